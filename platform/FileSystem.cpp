@@ -1,0 +1,225 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+std::string WithTrailingSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? std::string(home) : std::string("/tmp");
+}
+
+std::string XdgFolder(const char* variable, const char* fallbackBelowHome)
+{
+    const char* value = std::getenv(variable);
+    // The XDG rules ignore relative values.
+    if (value != nullptr && value[0] == '/')
+        return WithTrailingSlash(value);
+    return WithTrailingSlash(HomeFolder() + "/" + fallbackBelowHome);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Finds an entry of the folder whose name equals the wanted one ignoring case.
+bool FindEntryNoCase(const std::string& folder, const std::string& wanted, std::string& found)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return false;
+    bool ok = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+            found = entry->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+}  // namespace
+
+std::string ToNativePath(const std::string& path)
+{
+    std::string result = path;
+    for (char& c : result) {
+        if (c == '\\')
+            c = '/';
+    }
+    return result;
+}
+
+std::string FindExistingPath(const std::string& path)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty() || PathExists(native))
+        return native;
+
+    std::string resolved;
+    size_t pos = 0;
+    if (native[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    while (pos <= native.size()) {
+        size_t next = native.find('/', pos);
+        if (next == std::string::npos)
+            next = native.size();
+        const std::string component = native.substr(pos, next - pos);
+        pos = next + 1;
+        if (component.empty() || component == ".") {
+            continue;
+        }
+        if (component == "..") {
+            resolved += "../";
+            continue;
+        }
+        const std::string candidate = resolved + component;
+        if (PathExists(candidate)) {
+            resolved = candidate;
+        } else {
+            std::string match;
+            if (!FindEntryNoCase(resolved, component, match))
+                return std::string();
+            resolved += match;
+        }
+        if (next < native.size())
+            resolved += '/';
+    }
+    return PathExists(resolved) ? resolved : std::string();
+}
+
+std::string ProgramFolder()
+{
+    // readlink does not say how long the target is: grow the buffer until it fits.
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", &buffer[0], buffer.size());
+        if (length < 0)
+            return "./";
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    const size_t slash = buffer.rfind('/');
+    return slash == std::string::npos ? std::string("./") : buffer.substr(0, slash + 1);
+}
+
+std::string ConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string DataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string CacheHome() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+
+bool FileExists(const std::string& path)
+{
+    const std::string found = FindExistingPath(path);
+    struct stat st {};
+    return !found.empty() && ::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    const std::string found = FindExistingPath(path);
+    struct stat st {};
+    return !found.empty() && ::stat(found.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty())
+        return false;
+    for (size_t pos = 1; pos <= native.size(); ++pos) {
+        if (pos == native.size() || native[pos] == '/') {
+            const std::string prefix = native.substr(0, pos);
+            if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const std::string found = FindExistingPath(path);
+    if (found.empty())
+        return false;
+    const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode)
+{
+    const std::string target = ToNativePath(path);
+    if (target.empty())
+        return false;
+    std::string temp = target + ".tmpXXXXXX";
+    const int fd = ::mkstemp(&temp[0]);
+    if (fd < 0)
+        return false;
+
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t written = 0;
+    while (ok && written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace plat

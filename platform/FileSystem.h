@@ -1,0 +1,41 @@
+// The one path helper and the file operations the framework needs from the system.
+// Data files were named with Windows conventions ('\' separators, any letter case), so every
+// path that comes from data goes through ToNativePath and, when opened for reading, through
+// FindExistingPath, which falls back to a case-insensitive look-up folder by folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// '\' becomes '/'; runs of separators are kept as they are.
+std::string ToNativePath(const std::string& path);
+
+// The path as given if it exists; otherwise the same path with each component matched
+// case-insensitively against its folder. Empty when nothing matches.
+std::string FindExistingPath(const std::string& path);
+
+// The folder that holds the running program, with a trailing '/'.
+std::string ProgramFolder();
+
+// Per-user homes from the XDG variables, each with a trailing '/'.
+std::string ConfigHome();  // $XDG_CONFIG_HOME or ~/.config
+std::string DataHome();    // $XDG_DATA_HOME or ~/.local/share
+std::string CacheHome();   // $XDG_CACHE_HOME or ~/.cache
+
+bool FileExists(const std::string& path);       // a regular file (after FindExistingPath)
+bool DirectoryExists(const std::string& path);
+
+// Creates every missing folder of the path with the given mode. True when the folder exists
+// at the end.
+bool MakeDirectories(const std::string& path, unsigned mode = 0700);
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Writes the bytes to a temporary file in the same folder, flushes it to the disk and renames
+// it over the target, so the previous file survives any failure. False when anything failed.
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
+
+}  // namespace plat
