@@ -199,6 +199,32 @@ bool MakeDirectories(const std::string& path, unsigned mode)
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
+{
+    lines.clear();
+    const std::string found = FindExistingPath(path);
+    struct stat st {};
+    if (found.empty() || ::stat(found.c_str(), &st) != 0)
+        return TextFileStatus::Missing;
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes)
+        return TextFileStatus::Unusable;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(found, bytes) || bytes.size() > maxBytes)
+        return TextFileStatus::Unusable;
+    const std::string text(bytes.begin(), bytes.end());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+    }
+    return TextFileStatus::Read;
+}
+
 bool DeleteTreeNoFollow(const std::string& folder)
 {
     std::string native = ToNativePath(folder);

@@ -1,7 +1,6 @@
 #include "platform/LinkOpener.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace plat {
 
 namespace {
 // A shortcut file is a few lines; a big file is not one.
-constexpr off_t kMaxUrlFileSize = 64 * 1024;
+constexpr size_t kMaxUrlFileSize = 64 * 1024;
 }
 
 bool IsWebAddress(const std::string& address)
@@ -41,23 +40,10 @@ bool OpenLink(const std::string& address)
 
 std::string ReadUrlFileAddress(const std::string& path)
 {
-    const std::string found = FindExistingPath(path);
-    struct stat st {};
-    if (found.empty() || ::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxUrlFileSize)
+    std::vector<std::string> lines;
+    if (ReadTextLines(path, kMaxUrlFileSize, lines) != TextFileStatus::Read)
         return std::string();
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(found, bytes))
-        return std::string();
-    const std::string text(bytes.begin(), bytes.end());
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : lines) {
         if (::strncasecmp(line.c_str(), "URL=", 4) == 0)
             return line.substr(4);
     }

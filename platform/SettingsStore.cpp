@@ -1,9 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,7 +12,7 @@ namespace plat {
 namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
-constexpr off_t kMaxFileSize = 1 << 20;
+constexpr size_t kMaxFileSize = 1 << 20;
 constexpr size_t kMaxFileNameLength = 160;
 
 const char kHex[] = "0123456789abcdef";
@@ -177,26 +175,13 @@ bool SettingsStore::Load(Contents& contents) const
 {
     contents.clear();
     contents.push_back(Section {});
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize)
-        return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path_, bytes))
-        return false;
-    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    const TextFileStatus status = ReadTextLines(path_, kMaxFileSize, lines);
+    if (status != TextFileStatus::Read)
+        return status == TextFileStatus::Missing;
 
     Section* section = &contents.front();
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
         // Lines that do not parse are dropped; the rest of the file still counts.

@@ -33,27 +33,22 @@ size_t LastSeparator(const std::string& path)
     return back > forward ? back : forward;
 }
 
+// Only ASCII letters change case, as in the C locale the program never leaves.
+std::string ChangeAsciiCase(const std::string& text, char fromA, char toA)
+{
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= fromA && c <= fromA + 25)
+            c = static_cast<char>(c - fromA + toA);
+    }
+    return result;
+}
+
 }  // namespace
 
-std::string ToUpper(const std::string& text)
-{
-    std::string result = text;
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
+std::string ToUpper(const std::string& text) { return ChangeAsciiCase(text, 'a', 'A'); }
 
-std::string ToLower(const std::string& text)
-{
-    std::string result = text;
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
+std::string ToLower(const std::string& text) { return ChangeAsciiCase(text, 'A', 'a'); }
 
 std::u16string ToWide(const std::string& text)
 {
