@@ -78,7 +78,7 @@ int DefaultMessageBoxResult(unsigned flags)
     return set.results[DefaultIndex(flags, set.count)];
 }
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags, SDL_Window* owner)
 {
     if (gScript != nullptr)
         return gScript->Answer({text, caption, flags});
@@ -105,6 +105,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         }
         SDL_MessageBoxData data {};
         data.flags = SdlIconFlag(flags);
+        data.window = owner;
         data.title = utf8Caption.c_str();
         data.message = utf8Text.c_str();
         data.numbuttons = set.count;

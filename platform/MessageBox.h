@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace plat {
 
 // Button sets (low four bits).
@@ -33,9 +35,10 @@ constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// Shows a box with Windows-1252 text and caption; returns the pressed button's result. Closing
-// the box without a button answers IDCANCEL where there is one, else the default.
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// Shows a box with Windows-1252 text and caption over the owner window (none: a free box);
+// returns the pressed button's result. Closing the box without a button answers IDCANCEL where
+// there is one, else the default.
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags, SDL_Window* owner = nullptr);
 
 // The answer a box with these flags gives when nobody presses anything.
 int DefaultMessageBoxResult(unsigned flags);

@@ -1,6 +1,7 @@
 // Starting another program without waiting for it: an argument vector, never a shell.
 // Finished children are reaped on later calls so they do not linger.
 // Tests record the argument vectors instead of starting anything (ScopedSpawnRecorder).
+// Main thread only: the list of children to reap has no lock.
 #pragma once
 
 #include <string>

@@ -27,7 +27,13 @@ int NiceValue(ThreadPriority priority)
 
 }  // namespace
 
-Thread::~Thread() { Join(); }
+Thread::~Thread()
+{
+    // A thread cannot join itself; letting it go is better than ending the process.
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    Join();
+}
 
 bool Thread::Start(std::function<void()> body)
 {
