@@ -59,6 +59,42 @@ bool FindEntryNoCase(const std::string& folder, const std::string& wanted, std::
     return ok;
 }
 
+// Empties the open folder dirFd (which it closes) entry by entry, never following links.
+bool EmptyFolderAt(int dirFd)
+{
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    // Removing while reading the same stream may skip entries: collect first.
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            const int child = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0 || !EmptyFolderAt(child))
+                ok = false;
+            if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0)
+                ok = false;
+        } else if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
+            ok = false;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
 }  // namespace
 
 std::string ToNativePath(const std::string& path)
@@ -161,6 +197,56 @@ bool MakeDirectories(const std::string& path, unsigned mode)
     }
     struct stat st {};
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
+{
+    lines.clear();
+    const std::string found = FindExistingPath(path);
+    struct stat st {};
+    if (found.empty() || ::stat(found.c_str(), &st) != 0)
+        return TextFileStatus::Missing;
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes)
+        return TextFileStatus::Unusable;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(found, bytes) || bytes.size() > maxBytes)
+        return TextFileStatus::Unusable;
+    const std::string text(bytes.begin(), bytes.end());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+    }
+    return TextFileStatus::Read;
+}
+
+bool DeleteTreeNoFollow(const std::string& folder)
+{
+    std::string native = ToNativePath(folder);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    // O_NOFOLLOW refuses a folder that is itself a link, so nothing outside it is touched.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool emptied = EmptyFolderAt(fd);
+    return ::rmdir(native.c_str()) == 0 && emptied;
+}
+
+int64_t FileModifiedTime(const std::string& path)
+{
+    const std::string found = FindExistingPath(path);
+    struct stat st {};
+    if (found.empty() || ::stat(found.c_str(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_mtime);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)

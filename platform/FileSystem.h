@@ -38,4 +38,18 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // it over the target, so the previous file survives any failure. False when anything failed.
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
 
+enum class TextFileStatus { Read, Missing, Unusable };
+
+// Reads a small text file (found as FindExistingPath finds it) into its lines; a line ends with
+// LF or CR LF. Unusable: not a regular file, larger than maxBytes, or unreadable.
+TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines);
+
+// Removes the folder and everything below it without ever following a symbolic link: links
+// inside the tree are removed as links, and a folder that is itself a link is refused. The walk
+// goes on past failures; true only when the folder is gone at the end.
+bool DeleteTreeNoFollow(const std::string& folder);
+
+// Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
+int64_t FileModifiedTime(const std::string& path);
+
 }  // namespace plat

@@ -1,9 +1,21 @@
-// Brambleway's entry point. The application object is not built yet: for now the program
-// only sets up the platform layer and says what it is and where it keeps its files.
+// Brambleway's entry point. The application object is not built yet: for now the program only
+// sets up the platform layer and says what it is and where it keeps its files.
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/Common.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+
+// The names the game gives itself; the application object will set them the same way.
+const char kCompany[] = "Kestrelsoft";
+const char kProduct[] = "Brambleway";
+const char kRegistryKey[] = "Lanternbay\\Kestrelsoft\\Fennrow\\BWEN";
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -13,10 +25,17 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    Quor::SetAppDataPath(Quor::GetCommonAppDataFolder() + "/" + kCompany + "/" + kProduct + "/");
+    const plat::SettingsStore settings(kRegistryKey);
+
     std::printf("Brambleway %s\n", BRAMBLEWAY_VERSION);
-    std::printf("This build holds the foundations only; the game itself is not playable yet.\n");
+    std::printf("This build holds the foundations only (platform layer and framework utilities);\n"
+                "the game itself is not playable yet.\n");
     std::printf("Program folder:  %s\n", plat::ProgramFolder().c_str());
-    std::printf("Settings folder: %s\n", plat::ConfigHome().c_str());
-    std::printf("Save folder:     %sKestrelsoft/Brambleway/SaveData/\n", plat::DataHome().c_str());
+    std::printf("Settings file:   %s\n", settings.FilePath().c_str());
+    std::printf("Data folder:     %s\n", Quor::GetAppDataPath().c_str());
+    std::printf("Save folder:     %sSaveData/\n", Quor::GetAppDataPath().c_str());
+    const std::string runtime = plat::SingleInstance::RuntimeFolder();
+    std::printf("Runtime folder:  %s\n", runtime.empty() ? "(none available)" : runtime.c_str());
     return 0;
 }

@@ -2,26 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
+#include "tests/platform/TempFolder.h"
+
 namespace {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/bw_fs_XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        path_ += '/';
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testutil::TempFolder;
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -61,4 +52,49 @@ TEST(FileSystem, AtomicReplaceWritesAndKeepsOldFileOnFailure)
     EXPECT_FALSE(plat::ReplaceFileAtomically(dir.path() + "missing/profiles.dat", "second", 6));
     ASSERT_TRUE(plat::ReadWholeFile(file, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "first");
+}
+
+TEST(FileSystem, DeleteTreeRemovesLinksButNotWhatTheyPointAt)
+{
+    TempFolder dir;
+    const std::string outside = dir.path() + "outside/";
+    const std::string tree = dir.path() + "tree/";
+    ASSERT_TRUE(plat::MakeDirectories(outside + "deep"));
+    WriteText(outside + "keep.txt", "keep");
+    WriteText(outside + "deep/keep2.txt", "keep");
+    ASSERT_TRUE(plat::MakeDirectories(tree + "sub/subsub"));
+    WriteText(tree + "a.txt", "a");
+    WriteText(tree + "sub/subsub/b.txt", "b");
+    ASSERT_EQ(::symlink(outside.c_str(), (tree + "sub/link_to_folder").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "keep.txt").c_str(), (tree + "link_to_file").c_str()), 0);
+
+    EXPECT_TRUE(plat::DeleteTreeNoFollow(tree));
+    EXPECT_FALSE(plat::DirectoryExists(tree));
+    EXPECT_TRUE(plat::FileExists(outside + "keep.txt"));
+    EXPECT_TRUE(plat::FileExists(outside + "deep/keep2.txt"));
+}
+
+TEST(FileSystem, DeleteTreeRefusesAFolderThatIsALink)
+{
+    TempFolder dir;
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "real"));
+    WriteText(dir.path() + "real/keep.txt", "keep");
+    ASSERT_EQ(::symlink((dir.path() + "real").c_str(), (dir.path() + "alias").c_str()), 0);
+
+    EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "alias"));
+    EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "alias/"));
+    EXPECT_TRUE(plat::FileExists(dir.path() + "real/keep.txt"));
+    EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "missing"));
+}
+
+TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)
+{
+    TempFolder dir;
+    const std::string file = dir.path() + "Stamp.txt";
+    WriteText(file, "x");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(plat::FileModifiedTime(file), static_cast<int64_t>(st.st_mtime));
+    EXPECT_EQ(plat::FileModifiedTime(dir.path() + "stamp.TXT"), static_cast<int64_t>(st.st_mtime));
+    EXPECT_EQ(plat::FileModifiedTime(dir.path() + "none.txt"), 0);
 }

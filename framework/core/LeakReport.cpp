@@ -1,0 +1,74 @@
+#include "framework/core/LeakReport.h"
+
+#include <ctime>
+
+#include "framework/core/Common.h"
+#include "platform/DebugLog.h"
+#include "platform/FileSystem.h"
+
+namespace Quor {
+
+LeakReport::~LeakReport()
+{
+    if (IsReportEnabled())
+        (void)WriteReport("mem_leaks.txt");
+}
+
+void LeakReport::RecordAllocation(const void* address, const char* file, int line, size_t size)
+{
+    LockScope scope(lock_);
+    allocations_[address] = Allocation {file != nullptr ? file : "", line, size};
+}
+
+void LeakReport::ForgetAllocation(const void* address)
+{
+    LockScope scope(lock_);
+    allocations_.erase(address);
+}
+
+void LeakReport::SetReportEnabled(bool enabled)
+{
+    LockScope scope(lock_);
+    enabled_ = enabled;
+}
+
+bool LeakReport::IsReportEnabled() const
+{
+    LockScope scope(lock_);
+    return enabled_;
+}
+
+std::string LeakReport::MakeReport(const std::string& time) const
+{
+    LockScope scope(lock_);
+    std::string text = Format("Memory Leak Report for %s\n", time.c_str());
+    size_t total = 0;
+    for (const auto& entry : allocations_) {
+        const Allocation& a = entry.second;
+        text += Format("%s(%d) : Leak %d byte%s\n", a.file.c_str(), a.line, static_cast<int>(a.size), a.size > 1 ? "s" : "");
+        total += a.size;
+    }
+    text += std::string(59, '-') + "\n";
+    text += Format("Total Unfreed: %d bytes (%dKB)\n\n", static_cast<int>(total), static_cast<int>(total / 1024));
+    return text;
+}
+
+bool LeakReport::WriteReport(const std::string& path) const
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    char time[64] = "";
+    if (::localtime_r(&now, &local) != nullptr)
+        std::strftime(time, sizeof time, "%a %b %e %H:%M:%S %Y\n", &local);  // asctime's layout
+    const std::string text = MakeReport(time);
+    plat::DebugOutput(text);
+    return plat::ReplaceFileAtomically(path, text.data(), text.size(), 0644);
+}
+
+LeakReport& GetLeakReport()
+{
+    static LeakReport report;
+    return report;
+}
+
+}  // namespace Quor

@@ -1,0 +1,69 @@
+#include "platform/Clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace plat {
+
+namespace {
+
+std::function<uint32_t()>& FakeTick()
+{
+    static std::function<uint32_t()> tick;
+    return tick;
+}
+
+std::function<void(uint32_t)>& FakeSleep()
+{
+    static std::function<void(uint32_t)> sleep;
+    return sleep;
+}
+
+uint64_t MonotonicNanoseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+}  // namespace
+
+uint32_t TickCount()
+{
+    if (FakeTick())
+        return FakeTick()();
+    // Truncating to 32 bits gives exactly the wrap-around the callers are written for.
+    return static_cast<uint32_t>(MonotonicNanoseconds() / 1000000u);
+}
+
+void SleepMs(uint32_t milliseconds)
+{
+    if (FakeSleep()) {
+        FakeSleep()(milliseconds);
+        return;
+    }
+    timespec wanted {};
+    wanted.tv_sec = static_cast<time_t>(milliseconds / 1000u);
+    wanted.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1000000L;
+    // Resume after signals so a sleep lasts as long as asked.
+    while (::nanosleep(&wanted, &wanted) != 0 && errno == EINTR) {
+    }
+}
+
+uint64_t HighResCounter() { return MonotonicNanoseconds(); }
+
+uint64_t HighResFrequency() { return 1000000000u; }
+
+ScopedFakeClock::ScopedFakeClock(std::function<uint32_t()> tick, std::function<void(uint32_t)> sleep)
+{
+    FakeTick() = std::move(tick);
+    FakeSleep() = std::move(sleep);
+}
+
+ScopedFakeClock::~ScopedFakeClock()
+{
+    FakeTick() = nullptr;
+    FakeSleep() = nullptr;
+}
+
+}  // namespace plat

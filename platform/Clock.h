@@ -1,0 +1,34 @@
+// The millisecond clock, sleeping and the high-resolution counter.
+// The tick is a 32-bit count of milliseconds that wraps after about 49 days, as the loop code
+// expects: callers subtract two ticks as unsigned numbers (TickDelta) and never compare them.
+// Tests can replace the tick source and the sleep so that loop timing runs on a scripted clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace plat {
+
+// Milliseconds on a monotonic clock; the starting value is arbitrary.
+uint32_t TickCount();
+
+// later - earlier, correct across a wrap of the 32-bit tick.
+inline uint32_t TickDelta(uint32_t later, uint32_t earlier) { return later - earlier; }
+
+void SleepMs(uint32_t milliseconds);
+
+// A monotonic counter and its frequency in counts per second (never 0).
+uint64_t HighResCounter();
+uint64_t HighResFrequency();
+
+// Replaces the tick source and the sleep until the returned scope ends; an empty function keeps
+// the real one. Only one replacement at a time.
+class ScopedFakeClock {
+public:
+    ScopedFakeClock(std::function<uint32_t()> tick, std::function<void(uint32_t)> sleep);
+    ~ScopedFakeClock();
+    ScopedFakeClock(const ScopedFakeClock&) = delete;
+    ScopedFakeClock& operator=(const ScopedFakeClock&) = delete;
+};
+
+}  // namespace plat

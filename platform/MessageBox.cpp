@@ -1,0 +1,143 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/TextCodec.h"
+
+namespace plat {
+
+namespace {
+
+ScopedMessageBoxScript* gScript = nullptr;
+
+struct ButtonSet {
+    int results[3];
+    const char* labels[3];
+    int count;
+};
+
+ButtonSet ButtonsFor(unsigned flags)
+{
+    switch (flags & 0xF) {
+    case MB_OKCANCEL:
+        return {{IDOK, IDCANCEL, 0}, {"OK", "Cancel", nullptr}, 2};
+    case MB_YESNOCANCEL:
+        return {{IDYES, IDNO, IDCANCEL}, {"Yes", "No", "Cancel"}, 3};
+    case MB_YESNO:
+        return {{IDYES, IDNO, 0}, {"Yes", "No", nullptr}, 2};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, IDCANCEL, 0}, {"Retry", "Cancel", nullptr}, 2};
+    default:
+        return {{IDOK, 0, 0}, {"OK", nullptr, nullptr}, 1};
+    }
+}
+
+int DefaultIndex(unsigned flags, int count)
+{
+    int index = 0;
+    if (flags & MB_DEFBUTTON3)
+        index = 2;
+    else if (flags & MB_DEFBUTTON2)
+        index = 1;
+    return index < count ? index : 0;
+}
+
+bool HaveDisplay()
+{
+    // The dummy and offscreen drivers mean "no screen" even when an X server is reachable; asking
+    // SDL for a box there would pop up a window that nobody answers.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+Uint32 SdlIconFlag(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONERROR:
+        return SDL_MESSAGEBOX_ERROR;
+    case MB_ICONWARNING:
+        return SDL_MESSAGEBOX_WARNING;
+    default:
+        return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+}  // namespace
+
+int DefaultMessageBoxResult(unsigned flags)
+{
+    const ButtonSet set = ButtonsFor(flags);
+    return set.results[DefaultIndex(flags, set.count)];
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags, SDL_Window* owner)
+{
+    if (gScript != nullptr)
+        return gScript->Answer({text, caption, flags});
+
+    const ButtonSet set = ButtonsFor(flags);
+    const int defaultIndex = DefaultIndex(flags, set.count);
+    const std::string utf8Text = Cp1252ToUtf8(text);
+    const std::string utf8Caption = Cp1252ToUtf8(caption);
+
+    if (HaveDisplay()) {
+        SDL_MessageBoxButtonData buttons[3] {};
+        int escapeResult = set.results[defaultIndex];
+        for (int i = 0; i < set.count; ++i) {
+            buttons[i].buttonid = set.results[i];
+            buttons[i].text = set.labels[i];
+            if (i == defaultIndex)
+                buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (set.results[i] == IDCANCEL)
+                escapeResult = IDCANCEL;
+        }
+        for (int i = 0; i < set.count; ++i) {
+            if (set.results[i] == escapeResult)
+                buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        }
+        SDL_MessageBoxData data {};
+        data.flags = SdlIconFlag(flags);
+        data.window = owner;
+        data.title = utf8Caption.c_str();
+        data.message = utf8Text.c_str();
+        data.numbuttons = set.count;
+        data.buttons = buttons;
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&data, &pressed) == 0)
+            return pressed >= 0 ? pressed : escapeResult;
+        // No box could be shown after all: fall through to the headless report.
+    }
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    return set.results[defaultIndex];
+}
+
+ScopedMessageBoxScript::ScopedMessageBoxScript(std::deque<int> answers) : answers_(std::move(answers))
+{
+    gScript = this;
+}
+
+ScopedMessageBoxScript::~ScopedMessageBoxScript()
+{
+    if (gScript == this)
+        gScript = nullptr;
+}
+
+int ScopedMessageBoxScript::Answer(const MessageBoxCall& call)
+{
+    calls_.push_back(call);
+    if (answers_.empty())
+        return DefaultMessageBoxResult(call.flags);
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+}  // namespace plat

@@ -1,0 +1,377 @@
+#include "platform/SettingsStore.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/FileSystem.h"
+
+namespace plat {
+
+namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not ours.
+constexpr size_t kMaxFileSize = 1 << 20;
+constexpr size_t kMaxFileNameLength = 160;
+
+const char kHex[] = "0123456789abcdef";
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+uint32_t LittleEndian32(const std::vector<uint8_t>& data)
+{
+    return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+           (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+}
+
+// Printable ASCII stays as it is, except the characters the file's syntax uses.
+std::string EncodeText(const uint8_t* bytes, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t c = bytes[i];
+        if (c <= 0x20 || c >= 0x7F || c == '%' || c == '=' || c == '[' || c == ']') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string EncodeText(const std::string& text)
+{
+    return EncodeText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool DecodeText(const std::string& text, std::vector<uint8_t>& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(static_cast<uint8_t>(text[i]));
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        const int high = HexDigit(text[i + 1]);
+        const int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        out.push_back(static_cast<uint8_t>(high * 16 + low));
+        i += 2;
+    }
+    return true;
+}
+
+bool DecodeName(const std::string& text, std::string& name)
+{
+    std::vector<uint8_t> bytes;
+    if (!DecodeText(text, bytes))
+        return false;
+    name.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool DecodeHex(const std::string& text, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (text.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint32_t& value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t result = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (result > 0xFFFFFFFFu)
+        return false;
+    value = static_cast<uint32_t>(result);
+    return true;
+}
+
+uint64_t Fnv1a(const std::string& text)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const char c : text) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::string SettingsStore::DefaultFolder() { return ConfigHome() + "brambleway/"; }
+
+std::string SettingsStore::FileNameForKey(const std::string& key)
+{
+    // Registry keys ignore case, so the name is folded; separators become '+', and everything
+    // outside letters, digits, '-' and '_' is escaped, so no '/', "." or ".." can appear.
+    std::string name;
+    for (const char raw : key) {
+        const auto c = static_cast<uint8_t>(raw);
+        if (c == '\\' || c == '/') {
+            name += '+';
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+            name += static_cast<char>(c);
+        } else if (c >= 'A' && c <= 'Z') {
+            name += static_cast<char>(c - 'A' + 'a');
+        } else {
+            name += '%';
+            name += kHex[c >> 4];
+            name += kHex[c & 15];
+        }
+    }
+    if (name.size() > kMaxFileNameLength) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(Fnv1a(name)));
+        name = name.substr(0, kMaxFileNameLength) + suffix;
+    }
+    return name + ".settings";
+}
+
+SettingsStore::SettingsStore(std::string key, std::string folder) : key_(std::move(key)), folder_(std::move(folder))
+{
+    if (!key_.empty()) {
+        if (!folder_.empty() && folder_.back() != '/')
+            folder_ += '/';
+        path_ = folder_ + FileNameForKey(key_);
+    }
+}
+
+bool SettingsStore::Load(Contents& contents) const
+{
+    contents.clear();
+    contents.push_back(Section {});
+    std::vector<std::string> lines;
+    const TextFileStatus status = ReadTextLines(path_, kMaxFileSize, lines);
+    if (status != TextFileStatus::Read)
+        return status == TextFileStatus::Missing;
+
+    Section* section = &contents.front();
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        // Lines that do not parse are dropped; the rest of the file still counts.
+        if (line[0] == '[') {
+            std::string name;
+            if (line.back() != ']' || !DecodeName(line.substr(1, line.size() - 2), name))
+                continue;
+            section = nullptr;
+            for (Section& s : contents) {
+                if (SameName(s.name, name))
+                    section = &s;
+            }
+            if (section == nullptr) {
+                contents.push_back(Section {name, {}});
+                section = &contents.back();
+            }
+            continue;
+        }
+        const size_t equals = line.find('=');
+        const size_t colon = line.find(':', equals == std::string::npos ? 0 : equals);
+        if (equals == std::string::npos || colon == std::string::npos)
+            continue;
+        Value value;
+        if (!DecodeName(line.substr(0, equals), value.name))
+            continue;
+        const std::string form = line.substr(equals + 1, colon - equals - 1);
+        const std::string payload = line.substr(colon + 1);
+        bool ok = false;
+        if (form == "dword") {
+            uint32_t number = 0;
+            ok = ParseUnsigned(payload, number);
+            value.type = REG_DWORD;
+            for (int i = 0; i < 4; ++i)
+                value.data.push_back(static_cast<uint8_t>(number >> (8 * i)));
+        } else if (form == "sz") {
+            value.type = REG_SZ;
+            ok = DecodeText(payload, value.data);
+        } else if (form.size() > 5 && form.compare(0, 4, "hex(") == 0 && form.back() == ')') {
+            ok = ParseUnsigned(form.substr(4, form.size() - 5), value.type) && DecodeHex(payload, value.data);
+        }
+        if (!ok)
+            continue;
+        bool replaced = false;
+        for (Value& existing : section->values) {
+            if (SameName(existing.name, value.name)) {
+                existing = value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            section->values.push_back(std::move(value));
+    }
+    return true;
+}
+
+bool SettingsStore::Save(const Contents& contents) const
+{
+    std::string text = "# Brambleway settings for " + EncodeText(key_) + "\n";
+    for (const Section& section : contents) {
+        text += "[" + EncodeText(section.name) + "]\n";
+        for (const Value& value : section.values) {
+            text += EncodeText(value.name) + "=";
+            if (value.type == REG_DWORD && value.data.size() == 4) {
+                text += "dword:" + std::to_string(LittleEndian32(value.data));
+            } else if (value.type == REG_SZ) {
+                text += "sz:" + EncodeText(value.data.data(), value.data.size());
+            } else {
+                text += "hex(" + std::to_string(value.type) + "):";
+                for (const uint8_t b : value.data) {
+                    text += kHex[b >> 4];
+                    text += kHex[b & 15];
+                }
+            }
+            text += '\n';
+        }
+    }
+    return MakeDirectories(folder_, 0700) && ReplaceFileAtomically(path_, text.data(), text.size(), 0600);
+}
+
+const SettingsStore::Value* SettingsStore::Find(const Contents& contents, const std::string& subkey, const std::string& name)
+{
+    for (const Section& section : contents) {
+        if (!SameName(section.name, subkey))
+            continue;
+        for (const Value& value : section.values) {
+            if (SameName(value.name, name))
+                return &value;
+        }
+    }
+    return nullptr;
+}
+
+bool SettingsStore::WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data, size_t size)
+{
+    if (key_.empty() || (data == nullptr && size != 0))
+        return false;
+    Contents contents;
+    if (!Load(contents))
+        return false;
+    Section* section = nullptr;
+    for (Section& s : contents) {
+        if (SameName(s.name, subkey))
+            section = &s;
+    }
+    if (section == nullptr) {
+        contents.push_back(Section {subkey, {}});
+        section = &contents.back();
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    Value* target = nullptr;
+    for (Value& value : section->values) {
+        if (SameName(value.name, name))
+            target = &value;
+    }
+    if (target == nullptr) {
+        section->values.push_back(Value {name, 0, {}});
+        target = &section->values.back();
+    }
+    target->type = type;
+    target->data.assign(bytes, bytes + size);
+    return Save(contents);
+}
+
+bool SettingsStore::WriteNumber(const std::string& subkey, const std::string& name, uint32_t value)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return WriteValue(subkey, name, REG_DWORD, bytes, sizeof bytes);
+}
+
+bool SettingsStore::WriteString(const std::string& subkey, const std::string& name, const std::string& text)
+{
+    return WriteValue(subkey, name, REG_SZ, text.data(), text.size());
+}
+
+bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name, uint32_t& type, std::vector<uint8_t>& data) const
+{
+    if (key_.empty())
+        return false;
+    Contents contents;
+    if (!Load(contents))
+        return false;
+    const Value* value = Find(contents, subkey, name);
+    if (value == nullptr)
+        return false;
+    type = value->type;
+    data = value->data;
+    return true;
+}
+
+bool SettingsStore::ReadNumber(const std::string& subkey, const std::string& name, uint32_t& value) const
+{
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    if (!ReadValue(subkey, name, type, data) || type != REG_DWORD || data.size() != 4)
+        return false;
+    value = LittleEndian32(data);
+    return true;
+}
+
+bool SettingsStore::ReadString(const std::string& subkey, const std::string& name, std::string& text) const
+{
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    if (!ReadValue(subkey, name, type, data) || type != REG_SZ)
+        return false;
+    if (!data.empty() && data.back() == 0)
+        data.pop_back();
+    text.assign(data.begin(), data.end());
+    return true;
+}
+
+bool SettingsStore::DeleteValue(const std::string& subkey, const std::string& name)
+{
+    if (key_.empty())
+        return false;
+    Contents contents;
+    if (!Load(contents))
+        return false;
+    for (Section& section : contents) {
+        if (!SameName(section.name, subkey))
+            continue;
+        for (auto it = section.values.begin(); it != section.values.end(); ++it) {
+            if (SameName(it->name, name)) {
+                section.values.erase(it);
+                return Save(contents);
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace plat

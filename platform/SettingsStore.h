@@ -1,0 +1,71 @@
+// The per-user settings store that takes the place of the registry key the framework keeps its
+// display and sound settings in. One key is one text file under the config home; subkeys are
+// sections of that file; values are typed (32-bit number, string, binary) with the registry's
+// type codes, which demo files record.
+// Every write reads the file, changes it and replaces it atomically, so a failed write leaves
+// the previous settings intact and reports false. Neither the key nor any subkey or value name
+// ever becomes part of a path: the file name is a fixed encoding of the key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+constexpr uint32_t REG_SZ = 1;
+constexpr uint32_t REG_BINARY = 3;
+constexpr uint32_t REG_DWORD = 4;
+
+class SettingsStore {
+public:
+    // The folder the stores live in: the config home followed by "brambleway/".
+    static std::string DefaultFolder();
+
+    // An empty key disables the store: reads fail, writes fail and nothing is touched.
+    explicit SettingsStore(std::string key, std::string folder = DefaultFolder());
+
+    const std::string& Key() const { return key_; }
+    // The file that holds the key; empty for an empty key.
+    const std::string& FilePath() const { return path_; }
+
+    // Subkey "" is the key itself; subkey and value names compare without regard to case.
+    bool WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data, size_t size);
+    bool WriteNumber(const std::string& subkey, const std::string& name, uint32_t value);
+    bool WriteString(const std::string& subkey, const std::string& name, const std::string& text);
+
+    bool ReadValue(const std::string& subkey, const std::string& name, uint32_t& type, std::vector<uint8_t>& data) const;
+    // True only for a REG_DWORD of four bytes.
+    bool ReadNumber(const std::string& subkey, const std::string& name, uint32_t& value) const;
+    // True only for a REG_SZ; a terminating zero, if one was stored, is dropped.
+    bool ReadString(const std::string& subkey, const std::string& name, std::string& text) const;
+
+    // True when the value existed and the file was rewritten without it.
+    bool DeleteValue(const std::string& subkey, const std::string& name);
+
+    // The file name used for a key; exposed so tests can check that it stays one plain name.
+    static std::string FileNameForKey(const std::string& key);
+
+private:
+    struct Value {
+        std::string name;
+        uint32_t type = 0;
+        std::vector<uint8_t> data;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Value> values;
+    };
+    using Contents = std::vector<Section>;
+
+    // False when the file exists but cannot be used (unreadable, too large, not a file).
+    bool Load(Contents& contents) const;
+    bool Save(const Contents& contents) const;
+    static const Value* Find(const Contents& contents, const std::string& subkey, const std::string& name);
+
+    std::string key_;
+    std::string folder_;
+    std::string path_;
+};
+
+}  // namespace plat

@@ -1,0 +1,107 @@
+#include "platform/LinkOpener.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/Spawn.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/Clock.h"
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+using testutil::TempFolder;
+
+void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+}  // namespace
+
+TEST(LinkOpener, OnlyWebAddressesAreOpened)
+{
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.com/", true},
+        {"HTTPS://example.com/a?b=c&d", true},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"--help", false},
+        {"http://example.com/ x", false},
+        {"http://example.com/\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        plat::ScopedSpawnRecorder recorder;
+        EXPECT_EQ(plat::OpenLink(c.address), c.opened) << c.address;
+        if (c.opened) {
+            ASSERT_EQ(recorder.Calls().size(), 1u);
+            EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string> {"xdg-open", c.address}));
+        } else {
+            EXPECT_TRUE(recorder.Calls().empty()) << c.address;
+        }
+    }
+}
+
+TEST(LinkOpener, ShortcutFileGivesItsUrlLine)
+{
+    TempFolder dir;
+    WriteText(dir.path() + "play.url", "[InternetShortcut]\r\nURL=https://example.com/play\r\nIconIndex=0\r\n");
+    WriteText(dir.path() + "evil.url", "[InternetShortcut]\nURL=file:///bin/sh\n");
+    WriteText(dir.path() + "none.url", "[InternetShortcut]\n");
+
+    plat::ScopedSpawnRecorder recorder;
+    EXPECT_TRUE(plat::OpenUrlFile(dir.path() + "PLAY.URL"));
+    EXPECT_FALSE(plat::OpenUrlFile(dir.path() + "evil.url"));
+    EXPECT_FALSE(plat::OpenUrlFile(dir.path() + "none.url"));
+    EXPECT_FALSE(plat::OpenUrlFile(dir.path() + "missing.url"));
+    ASSERT_EQ(recorder.Calls().size(), 1u);
+    EXPECT_EQ(recorder.Calls()[0][1], "https://example.com/play");
+}
+
+TEST(ProgramLauncher, OnlyExecutableFilesInsideTheFolderStart)
+{
+    TempFolder dir;
+    const std::string folder = dir.path() + "game/";
+    ASSERT_TRUE(plat::MakeDirectories(folder + "fscommand"));
+    WriteText(folder + "fscommand/qarlo.exe", "#!/bin/sh\n", 0755);
+    WriteText(folder + "fscommand/plain.txt", "text", 0644);
+    WriteText(dir.path() + "outside.sh", "#!/bin/sh\n", 0755);
+    ASSERT_EQ(::symlink((dir.path() + "outside.sh").c_str(), (folder + "link.sh").c_str()), 0);
+
+    plat::ScopedSpawnRecorder recorder;
+    EXPECT_TRUE(plat::LaunchProgram("fscommand//qarlo.exe", folder));
+    EXPECT_TRUE(plat::LaunchProgram("FSCOMMAND\\QARLO.EXE", folder));
+    for (const char* refused : {"fscommand/plain.txt", "fscommand", "../outside.sh", "link.sh", "missing.exe",
+                                "/bin/sh", ""}) {
+        EXPECT_FALSE(plat::LaunchProgram(refused, folder)) << refused;
+    }
+    ASSERT_EQ(recorder.Calls().size(), 2u);
+    EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string> {folder + "fscommand/qarlo.exe"}));
+}
+
+TEST(ProgramLauncher, StartsTheProgramWithoutArguments)
+{
+    TempFolder dir;
+    // The helper records its argument count, proving it ran and got none.
+    WriteText(dir.path() + "helper", "#!/bin/sh\necho $# > \"$(dirname \"$0\")/ran\"\n", 0755);
+    ASSERT_TRUE(plat::LaunchProgram("helper", dir.path()));
+    std::string seen;
+    for (int i = 0; i < 500 && seen.empty(); ++i) {
+        std::ifstream(dir.path() + "ran") >> seen;
+        if (seen.empty())
+            plat::SleepMs(10);
+    }
+    EXPECT_EQ(seen, "0");
+}
