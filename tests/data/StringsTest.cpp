@@ -27,179 +27,145 @@ constexpr FontBudget kStory{13.0, 16};
 constexpr FontBudget kLabel{18.0, 22};
 constexpr FontBudget kLegal{10.0, 12};
 
-// Where each text is drawn: the wrap width and the room below its top before the next thing
-// on the screen. A one-line label gets the height of one line.
+// Where texts are drawn: the wrap width and the room below a text's top before the next thing
+// on the screen, for a group of ids drawn alike. A one-line label gets the height of one line.
 struct Box {
-  const char* id;
   const FontBudget* font;
   int width;
   int height;
+  std::vector<const char*> ids;
 };
 
 const FontBudget* const S = &kStory;
 const FontBudget* const L = &kLabel;
 const FontBudget* const G = &kLegal;
-constexpr int kLine = 22;     // one line of L
-constexpr int kButton = 176;  // the large button's width
+constexpr int kLine = 22;  // one line of L
 
-const Box kBoxes[] = {
-    // Buttons: one line inside the button picture.
-    {"BTN_BACK", L, kButton, kLine}, {"BTN_CONTINUE", L, kButton, kLine}, {"BTN_CONTINUEADV", L, kButton, kLine},
-    {"BTN_CREATENEWPROFILE", L, kButton, kLine}, {"BTN_CREDITS", L, kButton, kLine}, {"BTN_DELETE", L, kButton, kLine},
-    {"BTN_DONE", L, kButton, kLine}, {"BTN_FOODWEB", L, kButton, kLine}, {"BTN_HOWTOPLAY", L, kButton, kLine},
-    {"BTN_NEXT", L, kButton, kLine}, {"BTN_NO", L, kButton, kLine}, {"BTN_OPTIONS", L, kButton, kLine},
-    {"BTN_PAUSE", L, kButton, kLine}, {"BTN_PREVIOUS", L, kButton, kLine}, {"BTN_QUITGAME", L, kButton, kLine},
-    {"BTN_RESTARTLEVEL", L, kButton, kLine}, {"BTN_RESUMEGAME", L, kButton, kLine}, {"BTN_SAVEEXIT", L, kButton, kLine},
-    {"BTN_SCORELIST", L, kButton, kLine}, {"BTN_START", L, kButton, kLine}, {"BTN_STARTNEWGAME", L, kButton, kLine},
-    {"BTN_START_ADVENTURE", L, kButton, kLine}, {"BTN_VIEWMYAWARDS", L, kButton, kLine}, {"BTN_YES", L, kButton, kLine},
-    {"BTN_CHANGE_PROFILE", G, 130, 24},  // the change-player item, lines 12 apart
-    {"BTN_CLICK_HERE", L, 160, kLine},   // the title screen's click area
-    // Panel titles and labels.
-    {"LABEL_OPTIONS", L, 395, kLine}, {"LABEL_PAUSEMENU", L, 395, kLine}, {"LABEL_SCORES", L, 395, kLine},
-    {"LABEL_SELECTPROFILE", L, 395, kLine}, {"LABEL_START_ADVENTURE", L, 395, kLine},
-    {"LABEL_SURVIVORGAME", L, 395, kLine}, {"LABEL_TUTORIAL", L, 395, kLine}, {"LABEL_AREYOUSURE", L, 395, kLine},
-    {"LABEL_SUREQUESTION", L, 375, 100}, {"LABEL_ENTERNAME", L, 395, kLine},
-    {"LABEL_MAX_NAME_CHARACTERS", S, 395, 16}, {"LABEL_DEFAULTNAME", L, 280, kLine},
-    {"LABEL_GAMEMAP", L, 400, kLine}, {"LABEL_NEWAWARD", L, 400, kLine}, {"LABEL_AWARDS", L, 400, kLine},
-    {"LABEL_MINIGAME_MENU", L, 395, kLine}, {"LABEL_VALIDFOODCHAINS", L, 395, kLine},
-    // The level's mode name stops where the mode picture starts.
-    {"LABEL_FOODCHAIN", L, 120, kLine}, {"LABEL_MATCHSAME", L, 120, kLine}, {"LABEL_MATCHPAIRS", L, 120, kLine},
-    {"LABEL_MATCHSEARCH", L, 120, kLine},
-    // Options: two columns of check boxes.
-    {"LABEL_MUSICVOL", L, 395, kLine}, {"LABEL_SOUNDVOL", L, 395, kLine}, {"LABEL_FULLSCREEN", L, 140, kLine},
-    {"LABEL_HINTFEATURE", L, 140, kLine}, {"LABEL_TUTORIALTIPS", L, 140, kLine}, {"LABEL_ANIMALNAMES", L, 150, kLine},
-    {"LABEL_SCANLINESFEATURE", L, 150, kLine}, {"LABEL_MUTEONPAUSE", L, 150, kLine},
-    // Level complete: each line is followed by its rate ("%d x 5") and its points.
-    {"LABEL_SCIREPORT", L, 395, kLine}, {"LABEL_SPECIESCOLLECTED", L, 150, kLine},
-    {"LABEL_COMBOSCREATES", L, 150, kLine}, {"LABEL_BIGGESTCOMBO", L, 150, kLine},
-    {"LABEL_MINIGAMESCORE", L, 150, kLine}, {"LABEL_TOTALBONUS", L, 150, kLine},
-    {"LABEL_TUTORIALDISABLE", L, 210, 30}, {"LABEL_WELCOME", L, 140, kLine},
-    // Award captions under the icons, and the hover panel.
-    {"LBL_AWARD_AMAZON", L, 115, kLine}, {"LBL_AWARD_GRANDCANYON", L, 115, kLine}, {"LBL_AWARD_ALASKA", L, 115, kLine},
-    {"LBL_AWARD_ARCTIC", L, 115, kLine}, {"LBL_AWARD_EUROPE", L, 115, kLine}, {"LBL_AWARD_DESERT", L, 115, kLine},
-    {"LBL_AWARD_AFRICA", L, 115, kLine}, {"LBL_AWARD_ASIA", L, 115, kLine}, {"LBL_AWARD_AUSTRALIA", L, 115, kLine},
-    {"LBL_AWARD_PACIFIC", L, 115, kLine}, {"LBL_AWARD_COMBOFREAK", L, 115, kLine},
-    {"LBL_AWARD_COMBOKINGPIN", L, 115, kLine}, {"LBL_AWARD_COLLECTOR_ROOKIE", L, 115, kLine},
-    {"LBL_AWARD_COLLECTOR_PRO", L, 115, kLine}, {"LBL_AWARD_COLLECTOR_EXPERT", L, 115, kLine},
-    {"LBL_AWARD_GREATWALL", L, 115, kLine}, {"LBL_AWARD_SKYSCRAPER", L, 115, kLine},
-    {"LBL_AWARD_BANANASPLITTER", L, 115, kLine}, {"LBL_AWARD_ARACHNOBUSTER", L, 115, kLine},
-    {"LBL_AWARD_MINIGAMEMASTER", L, 115, kLine},
-    {"LBL_AWARDS_STATUS", S, 50, 16},  // followed by " : %d / %d " on the same line
-    {"LBL_AWARDS_STATUS_NOT_EARNED", S, 200, 16},
-    {"DESC_AWARD_HABITAT", S, 200, 110}, {"DESC_AWARD_COMBOFREAK", S, 200, 110},
-    {"DESC_AWARD_COMBOKINGPIN", S, 200, 110}, {"DESC_AWARD_COLLECTOR_ROOKIE", S, 200, 110},
-    {"DESC_AWARD_COLLECTOR_PRO", S, 200, 110}, {"DESC_AWARD_COLLECTOR_EXPERT", S, 200, 110},
-    {"DESC_AWARD_GREATWALL", S, 200, 110}, {"DESC_AWARD_SKYSCRAPER", S, 200, 110},
-    {"DESC_AWARD_BANANASPLITTER", S, 200, 110}, {"DESC_AWARD_ARACHNOBUSTER", S, 200, 110},
-    {"DESC_AWARD_MINIGAMEMASTER", S, 200, 110},
-    // Help pages of the backpack and the mode picture; the same texts open how-to-play pages.
-    {"LBL_CLICKFORFOODCHAINS", S, 500, 16}, {"LBL_HELP_INVENTORY_TITLE", L, 350, kLine},
-    {"LBL_HELP_TORCH", S, 350, 70}, {"LBL_HELP_WATER", S, 350, 70}, {"LBL_HELP_SHUFFLE", S, 350, 70},
-    {"LBL_HELP_SAMPLING_TITLE", L, 350, kLine}, {"LBL_HELP_SAMPLING_FOODCHAIN", S, 350, 95},
-    {"LBL_HELP_SAMPLING_MATCHSAME", S, 350, 95}, {"LBL_HELP_SAMPLING_MATCHPAIRS", S, 350, 95},
-    {"LBL_HELP_SAMPLING_FINDINFECTED", S, 350, 95}, {"LBL_SIGNATURE", L, 150, kLine},
-    // Food web.
-    {"HELP_FOODWEB", S, 250, 330}, {"HELP_FOODCHAINSEXAMPLE", S, 325, 110},
-    {"HELP_FOODCHAINSEXAMPLE_NONE", S, 325, 110},
-    // Creature names and descriptions on the food web.
-    {"NAME_ANACONDA", L, 250, kLine}, {"NAME_ANT", L, 250, kLine}, {"NAME_ARCTICHARE", L, 250, kLine},
-    {"NAME_BLACKBEAR", L, 250, kLine}, {"NAME_BROWNBEAR", L, 250, kLine}, {"NAME_BUFFALO", L, 250, kLine},
-    {"NAME_BUTTERFLYFISH", L, 250, kLine}, {"NAME_CAMEL", L, 250, kLine}, {"NAME_CAPYBARA", L, 250, kLine},
-    {"NAME_CHEETAH", L, 250, kLine}, {"NAME_CLOWNFISH", L, 250, kLine}, {"NAME_COUGAR", L, 250, kLine},
-    {"NAME_COYOTE", L, 250, kLine}, {"NAME_DESERTFOX", L, 250, kLine}, {"NAME_DESERTSNAKE", L, 250, kLine},
-    {"NAME_DINGO", L, 250, kLine}, {"NAME_EAGLE", L, 250, kLine}, {"NAME_ELEPHANT", L, 250, kLine},
-    {"NAME_ELK", L, 250, kLine}, {"NAME_EMU", L, 250, kLine}, {"NAME_FISHGEN", L, 250, kLine},
-    {"NAME_FRILLEDLIZARD", L, 250, kLine}, {"NAME_FRUITS", L, 250, kLine}, {"NAME_GIRAFFE", L, 250, kLine},
-    {"NAME_GNU", L, 250, kLine}, {"NAME_GRASS", L, 250, kLine}, {"NAME_GREYWOLF", L, 250, kLine},
-    {"NAME_GROUNDSQUIRREL", L, 250, kLine}, {"NAME_HARPSEAL", L, 250, kLine}, {"NAME_HAWK", L, 250, kLine},
-    {"NAME_IMPALA", L, 250, kLine}, {"NAME_INSECTS", L, 250, kLine}, {"NAME_JAGUAR", L, 250, kLine},
-    {"NAME_KANGROO", L, 250, kLine}, {"NAME_KINGCOBRA", L, 250, kLine}, {"NAME_KOALA", L, 250, kLine},
-    {"NAME_LEAVES", L, 250, kLine}, {"NAME_LEMMING", L, 250, kLine}, {"NAME_LION", L, 250, kLine},
-    {"NAME_LIZARD", L, 250, kLine}, {"NAME_MACAW", L, 250, kLine}, {"NAME_MONGOOSE", L, 250, kLine},
-    {"NAME_MOOSE", L, 250, kLine}, {"NAME_ORCA", L, 250, kLine}, {"NAME_PANDA", L, 250, kLine},
-    {"NAME_POLARBEAR", L, 250, kLine}, {"NAME_POLARCOD", L, 250, kLine}, {"NAME_RABBIT_EU", L, 250, kLine},
-    {"NAME_RABBIT_GC", L, 250, kLine}, {"NAME_RACCOON", L, 250, kLine}, {"NAME_RATTLESNAKE", L, 250, kLine},
-    {"NAME_REDDEER", L, 250, kLine}, {"NAME_REDFOX", L, 250, kLine}, {"NAME_SCORPIO", L, 250, kLine},
-    {"NAME_SEAHORSE", L, 250, kLine}, {"NAME_SEALION", L, 250, kLine}, {"NAME_SNOWYOWL", L, 250, kLine},
-    {"NAME_SPIDERMONKEY", L, 250, kLine}, {"NAME_SQUID", L, 250, kLine}, {"NAME_STINGRAY", L, 250, kLine},
-    {"NAME_TAPIR", L, 250, kLine}, {"NAME_TIGER", L, 250, kLine}, {"NAME_WEDGEEAGLE", L, 250, kLine},
-    {"NAME_WHALE", L, 250, kLine}, {"NAME_WHITEVRENN", L, 250, kLine}, {"NAME_WILDTURKEY", L, 250, kLine},
-    {"NAME_ZEBRA", L, 250, kLine},
-    {"DESC_ANACONDA", S, 250, 330}, {"DESC_ANT", S, 250, 330}, {"DESC_ARCTICHARE", S, 250, 330},
-    {"DESC_BLACKBEAR", S, 250, 330}, {"DESC_BROWNBEAR", S, 250, 330}, {"DESC_BUFFALO", S, 250, 330},
-    {"DESC_BUTTERFLYFISH", S, 250, 330}, {"DESC_CAMEL", S, 250, 330}, {"DESC_CAPYBARA", S, 250, 330},
-    {"DESC_CHEETAH", S, 250, 330}, {"DESC_CLOWNFISH", S, 250, 330}, {"DESC_COUGAR", S, 250, 330},
-    {"DESC_COYOTE", S, 250, 330}, {"DESC_DESERTFOX", S, 250, 330}, {"DESC_DESERTSNAKE", S, 250, 330},
-    {"DESC_DINGO", S, 250, 330}, {"DESC_BALDEAGLE", S, 250, 330}, {"DESC_ASIANELEPHANT", S, 250, 330},
-    {"DESC_ELEPHANT", S, 250, 330}, {"DESC_ELK", S, 250, 330}, {"DESC_EMU", S, 250, 330},
-    {"DESC_FISHGEN", S, 250, 330}, {"DESC_FRILLEDLIZARD", S, 250, 330}, {"DESC_FRUITS", S, 250, 330},
-    {"DESC_GIRAFFE", S, 250, 330}, {"DESC_GNU", S, 250, 330}, {"DESC_GRASS", S, 250, 330},
-    {"DESC_GREYWOLF", S, 250, 330}, {"DESC_GROUNDSQUIRREL", S, 250, 330}, {"DESC_HARPSEAL", S, 250, 330},
-    {"DESC_HAWK", S, 250, 330}, {"DESC_IMPALA", S, 250, 330}, {"DESC_INSECTS", S, 250, 330},
-    {"DESC_JAGUAR", S, 250, 330}, {"DESC_KANGROO", S, 250, 330}, {"DESC_KINGCOBRA", S, 250, 330},
-    {"DESC_KOALA", S, 250, 330}, {"DESC_LEAVES", S, 250, 330}, {"DESC_LEMMING", S, 250, 330},
-    {"DESC_LION", S, 250, 330}, {"DESC_LIZARD", S, 250, 330}, {"DESC_MACAW", S, 250, 330},
-    {"DESC_MONGOOSE", S, 250, 330}, {"DESC_MOOSE", S, 250, 330}, {"DESC_ORCA", S, 250, 330},
-    {"DESC_PANDA", S, 250, 330}, {"DESC_POLARBEAR", S, 250, 330}, {"DESC_POLARCOD", S, 250, 330},
-    {"DESC_RABBIT_EU", S, 250, 330}, {"DESC_RABBIT", S, 250, 330}, {"DESC_RACCOON", S, 250, 330},
-    {"DESC_RATTLESNAKE", S, 250, 330}, {"DESC_ASIANDEER", S, 250, 330}, {"DESC_REDDEER", S, 250, 330},
-    {"DESC_REDFOX", S, 250, 330}, {"DESC_SCORPIO", S, 250, 330}, {"DESC_SEAHORSE", S, 250, 330},
-    {"DESC_SEALION", S, 250, 330}, {"DESC_SNOWYOWL", S, 250, 330}, {"DESC_SPIDERMONKEY", S, 250, 330},
-    {"DESC_SQUID", S, 250, 330}, {"DESC_STINGRAY", S, 250, 330}, {"DESC_TAPIR", S, 250, 330},
-    {"DESC_TIGER", S, 250, 330}, {"DESC_WEDGEEAGLE", S, 250, 330}, {"DESC_WHALE", S, 250, 330},
-    {"DESC_GREATWHITE", S, 250, 330}, {"DESC_WILDTURKEY", S, 250, 330}, {"DESC_ZEBRA", S, 250, 330},
-    // How to play: titles on one line, texts in their page's boxes; the picture on pages 0
-    // and 2 starts sooner than the box's nominal height.
-    {"HTP_LABEL_0", L, 360, kLine}, {"HTP_LABEL_0_1", L, 360, kLine}, {"HTP_LABEL_0_2", L, 360, kLine},
-    {"HTP_LABEL_1", L, 360, kLine}, {"HTP_LABEL_2", L, 360, kLine}, {"HTP_LABEL_3", L, 360, kLine},
-    {"HTP_LABEL_4", L, 360, kLine}, {"HTP_LABEL_4_1", L, 360, kLine}, {"HTP_LABEL_MONKEY", L, 360, kLine},
-    {"HTP_LABEL_SPIDER", L, 360, kLine}, {"HTP_LABEL_HUNTER", L, 360, kLine}, {"HTP_LABEL_5", L, 360, kLine},
-    {"HTP_LABEL_6", L, 360, kLine}, {"HTP_LABEL_7", L, 360, kLine}, {"HTP_LABEL_BONUSMOVES", L, 360, kLine},
-    {"HTP_LABEL_8", L, 360, kLine}, {"HTP_LABEL_9", L, 360, kLine}, {"HTP_LABEL_10", L, 360, kLine},
-    {"HTP_PAGE_BASIC", S, 360, 130}, {"HTP_PAGE_JANESFILES_0", S, 360, 50}, {"HTP_PAGE_JANESFILES_1", S, 165, 250},
-    {"HTP_PAGE_GLOBALPROGRESS", S, 360, 70}, {"HTP_PAGE_MATCHSAME", S, 250, 100},
-    {"HTP_PAGE_MATCHSAME_0", S, 360, 100}, {"HTP_PAGE_FOODCHAIN", S, 250, 100},
-    {"HTP_PAGE_FOODCHAIN_0", S, 360, 90}, {"HTP_PAGE_FOODCHAIN_1", S, 360, 100},
-    {"HTP_PAGE_MATCHPAIRS", S, 250, 100}, {"HTP_PAGE_FINDINFECTED", S, 250, 100},
-    {"HTP_PAGE_INVENTORY", S, 360, 130}, {"HTP_PAGE_MONKEY", S, 360, 160}, {"HTP_PAGE_SPIDER", S, 360, 160},
-    {"HTP_PAGE_HUNTER", S, 360, 160}, {"HTP_PAGE_TORCH", S, 360, 50}, {"HTP_USING_POWER_ITEM", S, 360, 160},
-    {"HTP_PAGE_WATER", S, 360, 50}, {"HTP_PAGE_SHUFFLE", S, 360, 70}, {"HTP_USING_SHUFFLE", S, 360, 160},
-    {"HTP_PAGE_BONUSMOVES", S, 360, 160}, {"HTP_COPPER_PLATES", S, 250, 60}, {"HTP_SILVER_PLATES", S, 250, 60},
-    {"HTP_GOLDEN_PLATES", S, 250, 60}, {"HTP_HABITAT_AWARDS", S, 360, 80}, {"HTP_RESTART_LEVEL", S, 360, 80},
-    // Bonus games: the intro shares its box with the pictures of the game's pieces below it.
-    {"MINIGAME_SPIDER_INTRO", S, 230, 112}, {"MINIGAME_BBALL_INTRO", S, 230, 112},
-    {"MINIGAME_FISH_ALASKA_INTRO", S, 230, 64}, {"MINIGAME_FISH_ARCTIC_INTRO", S, 230, 64},
-    {"MINIGAME_FINISHED_SUCCESS_SPIDERS", S, 230, 300}, {"MINIGAME_FINISHED_SUCCESS_BEARS", S, 230, 300},
-    {"MINIGAME_FINISHED_SUCCESS_BOUNCER", S, 230, 300}, {"MINIGAME_FINISHED_EARLY", S, 230, 300},
-    {"MINIGAME_GL_LABEL", L, 400, kLine},
-    // Story pages, the phone call and the letters.
-    {"STORY_STRING_GREETINGS", S, 350, 420}, {"STORY_STRING_CONTAINERS", S, 350, 80},
-    {"STORY_STRING_DIARY", S, 350, 80}, {"STORY_STRING_BACKPACK", S, 350, 80}, {"STORY_STRING_FINALNOTE", S, 350, 80},
-    {"STORY_STRING_AMAZON_BEFORE_MINIGAME", S, 350, 420}, {"STORY_STRING_GRANDCANYON_BEFORE_MINIGAME", S, 350, 420},
-    {"STORY_STRING_ALASKA_BEFORE_MINIGAME", S, 350, 420}, {"STORY_STRING_ARCTIC_BEFORE_MINIGAME", S, 350, 420},
-    {"STORY_STRING_EUROPE_BEFORE_MINIGAME", S, 350, 420}, {"STORY_STRING_DESERT_BEFORE_MINIGAME", S, 350, 420},
-    {"STORY_STRING_AFRICA_BEFORE_MINIGAME", S, 350, 420}, {"STORY_STRING_ASIA_BEFORE_MINIGAME", S, 350, 420},
-    {"STORY_STRING_AUSTRALIA_BEFORE_MINIGAME", S, 350, 420}, {"STORY_STRING_PACIFIC_BEFORE_MINIGAME", S, 350, 420},
-    {"STORY_AUGUST_HELLO", S, 310, 250}, {"STORY_JANE_ANSWERS", S, 310, 250},
-    {"STORY_WAPO_LETTER_PART_ONE", S, 230, 180}, {"STORY_WAPO_LETTER_AMAZON_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_GRANDCANYON_DONE", S, 330, 140}, {"STORY_WAPO_LETTER_ALASKA_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_ARCTIC_DONE", S, 330, 140}, {"STORY_WAPO_LETTER_EUROPE_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_DESERT_DONE", S, 330, 140}, {"STORY_WAPO_LETTER_AFRICA_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_ASIA_DONE", S, 330, 140}, {"STORY_WAPO_LETTER_AUSTRALIA_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_PACIFIC_DONE", S, 330, 140},
-    {"STORY_WAPO_LETTER_DESERT_DONE_1", S, 180, 180},  // the suspect's photo covers the box from x 410
-    {"STORY_WAPO_LETTER_DESERT_DONE_2", S, 330, 140}, {"STORY_JASON_BUSTED_NEWS", S, 330, 140},
-    // The rescue verdict beside the portrait.
-    {"SURVIVOR_SUCCESS", S, 170, 300}, {"SURVIVOR_FAILED", S, 170, 300},
-    // Field tips: the text column stops where the page's pictures begin.
-    {"TUTORIAL_BASIC", S, 210, 260}, {"TUTORIAL_FOODCHAIN", S, 210, 260}, {"TUTORIAL_FOODCHAIN_FRAME", S, 210, 260},
-    {"TUTORIAL_HINT", S, 210, 260}, {"TUTORIAL_STRATEGY", S, 210, 260}, {"TUTORIAL_MATCHINGANIMALS", S, 210, 260},
-    {"TUTORIAL_STAGEPROGRESS", S, 210, 260}, {"TUTORIAL_PROGRESS", S, 210, 260}, {"TUTORIAL_COMBOS", S, 210, 260},
-    {"TUTORIAL_SEPARATE_FRAMES", S, 210, 260}, {"TUTORIAL_MATCHPAIRS", S, 210, 260},
-    {"TUTORIAL_FINDINFECTED", S, 210, 260}, {"TUTORIAL_POWERSHUFFLE", S, 210, 260},
-    {"TUTORIAL_POWERWATER", S, 210, 260}, {"TUTORIAL_POWERTORCH", S, 210, 260}, {"TUTORIAL_HUNTER", S, 210, 260},
-    {"TUTORIAL_SURVIVOR", S, 210, 260},
-};
+const std::vector<Box>& Boxes() {
+  static const std::vector<Box> boxes = {
+      // Buttons: one line inside the large button picture.
+      {L, 176, kLine, {"BTN_BACK", "BTN_CONTINUE", "BTN_CONTINUEADV", "BTN_CREATENEWPROFILE", "BTN_CREDITS",
+                       "BTN_DELETE", "BTN_DONE", "BTN_FOODWEB", "BTN_HOWTOPLAY", "BTN_NEXT", "BTN_NO", "BTN_OPTIONS",
+                       "BTN_PAUSE", "BTN_PREVIOUS", "BTN_QUITGAME", "BTN_RESTARTLEVEL", "BTN_RESUMEGAME",
+                       "BTN_SAVEEXIT", "BTN_SCORELIST", "BTN_START", "BTN_STARTNEWGAME", "BTN_START_ADVENTURE",
+                       "BTN_VIEWMYAWARDS", "BTN_YES"}},
+      {G, 130, 24, {"BTN_CHANGE_PROFILE"}},  // the change-player item, lines 12 apart
+      {L, 160, kLine, {"BTN_CLICK_HERE"}},   // the title screen's click area
+      // Panel and screen titles, centred on one line.
+      {L, 395, kLine, {"LABEL_OPTIONS", "LABEL_PAUSEMENU", "LABEL_SCORES", "LABEL_SELECTPROFILE",
+                       "LABEL_START_ADVENTURE", "LABEL_SURVIVORGAME", "LABEL_TUTORIAL", "LABEL_AREYOUSURE",
+                       "LABEL_ENTERNAME", "LABEL_MINIGAME_MENU", "LABEL_VALIDFOODCHAINS", "LABEL_MUSICVOL",
+                       "LABEL_SOUNDVOL", "LABEL_SCIREPORT"}},
+      {L, 400, kLine, {"LABEL_GAMEMAP", "LABEL_NEWAWARD", "LABEL_AWARDS", "MINIGAME_GL_LABEL"}},
+      {L, 375, 100, {"LABEL_SUREQUESTION"}},
+      {S, 395, 16, {"LABEL_MAX_NAME_CHARACTERS"}},
+      {L, 280, kLine, {"LABEL_DEFAULTNAME"}},
+      // The level's mode name stops where the mode picture starts.
+      {L, 120, kLine, {"LABEL_FOODCHAIN", "LABEL_MATCHSAME", "LABEL_MATCHPAIRS", "LABEL_MATCHSEARCH"}},
+      // Options: the two columns of check boxes.
+      {L, 140, kLine, {"LABEL_FULLSCREEN", "LABEL_HINTFEATURE", "LABEL_TUTORIALTIPS", "LABEL_WELCOME"}},
+      {L, 150, kLine, {"LABEL_ANIMALNAMES", "LABEL_SCANLINESFEATURE", "LABEL_MUTEONPAUSE", "LBL_SIGNATURE"}},
+      // Level complete: each line is followed by its rate ("%d x 5") and its points.
+      {L, 150, kLine, {"LABEL_SPECIESCOLLECTED", "LABEL_COMBOSCREATES", "LABEL_BIGGESTCOMBO", "LABEL_MINIGAMESCORE",
+                       "LABEL_TOTALBONUS"}},
+      {L, 210, 30, {"LABEL_TUTORIALDISABLE"}},
+      // Award captions under the icons, and the hover panel.
+      {L, 115, kLine, {"LBL_AWARD_AMAZON", "LBL_AWARD_GRANDCANYON", "LBL_AWARD_ALASKA", "LBL_AWARD_ARCTIC",
+                       "LBL_AWARD_EUROPE", "LBL_AWARD_DESERT", "LBL_AWARD_AFRICA", "LBL_AWARD_ASIA",
+                       "LBL_AWARD_AUSTRALIA", "LBL_AWARD_PACIFIC", "LBL_AWARD_COMBOFREAK", "LBL_AWARD_COMBOKINGPIN",
+                       "LBL_AWARD_COLLECTOR_ROOKIE", "LBL_AWARD_COLLECTOR_PRO", "LBL_AWARD_COLLECTOR_EXPERT",
+                       "LBL_AWARD_GREATWALL", "LBL_AWARD_SKYSCRAPER", "LBL_AWARD_BANANASPLITTER",
+                       "LBL_AWARD_ARACHNOBUSTER", "LBL_AWARD_MINIGAMEMASTER"}},
+      {S, 50, 16, {"LBL_AWARDS_STATUS"}},  // followed by " : %d / %d " on the same line
+      {S, 200, 16, {"LBL_AWARDS_STATUS_NOT_EARNED"}},
+      {S, 200, 110, {"DESC_AWARD_HABITAT", "DESC_AWARD_COMBOFREAK", "DESC_AWARD_COMBOKINGPIN",
+                     "DESC_AWARD_COLLECTOR_ROOKIE", "DESC_AWARD_COLLECTOR_PRO", "DESC_AWARD_COLLECTOR_EXPERT",
+                     "DESC_AWARD_GREATWALL", "DESC_AWARD_SKYSCRAPER", "DESC_AWARD_BANANASPLITTER",
+                     "DESC_AWARD_ARACHNOBUSTER", "DESC_AWARD_MINIGAMEMASTER"}},
+      // Help pages of the backpack and the mode picture; the same texts open how-to-play pages.
+      {L, 350, kLine, {"LBL_HELP_INVENTORY_TITLE", "LBL_HELP_SAMPLING_TITLE"}},
+      {S, 350, 70, {"LBL_HELP_TORCH", "LBL_HELP_WATER", "LBL_HELP_SHUFFLE"}},
+      {S, 350, 95, {"LBL_HELP_SAMPLING_FOODCHAIN", "LBL_HELP_SAMPLING_MATCHSAME", "LBL_HELP_SAMPLING_MATCHPAIRS",
+                    "LBL_HELP_SAMPLING_FINDINFECTED"}},
+      // Food web: hint line, help, chain panel, creature names and descriptions.
+      {S, 500, 16, {"LBL_CLICKFORFOODCHAINS"}},
+      {S, 325, 110, {"HELP_FOODCHAINSEXAMPLE", "HELP_FOODCHAINSEXAMPLE_NONE"}},
+      {L, 250, kLine, {"NAME_ANACONDA", "NAME_ANT", "NAME_ARCTICHARE", "NAME_BLACKBEAR", "NAME_BROWNBEAR",
+                       "NAME_BUFFALO", "NAME_BUTTERFLYFISH", "NAME_CAMEL", "NAME_CAPYBARA", "NAME_CHEETAH",
+                       "NAME_CLOWNFISH", "NAME_COUGAR", "NAME_COYOTE", "NAME_DESERTFOX", "NAME_DESERTSNAKE",
+                       "NAME_DINGO", "NAME_EAGLE", "NAME_ELEPHANT", "NAME_ELK", "NAME_EMU", "NAME_FISHGEN",
+                       "NAME_FRILLEDLIZARD", "NAME_FRUITS", "NAME_GIRAFFE", "NAME_GNU", "NAME_GRASS", "NAME_GREYWOLF",
+                       "NAME_GROUNDSQUIRREL", "NAME_HARPSEAL", "NAME_HAWK", "NAME_IMPALA", "NAME_INSECTS",
+                       "NAME_JAGUAR", "NAME_KANGROO", "NAME_KINGCOBRA", "NAME_KOALA", "NAME_LEAVES", "NAME_LEMMING",
+                       "NAME_LION", "NAME_LIZARD", "NAME_MACAW", "NAME_MONGOOSE", "NAME_MOOSE", "NAME_ORCA",
+                       "NAME_PANDA", "NAME_POLARBEAR", "NAME_POLARCOD", "NAME_RABBIT_EU", "NAME_RABBIT_GC",
+                       "NAME_RACCOON", "NAME_RATTLESNAKE", "NAME_REDDEER", "NAME_REDFOX", "NAME_SCORPIO",
+                       "NAME_SEAHORSE", "NAME_SEALION", "NAME_SNOWYOWL", "NAME_SPIDERMONKEY", "NAME_SQUID",
+                       "NAME_STINGRAY", "NAME_TAPIR", "NAME_TIGER", "NAME_WEDGEEAGLE", "NAME_WHALE",
+                       "NAME_WHITEVRENN", "NAME_WILDTURKEY", "NAME_ZEBRA"}},
+      {S, 250, 330, {"HELP_FOODWEB", "DESC_ANACONDA", "DESC_ANT", "DESC_ARCTICHARE", "DESC_BLACKBEAR",
+                     "DESC_BROWNBEAR", "DESC_BUFFALO", "DESC_BUTTERFLYFISH", "DESC_CAMEL", "DESC_CAPYBARA",
+                     "DESC_CHEETAH", "DESC_CLOWNFISH", "DESC_COUGAR", "DESC_COYOTE", "DESC_DESERTFOX",
+                     "DESC_DESERTSNAKE", "DESC_DINGO", "DESC_BALDEAGLE", "DESC_ASIANELEPHANT", "DESC_ELEPHANT",
+                     "DESC_ELK", "DESC_EMU", "DESC_FISHGEN", "DESC_FRILLEDLIZARD", "DESC_FRUITS", "DESC_GIRAFFE",
+                     "DESC_GNU", "DESC_GRASS", "DESC_GREYWOLF", "DESC_GROUNDSQUIRREL", "DESC_HARPSEAL", "DESC_HAWK",
+                     "DESC_IMPALA", "DESC_INSECTS", "DESC_JAGUAR", "DESC_KANGROO", "DESC_KINGCOBRA", "DESC_KOALA",
+                     "DESC_LEAVES", "DESC_LEMMING", "DESC_LION", "DESC_LIZARD", "DESC_MACAW", "DESC_MONGOOSE",
+                     "DESC_MOOSE", "DESC_ORCA", "DESC_PANDA", "DESC_POLARBEAR", "DESC_POLARCOD", "DESC_RABBIT_EU",
+                     "DESC_RABBIT", "DESC_RACCOON", "DESC_RATTLESNAKE", "DESC_ASIANDEER", "DESC_REDDEER",
+                     "DESC_REDFOX", "DESC_SCORPIO", "DESC_SEAHORSE", "DESC_SEALION", "DESC_SNOWYOWL",
+                     "DESC_SPIDERMONKEY", "DESC_SQUID", "DESC_STINGRAY", "DESC_TAPIR", "DESC_TIGER",
+                     "DESC_WEDGEEAGLE", "DESC_WHALE", "DESC_GREATWHITE", "DESC_WILDTURKEY", "DESC_ZEBRA"}},
+      // How to play: titles on one line, texts in their page's boxes. The pictures of pages 0
+      // and 2 start sooner than their boxes' nominal heights.
+      {L, 360, kLine, {"HTP_LABEL_0", "HTP_LABEL_0_1", "HTP_LABEL_0_2", "HTP_LABEL_1", "HTP_LABEL_2", "HTP_LABEL_3",
+                       "HTP_LABEL_4", "HTP_LABEL_4_1", "HTP_LABEL_MONKEY", "HTP_LABEL_SPIDER", "HTP_LABEL_HUNTER",
+                       "HTP_LABEL_5", "HTP_LABEL_6", "HTP_LABEL_7", "HTP_LABEL_BONUSMOVES", "HTP_LABEL_8",
+                       "HTP_LABEL_9", "HTP_LABEL_10"}},
+      {S, 360, 130, {"HTP_PAGE_BASIC", "HTP_PAGE_INVENTORY"}},
+      {S, 360, 50, {"HTP_PAGE_JANESFILES_0", "HTP_PAGE_TORCH", "HTP_PAGE_WATER"}},
+      {S, 165, 250, {"HTP_PAGE_JANESFILES_1"}},
+      {S, 360, 70, {"HTP_PAGE_GLOBALPROGRESS", "HTP_PAGE_SHUFFLE"}},
+      {S, 250, 100, {"HTP_PAGE_MATCHSAME", "HTP_PAGE_FOODCHAIN", "HTP_PAGE_MATCHPAIRS", "HTP_PAGE_FINDINFECTED"}},
+      {S, 360, 100, {"HTP_PAGE_MATCHSAME_0", "HTP_PAGE_FOODCHAIN_1"}},
+      {S, 360, 90, {"HTP_PAGE_FOODCHAIN_0"}},
+      {S, 360, 160, {"HTP_PAGE_MONKEY", "HTP_PAGE_SPIDER", "HTP_PAGE_HUNTER", "HTP_USING_POWER_ITEM",
+                     "HTP_USING_SHUFFLE", "HTP_PAGE_BONUSMOVES"}},
+      {S, 250, 60, {"HTP_COPPER_PLATES", "HTP_SILVER_PLATES", "HTP_GOLDEN_PLATES"}},
+      {S, 360, 80, {"HTP_HABITAT_AWARDS", "HTP_RESTART_LEVEL"}},
+      // Bonus games: the intro shares its box with the pictures of the game's pieces below it.
+      {S, 230, 112, {"MINIGAME_SPIDER_INTRO", "MINIGAME_BBALL_INTRO"}},
+      {S, 230, 64, {"MINIGAME_FISH_ALASKA_INTRO", "MINIGAME_FISH_ARCTIC_INTRO"}},
+      {S, 230, 300, {"MINIGAME_FINISHED_SUCCESS_SPIDERS", "MINIGAME_FINISHED_SUCCESS_BEARS",
+                     "MINIGAME_FINISHED_SUCCESS_BOUNCER", "MINIGAME_FINISHED_EARLY"}},
+      // Story pages, the phone call and the letters.
+      {S, 350, 420, {"STORY_STRING_GREETINGS", "STORY_STRING_AMAZON_BEFORE_MINIGAME",
+                     "STORY_STRING_GRANDCANYON_BEFORE_MINIGAME", "STORY_STRING_ALASKA_BEFORE_MINIGAME",
+                     "STORY_STRING_ARCTIC_BEFORE_MINIGAME", "STORY_STRING_EUROPE_BEFORE_MINIGAME",
+                     "STORY_STRING_DESERT_BEFORE_MINIGAME", "STORY_STRING_AFRICA_BEFORE_MINIGAME",
+                     "STORY_STRING_ASIA_BEFORE_MINIGAME", "STORY_STRING_AUSTRALIA_BEFORE_MINIGAME",
+                     "STORY_STRING_PACIFIC_BEFORE_MINIGAME"}},
+      {S, 350, 80, {"STORY_STRING_CONTAINERS", "STORY_STRING_DIARY", "STORY_STRING_BACKPACK",
+                    "STORY_STRING_FINALNOTE"}},
+      {S, 310, 250, {"STORY_AUGUST_HELLO", "STORY_JANE_ANSWERS"}},
+      {S, 230, 180, {"STORY_WAPO_LETTER_PART_ONE"}},
+      {S, 180, 180, {"STORY_WAPO_LETTER_DESERT_DONE_1"}},  // the suspect's photo covers the box from x 410
+      {S, 330, 140, {"STORY_WAPO_LETTER_AMAZON_DONE", "STORY_WAPO_LETTER_GRANDCANYON_DONE",
+                     "STORY_WAPO_LETTER_ALASKA_DONE", "STORY_WAPO_LETTER_ARCTIC_DONE", "STORY_WAPO_LETTER_EUROPE_DONE",
+                     "STORY_WAPO_LETTER_DESERT_DONE", "STORY_WAPO_LETTER_DESERT_DONE_2",
+                     "STORY_WAPO_LETTER_AFRICA_DONE", "STORY_WAPO_LETTER_ASIA_DONE",
+                     "STORY_WAPO_LETTER_AUSTRALIA_DONE", "STORY_WAPO_LETTER_PACIFIC_DONE", "STORY_JASON_BUSTED_NEWS"}},
+      // The rescue verdict beside the portrait.
+      {S, 170, 300, {"SURVIVOR_SUCCESS", "SURVIVOR_FAILED"}},
+      // Field tips: the text column stops where the page's pictures begin.
+      {S, 210, 260, {"TUTORIAL_BASIC", "TUTORIAL_FOODCHAIN", "TUTORIAL_FOODCHAIN_FRAME", "TUTORIAL_HINT",
+                     "TUTORIAL_STRATEGY", "TUTORIAL_MATCHINGANIMALS", "TUTORIAL_STAGEPROGRESS", "TUTORIAL_PROGRESS",
+                     "TUTORIAL_COMBOS", "TUTORIAL_SEPARATE_FRAMES", "TUTORIAL_MATCHPAIRS", "TUTORIAL_FINDINFECTED",
+                     "TUTORIAL_POWERSHUFFLE", "TUTORIAL_POWERWATER", "TUTORIAL_POWERTORCH", "TUTORIAL_HUNTER",
+                     "TUTORIAL_SURVIVOR"}},
+  };
+  return boxes;
+}
 
 const char* const kIdPrefixes = "BTN|LABEL|LBL|NAME|DESC|HTP|HELP|MINIGAME|STORY|SURVIVOR|TUTORIAL";
 
@@ -259,9 +225,11 @@ TEST(StringsFile, NoIdIsDefinedTwice) {
 
 TEST(StringsFile, HoldsExactlyTheIdsTheGameShows) {
   std::set<std::string> expected;
-  for (const Box& box : kBoxes) {
-    EXPECT_TRUE(expected.insert(box.id).second) << box.id << " is listed twice in this test";
-    EXPECT_EQ(Table().count(box.id), 1u) << box.id << " is missing";
+  for (const Box& box : Boxes()) {
+    for (const char* id : box.ids) {
+      EXPECT_TRUE(expected.insert(id).second) << id << " is listed twice in this test";
+      EXPECT_EQ(Table().count(id), 1u) << id << " is missing";
+    }
   }
   for (const auto& [id, text] : Table()) EXPECT_EQ(expected.count(id), 1u) << id << " is not an id the game shows";
 }
@@ -276,14 +244,16 @@ TEST(StringsFile, TextsAreNonEmptyAndFreeOfCarets) {
 }
 
 TEST(StringsFile, EveryTextFitsItsBox) {
-  for (const Box& box : kBoxes) {
-    const auto it = Table().find(box.id);
-    if (it == Table().end()) continue;  // reported by HoldsExactlyTheIdsTheGameShows
-    const std::vector<std::string> lines = strings_check::WrapText(it->second, *box.font, box.width);
+  for (const Box& box : Boxes()) {
     const int room = std::max(1, box.height / box.font->lineHeight);
-    EXPECT_LE(static_cast<int>(lines.size()), room) << box.id << " needs " << lines.size() << " lines";
-    for (const std::string& line : lines)
-      EXPECT_LE(strings_check::EstimateWidth(line, *box.font), box.width) << box.id << ": \"" << line << "\"";
+    for (const char* id : box.ids) {
+      const auto it = Table().find(id);
+      if (it == Table().end()) continue;  // reported by HoldsExactlyTheIdsTheGameShows
+      const std::vector<std::string> lines = strings_check::WrapText(it->second, *box.font, box.width);
+      EXPECT_LE(static_cast<int>(lines.size()), room) << id << " needs " << lines.size() << " lines";
+      for (const std::string& line : lines)
+        EXPECT_LE(strings_check::EstimateWidth(line, *box.font), box.width) << id << ": \"" << line << "\"";
+    }
   }
 }
 
