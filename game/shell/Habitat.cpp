@@ -4,6 +4,8 @@
 
 #include "game/shell/BoardView.h"
 #include "game/shell/GameRandom.h"
+#include "game/shell/HabitatResources.h"
+#include "game/shell/HabitatTable.h"
 
 namespace {
 
@@ -20,6 +22,15 @@ int CountedSum(const LevelInfo& level)
         if (goal.count >= 0)
             sum += goal.count;
     return sum;
+}
+
+// The table of the habitat whose resource group has exactly this name, null for other groups.
+const HabitatTable* FindTableOfGroup(const std::string& group)
+{
+    for (int i = 0; i < kHabitatCount; ++i)
+        if (group == HabitatTableAt(i).group)
+            return &HabitatTableAt(i);
+    return nullptr;
 }
 
 } // namespace
@@ -217,4 +228,27 @@ Creature* Habitat::PickRandomCreature(const BoardView* const board, const int ro
             return d;
     }
     return creatures.front();
+}
+
+bool Habitat::LoadResources(HabitatResourceLoader& loader)
+{
+    if (!loader.LoadGroup(groupName)) {
+        loader.ReportLoadFailure();
+        return false;
+    }
+    const HabitatTable* const table = FindTableOfGroup(groupName);
+    if (!table)
+        return true;
+    if (!loader.BindHabitatResources(groupName)) {
+        loader.ReportLoadFailure();
+        return false;
+    }
+    backgroundImage = loader.FindImage(table->backgroundImage);
+    topImage = loader.FindImage(table->topImage);
+    return true;
+}
+
+void Habitat::UnloadResources(HabitatResourceLoader& loader) const
+{
+    loader.DeleteGroup(groupName);
 }

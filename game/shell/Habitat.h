@@ -12,6 +12,7 @@
 #include "game/shell/LevelInfo.h"
 
 class BoardView;
+class HabitatResourceLoader;
 
 class Habitat {
 public:
@@ -45,6 +46,11 @@ public:
     // while the board of a new level is built. Null only without a board or without creatures.
     Creature* PickCreatureForBoard(int row, const BoardView* board, bool initialBuild) const;
     Creature* PickRandomCreature(const BoardView* board, int row, bool initialBuild) const;
+
+    // Loads the habitat's resource group and, for the ten habitat groups, takes its background
+    // and top pictures. False when the group could not be loaded or bound (already reported).
+    bool LoadResources(HabitatResourceLoader& loader);
+    void UnloadResources(HabitatResourceLoader& loader) const;
 
     int GetCreatureCount() const { return static_cast<int>(creatures.size()); }
 

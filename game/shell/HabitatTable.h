@@ -65,6 +65,11 @@ struct HabitatTable {
     std::vector<LevelRow> levels;
 };
 
+constexpr int kHabitatCount = 10;
+
+// The table of habitat index 0..9 in map order.
+const HabitatTable& HabitatTableAt(int index);
+
 // The ten tables, one per file in habitats/.
 const HabitatTable& AmazonTable();
 const HabitatTable& GrandCanyonTable();
