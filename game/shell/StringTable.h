@@ -12,6 +12,13 @@ class StringTable : public StringLookup {
 public:
     StringTable() = default;
 
+    // Reads every entry of the file: each element directly inside "Strings" is one id, its
+    // "value" attribute the text. A file that cannot be opened gives false with the error text
+    // "Resource file not found: <path>" for the resource-error report; a file broken part-way
+    // keeps the entries read before the fault. Built together with the framework's XML reader.
+    bool Load(const std::string& path = "properties/strings.xml");
+    std::string GetLoadError() const { return loadError_; }
+
     // Stores the text under the id, replacing an earlier text of that id.
     void Set(const std::string& id, const std::string& text);
     std::string GetString(const std::string& id) const override;
@@ -22,4 +29,5 @@ public:
 
 private:
     std::map<std::string, std::string> texts_;
+    std::string loadError_;
 };
