@@ -11,12 +11,15 @@
 // Goal count of a creature or item that may be placed on the board but is not counted.
 constexpr int OnBoard = kOnBoardOnly;
 
+// Description id of a creature that has none.
+constexpr const char* NoDescription = nullptr;
+
 struct CreatureRow {
     int index;
     const char* nameId;
     int foodLevel;
     const char* tileImage;      // its label image is this name followed by "_LABEL"
-    const char* descriptionId;  // null: no description
+    const char* descriptionId;  // NoDescription: none
 };
 
 struct ItemRow {

@@ -15,7 +15,7 @@ const HabitatTable& DesertTable()
             {4, "NAME_SCORPIO", 2, "IMAGE_TILE_SCORPIO", "DESC_SCORPIO"},
             {5, "NAME_LIZARD", 2, "IMAGE_TILE_LIZARD", "DESC_LIZARD"},
             {6, "NAME_INSECTS", 1, "IMAGE_TILE_INSECTS", "DESC_INSECTS"},
-            {7, "NAME_GRASS", 1, "IMAGE_TILE_GRASS", nullptr},
+            {7, "NAME_GRASS", 1, "IMAGE_TILE_GRASS", NoDescription},
             {8, "NAME_RABBIT_EU", 2, "IMAGE_TILE_RABBIT", "DESC_RABBIT_EU"},
         },
         // power items: index, name, item percent
