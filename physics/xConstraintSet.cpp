@@ -1,9 +1,42 @@
-// Joint chains of the bodies. The rest of the constraint sets comes with the dynamics.
+// Constraint sets and joint descriptors. The joint chains are complete; rows, release,
+// initialisation and limits are placeholders until the dynamics land.
 #include "xConstraintSet.h"
 
 #include "xBody.h"
 
 namespace BriscaPHX2D {
+
+xConstraintSet::xConstraintSet()
+    : m_bodySrc(nullptr),
+      m_nextInSrc(nullptr),
+      m_bodyDst(nullptr),
+      m_nextInDst(nullptr),
+      m_flags(0),
+      m_releaseForce(0.0f),
+      m_owner(nullptr) {}
+
+xConstraintSet::~xConstraintSet() = default;
+
+void xConstraintSet::setJointPlacement(const Vec3& inSrc, const Vec3& inDst) {
+  m_placementInSrc = inSrc;
+  m_placementInDst = inDst;
+}
+
+void xConstraintSet::jointPlacement(Vec3& inSrc, Vec3& inDst) {
+  inSrc = g_v3Zero;
+  inDst = g_v3Zero;
+}
+
+int xConstraintSet::formEquations(xEquationStream&, xBodyStream&, float) { return 0; }
+int xConstraintSet::getMaxDOF() { return 0; }
+void xConstraintSet::render() {}
+void xConstraintSet::storeSolutions(xVector&, int) {}
+void xConstraintSet::restoreSolutions(xVector&, int) {}
+
+xJointDesc::xJointDesc()
+    : bodySrc(nullptr), bodyDst(nullptr), owner(nullptr), placement(g_v3Zero), releaseForce(1e38f) {}
+
+xJointDesc::~xJointDesc() = default;
 
 xConstraintSet* xConstraintSet::getNextInBody(xBody* body) const {
   if (body == nullptr) return nullptr;

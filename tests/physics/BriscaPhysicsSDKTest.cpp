@@ -148,3 +148,30 @@ TEST(xEntity, BaseBehaviour) {
 }
 
 }  // namespace
+
+#include "bscWorldAccess.h"
+
+namespace {
+
+TEST_F(SDKTest, WorldAccessWithAWorld) {
+  EXPECT_EQ(bscWorldPhysicsContext(), g_ptrSDK->physicsContext());
+  EXPECT_EQ(bscWorldCollisionContext(), g_ptrSDK->collisionContext());
+  EXPECT_TRUE(bscWorldMayChange());
+}
+
+// Without a world, bodies and shapes cannot register: caught in debug, skipped in release.
+#ifdef NDEBUG
+TEST(WorldAccess, WithoutAWorldGivesNull) {
+  ASSERT_EQ(g_ptrSDK, nullptr);
+  EXPECT_EQ(bscWorldPhysicsContext(), nullptr);
+  EXPECT_EQ(bscWorldCollisionContext(), nullptr);
+}
+#else
+TEST(WorldAccessDeathTest, WithoutAWorldAsserts) {
+  ASSERT_EQ(g_ptrSDK, nullptr);
+  EXPECT_DEATH(bscWorldPhysicsContext(), "without a world");
+  EXPECT_DEATH(bscWorldCollisionContext(), "without a world");
+}
+#endif
+
+}  // namespace

@@ -33,6 +33,7 @@ TEST(xBlockPool, FreedHeapBlockIsReusedFromItsCache) {
   EXPECT_EQ(pool->smallCached(), 1);
   EXPECT_EQ(pool->allocate(700), small);
   EXPECT_EQ(pool->smallCached(), 0);
+  pool->release(small);
 
   void* const medium = pool->allocate(4000);
   pool->release(medium);
