@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/CrashCatcher.h"
 #include "platform/FileSystem.h"
 
 int main(int argc, char** argv)
 {
+    Quor::InstallCrashCatcher();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Brambleway %s\n", BRAMBLEWAY_VERSION);
