@@ -19,8 +19,8 @@ public:
     // Extra text for the crash report; may be empty.
     virtual std::string GetCrashInfoText() = 0;
     virtual void CopyToClipboard(const std::string& text) = 0;
-    virtual std::string GetProductName() = 0;
-    virtual std::string GetProductVersion() = 0;
+    virtual std::string GetProductNameText() = 0;
+    virtual std::string GetProductVersionText() = 0;
     // Additional form fields for a report upload.
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) = 0;
     // A file to attach instead of the recorded demo; empty for none.

@@ -396,8 +396,8 @@ void PostCrashReport()
         return;
     CrashReportForm form;
     app->AddCrashReportFields(form.extraFields);
-    form.product = app->GetProductName();
-    form.version = app->GetProductVersion();
+    form.product = app->GetProductNameText();
+    form.version = app->GetProductVersionText();
     form.userText = gCrash.userText;
     form.errorTitle = gCrash.errorTitle;
     form.errorText = gCrash.errorText;

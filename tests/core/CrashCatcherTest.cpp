@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(CrashCatcher, ACrashInsideTheApplicationsCrashHandlingStillLeavesTheReport)
+{
+    const fs::path folder = fs::temp_directory_path() / ("brambleway_crash_again_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const ChildRun run = RunCrashChild("abort-then-app-crashes", folder);
+    ASSERT_TRUE(run.exited) << "the crashed program hung";
+    EXPECT_TRUE(run.signaled);
+    EXPECT_EQ(run.crashFile.rfind("Unknown exception: (code 0x40000015)", 0), 0u) << run.crashFile;
+    EXPECT_NE(run.crashFile.find("CrashByAbort"), std::string::npos);
+    fs::remove_all(folder);
+}
+
 TEST(CrashCatcher, FirstLine)
 {
     EXPECT_EQ(Quor::CrashReportFirstLine(0xC0000005, 0x401A2B, 0x1F),

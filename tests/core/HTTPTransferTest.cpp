@@ -203,8 +203,8 @@ public:
     void OnCrash() override {}
     std::string GetCrashInfoText() override { return {}; }
     void CopyToClipboard(const std::string&) override {}
-    std::string GetProductName() override { return {}; }
-    std::string GetProductVersion() override { return {}; }
+    std::string GetProductNameText() override { return {}; }
+    std::string GetProductVersionText() override { return {}; }
     void AddCrashReportFields(std::map<std::string, std::string>&) override {}
     std::string GetCrashAttachmentPath() override { return {}; }
     bool LoadFileToBuffer(const std::string&, std::vector<uint8_t>&) override { return false; }

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "framework/core/AppHooks.h"
 #include "framework/core/CrashCatcher.h"
 
 // The sanitizers would catch these first and report them their own way.
-#define DELIBERATE_FAULT __attribute__((noinline, no_sanitize_address, no_sanitize_undefined))
+#define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
 
 DELIBERATE_FAULT void CrashByNullWrite()
 {
@@ -33,6 +34,25 @@ DELIBERATE_FAULT void CrashByDivideByZero()
     (void)quotient;
 }
 
+// An application whose own crash handling fails again.
+class BrokenApp : public Quor::AppHooks {
+public:
+    void OnCrash() override { CrashByNullWrite(); }
+    std::string GetCrashInfoText() override { return {}; }
+    void CopyToClipboard(const std::string&) override {}
+    std::string GetProductNameText() override { return {}; }
+    std::string GetProductVersionText() override { return {}; }
+    void AddCrashReportFields(std::map<std::string, std::string>&) override {}
+    std::string GetCrashAttachmentPath() override { return {}; }
+    bool LoadFileToBuffer(const std::string&, std::vector<uint8_t>&) override { return false; }
+    bool IsRecordingDemo() override { return false; }
+    bool IsPlayingDemo() override { return false; }
+    std::string FinishDemoForCrash() override { return {}; }
+    void StopDemoForCrash() override {}
+    bool ReadDemoHTTPResult(int, int&, std::string&) override { return false; }
+    void WriteDemoHTTPResult(int, int, const std::string&) override {}
+};
+
 int main(int argc, char** argv)
 {
     Quor::InstallCrashCatcher();
@@ -45,5 +65,10 @@ int main(int argc, char** argv)
         CrashByUncaughtException();
     else if (std::strcmp(how, "divide") == 0)
         CrashByDivideByZero();
+    else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
+        static BrokenApp app;
+        Quor::SetAppHooks(&app);
+        CrashByAbort();
+    }
     return 0;
 }
