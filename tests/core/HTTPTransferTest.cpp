@@ -11,6 +11,7 @@
 #include "framework/core/AppHooks.h"
 #include "framework/core/HTTPResponseParser.h"
 #include "LoopbackServer.h"
+#include "NullAppHooks.h"
 
 using Quor::HTTPTransfer;
 
@@ -190,7 +191,7 @@ TEST(HTTPTransfer, IdleUntilRequested)
 }
 
 // Demo hooks: a scripted stream of recorded results, and a log of results written.
-class DemoHooks : public Quor::AppHooks {
+class DemoHooks : public NullAppHooks {
 public:
     bool playing = false, recording = false;
     struct Entry {
@@ -200,18 +201,8 @@ public:
     std::deque<Entry> stream;
     std::vector<Entry> written;
 
-    void OnCrash() override {}
-    std::string GetCrashInfoText() override { return {}; }
-    void CopyToClipboard(const std::string&) override {}
-    std::string GetProductNameText() override { return {}; }
-    std::string GetProductVersionText() override { return {}; }
-    void AddCrashReportFields(std::map<std::string, std::string>&) override {}
-    std::string GetCrashAttachmentPath() override { return {}; }
-    bool LoadFileToBuffer(const std::string&, std::vector<uint8_t>&) override { return false; }
     bool IsRecordingDemo() override { return recording; }
     bool IsPlayingDemo() override { return playing; }
-    std::string FinishDemoForCrash() override { return {}; }
-    void StopDemoForCrash() override {}
     bool ReadDemoHTTPResult(int id, int& result, std::string& content) override
     {
         if (stream.empty() || stream.front().id != id)

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "framework/core/AppHooks.h"
 #include "framework/core/CrashCatcher.h"
+#include "tests/core/NullAppHooks.h"
 
 // The sanitizers would catch these first and report them their own way.
 #define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
@@ -35,22 +35,9 @@ DELIBERATE_FAULT void CrashByDivideByZero()
 }
 
 // An application whose own crash handling fails again.
-class BrokenApp : public Quor::AppHooks {
+class BrokenApp : public NullAppHooks {
 public:
     void OnCrash() override { CrashByNullWrite(); }
-    std::string GetCrashInfoText() override { return {}; }
-    void CopyToClipboard(const std::string&) override {}
-    std::string GetProductNameText() override { return {}; }
-    std::string GetProductVersionText() override { return {}; }
-    void AddCrashReportFields(std::map<std::string, std::string>&) override {}
-    std::string GetCrashAttachmentPath() override { return {}; }
-    bool LoadFileToBuffer(const std::string&, std::vector<uint8_t>&) override { return false; }
-    bool IsRecordingDemo() override { return false; }
-    bool IsPlayingDemo() override { return false; }
-    std::string FinishDemoForCrash() override { return {}; }
-    void StopDemoForCrash() override {}
-    bool ReadDemoHTTPResult(int, int&, std::string&) override { return false; }
-    void WriteDemoHTTPResult(int, int, const std::string&) override {}
 };
 
 int main(int argc, char** argv)
