@@ -43,9 +43,11 @@ void Transform2D::RotateDeg(float degrees) {
 }
 
 void Transform2D::Scale(float sx, float sy) {
-    // One mirroring (sx * scale x == -1) may stay simple; anything else negative may not.
+    // The simple form mirrors only by exactly -1 in x: a negative sx may stay simple when it
+    // makes that one mirroring (sx * scale x == -1) or undoes it (== 1: mirroring twice).
+    const float mirrored = sx * mScaleX;
     const bool staysSimple = !mComplex && !mHaveRot && mTransX1 == 0.0f && mTransY1 == 0.0f &&
-                             (sx >= 0.0f || sx * mScaleX == -1.0f) && sy >= 0.0f;
+                             (sx >= 0.0f || mirrored == -1.0f || mirrored == 1.0f) && sy >= 0.0f;
     if (staysSimple) {
         mScaleX *= sx;
         mScaleY *= sy;
