@@ -39,8 +39,43 @@ inline uint32_t BlendOntoOpaque(uint32_t d, uint32_t s) {
 }
 
 template <typename Row>
-void BlendRun(uint32_t* __restrict dst, Row src, int count) {
+void BlendRun(uint32_t* dst, Row src, int count) {
     for (int i = 0; i < count; ++i)
+        dst[i] = BlendOntoOpaque(dst[i], src[i]);
+}
+
+// The same blend four pixels at a time. Each 32-bit word holds two channels 16 bits apart
+// (red and blue, or alpha and green after a shift by 8), and the products are taken in 16-bit
+// lanes: every product stays below 2^16 (255 * 256), so the lanes give exactly the scalar
+// result. Written with the compiler's vector types (one 128-bit register each) so that it
+// becomes SIMD code on every target and at every optimisation level.
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
+inline Words4 WeighPairs(Words4 pairs, Words4 weights) {
+    return Words4((Lanes8(pairs) * Lanes8(weights)) >> 8);
+}
+
+inline void BlendFour(uint32_t* dst, const uint32_t* src) {
+    Words4 s, d;
+    std::memcpy(&s, src, 16);
+    std::memcpy(&d, dst, 16);
+    const Words4 a = s >> 24;
+    const Words4 ia = 256 - a;
+    const Words4 a2 = a | (a << 16);
+    const Words4 ia2 = ia | (ia << 16);
+    const Words4 rb = WeighPairs(d & 0xFF00FF, ia2) + WeighPairs(s & 0xFF00FF, a2);
+    const Words4 g = WeighPairs((d >> 8) & 0xFF, ia2) + WeighPairs((s >> 8) & 0xFF, a2);
+    const Words4 out = rb | (g << 8) | 0xFF000000u;
+    std::memcpy(dst, &out, 16);
+}
+
+template <>
+void BlendRun(uint32_t* dst, BitsRow src, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        BlendFour(dst + i, src.pixels + i);
+    for (; i < count; ++i)
         dst[i] = BlendOntoOpaque(dst[i], src[i]);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <utility>
 
 #include "framework/graphics/MemoryImage.h"
@@ -14,6 +15,14 @@ namespace Quor {
 using namespace PixelBlend;
 
 namespace {
+
+// A row of one 32-bit value at the speed of memset: the C library's wide-character fill is the
+// tuned 32-bit store loop on this platform.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide characters are 32-bit words here");
+void FillWords(uint32_t* row, int count, uint32_t value) {
+    if (count > 0)
+        std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(value), size_t(count));
+}
 
 // Bresenham stepping shared by the normal and the additive line: one pixel per step along the
 // major axis (x only when |dx| > |dy|), from the truncated start, until the major coordinate
@@ -66,10 +75,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode:
     uint32_t* bits = GetBits();
     if (color.mAlpha == 255) {
         const uint32_t packed = uint32_t(color.ToInt());
-        for (int y = 0; y < rect.mHeight; ++y) {
-            uint32_t* row = bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX;
-            std::fill(row, row + std::max(rect.mWidth, 0), packed);
-        }
+        for (int y = 0; y < rect.mHeight; ++y)
+            FillWords(bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX, rect.mWidth, packed);
     } else if (color.mAlpha != 0) {
         for (int y = 0; y < rect.mHeight; ++y) {
             uint32_t* row = bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX;
@@ -83,8 +90,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode:
 void MemoryImage::ClearRect(const Rect& rect) {
     uint32_t* bits = GetBits();
     for (int y = 0; y < rect.mHeight; ++y) {
-        uint32_t* row = bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX;
-        std::fill(row, row + std::max(rect.mWidth, 0), 0u);
+        FillWords(bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX, rect.mWidth, 0u);
     }
     MarkBitsChanged();
 }
