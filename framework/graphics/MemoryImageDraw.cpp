@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -22,6 +23,42 @@ static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide characters are 32-bit w
 void FillWords(uint32_t* row, int count, uint32_t value) {
     if (count > 0)
         std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(value), size_t(count));
+}
+
+// The over composite of one colour along a row. Over opaque pixels the weight is the colour's
+// alpha itself, and four such pixels are done at once: each 32-bit word holds two channels
+// 16 bits apart, and c * w + d * (256 - w) stays below 2^16 in a 16-bit lane, so the lanes
+// give exactly the scalar result. Other pixels take the general composite one by one.
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
+void FillRowOver(uint32_t* row, int count, const Color& color) {
+    const int a = color.mAlpha;
+    const auto inRange = [](int c) { return c >= 0 && c <= 255; };
+    int x = 0;
+    if (a > 0 && a < 255 && inRange(color.mRed) && inRange(color.mGreen) && inRange(color.mBlue)) {
+        const uint32_t w = uint32_t(a), iw = 256 - w;
+        const Lanes8 keep = Lanes8(Words4{} + (iw | (iw << 16)));
+        // c * w for red and blue, and for green, laid out as the pixels' channel pairs.
+        const uint32_t red = uint32_t(color.mRed), green = uint32_t(color.mGreen), blue = uint32_t(color.mBlue);
+        const Lanes8 addRB = Lanes8(Words4{} + ((red * w) << 16 | (blue * w)));
+        const Lanes8 addG = Lanes8(Words4{} + green * w);
+        for (; x + 4 <= count; x += 4) {
+            Words4 d;
+            std::memcpy(&d, row + x, 16);
+            if (((d[0] & d[1] & d[2] & d[3]) >> 24) != 255) {
+                for (int i = 0; i < 4; ++i)
+                    row[x + i] = Over(row[x + i], a, color.mRed, color.mGreen, color.mBlue);
+                continue;
+            }
+            const Words4 rb = Words4((Lanes8(d & 0xFF00FF) * keep + addRB) >> 8);
+            const Words4 g = Words4((Lanes8((d >> 8) & 0xFF) * keep + addG) >> 8);
+            const Words4 out = rb | (g << 8) | 0xFF000000u;
+            std::memcpy(row + x, &out, 16);
+        }
+    }
+    for (; x < count; ++x)
+        row[x] = Over(row[x], a, color.mRed, color.mGreen, color.mBlue);
 }
 
 // Bresenham stepping shared by the normal and the additive line: one pixel per step along the
@@ -78,11 +115,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode:
         for (int y = 0; y < rect.mHeight; ++y)
             FillWords(bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX, rect.mWidth, packed);
     } else if (color.mAlpha != 0) {
-        for (int y = 0; y < rect.mHeight; ++y) {
-            uint32_t* row = bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX;
-            for (int x = 0; x < rect.mWidth; ++x)
-                row[x] = Over(row[x], color.mAlpha, color.mRed, color.mGreen, color.mBlue);
-        }
+        for (int y = 0; y < rect.mHeight; ++y)
+            FillRowOver(bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX, rect.mWidth, color);
     }
     MarkBitsChanged();
 }

@@ -63,6 +63,37 @@ TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding) {
     }
 }
 
+TEST(MemoryImageFill, TranslucentFillMatchesTheCompositeOnLongMixedRows) {
+    std::mt19937 random(3);
+    const int width = 37, height = 4;
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = ((i / 9) % 2 == 0 ? 0xFF000000u : (random() % 256) << 24) | (random() & 0xFFFFFF);
+    MemoryImage image(nullptr);
+    image.SetBits(pixels.data(), width, height, true);
+    const Color color(90, 180, 250, 77);
+    image.FillRect(Rect(1, 1, width - 1, height - 1), color, DrawModeNormal);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t d = pixels[size_t(y) * width + x];
+            uint32_t expected = d;
+            if (x >= 1 && y >= 1) {
+                const int dA = int(d >> 24);
+                const int outA = dA + (255 - dA) * color.mAlpha / 255;
+                const int w = 255 * color.mAlpha / outA;
+                expected = uint32_t(outA) << 24;
+                const int channels[3] = {color.mRed, color.mGreen, color.mBlue};
+                for (int c = 0; c < 3; ++c) {
+                    const int shift = 16 - 8 * c;
+                    const int dc = int((d >> shift) & 0xFF);
+                    expected |= uint32_t((channels[c] * w + dc * (256 - w)) >> 8) << shift;
+                }
+            }
+            ASSERT_EQ(At(image, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST(MemoryImageFill, ClearRectMakesTransparentBlack) {
     MemoryImage image(nullptr);
     Fill(image, 4, 3, 0xFF123456);
