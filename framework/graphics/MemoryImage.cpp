@@ -311,6 +311,8 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scan
     }
     if (bits)
         std::copy(bits, bits + PixelCount(), mBits.get());
+    else
+        std::fill(mBits.get(), mBits.get() + PixelCount(), 0u);
     MarkBitsChanged();
     if (scanNow)
         ScanAlphaFlags();
