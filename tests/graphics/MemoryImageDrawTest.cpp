@@ -21,6 +21,15 @@ void Fill(MemoryImage& image, int width, int height, uint32_t pixel) {
     image.SetBits(pixels.data(), width, height, true);
 }
 
+// One pixel drawn onto `dst` with a colour and mode.
+struct PixelCase {
+    const char* name;
+    uint32_t dst;
+    Color color;
+    int mode;
+    uint32_t expected;
+};
+
 uint32_t At(MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
 
 // Pixels that differ from `background`.
@@ -36,13 +45,7 @@ std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background) {
 }  // namespace
 
 TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding) {
-    struct Case {
-        const char* name;
-        uint32_t dst;
-        Color color;
-        int mode;
-        uint32_t expected;
-    } cases[] = {
+    const PixelCase cases[] = {
         {"opaque", 0xFF000000, Color(10, 20, 30), DrawModeNormal, 0xFF0A141E},
         {"half white on black", 0xFF000000, Color(255, 255, 255, 128), DrawModeNormal, 0xFF7F7F7F},
         {"half white on transparent", 0x00000000, Color(255, 255, 255, 128), DrawModeNormal, 0x80FEFEFE},
@@ -52,7 +55,7 @@ TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding) {
         // An out-of-range alpha must not divide by a zero result alpha.
         {"negative alpha", 0x80000000, Color(255, 255, 255, -258), DrawModeNormal, 0x80000000},
     };
-    for (const Case& c : cases) {
+    for (const PixelCase& c : cases) {
         MemoryImage image(nullptr);
         Fill(image, 3, 3, c.dst);
         const int changes = image.GetChangeCount();
@@ -138,18 +141,12 @@ TEST(MemoryImageLine, StraightLinesAreFills) {
 }
 
 TEST(MemoryImageLine, LinePixelsUseTheirOwnRounding) {
-    struct Case {
-        const char* name;
-        uint32_t dst;
-        Color color;
-        int mode;
-        uint32_t expected;
-    } cases[] = {
+    const PixelCase cases[] = {
         {"opaque white is 254", 0xFF000000, Color::White, DrawModeNormal, Grey(254)},
         {"translucent", Grey(100), Color(255, 255, 255, 128), DrawModeNormal, Grey(177)},
         {"additive clamps", 0x80C8C8C8, Color(100, 50, 200, 128), DrawModeAdditive, 0xFFFAE1FF},
     };
-    for (const Case& c : cases) {
+    for (const PixelCase& c : cases) {
         MemoryImage image(nullptr);
         Fill(image, 6, 6, c.dst);
         image.DrawLine(0, 0, 5, 5, c.color, c.mode);

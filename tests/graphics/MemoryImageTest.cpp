@@ -14,6 +14,13 @@ std::vector<uint32_t> Pixels(MemoryImage& image) {
     return std::vector<uint32_t>(bits, bits + image.GetWidth() * image.GetHeight());
 }
 
+void ExpectAlphaFlags(const MemoryImage& image, bool transparency, bool partialAlpha) {
+    EXPECT_EQ(image.HasTransparency(), transparency);
+    EXPECT_EQ(image.HasPartialAlpha(), partialAlpha);
+}
+
+void SetPixel(MemoryImage& image, uint32_t pixel) { image.SetBits(&pixel, 1, 1, false); }
+
 std::vector<int> Row(const uint8_t* table, int count) { return std::vector<int>(table, table + count); }
 
 }  // namespace
@@ -94,7 +101,7 @@ TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy) {
         FakeGraphicsServices services;
         services.mDisplay.SetPixelFormat(c.depth, c.r, c.g, c.b);
         MemoryImage image;
-        image.SetBits(&c.in, 1, 1, false);
+        SetPixel(image, c.in);
         image.DropBits();
         EXPECT_TRUE(image.WantsDropBits()) << c.name;
         EXPECT_FALSE(image.HasBits()) << c.name;
@@ -107,8 +114,7 @@ TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
     FakeGraphicsServices services;
     services.mHardware3D = true;
     MemoryImage image;
-    const uint32_t pixel = 0xFF102030;
-    image.SetBits(&pixel, 1, 1, false);
+    SetPixel(image, 0xFF102030);
     image.DropBits();
     EXPECT_TRUE(image.HasBits());
 
@@ -129,11 +135,10 @@ TEST(MemoryImage, PixelsSurviveDropBitsWithoutADisplay) {
     FakeGraphicsServices services;
     services.mHasDisplay = false;
     MemoryImage image;
-    const uint32_t pixel = 0xFF102030;
-    image.SetBits(&pixel, 1, 1, false);
+    SetPixel(image, 0xFF102030);
     image.DropBits();
     ASSERT_TRUE(image.HasBits());
-    EXPECT_EQ(image.GetBits()[0], pixel);
+    EXPECT_EQ(image.GetBits()[0], 0xFF102030u);
 }
 
 TEST(MemoryImage, PaletteHoldsUpTo256ColoursInOrderOfAppearance) {
@@ -171,30 +176,25 @@ TEST(MemoryImage, PaletteSmallImageFillsUnusedEntriesWithZero) {
     // Scanning a palette image looks at all 256 entries, the unused zeros included.
     image.MarkBitsChanged();
     image.ScanAlphaFlags();
-    EXPECT_TRUE(image.HasTransparency());
-    EXPECT_TRUE(image.HasPartialAlpha());
+    ExpectAlphaFlags(image, true, true);
 }
 
 TEST(MemoryImage, AlphaFlagsFollowScanningBlankingAndForcing) {
     MemoryImage image(nullptr);
     image.CreateBlank(10, 10);
-    EXPECT_TRUE(image.HasTransparency());
-    EXPECT_TRUE(image.HasPartialAlpha());
+    ExpectAlphaFlags(image, true, true);
     image.ScanAlphaFlags();  // no bits yet
-    EXPECT_TRUE(image.HasTransparency());
-    EXPECT_FALSE(image.HasPartialAlpha());
+    ExpectAlphaFlags(image, true, false);
     EXPECT_EQ(Pixels(image), std::vector<uint32_t>(100, 0u));
 
     const uint32_t opaque[] = {0xFF000000, 0xFFFFFFFF};
     image.SetBits(opaque, 2, 1, true);
-    EXPECT_FALSE(image.HasTransparency());
-    EXPECT_FALSE(image.HasPartialAlpha());
+    ExpectAlphaFlags(image, false, false);
 
     image.ForceAlphaFlags(false, true);
     image.MarkBitsChanged();
     image.ScanAlphaFlags();
-    EXPECT_FALSE(image.HasTransparency());
-    EXPECT_TRUE(image.HasPartialAlpha());
+    ExpectAlphaFlags(image, false, true);
 }
 
 TEST(MemoryImage, SetBitsWithItsOwnBitsChangesNothing) {
@@ -233,7 +233,7 @@ TEST(MemoryImage, FreeingCachesKeepsThePixels) {
     FakeGraphicsServices services;
     MemoryImage image;
     const uint32_t pixel = 0xFF405060;
-    image.SetBits(&pixel, 1, 1, false);
+    SetPixel(image, pixel);
     image.GetAlphaRuns();
     image.DropBits();
     image.FreeNativeCaches();  // brings the bits back first
