@@ -49,8 +49,6 @@ void BlendRun(uint32_t* dst, Row src, int count) {
 // lanes: every product stays below 2^16 (255 * 256), so the lanes give exactly the scalar
 // result. Written with the compiler's vector types (one 128-bit register each) so that it
 // becomes SIMD code on every target and at every optimisation level.
-typedef uint32_t Words4 __attribute__((vector_size(16)));
-typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 
 inline Words4 WeighPairs(Words4 pairs, Words4 weights) {
     return Words4((Lanes8(pairs) * Lanes8(weights)) >> 8);
@@ -104,17 +102,49 @@ void BltRuns(uint32_t* dst, int dstStride, Row src, int srcStride, const uint8_t
 }
 
 // Untinted over any destination: the over composite with the source's own alpha.
+inline void OverWhite(uint32_t& d, uint32_t p) {
+    if ((p >> 24) != 0)
+        d = OverPixel(d, Alpha(p), p);
+}
+
+template <typename Row>
+void OverWhiteRow(uint32_t* d, Row s, int width) {
+    for (int x = 0; x < width; ++x)
+        OverWhite(d[x], s[x]);
+}
+
+// Over four opaque destination pixels the composite's weight is the source alpha itself:
+// (s * a + d * (256 - a)) >> 8, below 2^16 in a 16-bit lane, and a source alpha of 0 gives
+// the pixel back unchanged, so four pixels go at once with exactly the scalar result.
+template <>
+void OverWhiteRow(uint32_t* d, BitsRow s, int width) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        Words4 dv, sv;
+        std::memcpy(&dv, d + x, 16);
+        if (((dv[0] & dv[1] & dv[2] & dv[3]) >> 24) != 255) {
+            for (int i = 0; i < 4; ++i)
+                OverWhite(d[x + i], s[x + i]);
+            continue;
+        }
+        std::memcpy(&sv, s.pixels + x, 16);
+        const Words4 a = sv >> 24;
+        const Words4 ia = 256 - a;
+        const Lanes8 a2 = Lanes8(a | (a << 16));
+        const Lanes8 ia2 = Lanes8(ia | (ia << 16));
+        const Words4 rb = Words4((Lanes8(sv & 0xFF00FF) * a2 + Lanes8(dv & 0xFF00FF) * ia2) >> 8);
+        const Words4 g = Words4((Lanes8((sv >> 8) & 0xFF) * a2 + Lanes8((dv >> 8) & 0xFF) * ia2) >> 8);
+        const Words4 out = rb | (g << 8) | 0xFF000000u;
+        std::memcpy(d + x, &out, 16);
+    }
+    for (; x < width; ++x)
+        OverWhite(d[x], s[x]);
+}
+
 template <typename Row>
 void BltWhite(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height) {
-    for (int y = 0; y < height; ++y) {
-        uint32_t* d = dst + ptrdiff_t(y) * dstStride;
-        const Row s = src + y * srcStride;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = s[x];
-            if ((p >> 24) != 0)
-                d[x] = OverPixel(d[x], Alpha(p), p);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        OverWhiteRow(dst + ptrdiff_t(y) * dstStride, src + y * srcStride, width);
 }
 
 // Tinted: alpha tA * sA / 255, channels (t * s) >> 8.

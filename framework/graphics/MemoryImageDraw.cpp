@@ -29,8 +29,6 @@ void FillWords(uint32_t* row, int count, uint32_t value) {
 // alpha itself, and four such pixels are done at once: each 32-bit word holds two channels
 // 16 bits apart, and c * w + d * (256 - w) stays below 2^16 in a 16-bit lane, so the lanes
 // give exactly the scalar result. Other pixels take the general composite one by one.
-typedef uint32_t Words4 __attribute__((vector_size(16)));
-typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 
 void FillRowOver(uint32_t* row, int count, const Color& color) {
     const int a = color.mAlpha;

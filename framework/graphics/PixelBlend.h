@@ -9,6 +9,12 @@
 namespace Quor {
 namespace PixelBlend {
 
+// Four pixels in one 128-bit register, and the same bits as eight 16-bit lanes. The vector
+// loops keep two channels 16 bits apart in each word (red and blue, or green alone) so that
+// every product is taken in a 16-bit lane.
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
 inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }

@@ -360,6 +360,37 @@ TEST(MemoryImageBlt, RunPathMatchesThePerPixelFormulaOnLongMixedRows) {
     }
 }
 
+TEST(MemoryImageBlt, WhitePathMatchesTheCompositeOnLongMixedRows) {
+    std::mt19937 random(11);
+    const int width = 41, height = 3;
+    std::vector<uint32_t> source(size_t(width) * height), dest(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        const uint32_t pick = random() % 4;
+        source[i] = ((pick == 0 ? 0 : pick == 1 ? 255 : random() % 256) << 24) | (random() & 0xFFFFFF);
+        dest[i] = ((i / 8) % 2 == 0 ? 0xFF000000u : (random() % 256) << 24) | (random() & 0xFFFFFF);
+    }
+    MemoryImage src(nullptr), dst(nullptr);
+    src.SetBits(source.data(), width, height, true);
+    dst.SetBits(dest.data(), width, height, true);
+    ASSERT_TRUE(dst.HasTransparency() || dst.HasPartialAlpha());  // the white path, not the runs
+    dst.Blt(&src, 0, 0, Rect(0, 0, width, height), Color::White, DrawModeNormal);
+    for (size_t i = 0; i < source.size(); ++i) {
+        const uint32_t s = source[i], d = dest[i];
+        const int a = int(s >> 24), dA = int(d >> 24);
+        uint32_t expected = d;
+        if (a != 0) {
+            const int outA = dA + (255 - dA) * a / 255;
+            const int w = 255 * a / outA;
+            expected = uint32_t(outA) << 24;
+            for (const int shift : {16, 8, 0}) {
+                const int sc = int((s >> shift) & 0xFF), dc = int((d >> shift) & 0xFF);
+                expected |= uint32_t((sc * w + dc * (256 - w)) >> 8) << shift;
+            }
+        }
+        ASSERT_EQ(dst.GetBits()[i], expected) << i;
+    }
+}
+
 TEST(MemoryImageBlt, SourceRectangleLandsExactlyAtEveryEdge) {
     MemoryImage src(nullptr);
     std::vector<uint32_t> pixels(9);
