@@ -94,8 +94,9 @@ void BM_BltAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_BltAlpha);
 
-// The general over composite, onto a destination that may hold alpha (for information).
-void BM_BltAlphaOntoAlpha(benchmark::State& state) {
+// The untinted path taken when the destination is flagged as holding alpha (here its pixels
+// are all opaque, which that path blends four at a time); for information.
+void BM_BltAlphaWhitePath(benchmark::State& state) {
     MemoryImage dst(nullptr), src(nullptr);
     const std::vector<uint32_t> frame = OpaqueFrame(), sprite = TranslucentSprite();
     dst.SetBits(frame.data(), kWidth, kHeight, true);
@@ -106,7 +107,7 @@ void BM_BltAlphaOntoAlpha(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BltAlphaOntoAlpha);
+BENCHMARK(BM_BltAlphaWhitePath);
 
 #ifdef HAVE_PIXMAN
 pixman_image_t* PixmanImage(std::vector<uint32_t>& pixels) {
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("opaque fill / pixman fill", "BM_FillOpaque", "BM_PixmanFillOpaque", "");
     reporter.PrintRatio("alpha blit / pixman OVER", "BM_BltAlpha", "BM_PixmanOver", "target <= 2");
     reporter.PrintRatio("alpha blit / memcpy", "BM_BltAlpha", "BM_Memcpy", "");
-    reporter.PrintRatio("alpha blit onto alpha / pixman OVER", "BM_BltAlphaOntoAlpha", "BM_PixmanOver", "");
+    reporter.PrintRatio("alpha blit, untinted path / pixman OVER", "BM_BltAlphaWhitePath", "BM_PixmanOver", "");
     reporter.PrintRatio("translucent fill / pixman OVER solid", "BM_FillTranslucent", "BM_PixmanFillTranslucent", "");
     reporter.PrintRatio("translucent fill / memset", "BM_FillTranslucent", "BM_Memset", "");
     benchmark::Shutdown();
