@@ -393,7 +393,7 @@ bool PakInterface::FindInArchive(PakFindHandle& search, PakFindData& data) const
         return false;
     const std::string prefix = search.pattern.substr(0, star);
     const std::string suffix = search.pattern.substr(star + 1);
-    auto it = search.lastKey.empty() ? mEntries.begin() : mEntries.upper_bound(search.lastKey);
+    auto it = search.reportedAny ? mEntries.upper_bound(search.lastKey) : mEntries.begin();
     for (; it != mEntries.end(); ++it) {
         const std::string& key = it->first;
         if (key.compare(0, prefix.size(), prefix) != 0 || key.size() < prefix.size())
@@ -413,6 +413,7 @@ bool PakInterface::FindInArchive(PakFindHandle& search, PakFindData& data) const
         const size_t slash = entry.name.rfind('\\');
         data.fileName = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
         search.lastKey = key;
+        search.reportedAny = true;
         return true;
     }
     return false;

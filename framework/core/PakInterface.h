@@ -58,7 +58,8 @@ struct PakFindData {
 // A search started by PakInterface::FindFirst: archive matches first, then files on disk.
 struct PakFindHandle {
     std::string pattern;     // normalised
-    std::string lastKey;     // of the last archive entry reported; empty at first
+    std::string lastKey;     // of the last archive entry reported, once reportedAny
+    bool reportedAny = false;  // an entry may have an empty name, so lastKey cannot tell
     bool onDisk = false;     // the archive part is done
     std::vector<PakFindData> diskMatches;
     size_t nextDiskMatch = 0;
@@ -109,6 +110,9 @@ public:
     // The lookup form of a path: '/' and '\' become one '\', a-z upper-cased, "dir\.." folded,
     // and a leading current folder dropped so absolute paths below it match relative names.
     static std::string NormalizePath(const std::string& path);
+
+    // Every entry by key, for listing an archive's content.
+    const std::map<std::string, PakEntry>& GetEntries() const { return mEntries; }
 
 private:
     bool ReadArchiveTable(const PakEntry& whole, const PakArchiveMapping& archive);

@@ -75,6 +75,9 @@ XMLParser::~XMLParser()
 
 bool XMLParser::Open(const std::string& path)
 {
+    if (mStream != nullptr)
+        PakFClose(mStream);
+    mPushedBack.clear();
     mStream = PakFOpen(path.c_str(), "r");
     if (mStream == nullptr) {
         mLineNumber = 0;

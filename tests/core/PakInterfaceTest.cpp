@@ -374,3 +374,25 @@ TEST(PakInterface, SearchPatterns)
     folder.Write("disk2.BIN", "");
     EXPECT_EQ(names(folder.path() + "*.bin"), (Names{"disk1.bin", "disk2.BIN"}));
 }
+
+TEST_F(PakInCurrentFolder, SearchEndsPastAnEntryWithAnEmptyName)
+{
+    // The writer refuses empty names, but an archive from elsewhere may hold one.
+    const std::vector<uint8_t> plain = {0xC0, 0x4A, 0xC0, 0xBA, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 'z'};
+    std::vector<uint8_t> bytes;
+    for (const uint8_t byte : plain)
+        bytes.push_back(PakFormat::Scramble(byte));
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddArchive(WriteArchive(folder_, "odd.pak", bytes)));
+
+    std::vector<std::string> found;
+    PakFindData data;
+    PakFindHandle* const search = pak.FindFirst("*", &data);
+    ASSERT_NE(search, nullptr);
+    do
+        found.push_back(data.fileName);
+    while (pak.FindNext(search, &data) && found.size() < 10);
+    pak.FindEnd(search);
+    // The empty name, the archive itself, then the archive file on disk.
+    EXPECT_EQ(found, (std::vector<std::string>{"", folder_.path() + "odd.pak", "odd.pak"}));
+}
