@@ -1,38 +1,11 @@
 #include "framework/core/XMLParser.h"
 
+#include "framework/core/Common.h"
 #include "framework/core/XmlEntities.h"
 
 namespace Quor {
 
 namespace {
-
-// replace with Quor::ToNarrow from Common.h
-// 16-bit text to Windows-1252; a character the code page cannot express empties the result.
-std::string ToNarrow(const std::u16string& text)
-{
-    // Code points of bytes 0x80-0x9F; 0 where the byte is unassigned and maps to itself.
-    static const char16_t kHighControls[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    out.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        int byte = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (kHighControls[i] == c || (kHighControls[i] == 0 && c == 0x80 + i))
-                byte = 0x80 + i;
-        }
-        if (byte < 0)
-            return std::string();
-        out += static_cast<char>(byte);
-    }
-    return out;
-}
 
 bool IsWhiteSpaceByte(unsigned byte)
 {
