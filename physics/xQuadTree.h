@@ -47,6 +47,9 @@ class xQuadTree : public xClassificationSpace {
   int findCell(int cx, int cy, int level) const;
   // Whether the shape is linked in that cell.
   bool isFiledIn(const xShape* shape, int cx, int cy, int level) const;
+  // The box clamped to the bounds and scaled as the cells are measured; filing and queries use
+  // the same, so shapes beyond the bounds still meet on the border cells.
+  Box2 scaledBox(const Box2& box) const;
   // The range and level a world box would be filed at.
   void cellRangeOf(const Box2& box, int range[4], int& level) const;
 
@@ -54,9 +57,6 @@ class xQuadTree : public xClassificationSpace {
   void initializeCS(int levels, float size) override;
   // Overwrites the box it is given.
   void ObtainQDTCSPos(Box2& box, int range[4], int& level) const;
-  // The box clamped to the bounds and scaled as the cells are measured; filing and queries use
-  // the same, so shapes beyond the bounds still meet on the border cells.
-  Box2 scaledBox(const Box2& box) const;
   void AddCell(xShape* shape, int cx, int cy, int level);
   void AddCellLink(xShape* shape, int cell);
   int SpawnNewCell();
