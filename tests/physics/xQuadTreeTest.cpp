@@ -143,6 +143,31 @@ TEST(xQuadTree, SegmentsMeetEveryShapeAndShapesBeyondTheBoundsMeetEachOther) {
   EXPECT_EQ(near.count(far.get()), 0u);
 }
 
+// Freed cells and links are handed out again before the storage grows.
+TEST(xQuadTree, MovingBackAndForthReusesStorage) {
+  xQuadTree tree;
+  std::vector<std::unique_ptr<xPrimitiveShape>> shapes;
+  for (int i = 0; i < 30; ++i) {
+    shapes.push_back(looseShape(Circle(3.0f + i), Vec3(-400.0f + 27.0f * i, 10.0f * i, 0)));
+    tree.insertToCS(shapes.back().get());
+  }
+  int cells = 0, links = 0;
+  for (int round = 0; round < 50; ++round) {
+    const float shift = round % 2 == 0 ? 333.0f : -333.0f;
+    for (auto& s : shapes) {
+      const Vec3 p = s->absPlacement();
+      s->setAbsPlacement(Vec3(p.x + shift, p.y - shift, 0));
+      tree.moveInsideCS(s.get());
+    }
+    if (round == 1) {
+      cells = tree.cellStorage();
+      links = tree.linkStorage();
+    }
+  }
+  EXPECT_EQ(tree.cellStorage(), cells);
+  EXPECT_EQ(tree.linkStorage(), links);
+}
+
 // Every shape whose box (as the tree measures it) overlaps the query's is found, each once, and
 // box tests keep exactly those.
 TEST(xQuadTree, AgreesWithABruteForceSearchOnRandomScenes) {
