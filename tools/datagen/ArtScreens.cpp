@@ -44,10 +44,10 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
                 [&](float, float y) { return Mix(skyTop, skyBottom, std::pow(y / (h * 0.7f), 0.8f)); });
     // Sun or moon, with a halo.
     const float sunX = w * (0.72f + 0.1f * Hash(seed, 3)), sunY = h * 0.18f;
-    Canvas halo(w, h);
-    halo.FillSdf([&](float x, float y) { return SdCircle(x, y, sunX, sunY, 60); }, Hex(0xfff4c0, 0.5f));
+    Canvas halo(240, 240);  // only around the sun: blurring the whole sky costs for nothing
+    halo.FillSdf([&](float x, float y) { return SdCircle(x, y, 120, 120, 60); }, Hex(0xfff4c0, 0.5f));
     halo.Blur(18);
-    out.Draw(halo, 0, 0);
+    out.Draw(halo, sunX - 120, sunY - 120);
     out.FillSdf([&](float x, float y) { return SdCircle(x, y, sunX, sunY, 34); },
                 look.aurora ? Hex(0xf4f8ff) : Hex(0xfff2b0));
     if (look.aurora) {
@@ -69,7 +69,7 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
     }
     // Soft clouds.
     if (!look.aurora) {
-        Canvas clouds(w, h);
+        Canvas clouds(w, int(h * 0.4f));
         for (int i = 0; i < 6; ++i) {
             const float cx = Hash(i, seed + 11) * w, cy = h * (0.08f + 0.22f * Hash(i, seed + 12));
             for (int k = 0; k < 4; ++k)
@@ -107,9 +107,12 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
                     return baseY - 80 * Ridge(x, s, 220, 3);
             }
         };
+        std::vector<float> column(size_t(w) + 1);  // the silhouette depends on x alone
+        for (int x = 0; x <= w; ++x) column[size_t(x)] = height(x + 0.5f);
         const Rgba top = Lighten(layers[l], 0.12f), bottom = Darken(layers[l], 0.18f + dusk * 0.3f);
-        out.FillSdf([&](float x, float y) { return height(x) - y; },
-                    [&](float, float y) { return Mix(top, bottom, std::clamp((y - baseY + 80) / (h - baseY + 80), 0.0f, 1.0f)); });
+        out.FillSdf([&](float x, float y) { return column[size_t(std::clamp(int(x), 0, w))] - y; },
+                    [&](float, float y) { return Mix(top, bottom, std::clamp((y - baseY + 80) / (h - baseY + 80), 0.0f, 1.0f)); },
+                    0, 0, w, h, true);
     }
     // Foreground dressing per habitat.
     const int trees = look.ground == 5 ? 0 : 7;

@@ -370,7 +370,8 @@ Canvas Artist::Misc(const ResourceRow& row) {
         return out;
     }
     if (rc == "scanlines") {
-        out.FillSdf([](float, float y) { return std::fmod(y, 3.0f) < 1.0f ? -1.0f : 1.0f; }, Hex(0x000000, 0.5f));
+        out.FillSdf([](float, float y) { return std::fmod(y, 3.0f) < 1.0f ? -1.0f : 1.0f; },
+                    [](float, float) { return Hex(0x000000, 0.5f); }, 0, 0, w, h, true);
         return out;
     }
     if (rc == "frame") {

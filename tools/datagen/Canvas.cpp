@@ -44,18 +44,33 @@ void Canvas::Blend(int x, int y, const Rgba& c, float coverage) {
 }
 
 void Canvas::FillSdf(const std::function<float(float, float)>& sdf,
-                     const std::function<Rgba(float, float)>& paint, int x0, int y0, int x1, int y1) {
+                     const std::function<Rgba(float, float)>& paint, int x0, int y0, int x1, int y1, bool steep) {
     if (x1 < 0) x1 = width_;
     if (y1 < 0) y1 = height_;
     x0 = std::max(0, x0);
     y0 = std::max(0, y0);
     x1 = std::min(width_, x1);
     y1 = std::min(height_, y1);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float cover = Clamp01(0.5f - sdf(px, py));
-            if (cover > 0) Blend(x, y, paint(px, py), cover);
+    const int block = 8;
+    // Half the block's diagonal, doubled for shapes whose distance is only roughly right.
+    const float margin = 2.0f * 5.66f + 1.0f;
+    for (int by = y0; by < y1; by += block) {
+        for (int bx = x0; bx < x1; bx += block) {
+            const int ex = std::min(x1, bx + block), ey = std::min(y1, by + block);
+            float known = 0;  // 0: test each pixel; 1: all inside; -1: all outside
+            if (!steep) {
+                const float d = sdf((bx + ex) * 0.5f, (by + ey) * 0.5f);
+                if (d > margin) known = -1;
+                else if (d < -margin) known = 1;
+            }
+            if (known < 0) continue;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    const float px = x + 0.5f, py = y + 0.5f;
+                    const float cover = known > 0 ? 1.0f : Clamp01(0.5f - sdf(px, py));
+                    if (cover > 0) Blend(x, y, paint(px, py), cover);
+                }
+            }
         }
     }
 }
@@ -147,32 +162,27 @@ void Canvas::DrawRotated(const Canvas& src, float cx, float cy, float scale, flo
 }
 
 void Canvas::Blur(int radius) {
-    if (radius <= 0) return;
-    std::vector<float> tmp(pixels_.size());
+    if (radius <= 0 || pixels_.empty()) return;
+    const float scale = 1.0f / (2 * radius + 1);
+    std::vector<float> line(static_cast<size_t>(std::max(width_, height_)) + 2 * radius + 2);
     for (int pass = 0; pass < 3; ++pass) {
         for (int dir = 0; dir < 2; ++dir) {
             const int len = dir == 0 ? width_ : height_, lines = dir == 0 ? height_ : width_;
+            const size_t step = dir == 0 ? 4 : static_cast<size_t>(width_) * 4;
             for (int l = 0; l < lines; ++l) {
+                const size_t base = dir == 0 ? static_cast<size_t>(l) * width_ * 4 : static_cast<size_t>(l) * 4;
                 for (int c = 0; c < 4; ++c) {
+                    // Copy the line with transparent padding on both sides, then a running sum.
+                    std::fill(line.begin(), line.end(), 0.0f);
+                    for (int i = 0; i < len; ++i) line[size_t(i + radius)] = pixels_[base + c + i * step];
                     float sum = 0;
-                    auto idx = [&](int i) {
-                        const int j = std::clamp(i, -1, len);
-                        if (j < 0 || j >= len) return size_t(-1);
-                        return dir == 0 ? (static_cast<size_t>(l) * width_ + j) * 4 + c
-                                        : (static_cast<size_t>(j) * width_ + l) * 4 + c;
-                    };
-                    auto val = [&](int i) {
-                        const size_t k = idx(i);
-                        return k == size_t(-1) ? 0.0f : pixels_[k];
-                    };
-                    for (int i = -radius; i <= radius; ++i) sum += val(i);
+                    for (int i = 0; i < 2 * radius + 1; ++i) sum += line[size_t(i)];
                     for (int i = 0; i < len; ++i) {
-                        tmp[idx(i)] = sum / (2 * radius + 1);
-                        sum += val(i + radius + 1) - val(i - radius);
+                        pixels_[base + c + i * step] = sum * scale;
+                        sum += line[size_t(i + 2 * radius + 1)] - line[size_t(i)];
                     }
                 }
             }
-            pixels_.swap(tmp);
         }
     }
 }

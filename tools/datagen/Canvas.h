@@ -33,10 +33,12 @@ public:
     // Source-over of a straight colour with an extra coverage factor.
     void Blend(int x, int y, const Rgba& c, float coverage);
     // Fills every pixel whose signed distance (negative inside) is below zero, antialiased
-    // over one pixel; paint gives the colour at each pixel centre.
+    // over one pixel; paint gives the colour at each pixel centre. Blocks whose centre lies
+    // far from the edge are taken whole, which needs sdf to change by at most about 2 per
+    // pixel; shapes that jump (steps, stripes) pass steep = true to test every pixel.
     void FillSdf(const std::function<float(float, float)>& sdf,
                  const std::function<Rgba(float, float)>& paint,
-                 int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1);
+                 int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1, bool steep = false);
     void FillSdf(const std::function<float(float, float)>& sdf, const Rgba& colour, int x0 = 0, int y0 = 0,
                  int x1 = -1, int y1 = -1);
     // Composites src over this canvas, scaled to (w x h) at (x, y) with area sampling when

@@ -22,7 +22,7 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha) {
         return false;
     }
     png_init_io(png, file);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);  // level 9 costs three times the time for a few per cent
     const int w = canvas.Width(), h = canvas.Height();
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -32,6 +32,7 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
         for (float& v : ks) v = noise.Next();
     }
     float lp = 0, prev = 0;
+    float phase[3] = {0, 0, 0};  // sawtooth phases, kept as running sums
     for (int i = 0; i < len; ++i) {
         const float t = float(i) / rate;
         const float rel = t > seconds ? std::max(0.0f, 1 - (t - seconds) / tail) : 1.0f;
@@ -67,9 +68,11 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
                 const float attack = voice == Voice::Pad ? 0.4f : 0.15f;
                 const float env = std::min(1.0f, t / attack) * rel;
                 float s = 0;
-                for (const float d : {-0.006f, 0.0f, 0.007f}) {
-                    const float ph = std::fmod(hz * (1 + d) * t, 1.0f);
-                    s += 2 * ph - 1;
+                const float detune[3] = {-0.006f, 0.0f, 0.007f};
+                for (int k = 0; k < 3; ++k) {
+                    phase[k] += hz * (1 + detune[k]) / rate;
+                    if (phase[k] >= 1) phase[k] -= 1;
+                    s += 2 * phase[k] - 1;
                 }
                 lp += (s / 3 - lp) * (voice == Voice::Pad ? 0.05f : 0.12f);
                 v = lp * env * 1.4f;
@@ -79,7 +82,9 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
                 v = (std::sin(kTau * hz * t) + 0.25f * std::sin(kTau * 2 * hz * t)) * std::exp(-t * 2.5f) * std::min(1.0f, t * 300) * rel;
                 break;
             case Voice::Brass: {
-                const float ph = std::fmod(hz * t, 1.0f);
+                phase[0] += hz / rate;
+                if (phase[0] >= 1) phase[0] -= 1;
+                const float ph = phase[0];
                 const float env = std::min(1.0f, t * 25) * rel * (0.8f + 0.2f * std::exp(-t * 4));
                 lp += ((2 * ph - 1) - lp) * (0.08f + 0.2f * std::exp(-t * 6));
                 v = lp * env;

@@ -3,8 +3,6 @@
 //
 //   datagen <resources.tsv> <output folder> [--fonts <dir>] [--emoji <file>] [--jobs <n>]
 //           [--contact-sheet <file.png>]
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "tools/datagen/Artist.h"
 #include "tools/datagen/AudioFile.h"
 #include "tools/datagen/ContactSheet.h"
@@ -31,16 +30,9 @@ namespace {
 constexpr int kSoundRate = 22050;
 
 bool MakeFolders(const std::string& path) {
-    for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos == path.size() || path[pos] == '/') {
-            const std::string part = path.substr(0, pos);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-                std::fprintf(stderr, "datagen: cannot create folder %s\n", part.c_str());
-                return false;
-            }
-        }
-    }
-    return true;
+    if (plat::MakeDirectories(path, 0755)) return true;
+    std::fprintf(stderr, "datagen: cannot create folder %s\n", path.c_str());
+    return false;
 }
 
 std::string FolderOf(const std::string& file) {
