@@ -119,7 +119,7 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
     for (int i = 0; i < trees; ++i) {
         const float tx = Hash(i, seed + 40) * w, ty = h * (0.86f + 0.1f * Hash(i, seed + 41));
         const float sz = 26 + 18 * Hash(i, seed + 42);
-        const Rgba leaf = Darken(look.near, 0.25f + dusk * 0.3f);
+        const Rgba leaf = Darken(Mix(look.near, Hex(0x4aa03a), 0.5f), 0.1f + dusk * 0.3f);
         if (look.ground == 4) {  // cacti
             out.FillSdf([&](float x, float y) {
                 return std::min({SdRoundRect(x, y, tx - 5, ty - sz * 1.6f, 10, sz * 1.6f, 5),
@@ -220,14 +220,20 @@ Canvas Artist::Screen(const std::string& which) {
         Canvas out = Landscape(Habitat("EU"), 800, 600, which == "title" ? 3 : 5, 0.0f);
         if (which == "title") {
             const char* parade[] = {"1F98A", "1F43C", "1F418", "1F981", "1F99C", "1F428", "1F42C", "1F43B"};
-            for (int i = 0; i < 8; ++i)
-                out.Draw(Emoji(parade[i], 70), 40 + i * 92.0f, 360 + 12 * std::sin(i * 1.3f));
+            for (int i = 0; i < 8; ++i) {
+                const float ax = 40 + i * 92.0f, ay = 360 + 12 * std::sin(i * 1.3f);
+                out.FillSdf([&](float x, float y) { return SdEllipse(x, y, ax + 35, ay + 68, 26, 5); }, Hex(0x1a2a08, 0.35f),
+                            int(ax) - 5, int(ay) + 55, int(ax) + 80, int(ay) + 80);
+                out.Draw(Emoji(parade[i], 70), ax, ay);
+            }
             out.Draw(WordArt("Brambleway", 620, 130, ""), 90, 90);
             out.Draw(WordArt("A wildlife puzzle adventure", 440, 40, "cream"), 180, 215);
             // A band behind the loading bar and the click-here line.
             out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 180, 440, 440, 120, 18); }, Hex(0x3a1e08, 0.45f));
+            out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 180, 440, 440, 120, 18)) - 1.0f; },
+                        Hex(0xfff4d6, 0.6f));
         } else {
-            Canvas panel = Panel("paper", 240, 300);
+            Canvas panel = Panel("frame", 240, 300);
             out.Draw(panel, 280, 195);
             out.Draw(WordArt("Brambleway", 420, 90, ""), 190, 70);
             // Welcome corner and the change-player plate at its fixed place.

@@ -276,7 +276,11 @@ Canvas Artist::Misc(const ResourceRow& row) {
     if (rc == "holder") {
         // The left panel: a wooden board with recesses for goals, counters and the mode.
         out.FillSdf([](float x, float y) { return SdRoundRect(x, y, -20, -20, 268, 640, 24); },
-                    [](float x, float y) { return Mix(Hex(0xc8884a), Hex(0x8a5226), 0.5f + 0.3f * std::sin(y * 0.09f + std::sin(x * 0.05f) * 2)); });
+                    [](float x, float y) {
+                        // Long vertical grain with a few gentle waves.
+                        const float grain = std::sin(x * 0.35f + 2.5f * std::sin(y * 0.013f + x * 0.02f));
+                        return Mix(Hex(0xc48650), Hex(0xa46634), 0.5f + 0.35f * grain);
+                    });
         out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, -20, -20, 268, 640, 24)) - 1.2f; }, kRim);
         out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 14, 52, 232, 44, 14); }, Hex(0x3a1e08, 0.45f));
         out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));

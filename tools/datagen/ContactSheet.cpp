@@ -18,7 +18,7 @@ const ResourceRow* Find(const std::vector<ResourceRow>& rows, const std::string&
 
 bool WriteContactSheet(const std::vector<ResourceRow>& rows, Artist& artist, const std::string& path) {
     const int width = 1640;
-    Canvas sheet(width, 2240);
+    Canvas sheet(width, 3400);
     sheet.Clear(Hex(0x2a2420));
     auto draw = [&](const std::string& id, Canvas& out) {
         const ResourceRow* r = Find(rows, id);
