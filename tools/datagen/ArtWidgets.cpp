@@ -31,6 +31,15 @@ void SoftShadow(Canvas& out, const std::function<float(float, float)>& sd, int b
     out.Draw(shadow, 0, 0);
 }
 
+// A tick of two strokes through three points given as fractions of the picture's size.
+void Tick(Canvas& out, const std::vector<float>& f, float halfWidth, const Rgba& colour) {
+    const float w = float(out.Width()), h = float(out.Height());
+    out.FillSdf([&](float x, float y) {
+        return std::min(SdSegment(x, y, w * f[0], h * f[1], w * f[2], h * f[3], halfWidth),
+                        SdSegment(x, y, w * f[2], h * f[3], w * f[4], h * f[5], halfWidth));
+    }, colour);
+}
+
 }  // namespace
 
 Canvas Artist::Panel(const std::string& style, int w, int h) {
@@ -302,20 +311,13 @@ Canvas Artist::Misc(const ResourceRow& row) {
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5); },
                     [&](float, float y) { return Mix(Hex(0xfffaf0), Hex(0xf0d8a0), y / h); });
         out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5)) - 1.0f; }, kRim);
-        if (arg == "checked")
-            out.FillSdf([&](float x, float y) {
-                return std::min(SdSegment(x, y, w * 0.22f, h * 0.5f, w * 0.42f, h * 0.72f, 2.2f),
-                                SdSegment(x, y, w * 0.42f, h * 0.72f, w * 0.8f, h * 0.24f, 2.2f));
-            }, Hex(0x2f8a3a));
+        if (arg == "checked") Tick(out, {0.22f, 0.5f, 0.42f, 0.72f, 0.8f, 0.24f}, 2.2f, Hex(0x2f8a3a));
         return out;
     }
     if (rc == "check") {
         out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, cx - 1); }, Hex(0x3aa04a));
         out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 1)) - 0.8f; }, Hex(0x1a5a24));
-        out.FillSdf([&](float x, float y) {
-            return std::min(SdSegment(x, y, w * 0.27f, h * 0.52f, w * 0.44f, h * 0.7f, 2.4f),
-                            SdSegment(x, y, w * 0.44f, h * 0.7f, w * 0.75f, h * 0.3f, 2.4f));
-        }, Hex(0xffffff));
+        Tick(out, {0.27f, 0.52f, 0.44f, 0.7f, 0.75f, 0.3f}, 2.4f, Hex(0xffffff));
         return out;
     }
     if (rc == "gender") {
