@@ -39,7 +39,7 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
         float v = 0;
         switch (voice) {
             case Voice::Sine:
-                v = std::sin(kTau * hz * t) * std::min(1.0f, t * 200) * rel;
+                v = std::sin(kTau * hz * t) * std::min(1.0f, t * 200) * std::exp(-t * 25) * rel;  // a short blip
                 break;
             case Voice::Pluck: {
                 const size_t k = size_t(i) % ks.size();
@@ -291,7 +291,7 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
     } else {
         chimes({72, 79}, 0.08f, Voice::Bell, 0.5f);
     }
-    Normalize(b, name == "button_rollover" || name == "number_counting" ? 0.45f : 0.8f);
+    Normalize(b, name == "button_rollover" || name == "number_counting" ? 0.35f : 0.8f);  // heard very often
     // Short fades at both ends keep clicks out.
     const size_t fade = std::min(b.size() / 2, size_t(rate / 400));
     for (size_t i = 0; i < fade; ++i) {
