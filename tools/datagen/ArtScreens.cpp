@@ -299,7 +299,7 @@ Canvas Artist::Screen(const std::string& which) {
         out.Draw(WordArt("Credits", 300, 60, ""), 250, 60);
         const char* lines[] = {"Brambleway", "", "Game design, code, pictures, sounds and music:",
                                "the Brambleway team", "", "Every picture, sound and song was made",
-                               "by the game's own generator.", "", "Type: DejaVu fonts (free licence)",
+                               "by the game's own generator.", "", "Type: DejaVu fonts (Bitstream Vera licence)",
                                "Creature art: Noto Color Emoji", "(SIL Open Font License 1.1)", "",
                                "Thank you for playing!"};
         float y = 150;

@@ -27,8 +27,15 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
     const int len = int((seconds + tail) * rate);
     Noise noise(seed);
     std::vector<float> ks;  // plucked-string delay line
+    float apCoef = 0, apIn = 0, apOut = 0;
     if (voice == Voice::Pluck) {
-        ks.resize(std::max(2, int(rate / hz)));
+        // Averaging each sample with the next shortens the loop by half a sample; an all-pass
+        // filter supplies the fraction so high notes stay in tune with the other instruments.
+        const float period = rate / hz + 0.5f;
+        const int length = std::max(2, int(std::floor(period - 0.1f)));
+        const float frac = period - length;
+        apCoef = (1 - frac) / (1 + frac);
+        ks.resize(size_t(length));
         for (float& v : ks) v = noise.Next();
     }
     float lp = 0, prev = 0;
@@ -45,7 +52,11 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
                 const size_t k = size_t(i) % ks.size();
                 const float next = ks[(k + 1) % ks.size()];
                 v = ks[k];
-                ks[k] = 0.5f * (v + next) * 0.996f;
+                const float avg = 0.5f * (v + next) * 0.996f;
+                const float ap = apCoef * avg + apIn - apCoef * apOut;
+                apIn = avg;
+                apOut = ap;
+                ks[k] = ap;
                 v *= rel;
                 break;
             }
