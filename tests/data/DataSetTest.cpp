@@ -28,12 +28,16 @@ namespace {
 
 using datagen::ResourceRow;
 
-int RunGenerator(const std::string& out) {
+// Exit status of the generator, or -1 when it died of a signal (a crash).
+int RunGenerator(const std::string& out, const std::string& table = BRAMBLEWAY_RESOURCE_TABLE) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 1);
-        execl(BRAMBLEWAY_DATAGEN, BRAMBLEWAY_DATAGEN, BRAMBLEWAY_RESOURCE_TABLE, out.c_str(), "--jobs", "2",
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execl(BRAMBLEWAY_DATAGEN, BRAMBLEWAY_DATAGEN, table.c_str(), out.c_str(), "--jobs", "2",
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -324,6 +328,28 @@ TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
     EXPECT_EQ(a, b);
     for (const std::string& f : a) EXPECT_TRUE(ReadText(first_ + f) == ReadText(second + f)) << f << " differs";
     RemoveTree(second);
+}
+
+TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash) {
+    const std::string header = "id\tgroup\tkind\tfile\twidth\theight\tcels\tanim\tdelay\trecipe\targ\n";
+    const std::vector<std::string> rows = {
+        "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\temoji\tnot-hex\n",
+        "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\tno_such_recipe\t-\n",
+        "FONT_X\tInit\tfont\tfonts/x.txt\t0\t0\t1\tnone\t0\tfont\tDejaVuSans.ttf 0 32 126\n",
+        "MUSIC_X\t-\tmusic\tmusic/x.ogg\t0\t0\t1\tnone\t0\tsong\tno_such_song\n",
+        "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tsideways\t0\tword\tx\n",
+    };
+    for (const std::string& row : rows) {
+        const std::string folder = MakeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        const std::string table = folder + "/table.tsv";
+        FILE* f = std::fopen(table.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs((header + row).c_str(), f);
+        std::fclose(f);
+        EXPECT_EQ(RunGenerator(folder + "/out", table), 1) << row;
+        RemoveTree(folder);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,8 +47,20 @@ struct Options {
     int jobs = 2;
 };
 
-// Makes one row's file; every worker has its own artist and faces.
+bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist);
+
+// Makes one row's file; every worker has its own artist and faces. A malformed recipe
+// argument (a bad number in the table) is reported against its row.
 bool Produce(const ResourceRow& row, const Options& opt, Artist& artist) {
+    try {
+        return ProduceUnchecked(row, opt, artist);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen: %s: bad argument '%s' (%s)\n", row.id.c_str(), row.arg.c_str(), e.what());
+        return false;
+    }
+}
+
+bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist) {
     const std::string path = opt.out + "/" + row.file;
     if (row.kind == "image") {
         Canvas canvas;
