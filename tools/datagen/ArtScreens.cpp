@@ -42,14 +42,6 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
     const Rgba skyTop = Darken(look.skyTop, dusk), skyBottom = Mix(look.skyBottom, look.skyTop, dusk * 0.6f);
     out.FillSdf([](float, float) { return -1.0f; },
                 [&](float, float y) { return Mix(skyTop, skyBottom, std::pow(y / (h * 0.7f), 0.8f)); });
-    // Sun or moon, with a halo.
-    const float sunX = w * (0.72f + 0.1f * Hash(seed, 3)), sunY = h * 0.18f;
-    Canvas halo(240, 240);  // only around the sun: blurring the whole sky costs for nothing
-    halo.FillSdf([&](float x, float y) { return SdCircle(x, y, 120, 120, 60); }, Hex(0xfff4c0, 0.5f));
-    halo.Blur(18);
-    out.Draw(halo, sunX - 120, sunY - 120);
-    out.FillSdf([&](float x, float y) { return SdCircle(x, y, sunX, sunY, 34); },
-                look.aurora ? Hex(0xf4f8ff) : Hex(0xfff2b0));
     if (look.aurora) {
         // Curtains of green and violet light.
         Canvas aur(w, h);
@@ -67,6 +59,14 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
                         int(sx) - 3, int(sy) - 3, int(sx) + 4, int(sy) + 4);
         }
     }
+    // Sun or moon, with a halo.
+    const float sunX = w * (0.72f + 0.1f * Hash(seed, 3)), sunY = h * 0.18f;
+    Canvas halo(240, 240);  // only around the sun: blurring the whole sky costs for nothing
+    halo.FillSdf([&](float x, float y) { return SdCircle(x, y, 120, 120, 60); }, Hex(0xfff4c0, 0.5f));
+    halo.Blur(18);
+    out.Draw(halo, sunX - 120, sunY - 120);
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, sunX, sunY, 34); },
+                look.aurora ? Hex(0xf4f8ff) : Hex(0xfff2b0));
     // Soft clouds.
     if (!look.aurora) {
         Canvas clouds(w, int(h * 0.4f));
@@ -80,7 +80,11 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         out.Draw(clouds, 0, 0);
     }
     // Three layers of land, each with its own silhouette per ground type.
-    const Rgba layers[3] = {Mix(look.far, skyBottom, 0.3f), look.mid, look.near};
+    // Mini-game versions (dusk) darken the land too, so white pieces stand out on it.
+    const float shade = dusk * 0.45f;
+    const Rgba evening = Hex(0x1a2440);
+    const Rgba layers[3] = {Mix(Mix(look.far, skyBottom, 0.3f), evening, shade), Mix(look.mid, evening, shade),
+                            Mix(look.near, evening, shade)};
     for (int l = 0; l < 3; ++l) {
         const float baseY = h * (0.5f + 0.14f * l);
         const unsigned s = seed * 31 + l;
@@ -128,7 +132,7 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
             }, Darken(Hex(0x4a8a3a), dusk * 0.4f));
         } else if (look.ground == 3) {  // ice blocks
             out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - sz, ty - sz * 0.7f, sz * 1.8f, sz * 0.7f, 6); },
-                        Hex(0xf4fbff, 0.95f));
+                        Mix(Hex(0xf4fbff, 0.95f), Hex(0x1a2440, 0.95f), shade));
         } else {  // round trees
             out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - 3, ty - sz * 0.9f, 6, sz, 2); }, Hex(0x5a3a1e));
             out.FillSdf([&](float x, float y) { return SdCircle(x, y, tx, ty - sz, sz * 0.62f); },
