@@ -133,6 +133,12 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         } else if (look.ground == 3) {  // ice blocks
             out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - sz, ty - sz * 0.7f, sz * 1.8f, sz * 0.7f, 6); },
                         Mix(Hex(0xf4fbff, 0.95f), Hex(0x1a2440, 0.95f), shade));
+        } else if (std::string(look.code) == "AF" || std::string(look.code) == "AU") {  // flat-topped savanna trees
+            out.FillSdf([&](float x, float y) { return SdSegment(x, y, tx, ty, tx + sz * 0.15f, ty - sz, 2.5f); }, Hex(0x5a3a1e),
+                        int(tx - sz), int(ty - 2 * sz), int(tx + sz), int(ty + 4));
+            out.FillSdf([&](float x, float y) { return SdEllipse(x, y, tx + sz * 0.15f, ty - sz, sz * 1.1f, sz * 0.28f); },
+                        [&](float, float y) { return Mix(Lighten(leaf, 0.25f), leaf, std::clamp((y - ty + sz * 1.3f) / (sz * 0.6f), 0.0f, 1.0f)); },
+                        int(tx - 2 * sz), int(ty - 2 * sz), int(tx + 2 * sz), int(ty));
         } else {  // round trees
             out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - 3, ty - sz * 0.9f, 6, sz, 2); }, Hex(0x5a3a1e));
             out.FillSdf([&](float x, float y) { return SdCircle(x, y, tx, ty - sz, sz * 0.62f); },

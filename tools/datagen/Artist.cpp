@@ -19,7 +19,7 @@ const HabitatLook kHabitats[] = {
     {"DE", Hex(0xd9a23a), Hex(0x58a8e8), Hex(0xfae8b8), Hex(0xe8c07a), Hex(0xdca85a), Hex(0xc88a40), 4, false},
     {"AF", Hex(0xd9822a), Hex(0xf0a050), Hex(0xfce0a0), Hex(0xc89a58), Hex(0xb07a3a), Hex(0x7a5a2a), 0, false},
     {"AS", Hex(0xc24f6a), Hex(0xe8a0b8), Hex(0xfbe8e0), Hex(0x9ab0a8), Hex(0x5f8f6a), Hex(0x3a6a4a), 2, false},
-    {"AU", Hex(0x9a5ab0), Hex(0x5a5aa8), Hex(0xf8b888), Hex(0xb8684a), Hex(0x9a4a30), Hex(0x6a3222), 4, false},
+    {"AU", Hex(0x9a5ab0), Hex(0x5a5aa8), Hex(0xf8b888), Hex(0xb8684a), Hex(0x9a4a30), Hex(0x6a3222), 0, false},
     {"PA", Hex(0x2f7fc0), Hex(0x4aa8e8), Hex(0xd8f4f8), Hex(0x58b8c8), Hex(0x2a88b0), Hex(0x1a5a8a), 5, false},
 };
 
