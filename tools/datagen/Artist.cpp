@@ -31,14 +31,6 @@ std::vector<std::string> Words(const std::string& s) {
     return out;
 }
 
-std::vector<std::string> SplitColon(const std::string& s) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, ':')) out.push_back(part);
-    return out;
-}
-
 Rgba Luma(const Rgba& c) {
     const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l, l, l, c.a};
@@ -74,7 +66,7 @@ bool Artist::Ok() const {
 }
 
 Canvas Artist::Emoji(const std::string& spec, int size) {
-    const std::vector<std::string> parts = SplitColon(spec);
+    const std::vector<std::string> parts = SplitOn(spec, ':');
     Canvas out(size, size);
     const unsigned cp = unsigned(std::stoul(parts.empty() ? "2753" : parts[0], nullptr, 16));
     Canvas pic = emoji_->Picture(cp);
@@ -294,7 +286,7 @@ bool Artist::Draw(const ResourceRow& row, Canvas& out) {
     else if (rc == "bar") out = Bar(row.arg, w, h);
     else if (rc == "anim") out = Animation(row);
     else if (rc == "word") {
-        const std::vector<std::string> p = SplitColon(row.arg);
+        const std::vector<std::string> p = SplitOn(row.arg, ':');
         out = WordArt(p[0], w, h, p.size() > 1 ? p[1] : "");
     } else if (rc == "emoji") {
         Canvas sq = Emoji(row.arg, std::max(w, h));

@@ -19,16 +19,16 @@ bool ParseInt(const std::string& s, int low, int high, int& out) {
     return true;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
+}  // namespace
+
+std::vector<std::string> SplitOn(const std::string& line, char sep) {
     std::vector<std::string> cells;
     std::string cell;
     std::istringstream in(line);
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    if (!line.empty() && line.back() == '\t') cells.emplace_back();
+    while (std::getline(in, cell, sep)) cells.push_back(cell);
+    if (!line.empty() && line.back() == sep) cells.emplace_back();
     return cells;
 }
-
-}  // namespace
 
 bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows, std::string& error) {
     rows.clear();
@@ -40,7 +40,7 @@ bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows,
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string> c = SplitTabs(line);
+        const std::vector<std::string> c = SplitOn(line, '\t');
         if (c.size() != 11) {
             error = "line " + std::to_string(number) + ": expected 11 tab-separated columns";
             return false;

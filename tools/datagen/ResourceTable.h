@@ -27,6 +27,9 @@ struct ResourceRow {
 bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows, std::string& error);
 bool LoadResourceTable(const std::string& path, std::vector<ResourceRow>& rows, std::string& error);
 
+// Cells of a line split at sep; a trailing separator gives a last empty cell.
+std::vector<std::string> SplitOn(const std::string& line, char sep);
+
 // "IMAGE_", "SOUND_" or "FONT_": the id prefix the manifest factors out per kind.
 std::string IdPrefix(const ResourceRow& row);
 
