@@ -3,6 +3,8 @@
 #include "framework/core/PakFormat.h"
 #include "platform/FileSystem.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -56,7 +58,7 @@ bool PakWriter::WriteTo(const std::string& path) const
 }
 
 bool PakWriter::PackFolder(const std::string& folder, const std::string& outputPath, std::string& error,
-                           size_t& fileCount)
+                           size_t& fileCount, const std::vector<std::string>& skipFolders)
 {
     fileCount = 0;
     std::error_code code;
@@ -74,6 +76,13 @@ bool PakWriter::PackFolder(const std::string& folder, const std::string& outputP
         if (!it->is_regular_file(entryCode) || fs::weakly_canonical(it->path(), entryCode) == output)
             continue;
         std::string name = it->path().lexically_relative(root).generic_string();
+        const std::string topFolder = name.substr(0, name.find('/'));
+        const bool skipped = name.find('/') != std::string::npos &&
+                             std::any_of(skipFolders.begin(), skipFolders.end(), [&](const std::string& skip) {
+                                 return ::strcasecmp(skip.c_str(), topFolder.c_str()) == 0;
+                             });
+        if (skipped)
+            continue;
         std::replace(name.begin(), name.end(), '/', '\\');
         files.emplace_back(std::move(name), it->path());
     }

@@ -22,9 +22,10 @@ public:
     // Packs every regular file below the folder under its relative name with '\' separators
     // and its letter case kept, sorted by name and stamped with one fixed time, so the same
     // folder always gives the same bytes. The output file is skipped when it lies inside the
-    // folder. On failure the error says why.
+    // folder, and so is every top-level subfolder named in skipFolders (compared ignoring case).
+    // On failure the error says why.
     static bool PackFolder(const std::string& folder, const std::string& outputPath, std::string& error,
-                           size_t& fileCount);
+                           size_t& fileCount, const std::vector<std::string>& skipFolders = {});
 
     // The time every packed file carries: 1970-01-01 00:00 UTC as a FILETIME.
     static const uint64_t kFixedFileTime;
