@@ -166,25 +166,31 @@ void DrawTriangleStrip(const Rect& clip, const ColorBlock& color, const TriVerte
     }
 }
 
+int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors) {
+    int bits = 0;
+    if (source) {
+        source->ScanAlphaFlags();
+        bits |= TriangleFillTexture;
+        if (source->HasPartialAlpha() || source->HasTransparency())
+            bits |= TriangleFillAlpha;
+    }
+    if (blend)
+        bits |= TriangleFillAlpha | TriangleFillFiltered;
+    if (vertexColors)
+        bits |= TriangleFillVertexColors;
+    if (!color.IsWhite())
+        bits |= TriangleFillTinted;
+    return bits;
+}
+
 void TriangleSetup(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* source,
                    uint8_t* bits, int pitch, int formatCode, bool blend, bool vertexColors, int drawMode) {
     if (count < 3)
         return;
-    int fillerBits = 0;
+    const int fillerBits = TriangleFillerBits(source, color, blend, vertexColors);
     TextureBlock texture;
-    if (source) {
-        source->ScanAlphaFlags();
-        fillerBits |= TriangleFillTexture;
-        if (source->HasPartialAlpha() || source->HasTransparency())
-            fillerBits |= TriangleFillAlpha;
+    if (source)
         texture = MakeTextureBlock(source->GetBits(), source->GetWidth(), source->GetHeight());
-    }
-    if (blend)
-        fillerBits |= TriangleFillAlpha | TriangleFillFiltered;
-    if (vertexColors)
-        fillerBits |= TriangleFillVertexColors;
-    if (!color.IsWhite())
-        fillerBits |= TriangleFillTinted;
     const ColorBlock block{color.mAlpha, color.mRed, color.mGreen, color.mBlue};
     const TriangleFillerTable& fillers =
         drawMode == DrawModeAdditive ? AdditiveTriangleFillers() : NormalTriangleFillers();

@@ -27,6 +27,9 @@ void DrawTriangleStrip(const Rect& clip, const ColorBlock& color, const TriVerte
                        const TextureBlock* texture, int fillerBits, uint8_t* bits, int pitch, int formatCode,
                        const TriangleFillerTable& fillers);
 
+// The filler bits (TriangleFillerBits) for a draw; the source's alpha flags are scanned first.
+int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors);
+
 // The texture block of 32-bit texels of the given size.
 TextureBlock MakeTextureBlock(const uint32_t* bits, int width, int height);
 
