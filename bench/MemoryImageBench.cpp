@@ -14,6 +14,7 @@
 #define HAVE_PIXMAN 1
 #endif
 
+#include "RatioReporter.h"
 #include "framework/graphics/MemoryImage.h"
 
 using namespace Quor;
@@ -156,27 +157,6 @@ void BM_PixmanOver(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanOver);
 #endif
-
-// Keeps the time per iteration of every benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* label, const std::string& a, const std::string& b, const char* target) const {
-        const auto ia = mSeconds.find(a), ib = mSeconds.find(b);
-        if (ia == mSeconds.end() || ib == mSeconds.end() || ib->second <= 0)
-            return;
-        std::printf("  %-44s %6.2fx   %s\n", label, ia->second / ib->second, target);
-    }
-
-private:
-    std::map<std::string, double> mSeconds;
-};
 
 }  // namespace
 
