@@ -221,6 +221,8 @@ void MemoryImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangl
         return;
     if (src)
         src->mDrawn = 1;
+    if (count <= 0)
+        return;
     uint32_t* const bits = GetBits();
     const int format = TriangleFormatCode();
     for (int t = 0; t < count; ++t) {

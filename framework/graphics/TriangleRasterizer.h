@@ -66,7 +66,8 @@ enum TriangleFillerBits : int {
 // 0x00, 0x20, 0x40 or 0x60 for the formats above; -1 for a code no filler handles.
 int TriangleFormatIndex(int formatCode);
 
-// Fills one triangle. The texture is only read by textured fillers and may be null otherwise.
+// Fills one triangle. The records must lie inside the destination (the set-up clips them);
+// the texture is only read by textured fillers and may be null otherwise.
 using TriangleFiller = void (*)(const TriRecord& v0, const TriRecord& v1, const TriRecord& v2, uint8_t* bits,
                                 int pitch, const TextureBlock* texture, const ColorBlock& color);
 using TriangleFillerTable = std::array<TriangleFiller, 128>;
