@@ -30,3 +30,15 @@ private:
     std::map<std::string, double> mSeconds;
 };
 
+// The main of a bench program: runs the benchmarks, then prints the ratios that
+// printRatios(reporter) asks for.
+template <typename PrintRatios>
+int RunBenchmarksWithRatios(int argc, char** argv, PrintRatios printRatios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios (time / time of the reference; lower is better):\n");
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

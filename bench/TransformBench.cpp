@@ -5,14 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
-#if __has_include(<pixman.h>)
-#include <pixman.h>
-#define HAVE_PIXMAN 1
-#endif
-
+#include "BenchPixels.h"
 #include "RatioReporter.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -26,13 +21,7 @@ constexpr int kSprite = 86;
 constexpr int kDraws = 200;
 constexpr float kScale = 1.25f;
 
-std::vector<uint32_t> OpaqueFrame() {
-    std::vector<uint32_t> frame(size_t(kWidth) * kHeight);
-    std::mt19937 random(1);
-    for (uint32_t& p : frame)
-        p = 0xFF000000u | (random() & 0xFFFFFF);
-    return frame;
-}
+std::vector<uint32_t> OpaqueFrame() { return RandomOpaqueFrame(kWidth, kHeight); }
 
 // A round, colourful sprite: opaque inside, a soft translucent rim, transparent corners.
 std::vector<uint32_t> Sprite() {
@@ -86,11 +75,7 @@ BENCHMARK(BM_MatrixNearest)->Unit(benchmark::kMillisecond);
 // so it is the inverse of scale-then-rotate about the sprite's centre.
 void DrawPixman(benchmark::State& state, pixman_filter_t filter) {
     std::vector<uint32_t> frame = OpaqueFrame(), sprite = Sprite();
-    for (uint32_t& p : sprite) {  // pixman wants premultiplied sources
-        const uint32_t a = p >> 24;
-        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-            ((p & 0xFF) * a / 255);
-    }
+    Premultiply(sprite);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, sprite.data(), kSprite * 4);
     pixman_image_set_filter(src, filter, nullptr, 0);
@@ -132,13 +117,9 @@ BENCHMARK(BM_PixmanNearest)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (time / time of the reference; lower is better):\n");
-    reporter.PrintRatio("matrix draw, bilinear / pixman bilinear", "BM_MatrixBilinear", "BM_PixmanBilinear",
-                        "target <= 2");
-    reporter.PrintRatio("matrix draw, nearest / pixman nearest", "BM_MatrixNearest", "BM_PixmanNearest", "");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.PrintRatio("matrix draw, bilinear / pixman bilinear", "BM_MatrixBilinear", "BM_PixmanBilinear",
+                            "target <= 2");
+        reporter.PrintRatio("matrix draw, nearest / pixman nearest", "BM_MatrixNearest", "BM_PixmanNearest", "");
+    });
 }

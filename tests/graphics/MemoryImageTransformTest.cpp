@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ImagePixels.h"
 #include "framework/graphics/BltGeometry.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -15,27 +16,6 @@ using namespace Quor;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-void Fill(MemoryImage& image, int width, int height, uint32_t pixel) {
-    const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
-    image.SetBits(pixels.data(), width, height, true);
-}
-
-uint32_t At(MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
-
-std::vector<uint32_t> Pixels(MemoryImage& image) {
-    const uint32_t* bits = image.GetBits();
-    return std::vector<uint32_t>(bits, bits + image.GetWidth() * image.GetHeight());
-}
-
-std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background) {
-    std::set<std::pair<int, int>> changed;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (At(image, x, y) != background)
-                changed.insert({x, y});
-    return changed;
-}
 
 // An n x n image of random opaque colours, some pixels fully transparent.
 void RandomSprite(MemoryImage& image, int n, unsigned seed) {
