@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -311,4 +313,54 @@ TEST(TriangleFillers, ThreadsClipWithoutSharingState) {
         t.join();
     for (const Canvas& canvas : canvases)
         EXPECT_EQ(canvas.pixels, reference.pixels);
+}
+
+TEST(TriangleFillers, WildStripsStayInsideTheClip) {
+    // Random strips with coordinates near the buffer, far away, infinite or not a number,
+    // through every filler: bytes outside the clip keep their marker, and under the address
+    // sanitizer nothing is read or written outside the buffer or the texture.
+    constexpr int kWidth = 24, kHeight = 20;
+    std::mt19937 random(5);
+    const auto coordinate = [&random](float span) {
+        switch (random() % 8) {
+        case 0:
+            return std::numeric_limits<float>::infinity() * (random() % 2 ? 1.0f : -1.0f);
+        case 1:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 2:
+            return std::uniform_real_distribution<float>(-1e9f, 1e9f)(random);
+        default:
+            return std::uniform_real_distribution<float>(-span, 2 * span)(random);
+        }
+    };
+    const uint32_t texels[15] = {0x00000000u, 0xFFFFFFFFu, 0x80FF0000u, 0x4000FF00u, 0xFF0000FFu,
+                                 0x12345678u, 0x9ABCDEF0u, 0xFF808080u, 0x01010101u, 0xFEFEFEFEu,
+                                 0x7F7F7F7Fu, 0xFF000000u, 0x00FFFFFFu, 0xC0C0C0C0u, 0x3F3F3F3Fu};
+    const TextureBlock texture = MakeTextureBlock(texels, 5, 3);
+    const int formats[4] = {TriangleFormat8888, TriangleFormat888, TriangleFormat565, TriangleFormat555};
+    for (int round = 0; round < 4000; ++round) {
+        const int bits = int(random() % 32);
+        const int format = formats[random() % 4];
+        const bool additive = random() % 2 != 0;
+        const int clipX = int(random() % kWidth), clipY = int(random() % kHeight);
+        const Rect clip(clipX, clipY, int(random() % uint32_t(kWidth - clipX + 1)),
+                        int(random() % uint32_t(kHeight - clipY + 1)));
+        std::vector<TriVertex> strip(3 + random() % 4);
+        for (TriVertex& v : strip)
+            v = V(coordinate(kWidth), coordinate(kHeight), coordinate(1.0f), coordinate(1.0f), uint32_t(random()));
+
+        const int pixelBytes = format == TriangleFormat8888 || format == TriangleFormat888 ? 4 : 2;
+        std::vector<uint8_t> buffer(size_t(kWidth) * kHeight * size_t(pixelBytes), 0x5A);
+        DrawTriangleStrip(clip, ColorBlock{200, 100, 50, 255}, strip.data(), int(strip.size()),
+                          (bits & TriangleFillTexture) ? &texture : nullptr, bits, buffer.data(), kWidth * pixelBytes,
+                          format, additive ? AdditiveTriangleFillers() : NormalTriangleFillers());
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight)
+                    continue;
+                for (int b = 0; b < pixelBytes; ++b)
+                    ASSERT_EQ(buffer[(size_t(y) * kWidth + size_t(x)) * size_t(pixelBytes) + size_t(b)], 0x5A)
+                        << "round " << round << " at " << x << "," << y;
+            }
+    }
 }
