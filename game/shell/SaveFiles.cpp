@@ -29,7 +29,8 @@ bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<u
 
 std::string GetSaveFolder()
 {
-    return Quor::GetAppDataPath() + "SaveData/";
+    // The data folder is kept with Windows separators; the save folder is used as a disk path.
+    return plat::ToNativePath(Quor::GetAppDataPath() + "SaveData/");
 }
 
 bool SetUpSaveFolder(const std::string& folder)
