@@ -56,6 +56,17 @@ bool BoardResolves(const PlayerProfile& profile, const Habitat& habitat)
     return true;
 }
 
+// The six totals, which survive a new adventure.
+void CopyTotals(const SessionStats& from, SessionStats& to)
+{
+    to.masterCombos = from.masterCombos;
+    to.columnBonuses = from.columnBonuses;
+    to.rowBonuses = from.rowBonuses;
+    to.websBurnt = from.websBurnt;
+    to.bananasWashed = from.bananasWashed;
+    to.miniGamesWon = from.miniGamesWon;
+}
+
 }  // namespace
 
 int ScatteredCellCount(const int bonusPatternKind)
@@ -87,23 +98,13 @@ PlayerProfile::PlayerProfile(const std::string& profileName) : name(profileName)
 
 void PlayerProfile::Reset(const bool full)
 {
-    stats.biggestCombo = 0;
-    stats.spare = 0;
-    stats.combosCreated = 0;
-    stats.pairsMatched = 0;
-    stats.speciesCollected = 0;
-    stats.miniGameScore = 0;
-    stats.levelCombos = 0;
-    stats.levelPlayerChains = 0;
-    if (full) {
-        stats.masterCombos = 0;
-        stats.columnBonuses = 0;
-        stats.rowBonuses = 0;
-        stats.websBurnt = 0;
-        stats.bananasWashed = 0;
-        stats.miniGamesWon = 0;
+    // Every counter starts over; only a full reset also forgets the six totals and the awards.
+    const SessionStats kept = stats;
+    stats = SessionStats{};
+    if (full)
         awards.fill(false);
-    }
+    else
+        CopyTotals(kept, stats);
     habitatName = "Amazon";
     score = 0;
     levelIndex = -1;
@@ -126,23 +127,13 @@ void PlayerProfile::StoreStats(const SessionStats& from)
     stats.combosCreated = from.combosCreated;
     stats.pairsMatched = from.pairsMatched;
     stats.speciesCollected = from.speciesCollected;
-    stats.masterCombos = from.masterCombos;
-    stats.columnBonuses = from.columnBonuses;
-    stats.rowBonuses = from.rowBonuses;
-    stats.websBurnt = from.websBurnt;
-    stats.bananasWashed = from.bananasWashed;
-    stats.miniGamesWon = from.miniGamesWon;
+    CopyTotals(from, stats);
 }
 
 void PlayerProfile::CopyStatsTo(SessionStats& to, const bool onlyTotals) const
 {
     to.combosCreated = stats.combosCreated;
-    to.masterCombos = stats.masterCombos;
-    to.columnBonuses = stats.columnBonuses;
-    to.rowBonuses = stats.rowBonuses;
-    to.websBurnt = stats.websBurnt;
-    to.bananasWashed = stats.bananasWashed;
-    to.miniGamesWon = stats.miniGamesWon;
+    CopyTotals(stats, to);
     if (onlyTotals)
         return;
     to.biggestCombo = stats.biggestCombo;
