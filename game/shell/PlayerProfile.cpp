@@ -92,7 +92,6 @@ void ReadSessionStats(SaveReader& in, SessionStats& stats)
 
 PlayerProfile::PlayerProfile(const std::string& profileName) : name(profileName)
 {
-    cellStatuses.fill(-1);
     Reset(true);
 }
 
