@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "StringTableCheck.h"
+#include "game/shell/StringTable.h"
 
 namespace {
 
@@ -351,3 +352,11 @@ TEST(StringTableCheck, WrapsAtBlanksAndLineFeeds) {
 }
 
 }  // namespace
+
+TEST(StringsFile, TheGamesReaderGivesTheSameTexts) {
+  // The checker above is strict; this holds it against what the game itself reads.
+  StringTable table;
+  ASSERT_TRUE(table.Load(std::string(BRAMBLEWAY_SOURCE_DIR) + "/data/strings.xml")) << table.GetLoadError();
+  for (const auto& [id, text] : Table()) EXPECT_EQ(table.GetString(id), text) << id;
+  EXPECT_EQ(table.GetString("NO_SUCH_ID"), "error::not found NO_SUCH_ID");
+}
