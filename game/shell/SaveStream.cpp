@@ -2,24 +2,10 @@
 
 #include <algorithm>
 
-void SaveWriter::PutLong(const int32_t value)
+std::vector<uint8_t> SaveWriter::GetBytes() const
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes_.push_back(static_cast<uint8_t>(bits >> shift));
-}
-
-void SaveWriter::PutBool(const bool flag)
-{
-    bytes_.push_back(flag ? 1 : 0);
-}
-
-void SaveWriter::PutString(const std::string& text)
-{
-    const size_t length = std::min(text.size(), kMaxStringLength);
-    bytes_.push_back(static_cast<uint8_t>(length));
-    bytes_.push_back(static_cast<uint8_t>(length >> 8));
-    bytes_.insert(bytes_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    const uint8_t* const data = buffer_.GetData();
+    return data ? std::vector<uint8_t>(data, data + buffer_.GetSize()) : std::vector<uint8_t>();
 }
 
 bool SaveReader::Take(const size_t count)

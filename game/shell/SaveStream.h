@@ -10,25 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Buffer.h"
+
+// Writes through the framework's buffer, whose values and strings have exactly this layout.
 class SaveWriter {
 public:
     // Longest string written; a longer one is cut so that everything after it stays aligned.
-    static constexpr size_t kMaxStringLength = 32767;
+    static constexpr size_t kMaxStringLength = Quor::Buffer::kMaxStringLength;
 
-    void PutLong(int32_t value);
-    void PutBool(bool flag);
-    void PutString(const std::string& text);
+    void PutLong(int32_t value) { buffer_.PutLong(value); }
+    void PutBool(bool flag) { buffer_.PutBool(flag); }
+    void PutString(const std::string& text) { buffer_.PutString(text); }
 
-    const std::vector<uint8_t>& GetBytes() const { return bytes_; }
+    std::vector<uint8_t> GetBytes() const;
 
 private:
-    std::vector<uint8_t> bytes_;
+    Quor::Buffer buffer_;
 };
 
 class SaveReader {
 public:
     SaveReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     explicit SaveReader(const std::vector<uint8_t>& bytes) : SaveReader(bytes.data(), bytes.size()) {}
+    SaveReader(std::vector<uint8_t>&&) = delete;  // the reader keeps no copy of the bytes
 
     int32_t GetLong();
     bool GetBool();  // true when the byte is not 0

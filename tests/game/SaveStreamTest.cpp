@@ -13,9 +13,10 @@ TEST(SaveStream, WritesLittleEndianValuesCountedStringsAndFlagBytes)
     out.PutBool(true);
     out.PutBool(false);
     const std::vector<uint8_t> expected = {0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 'A', 'b', 1, 0};
-    EXPECT_EQ(out.GetBytes(), expected);
+    const std::vector<uint8_t> bytes = out.GetBytes();
+    EXPECT_EQ(bytes, expected);
 
-    SaveReader in(out.GetBytes());
+    SaveReader in(bytes);
     EXPECT_EQ(in.GetLong(), -2);
     EXPECT_EQ(in.GetString(), "Ab");
     EXPECT_TRUE(in.GetBool());
@@ -63,7 +64,8 @@ TEST(SaveStream, OverlongStringsAreCutSoTheRestStaysAligned)
     SaveWriter out;
     out.PutString(std::string(SaveWriter::kMaxStringLength + 10, 'x'));
     out.PutLong(42);
-    SaveReader in(out.GetBytes());
+    const std::vector<uint8_t> bytes = out.GetBytes();
+    SaveReader in(bytes);
     EXPECT_EQ(in.GetString().size(), SaveWriter::kMaxStringLength);
     EXPECT_EQ(in.GetLong(), 42);
     EXPECT_TRUE(in.AtEnd());
