@@ -61,7 +61,9 @@ PixelLayout VideoDevice::ScreenFormat() const {
 }
 
 VideoResult VideoDevice::SetCooperativeLevel(VideoWindow* window, CooperativeLevel level) {
-    const VideoResult fault = TakeVideoFault(VideoCall::SetCooperativeLevel);
+    // Only asking for exclusive mode can be made to fail: giving it back is never checked.
+    const VideoResult fault =
+        level == CooperativeLevel::ExclusiveFullScreen ? TakeVideoFault(VideoCall::SetCooperativeLevel) : kVideoOk;
     if (VideoFailed(fault))
         return fault;
     if (!window)

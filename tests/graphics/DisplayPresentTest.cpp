@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/graphics/DisplayFixture.h"
+
+using namespace Quor;
+
+namespace {
+
+// Distinct, opaque colours per 8 x 8 block, so any misplaced pixel shows.
+uint32_t Pattern(int x, int y) { return 0xFF000000u | uint32_t((x / 8) * 40) << 16 | uint32_t((y / 8) * 40) << 8 | 0x30; }
+
+void FillPattern(DDImage& image) {
+    for (int y = 0; y < image.GetHeight(); y += 8)
+        for (int x = 0; x < image.GetWidth(); x += 8)
+            image.FillRect(Rect(x, y, 8, 8).Intersection(Rect(0, 0, image.GetWidth(), image.GetHeight())),
+                           Color(int(Pattern(x, y))), 0);
+}
+
+}  // namespace
+
+TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    screen->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 255), 0);
+    screen->FillRect(Rect(10, 20, 30, 10), Color(255, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+
+    std::vector<uint32_t> shown;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
+    ASSERT_EQ(width, 80);
+    ASSERT_EQ(height, 60);
+    EXPECT_EQ(shown[size_t(25 * 80 + 15)], 0xFFFF0000u);
+    EXPECT_EQ(shown[size_t(5 * 80 + 5)], 0xFF0000FFu);
+    EXPECT_EQ(shown[size_t(29 * 80 + 39)], 0xFFFF0000u);
+    EXPECT_EQ(shown[size_t(30 * 80 + 40)], 0xFF0000FFu);
+}
+
+TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
+    ASSERT_EQ(display->Init(window.get(), false), RESULT_OK) << display->GetLastError();
+    EXPECT_TRUE(window->IsFullScreen());
+    DDImage* const screen = display->GetScreenImage();
+    screen->FillRect(Rect(0, 0, 40, 60), Color(0, 255, 0), 0);
+    screen->FillRect(Rect(40, 0, 40, 60), Color(255, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+
+    std::vector<uint32_t> shown;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
+    ASSERT_GT(width, 0);
+    // Left half green, right half red, at the window's own size.
+    EXPECT_EQ(shown[size_t(height / 2) * size_t(width) + size_t(width / 4)], 0xFF00FF00u);
+    EXPECT_EQ(shown[size_t(height / 2) * size_t(width) + size_t(width * 3 / 4)], 0xFFFF0000u);
+
+    // Back to a window: the window leaves full screen.
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    EXPECT_FALSE(window->IsFullScreen());
+}
+
+TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    FillPattern(*screen);
+    ASSERT_TRUE(display->Redraw());
+
+    // A 10 x 10 white cursor with a transparent corner pixel.
+    MemoryImage cursor;
+    std::vector<uint32_t> pixels(100, 0xFFFFFFFFu);
+    pixels[0] = 0;
+    cursor.SetBits(pixels.data(), 10, 10, true);
+    ASSERT_TRUE(display->SetCursorImage(&cursor));
+
+    const plat::VideoSurface& primary = *display->GetPrimarySurface();
+    const auto expectCursorAt = [&](int cx, int cy, const char* where) {
+        int traces = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const int ix = x - (cx - 5);
+                const int iy = y - (cy - 5);
+                const bool onCursor = ix >= 0 && iy >= 0 && ix < 10 && iy < 10 && !(ix == 0 && iy == 0);
+                const uint32_t expected = onCursor ? 0xFFFFFFu : (Pattern(x, y) & 0xFFFFFF);
+                traces += SurfaceRGB(primary, x, y) != expected;
+            }
+        }
+        EXPECT_EQ(traces, 0) << where;
+    };
+
+    const struct {
+        int x, y;
+        const char* where;
+    } moves[] = {{30, 30, "first draw"}, {34, 27, "overlapping move"}, {60, 40, "apart"},
+                 {2, 3, "clipped at the corner"}, {77, 58, "clipped at the far corner"}, {40, 30, "back inside"}};
+    for (const auto& m : moves) {
+        display->SetCursorPos(m.x, m.y);
+        expectCursorAt(m.x, m.y, m.where);
+    }
+
+    // A redraw shows the cursor again but leaves the draw surface clean.
+    ASSERT_TRUE(display->Redraw());
+    expectCursorAt(40, 30, "after redraw");
+    int dirty = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            dirty += SurfaceRGB(*display->GetDrawSurface(), x, y) != (Pattern(x, y) & 0xFFFFFF);
+    EXPECT_EQ(dirty, 0);
+    display->SetCursorPos(20, 10);
+    expectCursorAt(20, 10, "moved after redraw");
+}
