@@ -180,7 +180,30 @@ bool VideoWindow::SetClientSize(int width, int height) {
 void VideoWindow::GetClientOrigin(int& x, int& y) const { x = y = 0; }
 
 bool VideoWindow::SetFullScreen(bool fullScreen) {
-    return SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (fullScreen == IsFullScreen())
+        return true;
+    if (fullScreen) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        // Cover the desktop ourselves first: without a window manager (a bare X server) the
+        // full-screen request below is never answered, and the window would stay as it was.
+        int width = 0;
+        int height = 0;
+        GetDesktopSize(width, height);
+        if (width > 0 && height > 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, 0, 0);
+            SDL_SetWindowSize(window_, width, height);
+        }
+        return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    const bool ok = SDL_SetWindowFullscreen(window_, 0) == 0;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowedWidth_ > 0 && windowedHeight_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    return ok;
 }
 
 bool VideoWindow::IsFullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -78,6 +78,11 @@ private:
     explicit VideoWindow(SDL_Window* window);
     SDL_Window* window_;
     std::shared_ptr<WindowPresenter> presenter_;
+    // Where the window was before it went full screen.
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
 };
 
 // Starts SDL's video (idempotent); false when no video driver works.
