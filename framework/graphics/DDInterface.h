@@ -203,8 +203,9 @@ private:
     bool mVideoMemoryBuffer = false;
     int mCursorAreaWidth = 64;
     int mCursorAreaHeight = 64;
-    int mRequestedCursorX = 0;
-    int mRequestedCursorY = 0;
+    // Written by the cursor thread without the lock (a redraw picks them up).
+    std::atomic<int> mRequestedCursorX{0};
+    std::atomic<int> mRequestedCursorY{0};
     int mDrawnCursorX = 0;
     int mDrawnCursorY = 0;
     Image* mCursorImage = nullptr;

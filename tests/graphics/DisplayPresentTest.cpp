@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "tests/graphics/DisplayFixture.h"
@@ -109,4 +110,32 @@ TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
     EXPECT_EQ(dirty, 0);
     display->SetCursorPos(20, 10);
     expectCursorAt(20, 10, "moved after redraw");
+}
+
+TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    display->GetScreenImage()->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+    MemoryImage cursor;
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    cursor.SetBits(white.data(), 4, 4, true);
+    display->SetCursorImage(&cursor);
+
+    std::thread mover([&] {
+        for (int x = 10; x <= 30; x += 5)
+            display->SetCursorPos(x, 20);
+    });
+    mover.join();
+    // Drawn into the primary's memory at once; on the window only once the main thread shows it.
+    EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 30, 20), 0xFFFFFFu);
+    EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 10, 20), 0u);
+    std::vector<uint32_t> shown;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
+    EXPECT_EQ(shown[size_t(20 * width + 30)], 0xFF000000u);
+    display->PresentPendingCursor();
+    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
+    EXPECT_EQ(shown[size_t(20 * width + 30)], 0xFFFFFFFFu);
+    EXPECT_EQ(shown[size_t(20 * width + 10)], 0xFF000000u);
 }
