@@ -135,13 +135,16 @@ VideoResult VideoDevice::CreateClipper(std::shared_ptr<VideoClipper>& clipper) {
     return kVideoOk;
 }
 
+int64_t VideoDevice::MicrosSinceStart() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
 VideoResult VideoDevice::GetScanLine(int& line) {
     line = 0;
     const VideoResult fault = TakeVideoFault(VideoCall::GetScanLine);
     if (VideoFailed(fault))
         return fault;
-    const int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+    const int64_t micros = MicrosSinceStart();
     const int position = int((micros % kModelFrameMicros) * (kModelLines + kModelBlankLines) / kModelFrameMicros);
     if (position >= kModelLines)
         return video_error::DDERR_VERTICALBLANKINPROGRESS;
@@ -153,8 +156,7 @@ VideoResult VideoDevice::WaitForVerticalBlank() {
     const VideoResult fault = TakeVideoFault(VideoCall::WaitForVerticalBlank);
     if (VideoFailed(fault))
         return fault;
-    const int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+    const int64_t micros = MicrosSinceStart();
     const int64_t blankStart = kModelFrameMicros * kModelLines / (kModelLines + kModelBlankLines);
     int64_t wait = blankStart - micros % kModelFrameMicros;
     if (wait < 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "platform/VideoSurface.h"
@@ -52,6 +53,7 @@ public:
 private:
     VideoDevice();
     PixelLayout ScreenFormat() const;
+    int64_t MicrosSinceStart() const;
 
     VideoWindow* window_ = nullptr;
     CooperativeLevel level_ = CooperativeLevel::Normal;

@@ -188,6 +188,25 @@ void DDInterface::BuildSaturationTables() {
     }
 }
 
+DisplayInitResult DDInterface::CreateDrawSurfaceAndClipper(plat::VideoWindow* window, const char* surfaceLabel,
+                                                           const char* clipperLabel) {
+    // In system memory for the software blitters, in video memory for the 3D device.
+    plat::SurfaceDesc drawDesc;
+    drawDesc.caps = plat::kCapsOffscreenPlain |
+                    (mIs3D ? plat::kCaps3DDevice | plat::kCapsVideoMemory : plat::kCapsSystemMemory);
+    drawDesc.width = mDrawWidth;
+    drawDesc.height = mDrawHeight;
+    if (CheckResult(surfaceLabel, CreateSurface(drawDesc, mDrawSurface)))
+        return RESULT_SURFACE_FAIL;
+    std::shared_ptr<plat::VideoClipper> clipper;
+    if (CheckResult(clipperLabel, mDevice->CreateClipper(clipper)))
+        return RESULT_FAIL;
+    // The primary keeps the clipper; a window the clipper refuses just leaves it unclipped.
+    if (!plat::VideoFailed(clipper->SetWindow(window)))
+        mPrimary->SetClipper(clipper);
+    return RESULT_OK;
+}
+
 DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
     const LockScope hold(mDisplayLock);
     const DisplaySettings& settings = mHost->GetDisplaySettings();
@@ -220,10 +239,6 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
     mCursorOnScreen = false;
     DebugPrint("Application requests %4d x %4d [%2d:%2d]\n", mDrawWidth, mDrawHeight, mAppAspect.Numerator(),
                mAppAspect.Denominator());
-
-    plat::SurfaceDesc drawDesc;
-    drawDesc.caps = plat::kCapsOffscreenPlain |
-                    (mIs3D ? plat::kCaps3DDevice | plat::kCapsVideoMemory : plat::kCapsSystemMemory);
 
     if (!windowed) {
         DebugPrint("Desktop is           %4d x %4d [%2d:%2d]\n", mDesktopWidth, mDesktopHeight,
@@ -262,15 +277,10 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
             ClearSurface(mPrimary.get());
             ClearSurface(mBackBuffer.get());
         }
-        drawDesc.width = mDrawWidth;
-        drawDesc.height = mDrawHeight;
-        if (CheckResult("CreateSurface FullScreen DrawSurface", CreateSurface(drawDesc, mDrawSurface)))
-            return RESULT_SURFACE_FAIL;
-        std::shared_ptr<plat::VideoClipper> clipper;
-        if (CheckResult("CreateClipper FullScreen", mDevice->CreateClipper(clipper)))
-            return RESULT_FAIL;
-        if (!plat::VideoFailed(clipper->SetWindow(window)))
-            mPrimary->SetClipper(clipper);
+        const DisplayInitResult drawResult = CreateDrawSurfaceAndClipper(
+            window, "CreateSurface FullScreen DrawSurface", "CreateClipper FullScreen");
+        if (drawResult != RESULT_OK)
+            return drawResult;
         if (!settings.displayDrawsCursor)
             mDevice->FlipToGDISurface();
     } else {
@@ -302,15 +312,10 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
             return RESULT_INVALID_COLORDEPTH;
         if (CheckResult("CreateSurface Windowed Primary", primaryResult))
             return RESULT_SURFACE_FAIL;
-        drawDesc.width = mDrawWidth;
-        drawDesc.height = mDrawHeight;
-        if (CheckResult("CreateSurface Windowed DrawSurface", CreateSurface(drawDesc, mDrawSurface)))
-            return RESULT_SURFACE_FAIL;
-        std::shared_ptr<plat::VideoClipper> clipper;
-        if (CheckResult("CreateClipper Windowed", mDevice->CreateClipper(clipper)))
-            return RESULT_FAIL;
-        if (!plat::VideoFailed(clipper->SetWindow(window)))
-            mPrimary->SetClipper(clipper);
+        const DisplayInitResult drawResult = CreateDrawSurfaceAndClipper(
+            window, "CreateSurface Windowed DrawSurface", "CreateClipper Windowed");
+        if (drawResult != RESULT_OK)
+            return drawResult;
     }
     mHost->SetPicturePlacement(mPictureRect);
     DebugPrint("Draw buffer is       %4d x %4d [%2d:%2d]\n", mDrawWidth, mDrawHeight, mAppAspect.Numerator(),

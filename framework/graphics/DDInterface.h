@@ -156,6 +156,8 @@ public:
 
 private:
     void BuildSaturationTables();
+    DisplayInitResult CreateDrawSurfaceAndClipper(plat::VideoWindow* window, const char* surfaceLabel,
+                                                  const char* clipperLabel);
     void DrawCursorTo(plat::VideoSurface* surface, bool toScreen);
     void MoveCursorTo(plat::VideoSurface* surface, int x, int y);
     void RestoreCursorArea(plat::VideoSurface* surface);

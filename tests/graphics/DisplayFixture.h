@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
@@ -72,6 +73,23 @@ protected:
         return channel(display->mRedBits, display->mRedShift) << 16 |
                channel(display->mGreenBits, display->mGreenShift) << 8 |
                channel(display->mBlueBits, display->mBlueShift);
+    }
+
+    // What the window shows, read back through the renderer.
+    struct Shown {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    };
+    Shown ReadShown() const {
+        Shown shown;
+        EXPECT_TRUE(window->GetPresenter()->ReadPresented(shown.pixels, shown.width, shown.height));
+        if (shown.pixels.empty()) {  // a failed read still gives something to index
+            shown.pixels.assign(1, 0);
+            shown.width = shown.height = 1;
+        }
+        return shown;
     }
 
     FakeDisplayHost host;

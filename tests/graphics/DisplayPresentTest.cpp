@@ -28,16 +28,13 @@ TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented) {
     screen->FillRect(Rect(10, 20, 30, 10), Color(255, 0, 0), 0);
     ASSERT_TRUE(display->Redraw());
 
-    std::vector<uint32_t> shown;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
-    ASSERT_EQ(width, 80);
-    ASSERT_EQ(height, 60);
-    EXPECT_EQ(shown[size_t(25 * 80 + 15)], 0xFFFF0000u);
-    EXPECT_EQ(shown[size_t(5 * 80 + 5)], 0xFF0000FFu);
-    EXPECT_EQ(shown[size_t(29 * 80 + 39)], 0xFFFF0000u);
-    EXPECT_EQ(shown[size_t(30 * 80 + 40)], 0xFF0000FFu);
+    const Shown shown = ReadShown();
+    ASSERT_EQ(shown.width, 80);
+    ASSERT_EQ(shown.height, 60);
+    EXPECT_EQ(shown.At(15, 25), 0xFFFF0000u);
+    EXPECT_EQ(shown.At(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(shown.At(39, 29), 0xFFFF0000u);
+    EXPECT_EQ(shown.At(40, 30), 0xFF0000FFu);
 }
 
 TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
@@ -48,14 +45,11 @@ TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
     screen->FillRect(Rect(40, 0, 40, 60), Color(255, 0, 0), 0);
     ASSERT_TRUE(display->Redraw());
 
-    std::vector<uint32_t> shown;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
-    ASSERT_GT(width, 0);
     // Left half green, right half red, at the window's own size.
-    EXPECT_EQ(shown[size_t(height / 2) * size_t(width) + size_t(width / 4)], 0xFF00FF00u);
-    EXPECT_EQ(shown[size_t(height / 2) * size_t(width) + size_t(width * 3 / 4)], 0xFFFF0000u);
+    const Shown shown = ReadShown();
+    EXPECT_GT(shown.width, 80);
+    EXPECT_EQ(shown.At(shown.width / 4, shown.height / 2), 0xFF00FF00u);
+    EXPECT_EQ(shown.At(shown.width * 3 / 4, shown.height / 2), 0xFFFF0000u);
 
     // Back to a window: the window leaves full screen.
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
@@ -129,13 +123,9 @@ TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
     // Drawn into the primary's memory at once; on the window only once the main thread shows it.
     EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 30, 20), 0xFFFFFFu);
     EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 10, 20), 0u);
-    std::vector<uint32_t> shown;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
-    EXPECT_EQ(shown[size_t(20 * width + 30)], 0xFF000000u);
+    EXPECT_EQ(ReadShown().At(30, 20), 0xFF000000u);
     display->PresentPendingCursor();
-    ASSERT_TRUE(window->GetPresenter()->ReadPresented(shown, width, height));
-    EXPECT_EQ(shown[size_t(20 * width + 30)], 0xFFFFFFFFu);
-    EXPECT_EQ(shown[size_t(20 * width + 10)], 0xFF000000u);
+    const Shown shown = ReadShown();
+    EXPECT_EQ(shown.At(30, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.At(10, 20), 0xFF000000u);
 }
