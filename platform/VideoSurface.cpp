@@ -77,11 +77,13 @@ VideoResult VideoSurface::GetDesc(SurfaceDesc& desc) const {
     return kVideoOk;
 }
 
-VideoResult VideoSurface::Lock(uint32_t, SurfaceLock& lock) {
+VideoResult VideoSurface::Lock(uint32_t flags, SurfaceLock& lock) {
     const VideoResult fault = TakeVideoFault(VideoCall::Lock);
     if (VideoFailed(fault))
         return fault;
     ++lockCount_;
+    if ((flags & kLockReadOnly) == 0)
+        ++writeCount_;
     lock.bits = pixels_.data();
     lock.pitch = pitch_;
     lock.width = width_;
@@ -150,6 +152,7 @@ VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, c
         return clipped;
     if (dest.width == 0 || dest.height == 0 || from.width == 0 || from.height == 0)
         return kVideoOk;
+    ++writeCount_;
 
     // A blit within one surface reads from a copy, so overlapping areas come out right.
     std::vector<uint8_t> copy;
@@ -193,6 +196,7 @@ VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value) {
     VideoRect dest = destRect ? *destRect : VideoRect{0, 0, width_, height_};
     if (!Inside(dest, width_, height_))
         return video_error::DDERR_INVALIDRECT;
+    ++writeCount_;
     for (int y = 0; y < dest.height; ++y) {
         uint8_t* row = pixels_.data() + size_t(dest.y + y) * pitch_ + size_t(dest.x) * bytesPerPixel_;
         for (int x = 0; x < dest.width; ++x)
@@ -244,6 +248,8 @@ VideoResult VideoSurface::Flip(uint32_t) {
     if (lockCount_ > 0 || backBuffer_->lockCount_ > 0)
         return video_error::DDERR_SURFACEBUSY;
     pixels_.swap(backBuffer_->pixels_);
+    ++writeCount_;
+    ++backBuffer_->writeCount_;
     if (presenter_)
         return presenter_->Show(*this);
     return kVideoOk;

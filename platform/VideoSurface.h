@@ -104,6 +104,9 @@ public:
     VideoResult Flip(uint32_t flags);
 
     int GetLockCount() const { return lockCount_; }
+    // Goes up with every change of the pixels (blit or fill onto the surface, flip, a lock that
+    // may write), so a copy made from the pixels can tell whether it is still current.
+    uint64_t GetWriteCount() const { return writeCount_; }
     bool IsPrimary() const { return (caps_ & kCapsPrimary) != 0; }
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
@@ -127,6 +130,7 @@ private:
     int bytesPerPixel_;
     std::vector<uint8_t> pixels_;
     int lockCount_ = 0;
+    uint64_t writeCount_ = 0;
     bool hasColorKey_ = false;
     uint32_t colorKey_ = 0;
     std::shared_ptr<VideoClipper> clipper_;

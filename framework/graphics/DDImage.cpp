@@ -141,6 +141,9 @@ bool DDImage::UnlockSurface() {
 }
 
 uint32_t* DDImage::GetBits() {
+    // Bits read from a surface that has been written since are stale: read it again.
+    if (mBits && mSurface && mSurface->GetWriteCount() != mSyncedWriteCount)
+        FreeMemoryCopies();
     if (mBits)
         return mBits.get();
     if (!mSurface)
@@ -168,18 +171,35 @@ uint32_t* DDImage::GetBits() {
         }
     }
     UnlockSurface();
+    MarkBitsInSync();
     return mBits.get();
 }
 
-bool DDImage::WriteBitsToSurface() {
+bool DDImage::WriteBitsToSurface(const Rect* area) {
     if (!LockSurface())
         return false;
     const plat::SurfaceLock& lock = mLockInfo;
     const int depth = lock.format.depth;
     const uint32_t* bits = mBits.get();
+    const int bytes = depth / 8;
+    if (area && bits && !mHasTrans) {
+        // Only the changed part; without transparency no key can change.
+        const Rect part = area->Intersection(Rect(0, 0, std::min(mWidth, lock.width), std::min(mHeight, lock.height)));
+        for (int y = part.mY; y < part.mY + part.mHeight; ++y) {
+            uint8_t* row = lock.bits + size_t(y) * size_t(lock.pitch);
+            const uint32_t* from = bits + size_t(y) * size_t(mWidth);
+            for (int x = part.mX; x < part.mX + part.mWidth; ++x) {
+                const uint32_t value = ToSurfacePixel(from[x], *mDisplay, lock.format);
+                std::memcpy(row + size_t(x) * size_t(bytes), &value, size_t(bytes));
+            }
+        }
+        UnlockSurface();
+        MarkBitsInSync();
+        return true;
+    }
+
     const size_t count = PixelCount();
     const bool transparent = mHasTrans && bits;
-
     std::vector<uint32_t> converted(bits ? count : 0);
     for (size_t i = 0; i < converted.size(); ++i)
         converted[i] = ToSurfacePixel(bits[i], *mDisplay, lock.format);
@@ -203,7 +223,6 @@ bool DDImage::WriteBitsToSurface() {
                 converted[i] = key;
     }
     if (bits) {
-        const int bytes = depth / 8;
         for (int y = 0; y < mHeight && y < lock.height; ++y) {
             uint8_t* row = lock.bits + size_t(y) * size_t(lock.pitch);
             const uint32_t* from = converted.data() + size_t(y) * size_t(mWidth);
@@ -214,6 +233,7 @@ bool DDImage::WriteBitsToSurface() {
     if (mHasTrans)
         mSurface->SetColorKey(key, key);
     UnlockSurface();
+    MarkBitsInSync();
     return true;
 }
 
@@ -241,7 +261,7 @@ bool DDImage::CreateSurfaceFromBits() {
     return true;
 }
 
-void DDImage::DrawThroughMemory(Image* source, const std::function<void()>& draw) {
+void DDImage::DrawThroughMemory(Image* source, const Rect* area, const std::function<void()>& draw) {
     if (UsesD3D())
         return;
     // A source whose surface cannot be read back has nothing to draw.
@@ -257,18 +277,16 @@ void DDImage::DrawThroughMemory(Image* source, const std::function<void()>& draw
     mKeepSurfaceOnChange = true;
     draw();
     mKeepSurfaceOnChange = false;
-    // The surface takes the result; the memory forms go only once it holds it.
-    if (WriteBitsToSurface()) {
-        FreeMemoryCopies();
-    } else if (!mAdoptedSurface) {
+    // The bits stay, in step with the surface. When the surface cannot take the result, the
+    // bits are the only copy of it: an image of its own then gives up the stale surface.
+    if (!WriteBitsToSurface(area) && !mAdoptedSurface)
         mSurface.reset();
-    }
 }
 
 bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
                           int offsetX, int offsetY) {
     bool drawn = false;
-    DrawThroughMemory(nullptr, [&] {
+    DrawThroughMemory(nullptr, nullptr, [&] {
         drawn = MemoryImage::FillPolygon(vertices, count, clip, color, drawMode, offsetX, offsetY);
     });
     return drawn;
@@ -297,7 +315,7 @@ void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color
 
 void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode,
                                     const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) {
-    DrawThroughMemory(nullptr, [&] {
+    DrawThroughMemory(nullptr, nullptr, [&] {
         MemoryImage::FillSpansWithCoverage(spans, count, color, drawMode, coverage, coverageX, coverageY,
                                            coverageStride);
     });
@@ -312,26 +330,26 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
 
 void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                    int drawMode) {
-    DrawThroughMemory(source, [&] { MemoryImage::BltF(source, x, y, srcRect, clip, color, drawMode); });
+    DrawThroughMemory(source, nullptr, [&] { MemoryImage::BltF(source, x, y, srcRect, clip, color, drawMode); });
 }
 
 void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                          int drawMode, double angle, float centerX, float centerY) {
-    DrawThroughMemory(source, [&] {
+    DrawThroughMemory(source, nullptr, [&] {
         MemoryImage::BltRotated(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
     });
 }
 
 void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int drawMode, bool fastStretch) {
-    DrawThroughMemory(source, [&] {
+    DrawThroughMemory(source, nullptr, [&] {
         MemoryImage::StretchBlt(source, destRect, srcRect, clip, color, drawMode, fastStretch);
     });
 }
 
 void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                              const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
-    DrawThroughMemory(source, [&] {
+    DrawThroughMemory(source, nullptr, [&] {
         MemoryImage::BltTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
     });
 }
@@ -339,7 +357,7 @@ void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& mat
 void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                     const Color& color, int drawMode, float offsetX, float offsetY,
                                     bool linearBlend) {
-    DrawThroughMemory(source, [&] {
+    DrawThroughMemory(source, nullptr, [&] {
         MemoryImage::DrawTexturedTriangles(source, triangles, count, clip, color, drawMode, offsetX, offsetY,
                                            linearBlend);
     });
@@ -354,47 +372,51 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
 
 void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool fastStretch) {
-    DrawThroughMemory(source, [&] {
+    DrawThroughMemory(source, nullptr, [&] {
         MemoryImage::StretchBltMirror(source, destRect, srcRect, clip, color, drawMode, fastStretch);
     });
 }
 
 void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
-    DrawThroughMemory(nullptr, [&] { MemoryImage::FillRect(rect, color, 0); });
+    DrawThroughMemory(nullptr, &rect, [&] { MemoryImage::FillRect(rect, color, 0); });
 }
 
 void DDImage::FillRectAdditive(const Rect& rect, const Color& color) {
-    DrawThroughMemory(nullptr, [&] { MemoryImage::FillRect(rect, color, 1); });
+    DrawThroughMemory(nullptr, &rect, [&] { MemoryImage::FillRect(rect, color, 1); });
 }
 
 void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    DrawThroughMemory(source, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 0); });
+    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+    DrawThroughMemory(source, &area, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 0); });
 }
 
 void DDImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    DrawThroughMemory(source, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 1); });
+    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+    DrawThroughMemory(source, &area, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 1); });
 }
 
 void DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 0); });
+    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 0); });
 }
 
 void DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 1); });
+    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 1); });
 }
 
 void DDImage::DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, [&] { MemoryImage::DrawLineAA(x1, y1, x2, y2, color, 0); });
+    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLineAA(x1, y1, x2, y2, color, 0); });
 }
 
 void DDImage::DrawLineAAAdditive(double, double, double, double, const Color&) {}
 
 void DDImage::BltNormalMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    DrawThroughMemory(source, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 0); });
+    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+    DrawThroughMemory(source, &area, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 0); });
 }
 
 void DDImage::BltAdditiveMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    DrawThroughMemory(source, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 1); });
+    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+    DrawThroughMemory(source, &area, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 1); });
 }
 
 void DDImage::DropBits() {

@@ -5,8 +5,10 @@
 // become the surface's source colour key. Images with translucent pixels never get a surface.
 //
 // The drawing operations here draw through the memory routines on the image's bits and write
-// the result back into the surface; blits between surfaces and software drawing straight into
-// the locked surface replace them where they exist.
+// the changed part back into the surface; the bits are kept as long as nothing else writes the
+// surface (its write count tells), so a run of drawing reads the surface back only once. Blits
+// between surfaces and software drawing straight into the locked surface replace them where
+// they exist.
 #pragma once
 
 #include <functional>
@@ -103,11 +105,15 @@ public:
     void SetVideoMemoryWanted(bool wanted) { mVideoMemoryWanted = wanted; }
 
 private:
-    // Runs a memory drawing routine on the bits and writes them back into the surface.
-    void DrawThroughMemory(Image* source, const std::function<void()>& draw);
-    // Writes the bits into the locked surface in its format, choosing a colour key for the
-    // transparent pixels; false when the surface cannot be locked.
-    bool WriteBitsToSurface();
+    // Runs a memory drawing routine on the bits and writes what it changed (the area, or the
+    // whole image when null) back into the surface.
+    void DrawThroughMemory(Image* source, const Rect* area, const std::function<void()>& draw);
+    // Writes the bits (all of them, or an area of an image without transparency) into the
+    // locked surface in its format, choosing a colour key for the transparent pixels; false
+    // when the surface cannot be locked.
+    bool WriteBitsToSurface(const Rect* area = nullptr);
+    // The bits hold what the surface holds: nothing has written the surface since.
+    void MarkBitsInSync() { mSyncedWriteCount = mSurface ? mSurface->GetWriteCount() : 0; }
 
     DDInterface* mDisplay;
     std::shared_ptr<plat::VideoSurface> mSurface;
@@ -118,6 +124,7 @@ private:
     int mLockCount = 0;
     plat::SurfaceLock mLockInfo;
     bool mKeepSurfaceOnChange = false;  // drawing through memory: the surface gets the result
+    uint64_t mSyncedWriteCount = 0;     // the surface's write count when the bits matched it
 };
 
 }  // namespace Quor

@@ -142,9 +142,14 @@ TEST_F(SurfaceImageTest, DrawingGoesIntoTheSurface) {
     ASSERT_TRUE(image->CreateSurfaceFromBits());
     image->FreeMemoryCopies();
     image->FillRect(Rect(1, 1, 1, 1), Color(255, 255, 255), 0);
-    EXPECT_FALSE(image->HasBits());
     EXPECT_EQ(image->GetSurface()->ReadPixel(1, 1), 0xFFFFu);
     EXPECT_EQ(image->GetSurface()->ReadPixel(0, 1), 0u);
+    // The bits kept from the drawing go stale once something else writes the surface.
+    ASSERT_EQ(image->GetSurface()->ColorFill(nullptr, 0x001F), plat::kVideoOk);
+    EXPECT_EQ(image->GetBits()[3], 0xFF0000F8u);
+    image->FillRect(Rect(0, 0, 1, 1), Color(255, 0, 0), 0);
+    EXPECT_EQ(image->GetSurface()->ReadPixel(0, 0), 0xF800u);
+    EXPECT_EQ(image->GetSurface()->ReadPixel(1, 1), 0x001Fu);
 }
 
 TEST_F(SurfaceImageTest, ChangedBitsReleaseTheSurface) {
