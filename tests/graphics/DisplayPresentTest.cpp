@@ -129,3 +129,23 @@ TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
     EXPECT_EQ(shown.At(30, 20), 0xFFFFFFFFu);
     EXPECT_EQ(shown.At(10, 20), 0xFF000000u);
 }
+
+TEST_F(DisplayTest, TimedPresentsShowTheWholeFrame) {
+    host.settings.waitForVSync = true;
+    host.settings.paceBySleeping = false;
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    // Split in two halves by the beam, then (scan line unreadable) after the vertical blank.
+    const plat::VideoResult scanLineFaults[] = {plat::kVideoOk, plat::video_error::DDERR_UNSUPPORTED};
+    uint8_t shade = 0x40;
+    for (const plat::VideoResult fault : scanLineFaults) {
+        if (plat::VideoFailed(fault))
+            plat::InjectVideoFault(plat::VideoCall::GetScanLine, fault);
+        screen->FillRect(Rect(0, 0, 80, 60), Color(shade, 0, 0), 0);
+        ASSERT_TRUE(display->Redraw());
+        const Shown shown = ReadShown();
+        EXPECT_EQ(shown.At(40, 5), 0xFF000000u | uint32_t(shade) << 16);
+        EXPECT_EQ(shown.At(40, 55), 0xFF000000u | uint32_t(shade) << 16);
+        shade = uint8_t(shade + 0x40);
+    }
+}
