@@ -1,0 +1,55 @@
+// Image files in and out: every reader turns a file into 32-bit 0xAARRGGBB pixels, rows from
+// the top. LoadImageFile finds a file by its extension (or tries every known one), reads it
+// through the pak layer, so it may come from the disk or an archive, and can merge an alpha
+// mask kept in a second file named with a leading '_'.
+// The readers themselves live one format per file (TgaReader.h, JpegReader.h, PngReader.h,
+// GifReader.h, J2kReader.h); the writers in PngWriter.h and JpegWriter.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct PakStream;
+
+namespace ImageLib {
+
+// Every reader refuses a file wider or taller than this, so a header alone can never ask for
+// more than 1 GiB of pixels.
+constexpr int kMaxDimension = 16384;
+
+class Image {
+public:
+    Image() = default;
+    virtual ~Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+    uint32_t* GetBits() const { return mBits.get(); }
+
+    int mWidth = 0;
+    int mHeight = 0;
+    std::unique_ptr<uint32_t[]> mBits;  // mWidth x mHeight, row-major, top row first; may be null
+};
+
+// The 24-bit colour given to an image made of an alpha mask alone. The resource manager sets it
+// around each image it loads; it is not guarded.
+extern int gAlphaColor;
+
+// A new image of the given size, or null when a side is 0 or beyond kMaxDimension or memory
+// runs out. The pixels are transparent black when zeroed is set, undefined otherwise.
+Image* NewImage(size_t width, size_t height, bool zeroed);
+
+// Closes a pak file on every path out of a reader.
+struct PakFileCloser {
+    void operator()(PakStream* stream) const;
+};
+using PakFileHandle = std::unique_ptr<PakStream, PakFileCloser>;
+
+// The caller owns the result; null when no allowed format could read the file.
+Image* LoadImageFile(const std::string& path, bool lookForAlphaImage);
+
+}  // namespace ImageLib
