@@ -7,13 +7,27 @@
 #include "framework/graphics/PngReader.h"
 #include "framework/graphics/TgaReader.h"
 
-#include <cstring>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <strings.h>
 
 namespace ImageLib {
 
 int gAlphaColor = 0xFFFFFF;
+
+void PixelsDeleter::operator()(uint32_t* const bits) const
+{
+    std::free(bits);
+}
+
+Pixels AllocatePixels(const size_t count, const bool zeroed)
+{
+    if (count == 0 || count > SIZE_MAX / sizeof(uint32_t))
+        return nullptr;
+    return Pixels(static_cast<uint32_t*>(zeroed ? std::calloc(count, sizeof(uint32_t))
+                                                : std::malloc(count * sizeof(uint32_t))));
+}
 
 Image* NewImage(const size_t width, const size_t height, const bool zeroed)
 {
@@ -23,7 +37,7 @@ Image* NewImage(const size_t width, const size_t height, const bool zeroed)
     Image* const image = new (std::nothrow) Image;
     if (image == nullptr)
         return nullptr;
-    image->mBits.reset(zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
+    image->mBits = AllocatePixels(count, zeroed);
     if (image->mBits == nullptr) {
         delete image;
         return nullptr;

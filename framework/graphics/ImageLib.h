@@ -19,6 +19,12 @@ namespace ImageLib {
 // more than 1 GiB of pixels.
 constexpr int kMaxDimension = 16384;
 
+// Pixels come from calloc, so a large image of transparent black costs no time until written.
+struct PixelsDeleter {
+    void operator()(uint32_t* bits) const;
+};
+using Pixels = std::unique_ptr<uint32_t[], PixelsDeleter>;
+
 class Image {
 public:
     Image() = default;
@@ -32,12 +38,15 @@ public:
 
     int mWidth = 0;
     int mHeight = 0;
-    std::unique_ptr<uint32_t[]> mBits;  // mWidth x mHeight, row-major, top row first; may be null
+    Pixels mBits;  // mWidth x mHeight, row-major, top row first; may be null
 };
 
 // The 24-bit colour given to an image made of an alpha mask alone. The resource manager sets it
 // around each image it loads; it is not guarded.
 extern int gAlphaColor;
+
+// Room for count pixels, or null when memory runs out.
+Pixels AllocatePixels(size_t count, bool zeroed);
 
 // A new image of the given size, or null when a side is 0 or beyond kMaxDimension or memory
 // runs out. The pixels are transparent black when zeroed is set, undefined otherwise.

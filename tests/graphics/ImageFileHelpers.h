@@ -52,7 +52,7 @@ inline ImagePtr MakeImage(const int width, const int height, const std::vector<u
     ImagePtr image(new ImageLib::Image);
     image->mWidth = width;
     image->mHeight = height;
-    image->mBits.reset(new uint32_t[pixels.size()]);
+    image->mBits = ImageLib::AllocatePixels(pixels.size(), false);
     std::copy(pixels.begin(), pixels.end(), image->mBits.get());
     return image;
 }
