@@ -197,62 +197,57 @@ void DecodeLzw(CodeReader& codes, const int minimumCodeSize, PixelSink& sink)
     }
 }
 
-}  // namespace
-
-Image* ReadGIF(const std::string& path)
+Image* DecodeGif(PakStream* const file)
 {
-    const PakFileHandle file(PakFOpen(path.c_str(), "rb"));
-    if (file == nullptr)
-        return nullptr;
     uint8_t header[13];
-    if (PakFRead(header, 1, sizeof header, file.get()) != sizeof header)
+    if (PakFRead(header, 1, sizeof header, file) != sizeof header)
         return nullptr;
     if (std::memcmp(header, "GIF87", 5) != 0 && std::memcmp(header, "GIF89", 5) != 0)
         return nullptr;
     uint32_t globalTable[256] = {};
-    if ((header[10] & 0x80) != 0 && !ReadColorTable(file.get(), header[10], globalTable))
+    if ((header[10] & 0x80) != 0 && !ReadColorTable(file, header[10], globalTable))
         return nullptr;
 
     int transparent = -1;
     for (;;) {
-        const int block = PakFGetC(file.get());
+        const int block = PakFGetC(file);
         if (block < 0 || block == 0x3B)
             return nullptr;
         if (block == 0x2C)
             break;
         if (block != 0x21)
             continue;
-        const int label = PakFGetC(file.get());
+        const int label = PakFGetC(file);
         if (label < 0)
             return nullptr;
         if (label == 0xF9) {
             // Graphic control: flags, delay (2 bytes), transparent index, then more sub-blocks.
-            const int length = PakFGetC(file.get());
+            const int length = PakFGetC(file);
             if (length < 0)
                 return nullptr;
             uint8_t data[255];
-            if (PakFRead(data, 1, size_t(length), file.get()) != size_t(length))
+            if (PakFRead(data, 1, size_t(length), file) != size_t(length))
                 return nullptr;
             if (length >= 4 && (data[0] & 1) != 0)
                 transparent = data[3];
             if (length == 0)
                 continue;
         }
-        if (!SkipSubBlocks(file.get()))
+        if (!SkipSubBlocks(file))
             return nullptr;
     }
 
     uint8_t descriptor[9];
-    if (PakFRead(descriptor, 1, sizeof descriptor, file.get()) != sizeof descriptor)
+    if (PakFRead(descriptor, 1, sizeof descriptor, file) != sizeof descriptor)
         return nullptr;
     const unsigned width = descriptor[4] | (descriptor[5] << 8);
     const unsigned height = descriptor[6] | (descriptor[7] << 8);
     const uint8_t packed = descriptor[8];
     uint32_t localTable[256] = {};
     const bool hasLocalTable = (packed & 0x80) != 0;
-    if (hasLocalTable && !ReadColorTable(file.get(), packed, localTable))
+    if (hasLocalTable && !ReadColorTable(file, packed, localTable))
         return nullptr;
-    const int minimumCodeSize = PakFGetC(file.get());
+    const int minimumCodeSize = PakFGetC(file);
     if (minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
@@ -260,11 +255,18 @@ Image* ReadGIF(const std::string& path)
     if (image == nullptr)
         return nullptr;
     if (minimumCodeSize >= 0) {
-        CodeReader codes(file.get());
+        CodeReader codes(file);
         PixelSink sink(*image, hasLocalTable ? localTable : globalTable, transparent, (packed & 0x40) != 0);
         DecodeLzw(codes, minimumCodeSize, sink);
     }
     return image.release();
+}
+
+}  // namespace
+
+Image* ReadGIF(const std::string& path)
+{
+    return ReadThroughPak(path, DecodeGif);
 }
 
 }  // namespace ImageLib

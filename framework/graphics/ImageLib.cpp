@@ -6,6 +6,7 @@
 #include "framework/graphics/JpegReader.h"
 #include "framework/graphics/PngReader.h"
 #include "framework/graphics/TgaReader.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,9 +48,26 @@ Image* NewImage(const size_t width, const size_t height, const bool zeroed)
     return image;
 }
 
-void PakFileCloser::operator()(PakStream* const stream) const
+Image* ReadThroughPak(const std::string& path, Image* (*const decode)(PakStream* file))
 {
-    PakFClose(stream);
+    PakStream* const file = PakFOpen(path.c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    Image* const image = decode(file);
+    PakFClose(file);
+    return image;
+}
+
+bool WriteToDisk(const std::string& path, const Image& image, bool (*const encode)(FILE* file, const Image& image))
+{
+    if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
+        return false;
+    FILE* const file = std::fopen(plat::ToNativePath(path).c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool encoded = encode(file, image);
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && encoded && written;
 }
 
 namespace {

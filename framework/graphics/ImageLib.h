@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,11 +53,14 @@ Pixels AllocatePixels(size_t count, bool zeroed);
 // runs out. The pixels are transparent black when zeroed is set, undefined otherwise.
 Image* NewImage(size_t width, size_t height, bool zeroed);
 
-// Closes a pak file on every path out of a reader.
-struct PakFileCloser {
-    void operator()(PakStream* stream) const;
-};
-using PakFileHandle = std::unique_ptr<PakStream, PakFileCloser>;
+// Opens the file through the pak layer, decodes it and closes it whatever the outcome; null when
+// it cannot be opened or the decoder gives nothing.
+Image* ReadThroughPak(const std::string& path, Image* (*decode)(PakStream* file));
+
+// Creates the file on the disk, encodes the image into it and closes it; false when the image
+// has no pixels, the file cannot be made, or encoding or writing fails. A file that failed
+// half-way is left behind.
+bool WriteToDisk(const std::string& path, const Image& image, bool (*encode)(FILE* file, const Image& image));
 
 // The caller owns the result; null when no allowed format could read the file.
 Image* LoadImageFile(const std::string& path, bool lookForAlphaImage);

@@ -166,6 +166,17 @@ Image* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
     return ToImage(*decoded);
 }
 
+Image* DecodeByMagic(PakStream* const file)
+{
+    uint8_t magic[12] = {};
+    const size_t read = PakFRead(magic, 1, sizeof magic, file);
+    if (read == sizeof magic && std::memcmp(magic, kJp2Signature, sizeof kJp2Signature) == 0)
+        return Decode(file, OPJ_CODEC_JP2);
+    if (read >= sizeof kCodeStreamStart && std::memcmp(magic, kCodeStreamStart, sizeof kCodeStreamStart) == 0)
+        return Decode(file, OPJ_CODEC_J2K);
+    return nullptr;
+}
+
 }  // namespace
 
 void LoadJ2KCodec()
@@ -182,16 +193,7 @@ Image* ReadJ2K(const std::string& path)
 {
     if (!gCodecLoaded)
         return nullptr;
-    const PakFileHandle file(PakFOpen(path.c_str(), "rb"));
-    if (file == nullptr)
-        return nullptr;
-    uint8_t magic[12] = {};
-    const size_t read = PakFRead(magic, 1, sizeof magic, file.get());
-    if (read == sizeof magic && std::memcmp(magic, kJp2Signature, sizeof kJp2Signature) == 0)
-        return Decode(file.get(), OPJ_CODEC_JP2);
-    if (read >= sizeof kCodeStreamStart && std::memcmp(magic, kCodeStreamStart, sizeof kCodeStreamStart) == 0)
-        return Decode(file.get(), OPJ_CODEC_J2K);
-    return nullptr;
+    return ReadThroughPak(path, DecodeByMagic);
 }
 
 }  // namespace ImageLib

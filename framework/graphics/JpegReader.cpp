@@ -144,10 +144,7 @@ Image* DecodeJpeg(PakStream* const file)
 
 Image* ReadJPEG(const std::string& path)
 {
-    const PakFileHandle file(PakFOpen(path.c_str(), "rb"));
-    if (file == nullptr)
-        return nullptr;
-    return DecodeJpeg(file.get());
+    return ReadThroughPak(path, DecodeJpeg);
 }
 
 }  // namespace ImageLib

@@ -3,7 +3,6 @@
 #include "framework/graphics/JpegWriter.h"
 
 #include "framework/graphics/JpegError.h"
-#include "platform/FileSystem.h"
 
 
 namespace ImageLib {
@@ -12,8 +11,11 @@ namespace {
 
 constexpr int kQuality = 80;
 
-bool EncodeJpeg(FILE* const file, const uint32_t* const bits, const JDIMENSION width, const JDIMENSION height)
+bool EncodeJpeg(FILE* const file, const Image& image)
 {
+    const uint32_t* const bits = image.GetBits();
+    const JDIMENSION width = JDIMENSION(image.mWidth);
+    const JDIMENSION height = JDIMENSION(image.mHeight);
     jpeg_compress_struct encoder;
     JpegErrorManager errors;
     encoder.err = UseJpegErrorManager(errors);
@@ -50,14 +52,7 @@ bool EncodeJpeg(FILE* const file, const uint32_t* const bits, const JDIMENSION w
 
 bool SaveJPEG(const std::string& path, const Image& image)
 {
-    if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
-        return false;
-    FILE* const file = std::fopen(plat::ToNativePath(path).c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool encoded = EncodeJpeg(file, image.GetBits(), JDIMENSION(image.mWidth), JDIMENSION(image.mHeight));
-    const bool written = std::ferror(file) == 0;
-    return std::fclose(file) == 0 && encoded && written;
+    return WriteToDisk(path, image, EncodeJpeg);
 }
 
 }  // namespace ImageLib

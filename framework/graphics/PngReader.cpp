@@ -78,10 +78,7 @@ Image* DecodePng(PakStream* const file)
 
 Image* ReadPNG(const std::string& path)
 {
-    const PakFileHandle file(PakFOpen(path.c_str(), "rb"));
-    if (file == nullptr)
-        return nullptr;
-    return DecodePng(file.get());
+    return ReadThroughPak(path, DecodePng);
 }
 
 }  // namespace ImageLib

@@ -2,8 +2,6 @@
 // encoding frame below holds only plain C data.
 #include "framework/graphics/PngWriter.h"
 
-#include "platform/FileSystem.h"
-
 #include <png.h>
 
 #include <csetjmp>
@@ -13,8 +11,11 @@ namespace ImageLib {
 
 namespace {
 
-bool EncodePng(FILE* const file, const uint32_t* const bits, const png_uint_32 width, const png_uint_32 height)
+bool EncodePng(FILE* const file, const Image& image)
 {
+    const uint32_t* const bits = image.GetBits();
+    const png_uint_32 width = png_uint_32(image.mWidth);
+    const png_uint_32 height = png_uint_32(image.mHeight);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
         return false;
@@ -47,14 +48,7 @@ bool EncodePng(FILE* const file, const uint32_t* const bits, const png_uint_32 w
 
 bool SavePNG(const std::string& path, const Image& image)
 {
-    if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
-        return false;
-    FILE* const file = std::fopen(plat::ToNativePath(path).c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool encoded = EncodePng(file, image.GetBits(), png_uint_32(image.mWidth), png_uint_32(image.mHeight));
-    const bool written = std::ferror(file) == 0;
-    return std::fclose(file) == 0 && encoded && written;
+    return WriteToDisk(path, image, EncodePng);
 }
 
 }  // namespace ImageLib

@@ -21,15 +21,10 @@ uint16_t Little16(const uint8_t* bytes)
     return uint16_t(bytes[0] | (bytes[1] << 8));
 }
 
-}  // namespace
-
-Image* ReadTGA(const std::string& path)
+Image* DecodeTga(PakStream* const file)
 {
-    const PakFileHandle file(PakFOpen(path.c_str(), "rb"));
-    if (file == nullptr)
-        return nullptr;
     uint8_t header[18];
-    if (PakFRead(header, 1, sizeof header, file.get()) != sizeof header)
+    if (PakFRead(header, 1, sizeof header, file) != sizeof header)
         return nullptr;
     const uint8_t idLength = header[0];
     const uint8_t colorMapType = header[1];
@@ -47,15 +42,22 @@ Image* ReadTGA(const std::string& path)
     long skip = idLength;
     if (colorMapType == 1)
         skip += long(colorMapLength) * ((colorMapDepth + 7) / 8);
-    if (skip > 0 && PakFSeek(file.get(), skip, SEEK_CUR) != 0)
+    if (skip > 0 && PakFSeek(file, skip, SEEK_CUR) != 0)
         return nullptr;
 
     std::unique_ptr<Image> image(NewImage(width, height, true));
     if (image == nullptr)
         return nullptr;
     // A short file leaves the rest transparent black.
-    PakFRead(image->GetBits(), 4, size_t(width) * height, file.get());
+    PakFRead(image->GetBits(), 4, size_t(width) * height, file);
     return image.release();
+}
+
+}  // namespace
+
+Image* ReadTGA(const std::string& path)
+{
+    return ReadThroughPak(path, DecodeTga);
 }
 
 }  // namespace ImageLib
