@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageFileHelpers.h"
+#include "framework/core/PakInterface.h"
+#include "framework/core/PakWriter.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/PngWriter.h"
 #include "tests/core/ScratchFolder.h"
@@ -103,4 +105,20 @@ TEST(LoadImageFile, MaskAloneGivesTheAlphaColourWithTheMaskAsAlpha)
     EXPECT_EQ(Pixels(*tinted), (std::vector<uint32_t>{0xC8102030, 0x07102030}));
 
     EXPECT_EQ(ImagePtr(ImageLib::LoadImageFile(path, false)), nullptr);
+}
+
+TEST(LoadImageFile, ReadsFilesHeldOnlyInAnArchive)
+{
+    const ScratchFolder folder;
+    WritePng(folder.path() + "logo.png");
+    WriteFile(folder.path() + "mask.tga", MakeTga(2, 1, {0x000000C8, 0x00000007}));
+    PakWriter writer;
+    ASSERT_TRUE(writer.AddFile("g3archived\\logo.png", ReadFile(folder.path() + "logo.png"), 0));
+    ASSERT_TRUE(writer.AddFile("g3archived\\_logo.tga", ReadFile(folder.path() + "mask.tga"), 0));
+    ASSERT_TRUE(writer.WriteTo(folder.path() + "images.pak"));
+    ASSERT_TRUE(gPakInterface->AddArchive(folder.path() + "images.pak"));
+
+    const ImagePtr image(ImageLib::LoadImageFile("g3archived/logo", true));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xC8ABCDEF, 0x07102030}));
 }
