@@ -106,6 +106,11 @@ Image* DecodeJpeg(PakStream* const file)
     jpeg_create_decompress(&decoder);
     UsePakSource(&decoder, file);
     jpeg_read_header(&decoder, TRUE);
+    // Refused before decoding sets up buffers for the whole width.
+    if (decoder.image_width > JDIMENSION(kMaxDimension) || decoder.image_height > JDIMENSION(kMaxDimension)) {
+        jpeg_destroy_decompress(&decoder);
+        return nullptr;
+    }
     if (decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK)
         decoder.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&decoder);

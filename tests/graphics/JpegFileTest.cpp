@@ -128,6 +128,18 @@ TEST(JpegFile, BrokenFilesGiveNullAndCutFilesNoCrash)
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->GetWidth(), 64);
 
+    // The frame header's width raised past the cap.
+    Bytes wide = whole;
+    for (size_t i = 0; i + 9 < wide.size(); ++i) {
+        if (wide[i] == 0xFF && wide[i + 1] == 0xC0) {
+            wide[i + 7] = 0x40;
+            wide[i + 8] = 0x01;
+            break;
+        }
+    }
+    WriteFile(path, wide);
+    EXPECT_EQ(ImagePtr(ImageLib::ReadJPEG(path)), nullptr);
+
     WriteFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
     EXPECT_EQ(ImagePtr(ImageLib::ReadJPEG(path)), nullptr);
     EXPECT_FALSE(ImageLib::SaveJPEG(folder.path() + "no/such/folder/a.jpg", *MakeImage(1, 1, {0})));
