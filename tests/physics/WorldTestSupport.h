@@ -1,0 +1,70 @@
+// A world for dynamics tests: a fresh SDK, the settings record restored afterwards, and bodies
+// made the way the game makes them.
+#pragma once
+
+#include "BriscaPhysicsSDK.h"
+#include "xBody.h"
+#include "xConfigurator.h"
+#include "xPhysicsContext.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+namespace BriscaPHX2D {
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_savedSettings = new (m_settingsStore) xConfigurator(*xConfigurator::Instance());
+    ASSERT_NE(bscCreateBriscaSDK(), nullptr);
+  }
+  void TearDown() override {
+    for (xBody* b : m_bodies) delete b;
+    m_bodies.clear();
+    bscDestroyBriscaSDK();
+    *xConfigurator::Instance() = *m_savedSettings;
+  }
+
+  static xConfigurator& settings() { return *xConfigurator::Instance(); }
+  static xPhysicsContext& world() { return *g_ptrSDK->physicsContext(); }
+
+  // An initialised, awake body at the placement; deleted by the fixture.
+  xBody* makeBody(bool rotates, float mass, float inertia, const Vec3& placement) {
+    xBody* b = nullptr;
+    if (rotates) {
+      xBody3DOFDesc d;
+      d.mass = mass;
+      d.inertia = inertia;
+      b = d.createBody();
+    } else {
+      xBody2DOFDesc d;
+      d.mass = mass;
+      d.inertia = inertia;
+      b = d.createBody();
+    }
+    b->initialize();
+    b->setAbsPlacement(placement);
+    // Bodies register and wake through their own initialize(); listing them here as well keeps
+    // these tests independent of that, without listing anything twice.
+    world().addBody(b);
+    if (!world().isInActiveBodies(b)) world().addToActiveBodies(b);
+    b->setActive();
+    m_bodies.push_back(b);
+    return b;
+  }
+
+  static void step(float dt, int times = 1) {
+    for (int i = 0; i < times; ++i) g_ptrSDK->updateF(dt);
+  }
+
+ private:
+  // The record's destructor is private (it lives for the whole process); a copy is kept in place
+  // and never destroyed, which a record of plain values allows.
+  alignas(xConfigurator) unsigned char m_settingsStore[sizeof(xConfigurator)];
+  xConfigurator* m_savedSettings = nullptr;
+  std::vector<xBody*> m_bodies;
+};
+
+}  // namespace BriscaPHX2D
