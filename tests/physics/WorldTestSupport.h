@@ -14,17 +14,28 @@
 
 namespace BriscaPHX2D {
 
+// Puts the settings record back as it was when the guard was made.
+class SettingsGuard {
+ public:
+  SettingsGuard() : m_saved(new (m_store) xConfigurator(*xConfigurator::Instance())) {}
+  ~SettingsGuard() { *xConfigurator::Instance() = *m_saved; }
+  SettingsGuard(const SettingsGuard&) = delete;
+  SettingsGuard& operator=(const SettingsGuard&) = delete;
+
+ private:
+  // The record's destructor is private (it lives for the whole process); the copy is kept in
+  // place and never destroyed, which a record of plain values allows.
+  alignas(xConfigurator) unsigned char m_store[sizeof(xConfigurator)];
+  xConfigurator* m_saved;
+};
+
 class WorldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_savedSettings = new (m_settingsStore) xConfigurator(*xConfigurator::Instance());
-    ASSERT_NE(bscCreateBriscaSDK(), nullptr);
-  }
+  void SetUp() override { ASSERT_NE(bscCreateBriscaSDK(), nullptr); }
   void TearDown() override {
     for (xBody* b : m_bodies) delete b;
     m_bodies.clear();
     bscDestroyBriscaSDK();
-    *xConfigurator::Instance() = *m_savedSettings;
   }
 
   static xConfigurator& settings() { return *xConfigurator::Instance(); }
@@ -60,10 +71,7 @@ class WorldTest : public ::testing::Test {
   }
 
  private:
-  // The record's destructor is private (it lives for the whole process); a copy is kept in place
-  // and never destroyed, which a record of plain values allows.
-  alignas(xConfigurator) unsigned char m_settingsStore[sizeof(xConfigurator)];
-  xConfigurator* m_savedSettings = nullptr;
+  SettingsGuard m_settings;
   std::vector<xBody*> m_bodies;
 };
 
