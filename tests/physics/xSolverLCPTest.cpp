@@ -2,7 +2,9 @@
 #include "ConstraintRowsSupport.h"
 #include "WorldTestSupport.h"
 #include "xConstraintSet.h"
+#include "xContactConstraint.h"
 #include "xIntegrator.h"
+#include "xMaterial.h"
 #include "xSolverLCP.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +255,81 @@ TEST(xMatrixAndVector, StorageGrowsOnlyWhenNeeded) {
   EXPECT_EQ(v.size, 3);
   bscAddVec2(v, 1, Vec2(1.0f, 2.0f));
   EXPECT_EQ(bscGetVec3(v, 0), Vec3(0.0f, 1.0f, 2.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// Contacts against a floor at y = 5 found by hand (a body below the floor touches it with the
+// normal pointing down into it), solved as the world step solves an island.
+class FloorContacts : public Solver {
+ protected:
+  static constexpr float kFloor = 5.0f;
+
+  // One contact per given point of the body (in its own frame) that is below the floor.
+  void stepOnFloor(xBody* body, const std::vector<Vec2>& points, float radius, float dt) {
+    xContactConstraint contacts[4];
+    xArray<xBody*> bodies;
+    bodies.append(body);
+    xArray<xConstraintSet*> sets;
+    const Vec3 p = body->absPlacement();
+    const Mtx22 turn = bscAngleToMtx22(p.angle);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vec2 world = Vec2(p.x, p.y) + turn * points[i];
+      const float depth = world.y + radius - kFloor;
+      if (depth <= 0.0f) continue;
+      contacts[i].initialize(body, nullptr, &bodyMaterial, &floorMaterial, Vec2(world.x, kFloor),
+                             Vec2(0.0f, 1.0f), depth, false);
+      sets.append(&contacts[i]);
+    }
+    solver.solve(bodies, sets, &integrator, dt);
+    for (int i = 0; i < sets.size(); ++i) sets[i]->release();
+  }
+
+  xMaterial bodyMaterial, floorMaterial;
+};
+
+TEST_F(FloorContacts, BallReboundsByTheRestitutionOfBothSurfaces) {
+  bodyMaterial.setRestitution(0.8f);
+  floorMaterial.setRestitution(0.9f);
+  const float drop = 2.0f, r = 0.5f;
+  xBody* const ball = makeBody(true, 1.0f, 0.125f, Vec3(0.0f, kFloor - r - drop, 0.0f));
+  float impact = 0.0f, rebound = 0.0f;
+  for (int i = 0; i < 150; ++i) {
+    stepOnFloor(ball, {Vec2(0.0f, 0.0f)}, r, 0.005f);
+    impact = std::max(impact, ball->getVelocity().y);
+    rebound = std::max(rebound, -ball->getVelocity().y);
+  }
+  EXPECT_NEAR(impact, std::sqrt(2.0f * settings().gravity.y * drop), 0.03f * impact);
+  EXPECT_NEAR(rebound, 0.8f * 0.9f * impact, 0.03f * impact);
+}
+
+TEST_F(FloorContacts, BoxSettlesAtTheAllowedPenetration) {
+  settings().angularDamping = 0.997f;
+  xBody* const box = makeBody(true, 1.0f, 1.0f / 6.0f, Vec3(0.0f, kFloor - 0.7f, 0.0f));
+  const std::vector<Vec2> corners = {Vec2(-0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(-0.5f, -0.5f), Vec2(0.5f, -0.5f)};
+  for (int i = 0; i < 300; ++i) stepOnFloor(box, corners, 0.0f, 0.01f);
+  const float depth = box->absPlacement().y + 0.5f - kFloor;
+  EXPECT_NEAR(depth, settings().allowedPenetration, 0.25f * settings().allowedPenetration);
+  EXPECT_NEAR(box->absPlacement().angle, 0.0f, 1e-3f);
+  EXPECT_NEAR(box->absPlacement().x, 0.0f, 1e-3f);
+  EXPECT_LT(bscLenV2(box->getVelocity()), 1e-3f);
+}
+
+TEST_F(FloorContacts, BoxSlidesToRestUnderFriction) {
+  bodyMaterial.setDynamicFriction(0.8f);
+  floorMaterial.setDynamicFriction(0.5f);
+  xBody* const box = makeBody(true, 1.0f, 1.0f / 6.0f, Vec3(0.0f, kFloor - 0.5f, 0.0f));
+  const std::vector<Vec2> corners = {Vec2(-0.5f, 0.5f), Vec2(0.5f, 0.5f)};
+  for (int i = 0; i < 20; ++i) stepOnFloor(box, corners, 0.0f, 0.01f);
+  const float x0 = box->absPlacement().x, v0 = 3.0f;
+  box->setVelocity(Vec2(v0, 0.0f));
+  for (int i = 0; i < 200; ++i) stepOnFloor(box, corners, 0.0f, 0.01f);
+  const float expected = v0 * v0 / (2.0f * 0.8f * 0.5f * settings().gravity.y);
+  EXPECT_NEAR(box->absPlacement().x - x0, expected, 0.05f * expected);
+  EXPECT_LT(std::fabs(box->getVelocity().x), 1e-3f);
+  EXPECT_NEAR(box->absPlacement().angle, 0.0f, 0.02f);
 }
 
 }  // namespace
