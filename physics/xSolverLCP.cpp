@@ -324,7 +324,7 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, float h, const xConfigurato
       if (std::isnan(c)) continue;
       converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
     }
-    std::memcpy(eq.lambdaPrev.data, eq.lambda.data, sizeof(float) * static_cast<size_t>(n));
+    if (n > 0) std::memcpy(eq.lambdaPrev.data, eq.lambda.data, sizeof(float) * static_cast<size_t>(n));
     if (converged) break;
   }
 }
