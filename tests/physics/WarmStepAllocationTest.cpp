@@ -14,13 +14,18 @@ namespace {
 std::atomic<long> g_newCalls{0};
 }  // namespace
 
-void* operator new(std::size_t n) {
+// Every single-object form is replaced, so that what one form allocates another may free.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   g_newCalls.fetch_add(1, std::memory_order_relaxed);
-  if (void* const p = std::malloc(n == 0 ? 1 : n)) return p;
+  return std::malloc(n == 0 ? 1 : n);
+}
+void* operator new(std::size_t n) {
+  if (void* const p = operator new(n, std::nothrow)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace BriscaPHX2D;
 
