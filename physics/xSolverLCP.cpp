@@ -273,28 +273,51 @@ inline float sideK(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool
   return k;
 }
 
+// The visiting order of a pass: largest last change first, rows with equal changes by index, so
+// the order is the same on every run and platform (a NaN change counts as 0). This is the order a
+// stable sort on the change gives; rows whose change is 0 (all of them in the first pass, and the
+// settled ones later) already sit at the end in index order, so only the others are sorted, as
+// (change, row) pairs side by side in memory. std::sort with the row as the last key needs no
+// temporary buffer from the heap.
+}  // namespace
+
+void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
+  int moving = 0;
+  for (int r = 0; r < n; ++r) {
+    if (change[r] > 0.0f) keys[moving++] = {change[r], r};
+  }
+  std::sort(keys, keys + moving, [](const xGaussSouthwell::RowKey& a, const xGaussSouthwell::RowKey& b) {
+    if (a.change != b.change) return a.change > b.change;
+    return a.row < b.row;
+  });
+  for (int i = 0; i < moving; ++i) order[i] = keys[i].row;
+  int next = moving;
+  for (int r = 0; r < n; ++r) {
+    if (!(change[r] > 0.0f)) order[next++] = r;
+  }
+}
+
+namespace {
+
 // Projected Gauss-Seidel passes over the rows, largest last change first.
-void runPasses(xEquationStream& eq, xBodyStream& bs, float h, const xConfigurator& cfg) {
+void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::RowKey* keys, float h,
+               const xConfigurator& cfg) {
   const int n = eq.rowCount;
   const float invH = 1.0f / h;
   const float tol = cfg.solverTolerance;
   int* const order = eq.order.dataPtr();
-  const float* const change = eq.lambdaChange.data;
+  const int* const colSrc = eq.colSrc.dataPtr();
+  const int* const colDst = eq.colDst.dataPtr();
+  const int* const dofSrc = eq.dofSrc.dataPtr();
+  const int* const dofDst = eq.dofDst.dataPtr();
+  const int* const boundRow = eq.boundRow.dataPtr();
+  float* const change = eq.lambdaChange.data;
   for (int pass = 0; pass < cfg.maxIterations; ++pass) {
-    for (int i = 0; i < n; ++i) order[i] = i;
-    // Largest change first; equal keys keep their index order, so the order is the same on every
-    // run and platform. std::sort with the index as the last key gives exactly what a stable sort
-    // on the key gives, without the temporary buffer a stable sort takes from the heap.
-    std::sort(order, order + n, [change](int a, int b) {
-      const float ka = std::isnan(change[a]) ? 0.0f : change[a];
-      const float kb = std::isnan(change[b]) ? 0.0f : change[b];
-      if (ka != kb) return ka > kb;
-      return a < b;
-    });
+    xGaussSouthwell::sortRows(order, keys, change, n);
     for (int i = 0; i < n; ++i) {
       const int r = order[i];
-      const int cs = eq.colSrc[r], cd = eq.colDst[r];
-      const bool rotS = eq.dofSrc[r] == 3, rotD = eq.dofDst[r] == 3;
+      const int cs = colSrc[r], cd = colDst[r];
+      const bool rotS = dofSrc[r] == 3, rotD = dofDst[r] == 3;
       float rhs = eq.target(r) * invH;
       if (cs >= 0) {
         removeImpulse(bs, eq.impulseSrc, r, cs, rotS);
@@ -306,7 +329,7 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, float h, const xConfigurato
       }
       eq.rowRhs(r) = rhs;
       float lo = eq.lower(r), hi = eq.upper(r);
-      const int b = eq.boundRow[r];
+      const int b = boundRow[r];
       if (b >= 0) {
         lo = finiteOr0(lo * eq.lambdaPrev(b));
         hi = finiteOr0(hi * eq.lambdaPrev(b));
@@ -314,13 +337,13 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, float h, const xConfigurato
       const float x = finiteOr0(rhs * eq.invEffMass(r));
       const float lambda = x < lo ? lo : (x > hi ? hi : x);
       eq.lambda(r) = lambda;
-      eq.lambdaChange(r) = std::fabs(lambda - eq.lambdaPrev(r));
+      change[r] = std::fabs(lambda - eq.lambdaPrev(r));
       if (cs >= 0) applyImpulse(bs, eq.impulseSrc, eq.jacobianSrc, r, cs, rotS, lambda);
       if (cd >= 0) applyImpulse(bs, eq.impulseDst, eq.jacobianDst, r, cd, rotD, lambda);
     }
     bool converged = true;
     for (int r = 0; r < n && converged; ++r) {
-      const float c = eq.lambdaChange(r);
+      const float c = change[r];
       if (std::isnan(c)) continue;
       converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
     }
@@ -366,6 +389,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     a->resize(maxRows);
   }
   m_rowsPerConstraint.resize(constraints.size());
+  m_sortKeys.resize(maxRows);
   bs.invMass.setSize(nDof, 3);
   bs.placements.setSize(nBodies, 3);
   for (xVector* v : {&bs.force, &bs.externalForce, &bs.velocity}) v->setSize(nDof);
@@ -373,7 +397,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   // Out of memory somewhere above: leave the island as it is rather than write past storage.
   bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) &&
-               vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size();
+               vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size() &&
+               m_sortKeys.size() == maxRows;
   for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
     ready = ready && matrixHolds(*m, maxRows, 6);
   }
@@ -475,7 +500,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
         if (eq.colDst[r] >= 0) kSum += sideK(bs, eq.jacobianDst, r, eq.colDst[r], eq.dofDst[r] == 3);
         eq.invEffMass(r) = 1.0f / ((1.0f + eq.relaxation(r) / h) * kSum + eq.compliance(r) / h);
       }
-      runPasses(eq, bs, h, cfg);
+      runPasses(eq, bs, m_sortKeys.dataPtr(), h, cfg);
       if (cfg.storeSolutions) {
         int first = 0;
         for (int j = 0; j < constraints.size(); ++j) {

@@ -141,8 +141,18 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
              float dt) override;
   virtual void formAllEquations(xArray<xConstraintSet*>& constraints, xEquationStream& eq, xBodyStream& bs);
 
+  // A row's last change beside its index, the sort key of a pass.
+  struct RowKey {
+    float change;
+    int row;
+  };
+  // The visiting order of a pass over n rows: largest change first, equal changes by row index, a
+  // NaN change as 0. keys is scratch room for n entries.
+  static void sortRows(int* order, RowKey* keys, const float* change, int n);
+
  protected:
   xArray<int> m_rowsPerConstraint;
+  xArray<RowKey> m_sortKeys;  // scratch of the passes' sort; grows only
 };
 
 }  // namespace BriscaPHX2D

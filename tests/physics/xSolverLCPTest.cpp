@@ -231,6 +231,15 @@ TEST_F(Solver, BodiesRestingLongerThanTheirDelayGoToSleep) {
   EXPECT_EQ(moving->getVelocity(), Vec2(1.0f, 0.0f));
 }
 
+TEST(xGaussSouthwell, RowsAreVisitedByLargestChangeThenByIndex) {
+  const float change[] = {0.5f, NAN, 2.0f, 0.0f, 0.5f, INFINITY, 0.0f, 1e-30f};
+  const int n = 8;
+  int order[n];
+  xGaussSouthwell::RowKey keys[n];
+  xGaussSouthwell::sortRows(order, keys, change, n);
+  EXPECT_EQ(std::vector<int>(order, order + n), (std::vector<int>{5, 2, 0, 4, 7, 1, 3, 6}));
+}
+
 TEST(xMatrixAndVector, StorageGrowsOnlyWhenNeeded) {
   xMatrix m;
   m.setSize(3, 5);
