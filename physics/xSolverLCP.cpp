@@ -241,50 +241,13 @@ void xGaussSouthwell::formAllEquations(xArray<xConstraintSet*>& constraints, xEq
 
 namespace {
 
-// The part of one side's row velocity that the other rows and the external forces give:
-// -(v / h + M^-1 F) . j.
-inline float sideTerm(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool rot, float invH) {
-  const float m = bs.invMass(c, 0);
-  float s = (bs.velocity(c) * invH + m * bs.force(c)) * jac(r, 0) +
-            (bs.velocity(c + 1) * invH + m * bs.force(c + 1)) * jac(r, 1);
-  if (rot) s += (bs.invMass(c + 2, 2) * bs.force(c + 2) + bs.velocity(c + 2) * invH) * jac(r, 2);
-  return -s;
-}
-
-inline void removeImpulse(xBodyStream& bs, const xMatrix& imp, int r, int c, bool rot) {
-  bs.force(c) -= imp(r, 0);
-  bs.force(c + 1) -= imp(r, 1);
-  if (rot) bs.force(c + 2) -= imp(r, 2);
-}
-
-inline void applyImpulse(xBodyStream& bs, xMatrix& imp, const xMatrix& jac, int r, int c, bool rot, float lambda) {
-  imp(r, 0) = jac(r, 0) * lambda;
-  imp(r, 1) = jac(r, 1) * lambda;
-  imp(r, 2) = rot ? jac(r, 2) * lambda : 0.0f;
-  bs.force(c) += imp(r, 0);
-  bs.force(c + 1) += imp(r, 1);
-  bs.force(c + 2) += imp(r, 2);
-}
-
-inline float sideK(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool rot) {
-  const float j0 = jac(r, 0), j1 = jac(r, 1), j2 = jac(r, 2);
-  float k = bs.invMass(c, 0) * (j0 * j0 + j1 * j1);
-  if (rot) k += bs.invMass(c + 2, 2) * j2 * j2;
-  return k;
-}
-
-// The visiting order of a pass: largest last change first, rows with equal changes by index, so
-// the order is the same on every run and platform (a NaN change counts as 0). This is the order a
-// stable sort on the change gives; rows whose change is 0 (all of them in the first pass, and the
-// settled ones later) already sit at the end in index order, so only the others are sorted, as
-// (change, row) pairs side by side in memory. std::sort with the row as the last key needs no
-// temporary buffer from the heap.
-}  // namespace
-
-void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
+// The visiting order by a row's last change (see xGaussSouthwell::sortRows).
+template <typename ChangeOf>
+void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf changeOf) {
   int moving = 0;
   for (int r = 0; r < n; ++r) {
-    if (change[r] > 0.0f) keys[moving++] = {change[r], r};
+    const float c = changeOf(r);
+    if (c > 0.0f) keys[moving++] = {c, r};
   }
   std::sort(keys, keys + moving, [](const xGaussSouthwell::RowKey& a, const xGaussSouthwell::RowKey& b) {
     if (a.change != b.change) return a.change > b.change;
@@ -293,63 +256,150 @@ void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, in
   for (int i = 0; i < moving; ++i) order[i] = keys[i].row;
   int next = moving;
   for (int r = 0; r < n; ++r) {
-    if (!(change[r] > 0.0f)) order[next++] = r;
+    if (!(changeOf(r) > 0.0f)) order[next++] = r;
   }
+}
+
+}  // namespace
+
+// Largest last change first, equal changes by index, so the order is the same on every run and
+// platform (a NaN change counts as 0). This is the order a stable sort on the change gives; rows
+// whose change is 0 (all of them in the first pass, and the settled ones later) already sit at the
+// end in index order, so only the others are sorted, as (change, row) pairs side by side in
+// memory. std::sort with the row as the last key needs no temporary buffer from the heap.
+void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
+  orderRows(order, keys, n, [change](int r) { return change[r]; });
 }
 
 namespace {
 
+// The part of one side's row velocity that the other rows and the external forces give:
+// -(v / h + M^-1 F) . j.
+inline float sideTerm(const float* v, const float* f, const float* invMass, int invStride, const float* j, int c,
+                      bool rot, float invH) {
+  const float m = invMass[invStride * c];
+  float s = (v[c] * invH + m * f[c]) * j[0] + (v[c + 1] * invH + m * f[c + 1]) * j[1];
+  if (rot) s += (invMass[invStride * (c + 2) + 2] * f[c + 2] + v[c + 2] * invH) * j[2];
+  return -s;
+}
+
+// One side's share of a row's effective mass.
+inline float sideK(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool rot) {
+  const float j0 = jac(r, 0), j1 = jac(r, 1), j2 = jac(r, 2);
+  float k = bs.invMass(c, 0) * (j0 * j0 + j1 * j1);
+  if (rot) k += bs.invMass(c + 2, 2) * j2 * j2;
+  return k;
+}
+
+// Copies the rows out of the streams into one record each, so that a visit in the passes'
+// scattered order touches one or two cache lines instead of one per stream; the streams get the
+// results back when the passes end.
+void packRows(const xEquationStream& eq, xGaussSouthwell::PackedRow* rows, float invH) {
+  for (int r = 0; r < eq.rowCount; ++r) {
+    xGaussSouthwell::PackedRow& p = rows[r];
+    for (int k = 0; k < 3; ++k) {
+      p.jSrc[k] = eq.jacobianSrc(r, k);
+      p.jDst[k] = eq.jacobianDst(r, k);
+      p.impSrc[k] = 0.0f;
+      p.impDst[k] = 0.0f;
+    }
+    p.targetOverH = eq.target(r) * invH;
+    p.invEffMass = eq.invEffMass(r);
+    p.lower = eq.lower(r);
+    p.upper = eq.upper(r);
+    p.lambda = 0.0f;
+    p.lambdaPrev = 0.0f;
+    p.change = 0.0f;
+    p.rhs = 0.0f;
+    p.colSrc = eq.colSrc[r];
+    p.colDst = eq.colDst[r];
+    p.boundRow = eq.boundRow[r];
+    p.rotSrc = eq.dofSrc[r] == 3;
+    p.rotDst = eq.dofDst[r] == 3;
+  }
+}
+
+void unpackRows(xEquationStream& eq, const xGaussSouthwell::PackedRow* rows) {
+  for (int r = 0; r < eq.rowCount; ++r) {
+    const xGaussSouthwell::PackedRow& p = rows[r];
+    for (int k = 0; k < 3; ++k) {
+      eq.impulseSrc(r, k) = p.impSrc[k];
+      eq.impulseDst(r, k) = p.impDst[k];
+    }
+    eq.lambda(r) = p.lambda;
+    eq.lambdaPrev(r) = p.lambdaPrev;
+    eq.lambdaChange(r) = p.change;
+    eq.rowRhs(r) = p.rhs;
+  }
+}
+
 // Projected Gauss-Seidel passes over the rows, largest last change first.
-void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::RowKey* keys, float h,
-               const xConfigurator& cfg) {
+void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow* rows,
+               xGaussSouthwell::RowKey* keys, float h, const xConfigurator& cfg) {
   const int n = eq.rowCount;
   const float invH = 1.0f / h;
   const float tol = cfg.solverTolerance;
   int* const order = eq.order.dataPtr();
-  const int* const colSrc = eq.colSrc.dataPtr();
-  const int* const colDst = eq.colDst.dataPtr();
-  const int* const dofSrc = eq.dofSrc.dataPtr();
-  const int* const dofDst = eq.dofDst.dataPtr();
-  const int* const boundRow = eq.boundRow.dataPtr();
-  float* const change = eq.lambdaChange.data;
+  float* const f = bs.force.data;
+  const float* const v = bs.velocity.data;
+  const float* const invMass = bs.invMass.data;
+  const int invStride = bs.invMass.stride;
+  packRows(eq, rows, invH);
   for (int pass = 0; pass < cfg.maxIterations; ++pass) {
-    xGaussSouthwell::sortRows(order, keys, change, n);
+    orderRows(order, keys, n, [rows](int r) { return rows[r].change; });
     for (int i = 0; i < n; ++i) {
-      const int r = order[i];
-      const int cs = colSrc[r], cd = colDst[r];
-      const bool rotS = dofSrc[r] == 3, rotD = dofDst[r] == 3;
-      float rhs = eq.target(r) * invH;
+      xGaussSouthwell::PackedRow& p = rows[order[i]];
+      const int cs = p.colSrc, cd = p.colDst;
+      float rhs = p.targetOverH;
       if (cs >= 0) {
-        removeImpulse(bs, eq.impulseSrc, r, cs, rotS);
-        rhs += sideTerm(bs, eq.jacobianSrc, r, cs, rotS, invH);
+        f[cs] -= p.impSrc[0];
+        f[cs + 1] -= p.impSrc[1];
+        if (p.rotSrc) f[cs + 2] -= p.impSrc[2];
+        rhs += sideTerm(v, f, invMass, invStride, p.jSrc, cs, p.rotSrc, invH);
       }
       if (cd >= 0) {
-        removeImpulse(bs, eq.impulseDst, r, cd, rotD);
-        rhs += sideTerm(bs, eq.jacobianDst, r, cd, rotD, invH);
+        f[cd] -= p.impDst[0];
+        f[cd + 1] -= p.impDst[1];
+        if (p.rotDst) f[cd + 2] -= p.impDst[2];
+        rhs += sideTerm(v, f, invMass, invStride, p.jDst, cd, p.rotDst, invH);
       }
-      eq.rowRhs(r) = rhs;
-      float lo = eq.lower(r), hi = eq.upper(r);
-      const int b = boundRow[r];
-      if (b >= 0) {
-        lo = finiteOr0(lo * eq.lambdaPrev(b));
-        hi = finiteOr0(hi * eq.lambdaPrev(b));
+      p.rhs = rhs;
+      float lo = p.lower, hi = p.upper;
+      if (p.boundRow >= 0) {
+        const float scale = rows[p.boundRow].lambdaPrev;
+        lo = finiteOr0(lo * scale);
+        hi = finiteOr0(hi * scale);
       }
-      const float x = finiteOr0(rhs * eq.invEffMass(r));
+      const float x = finiteOr0(rhs * p.invEffMass);
       const float lambda = x < lo ? lo : (x > hi ? hi : x);
-      eq.lambda(r) = lambda;
-      change[r] = std::fabs(lambda - eq.lambdaPrev(r));
-      if (cs >= 0) applyImpulse(bs, eq.impulseSrc, eq.jacobianSrc, r, cs, rotS, lambda);
-      if (cd >= 0) applyImpulse(bs, eq.impulseDst, eq.jacobianDst, r, cd, rotD, lambda);
+      p.lambda = lambda;
+      p.change = std::fabs(lambda - p.lambdaPrev);
+      if (cs >= 0) {
+        p.impSrc[0] = p.jSrc[0] * lambda;
+        p.impSrc[1] = p.jSrc[1] * lambda;
+        p.impSrc[2] = p.rotSrc ? p.jSrc[2] * lambda : 0.0f;
+        f[cs] += p.impSrc[0];
+        f[cs + 1] += p.impSrc[1];
+        f[cs + 2] += p.impSrc[2];
+      }
+      if (cd >= 0) {
+        p.impDst[0] = p.jDst[0] * lambda;
+        p.impDst[1] = p.jDst[1] * lambda;
+        p.impDst[2] = p.rotDst ? p.jDst[2] * lambda : 0.0f;
+        f[cd] += p.impDst[0];
+        f[cd + 1] += p.impDst[1];
+        f[cd + 2] += p.impDst[2];
+      }
     }
     bool converged = true;
-    for (int r = 0; r < n && converged; ++r) {
-      const float c = change[r];
-      if (std::isnan(c)) continue;
-      converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
+    for (int r = 0; r < n; ++r) {
+      const float c = rows[r].change;
+      if (converged && !std::isnan(c)) converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
+      rows[r].lambdaPrev = rows[r].lambda;
     }
-    if (n > 0) std::memcpy(eq.lambdaPrev.data, eq.lambda.data, sizeof(float) * static_cast<size_t>(n));
     if (converged) break;
   }
+  unpackRows(eq, rows);
 }
 
 }  // namespace
@@ -390,6 +440,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   }
   m_rowsPerConstraint.resize(constraints.size());
   m_sortKeys.resize(maxRows);
+  m_packedRows.resize(maxRows);
   bs.invMass.setSize(nDof, 3);
   bs.placements.setSize(nBodies, 3);
   for (xVector* v : {&bs.force, &bs.externalForce, &bs.velocity}) v->setSize(nDof);
@@ -398,7 +449,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) &&
                vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size() &&
-               m_sortKeys.size() == maxRows;
+               m_sortKeys.size() == maxRows && m_packedRows.size() == maxRows;
   for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
     ready = ready && matrixHolds(*m, maxRows, 6);
   }
@@ -500,7 +551,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
         if (eq.colDst[r] >= 0) kSum += sideK(bs, eq.jacobianDst, r, eq.colDst[r], eq.dofDst[r] == 3);
         eq.invEffMass(r) = 1.0f / ((1.0f + eq.relaxation(r) / h) * kSum + eq.compliance(r) / h);
       }
-      runPasses(eq, bs, m_sortKeys.dataPtr(), h, cfg);
+      runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), h, cfg);
       if (cfg.storeSolutions) {
         int first = 0;
         for (int j = 0; j < constraints.size(); ++j) {
