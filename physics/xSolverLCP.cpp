@@ -250,8 +250,9 @@ void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf change
     if (c > 0.0f) keys[moving++] = {c, r};
   }
   std::sort(keys, keys + moving, [](const xGaussSouthwell::RowKey& a, const xGaussSouthwell::RowKey& b) {
-    if (a.change != b.change) return a.change > b.change;
-    return a.row < b.row;
+    // Without branches: the keys come in no useful order.
+    const int greater = a.change > b.change, equal = a.change == b.change, before = a.row < b.row;
+    return (greater | (equal & before)) != 0;
   });
   for (int i = 0; i < moving; ++i) order[i] = keys[i].row;
   int next = moving;
