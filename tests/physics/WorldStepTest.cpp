@@ -179,6 +179,24 @@ TEST_F(WorldStep, JoinedBodiesShareAnIslandAndTheStepLeavesNoMarks) {
   delete joint;
 }
 
+TEST_F(WorldStep, ARestingBodyJoinedToAnAwakeOneIsSolvedInItsIsland) {
+  xBody* const awake = makeBody(true, 1.0f, 1.0f, Vec3(0.0f, 0.0f, 0.0f));
+  xBody* const resting = makeBody(true, 1.0f, 1.0f, Vec3(0.0f, 3.0f, 0.0f));
+  resting->deactivate();
+  world().removeFromActiveBodies(resting);
+  resting->clearActive();
+  xSpringDesc desc;
+  desc.bodySrc = awake;
+  desc.bodyDst = resting;
+  desc.placement = Vec3(0.0f, 0.0f, 0.0f);
+  xConstraintSet* const spring = desc.createJoint();
+  step(0.01f);
+  EXPECT_EQ(world().groups(), 1);
+  EXPECT_FALSE(resting->isInIsland());
+  spring->release();
+  delete spring;
+}
+
 TEST_F(WorldStep, AnEmptyWorldSolvesNoIsland) {
   step(0.01f);
   EXPECT_EQ(world().groups(), 0);
