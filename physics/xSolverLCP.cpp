@@ -284,6 +284,23 @@ inline float sideTerm(const float* v, const float* f, const float* invMass, int 
   return -s;
 }
 
+// Takes a row's current contribution off one side's body force.
+inline void withdraw(float* f, const float* imp, int c, bool rot) {
+  f[c] -= imp[0];
+  f[c + 1] -= imp[1];
+  if (rot) f[c + 2] -= imp[2];
+}
+
+// Stores and adds a row's new contribution to one side's body force.
+inline void contribute(float* f, float* imp, const float* j, int c, bool rot, float lambda) {
+  imp[0] = j[0] * lambda;
+  imp[1] = j[1] * lambda;
+  imp[2] = rot ? j[2] * lambda : 0.0f;
+  f[c] += imp[0];
+  f[c + 1] += imp[1];
+  f[c + 2] += imp[2];
+}
+
 // One side's share of a row's effective mass.
 inline float sideK(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool rot) {
   const float j0 = jac(r, 0), j1 = jac(r, 1), j2 = jac(r, 2);
@@ -353,15 +370,11 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
       const int cs = p.colSrc, cd = p.colDst;
       float rhs = p.targetOverH;
       if (cs >= 0) {
-        f[cs] -= p.impSrc[0];
-        f[cs + 1] -= p.impSrc[1];
-        if (p.rotSrc) f[cs + 2] -= p.impSrc[2];
+        withdraw(f, p.impSrc, cs, p.rotSrc);
         rhs += sideTerm(v, f, invMass, invStride, p.jSrc, cs, p.rotSrc, invH);
       }
       if (cd >= 0) {
-        f[cd] -= p.impDst[0];
-        f[cd + 1] -= p.impDst[1];
-        if (p.rotDst) f[cd + 2] -= p.impDst[2];
+        withdraw(f, p.impDst, cd, p.rotDst);
         rhs += sideTerm(v, f, invMass, invStride, p.jDst, cd, p.rotDst, invH);
       }
       p.rhs = rhs;
@@ -375,22 +388,8 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
       const float lambda = x < lo ? lo : (x > hi ? hi : x);
       p.lambda = lambda;
       p.change = std::fabs(lambda - p.lambdaPrev);
-      if (cs >= 0) {
-        p.impSrc[0] = p.jSrc[0] * lambda;
-        p.impSrc[1] = p.jSrc[1] * lambda;
-        p.impSrc[2] = p.rotSrc ? p.jSrc[2] * lambda : 0.0f;
-        f[cs] += p.impSrc[0];
-        f[cs + 1] += p.impSrc[1];
-        f[cs + 2] += p.impSrc[2];
-      }
-      if (cd >= 0) {
-        p.impDst[0] = p.jDst[0] * lambda;
-        p.impDst[1] = p.jDst[1] * lambda;
-        p.impDst[2] = p.rotDst ? p.jDst[2] * lambda : 0.0f;
-        f[cd] += p.impDst[0];
-        f[cd + 1] += p.impDst[1];
-        f[cd + 2] += p.impDst[2];
-      }
+      if (cs >= 0) contribute(f, p.impSrc, p.jSrc, cs, p.rotSrc, lambda);
+      if (cd >= 0) contribute(f, p.impDst, p.jDst, cd, p.rotDst, lambda);
     }
     bool converged = true;
     for (int r = 0; r < n; ++r) {

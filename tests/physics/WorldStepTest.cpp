@@ -33,6 +33,13 @@ class UpCrossings {
 
 using WorldStep = WorldTest;
 
+xConstraintSet* join(xJointDesc& desc, xBody* src, xBody* dst, const Vec3& placement) {
+  desc.bodySrc = src;
+  desc.bodyDst = dst;
+  desc.placement = placement;
+  return desc.createJoint();
+}
+
 // Semi-implicit Euler with the per-sub-step damping: v_k = d v_(k-1) + h g, y_k = y_(k-1) + h v_k.
 TEST_F(WorldStep, FreeFallFollowsTheClosedFormOfIntegratorAndDamping) {
   struct Case {
@@ -162,10 +169,7 @@ TEST_F(WorldStep, JoinedBodiesShareAnIslandAndTheStepLeavesNoMarks) {
   xBody* const b = makeBody(true, 1.0f, 1.0f, Vec3(2.0f, 0.0f, 0.0f));
   xBody* const loner = makeBody(true, 1.0f, 1.0f, Vec3(9.0f, 0.0f, 0.0f));
   xBallSocketDesc desc;
-  desc.bodySrc = a;
-  desc.bodyDst = b;
-  desc.placement = Vec3(1.0f, 0.0f, 0.0f);
-  xConstraintSet* const joint = desc.createJoint();
+  xConstraintSet* const joint = join(desc, a, b, Vec3(1.0f, 0.0f, 0.0f));
   step(0.01f);
   EXPECT_EQ(world().groups(), 2);
   EXPECT_FALSE(joint->isClosedSet());
@@ -186,10 +190,7 @@ TEST_F(WorldStep, ARestingBodyJoinedToAnAwakeOneIsSolvedInItsIsland) {
   world().removeFromActiveBodies(resting);
   resting->clearActive();
   xSpringDesc desc;
-  desc.bodySrc = awake;
-  desc.bodyDst = resting;
-  desc.placement = Vec3(0.0f, 0.0f, 0.0f);
-  xConstraintSet* const spring = desc.createJoint();
+  xConstraintSet* const spring = join(desc, awake, resting, Vec3(0.0f, 0.0f, 0.0f));
   step(0.01f);
   EXPECT_EQ(world().groups(), 1);
   EXPECT_FALSE(resting->isInIsland());
