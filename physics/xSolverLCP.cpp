@@ -464,8 +464,9 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
 
   bscSetToZeroM(bs.invMass);
   bscSetToZeroM(bs.placements);
-  bscSetToZeroV(bs.externalForce);
-  bscSetToZeroV(bs.velocity);
+  // Only the island's own elements: the storage may be far larger after a big island.
+  bscSetToValueV(bs.externalForce, 0.0f);
+  bscSetToValueV(bs.velocity, 0.0f);
 
   for (int i = 0; i < nBodies; ++i) {
     xBody* const b = bodies[i];
@@ -496,18 +497,18 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     }
 
     if (hasRows) {
-      bscSetToZeroV(eq.lambda);
-      bscSetToZeroV(eq.lambdaPrev);
-      bscSetToZeroV(eq.rowRhs);
-      bscSetToZeroV(eq.invEffMass);
-      bscSetToZeroV(eq.lambdaChange);
-      bscSetToZeroV(eq.target);
+      bscSetToValueV(eq.lambda, 0.0f);
+      bscSetToValueV(eq.lambdaPrev, 0.0f);
+      bscSetToValueV(eq.rowRhs, 0.0f);
+      bscSetToValueV(eq.invEffMass, 0.0f);
+      bscSetToValueV(eq.lambdaChange, 0.0f);
+      bscSetToValueV(eq.target, 0.0f);
       bscSetToZeroM(eq.jacobianSrc);
       bscSetToZeroM(eq.jacobianDst);
       bscSetToZeroM(eq.impulseSrc);
       bscSetToZeroM(eq.impulseDst);
-      bscSetToZeroV(eq.relaxation);
-      bscSetToZeroV(eq.compliance);
+      bscSetToValueV(eq.relaxation, 0.0f);
+      bscSetToValueV(eq.compliance, 0.0f);
       bscSetToValueV(eq.lower, -kUnbounded);
       bscSetToValueV(eq.upper, kUnbounded);
       for (int r = 0; r < maxRows; ++r) {
@@ -517,7 +518,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
       }
     }
     bscSetToZeroM(bs.invMass);
-    bscSetToZeroV(bs.force);
+    bscSetToValueV(bs.force, 0.0f);
 
     // Assembly: only active bodies get mass and forces; the others stay immovable by rows.
     for (int i = 0; i < nBodies; ++i) {
