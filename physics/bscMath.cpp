@@ -26,8 +26,10 @@ float bscWrapAngle(float a, float period) {
 float bscLog2(float x) { return std::log10(x) * 3.321928f; }
 
 Vec2 bscClosestPointOnLine(const Vec2& a, const Vec2& b, const Vec2& p) {
-  const Vec2 dir = bscNormalizeV2(b - a);
   const float len = bscLenV2(a - b);
+  // A zero-length segment has no direction to project on: its nearest point is its start.
+  if (!(len > 0.0f)) return a;
+  const Vec2 dir = (b - a) * (1.0f / len);
   const float proj = (p - a) % dir;
   if (proj <= 0.0f) return a;
   if (len <= proj) return b;

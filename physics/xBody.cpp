@@ -1,6 +1,9 @@
-// Bodies. The accessors and descriptors are complete; registration with the world and activation
-// along joint chains are placeholders until the dynamics land (they only keep the flags).
+// Bodies: registration with the world, activation along joint chains, accessors and descriptors.
 #include "xBody.h"
+
+#include "bscWorldAccess.h"
+#include "xConstraintSet.h"
+#include "xPhysicsContext.h"
 
 #include <new>
 
@@ -27,24 +30,48 @@ xBody::xBody(float mass) : xBody() {
   m_reservedCount = 10;
 }
 
-// Placeholder: leaving the world's lists comes with the dynamics.
-xBody::~xBody() = default;
+xBody::~xBody() {
+  // A body that never joined the world has nothing to leave (and may outlive it).
+  if (isInitialized() || isActive()) {
+    if (bscWorldMayChange()) {
+      if (xPhysicsContext* const world = bscWorldPhysicsContext()) world->removeBody(this);
+      deactivate();
+    }
+  }
+}
 
-// Placeholder: entering the world's body list comes with the dynamics.
-void xBody::initialize() { xParagon::initialize(); }
+void xBody::initialize() {
+  xParagon::initialize();
+  if (!bscWorldMayChange()) return;
+  xPhysicsContext* const world = bscWorldPhysicsContext();
+  if (world == nullptr) return;
+  world->addBody(this);
+  activate();
+}
 
-// Placeholder: waking the joint chain and the active list come with the dynamics.
 void xBody::activate() {
+  // Once per step: the world step clears the flag after solving the body's island.
+  if (isGroupActivated()) return;
+  setGroupActivated();
+  for (xConstraintSet* j = m_firstJoint; j != nullptr; j = j->getNextInBody(this)) {
+    xBody* const dst = j->bodyDst();
+    if (dst != nullptr && dst != this) dst->activate();
+    xBody* const src = j->bodySrc();
+    if (src != nullptr && src != this) src->activate();
+  }
   if (isActive()) return;
+  xPhysicsContext* const world = bscWorldPhysicsContext();
+  if (world == nullptr) return;
   setActive();
+  world->addToActiveBodies(this);
   xParagon::activate();
 }
 
-// Placeholder: leaving the active list comes with the dynamics.
 void xBody::deactivate() {
   if (!isActive()) return;
   clearActive();
   clearGroupActivated();
+  if (xPhysicsContext* const world = bscWorldPhysicsContext()) world->removeFromActiveBodies(this);
   xParagon::deactivate();
 }
 

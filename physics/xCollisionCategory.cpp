@@ -99,6 +99,8 @@ void xCategoryDispatcher::resolvePairFlags(const xCollisionCategory* a, const xC
 
 bool xCategoryDispatcher::shouldIgnore(xShape* a, xShape* b) {
   if (a == nullptr || b == nullptr) return true;
+  // A shape without a category (an unregistered name) takes part in no pair.
+  if (a->getCollisionCategory() == nullptr || b->getCollisionCategory() == nullptr) return true;
   unsigned long fa = 0, fb = 0;
   resolvePairFlags(a->getCollisionCategory(), b->getCollisionCategory(), fa, fb);
   return ((fa | fb) & xCollisionCategory::kIgnore) != 0;
@@ -106,6 +108,7 @@ bool xCategoryDispatcher::shouldIgnore(xShape* a, xShape* b) {
 
 bool xCategoryDispatcher::shouldLetGoThrough(xShape* a, xShape* b) {
   if (a == nullptr || b == nullptr) return true;
+  if (a->getCollisionCategory() == nullptr || b->getCollisionCategory() == nullptr) return true;
   unsigned long fa = 0, fb = 0;
   resolvePairFlags(a->getCollisionCategory(), b->getCollisionCategory(), fa, fb);
   return ((fa | fb) & xCollisionCategory::kLetGoThrough) != 0;

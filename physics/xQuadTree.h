@@ -35,11 +35,28 @@ class xQuadTree : public xClassificationSpace {
   xShape* getTouchingShape(xShape* shape);
 
   const Box2& bounds() const { return m_bounds; }
+  int levels() const { return m_levels; }
+
+  // Storage and free stacks, for checks of the allocation scheme.
+  int cellStorage() const { return m_cells.size(); }
+  int freeCellCount() const { return m_freeCells.size(); }
+  int linkStorage() const { return m_links.size(); }
+  int freeLinkCount() const { return m_freeLinks.size(); }
+  const xCSCell& cell(int index) const { return m_cells[index]; }
+  // The cell of that level and position, or -1 when it was never made (or was pruned).
+  int findCell(int cx, int cy, int level) const;
+  // Whether the shape is linked in that cell.
+  bool isFiledIn(const xShape* shape, int cx, int cy, int level) const;
+  // The box clamped to the bounds and scaled as the cells are measured; filing and queries use
+  // the same, so shapes beyond the bounds still meet on the border cells.
+  Box2 scaledBox(const Box2& box) const;
+  // The range and level a world box would be filed at.
+  void cellRangeOf(const Box2& box, int range[4], int& level) const;
 
  private:
   void initializeCS(int levels, float size) override;
   // Overwrites the box it is given.
-  void ObtainQDTCSPos(Box2& box, int range[4], int& level);
+  void ObtainQDTCSPos(Box2& box, int range[4], int& level) const;
   void AddCell(xShape* shape, int cx, int cy, int level);
   void AddCellLink(xShape* shape, int cell);
   int SpawnNewCell();
@@ -51,6 +68,7 @@ class xQuadTree : public xClassificationSpace {
   xArray<xCSCellLink> m_links;
   xArray<int> m_freeLinks;
   Box2 m_bounds;
+  xArray<xShape*>* m_filling;  // result list of the query under way; queries do not nest
 };
 
 }  // namespace BriscaPHX2D

@@ -1,40 +1,63 @@
-// Shapes. Descriptors, categories, bodies and bounding boxes are complete; registration with the
-// collision context and the broad phase are placeholders until contact generation lands (they
-// only keep the flags).
+// Shapes: registration with the collision context, descriptors, categories and bounding boxes.
 #include "xShape.h"
 
+#include "bscWorldAccess.h"
 #include "xCollisionCategory.h"
+#include "xCollisionContext.h"
 #include "xMaterial.h"
 #include "xPrimitive.h"
 
+#include <atomic>
 #include <new>
 
 namespace BriscaPHX2D {
 
+namespace {
+std::atomic<uint64_t> g_nextShapeSerial{1};
+}  // namespace
+
 xShape::xShape()
-    : m_mainBody(nullptr), m_queried(0), m_category(nullptr), m_csPos{0, 0, -1, -1}, m_csLevel(-1) {}
+    : m_mainBody(nullptr),
+      m_queried(0),
+      m_category(nullptr),
+      m_csPos{0, 0, -1, -1},
+      m_csLevel(-1),
+      m_serial(g_nextShapeSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
-// Placeholder: leaving the collision context comes with contact generation.
-xShape::~xShape() = default;
+xShape::~xShape() {
+  // A shape that never registered has nothing to leave (and may outlive the world).
+  if (!isAddedToCS() && !isActive()) return;
+  if (!bscWorldMayChange()) return;
+  if (xCollisionContext* const collision = bscWorldCollisionContext()) collision->removeShape(this);
+  deactivate();
+}
 
-// Placeholder: registering with the collision context comes with contact generation.
-void xShape::initialize() { xParagon::initialize(); }
+void xShape::initialize() {
+  xParagon::initialize();
+  if (!bscWorldMayChange()) return;
+  if (xCollisionContext* const collision = bscWorldCollisionContext()) collision->addShape(this);
+}
 
-// Placeholder: the collision context's active list comes with contact generation.
 void xShape::activate() {
   if (isActive()) return;
+  xCollisionContext* const collision = bscWorldCollisionContext();
+  if (collision == nullptr) return;
   setActive();
+  collision->addToActive(this);
   xParagon::activate();
 }
 
 void xShape::deactivate() {
   if (!isActive()) return;
   clearActive();
+  if (xCollisionContext* const collision = bscWorldCollisionContext()) collision->removeFromActive(this);
   xParagon::deactivate();
 }
 
-// Placeholder: re-filing in the broad phase comes with contact generation.
-void xShape::notifyMoved(const Vec3& from, const Vec3& to) { xParagon::notifyMoved(from, to); }
+void xShape::notifyMoved(const Vec3& from, const Vec3& to) {
+  if (xCollisionContext* const collision = bscWorldCollisionContext()) collision->moveShape(this, from, to);
+  xParagon::notifyMoved(from, to);
+}
 
 void xShape::render() {}
 int xShape::getColliderID() { return -1; }

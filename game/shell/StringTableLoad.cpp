@@ -1,7 +1,4 @@
-// Reading the string table file. It needs the framework's XML reader, so it is compiled once
-// that reader is part of the framework.
-#if __has_include("framework/core/XMLParser.h")
-
+// Reading the string table file through the framework's XML reader.
 #include "framework/core/XMLParser.h"
 #include "game/shell/StringTable.h"
 
@@ -25,5 +22,3 @@ bool StringTable::Load(const std::string& path)
     }
     return true;
 }
-
-#endif

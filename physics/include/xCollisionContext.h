@@ -52,6 +52,9 @@ class BSC_API xCollisionContext {
   xArray<xShape*> m_shapes;        // registration order
   xArray<xShape*> m_activeShapes;  // may hold nulls while generating
   xClassificationSpace* m_collisionSpace;  // owned
+  // Work lists of generateContacts, kept to reuse their storage; empty between active shapes.
+  xArray<xShape*> m_neighbours;
+  xArray<xShape*> m_candidates;
 };
 
 }  // namespace BriscaPHX2D

@@ -57,12 +57,17 @@ class BSC_API xShape : public xParagon {
   bool isQueried() const { return m_queried != 0; }
   void setQueried(bool queried) { m_queried = queried ? 1 : 0; }
 
+  // Creation order, unique in the process. Contact generation orders pairs by it rather than by
+  // address, so that runs, and demo replays, find the same contacts in the same order.
+  uint64_t serial() const { return m_serial; }
+
  protected:
   xBody* m_mainBody;  // null for a static shape
   uint8_t m_queried;
   xCollisionCategory* m_category;
   int32_t m_csPos[4];  // min x, min y, max x, max y; (0, 0, -1, -1) when not filed
   int32_t m_csLevel;   // -1 when not filed
+  uint64_t m_serial;
 };
 
 class BSC_API xPrimitiveShape : public xShape {

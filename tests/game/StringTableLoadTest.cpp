@@ -1,7 +1,3 @@
-// The string table file is read through the framework's XML reader; these tests are built
-// once that reader is part of the framework.
-#if __has_include("framework/core/XMLParser.h")
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,5 +60,3 @@ TEST(StringTableLoad, BrokenFileKeepsWhatCameBeforeTheFault)
     EXPECT_EQ(table.GetString("AFTER"), "error::not found AFTER");
     std::remove(path.c_str());
 }
-
-#endif
