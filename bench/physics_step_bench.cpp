@@ -149,7 +149,6 @@ class BriscaEngine : public Engine {
     cfg.gravity = Vec2(0.0f, s.gravity);
     cfg.angularDamping = s.damping;
     cfg.maxIterations = budget.matched ? kMatchedIterations : 50;
-    xPhysicsContext& world = *g_ptrSDK->physicsContext();
     for (const BodySpec& b : s.bodies) {
       xPrimitive* const envelope = b.circle ? static_cast<xPrimitive*>(new xPrimitiveCircle(b.w))
                                             : static_cast<xPrimitive*>(new xPrimitiveBox(b.w, b.h));
@@ -169,10 +168,6 @@ class BriscaEngine : public Engine {
       xBody* const body = bd.createBody();
       body->initialize();
       body->setAbsPlacement(Vec3(b.x, b.y, 0.0f));
-      // Until bodies list themselves on initialize, the scene lists them.
-      world.addBody(body);
-      if (!world.isInActiveBodies(body)) world.addToActiveBodies(body);
-      body->setActive();
       shape->initialize();
       shape->setBody(body);
       shape->setAscendant(body);

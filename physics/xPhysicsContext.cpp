@@ -125,8 +125,4 @@ void xPhysicsContext::buildAndSolveIslands(float dt) {
   m_takenBodies.fastClear();
 }
 
-// Contact generation belongs to the collision context; until it is part of the library a step
-// finds no contacts. The library's own definition replaces this one at link time.
-__attribute__((weak)) void xCollisionContext::generateContacts() {}
-
 }  // namespace BriscaPHX2D

@@ -1,6 +1,6 @@
 // Scenes with contacts whose outcome physics predicts: a box settling on a floor and going to
 // sleep, a ball rebounding by the restitution of both surfaces, a box sliding to rest under
-// friction. They need contact generation; a world that finds no contact at all skips them.
+// friction, with the world's own contact generation.
 #include "WorldTestSupport.h"
 #include "xMaterial.h"
 #include "xPrimitive.h"
@@ -53,30 +53,17 @@ class ContactScenario : public WorldTest {
     return b;
   }
 
-  // Steps the world; false when no step found a contact (contact generation is missing).
-  bool stepCounting(float dt, int times) {
-    for (int i = 0; i < times; ++i) {
-      step(dt);
-      m_sawContacts = m_sawContacts || world().tempContacts().size() > 0;
-    }
-    return m_sawContacts;
-  }
-
   xMaterial m_floorMaterial;
   xMaterial m_bodyMaterial;
-  bool m_sawContacts = false;
 
  private:
   xShape* m_floor = nullptr;
   std::vector<xShape*> m_shapes;
 };
 
-#define SKIP_WITHOUT_CONTACTS(found) \
-  if (!(found)) GTEST_SKIP() << "the world generates no contacts yet"
-
 TEST_F(ContactScenario, BoxSettlesAtTheAllowedPenetrationAndThenSleeps) {
   xBody* const box = bodyWith(new xPrimitiveBox(1.0f, 1.0f), 1.0f, Vec3(0.0f, kFloorTop - 1.0f, 0.0f));
-  SKIP_WITHOUT_CONTACTS(stepCounting(0.01f, 300));
+  step(0.01f, 300);
   const float allowed = settings().allowedPenetration;
   const float depth = box->absPlacement().y + 0.5f - kFloorTop;
   EXPECT_GT(depth, 0.0f);
@@ -88,11 +75,29 @@ TEST_F(ContactScenario, BoxSettlesAtTheAllowedPenetrationAndThenSleeps) {
   settings().sleepEnabled = true;
   settings().linearRestThreshold = 0.01822f;
   settings().angularRestThreshold = 0.01822f;
-  stepCounting(0.01f, 100);
+  step(0.01f, 100);
   EXPECT_FALSE(box->isActive());
   const float rested = box->absPlacement().y;
-  stepCounting(0.01f, 10);
+  step(0.01f, 10);
   EXPECT_EQ(box->absPlacement().y, rested);
+}
+
+TEST_F(ContactScenario, ARestingBodyWakesWhenTouchedAndIsSolvedWithItsToucher) {
+  xBody* const box = bodyWith(new xPrimitiveBox(1.0f, 1.0f), 1.0f, Vec3(0.0f, kFloorTop - 0.5f, 0.0f));
+  step(0.01f, 20);
+  box->deactivate();
+  ASSERT_FALSE(world().isInActiveBodies(box));
+  xBody* const ball = bodyWith(new xPrimitiveCircle(0.25f), 1.0f, Vec3(0.0f, kFloorTop - 1.5f, 0.0f));
+  bool woke = false;
+  for (int i = 0; i < 100 && !woke; ++i) {
+    step(0.01f);
+    woke = box->isActive();
+    if (woke) {
+      EXPECT_EQ(world().groups(), 1);  // the ball and the box together
+    }
+  }
+  EXPECT_TRUE(woke);
+  EXPECT_LT(ball->absPlacement().y, kFloorTop - 1.0f);  // the ball rests on the box
 }
 
 TEST_F(ContactScenario, BallReboundsByTheRestitutionOfBothSurfaces) {
@@ -103,12 +108,11 @@ TEST_F(ContactScenario, BallReboundsByTheRestitutionOfBothSurfaces) {
   xBody* const ball = bodyWith(new xPrimitiveCircle(0.5f), 1.0f, Vec3(0.0f, kFloorTop - 0.5f - drop, 0.0f));
   float impact = 0.0f, rebound = 0.0f;
   for (int i = 0; i < 150; ++i) {
-    stepCounting(0.005f, 1);
+    step(0.005f);
     const float vy = ball->getVelocity().y;
     impact = std::max(impact, vy);
     rebound = std::max(rebound, -vy);
   }
-  SKIP_WITHOUT_CONTACTS(m_sawContacts);
   EXPECT_NEAR(impact, std::sqrt(2.0f * settings().gravity.y * drop), 0.05f * impact);
   EXPECT_NEAR(rebound, 0.9f * 0.8f * impact, 0.08f * impact);
 }
@@ -118,11 +122,11 @@ TEST_F(ContactScenario, BoxSlidesToRestUnderFriction) {
   m_floorMaterial.setDynamicFriction(0.5f);
   m_bodyMaterial.setDynamicFriction(0.8f);
   xBody* const box = bodyWith(new xPrimitiveBox(1.0f, 1.0f), 1.0f, Vec3(0.0f, kFloorTop - 0.5f, 0.0f));
-  SKIP_WITHOUT_CONTACTS(stepCounting(0.01f, 20));  // settle first
+  step(0.01f, 20);  // settle first
   const float x0 = box->absPlacement().x;
   const float v0 = 3.0f;
   box->setVelocity(Vec2(v0, 0.0f));
-  stepCounting(0.01f, 200);
+  step(0.01f, 200);
   const float mu = 0.5f * 0.8f;
   const float expected = v0 * v0 / (2.0f * mu * settings().gravity.y);
   EXPECT_NEAR(box->absPlacement().x - x0, expected, 0.1f * expected);

@@ -2,6 +2,8 @@
 // The count covers operator new of the whole test program; only the steps are measured.
 #include "WorldTestSupport.h"
 #include "xJoints.h"
+#include "xPrimitive.h"
+#include "xShape.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +51,36 @@ TEST_F(WarmStep, AllocatesNothing) {
   xSpringDesc spring;
   spring.bodySrc = makeBody(true, 2.0f, 1.0f, Vec3(0.0f, 5.0f, 0.0f));
   joints.push_back(spring.createJoint());
-  makeBody(false, 1.0f, 1.0f, Vec3(0.0f, 9.0f, 0.0f));
+  // Boxes resting on a floor: contacts and their constraints every step.
+  std::vector<xShape*> shapes;
+  auto shapeOf = [&](xPrimitive* envelope) {
+    xPrimitiveShapeDesc desc;
+    desc.setEnvelope(envelope);
+    shapes.push_back(desc.createShape());
+    shapes.back()->initialize();
+    return shapes.back();
+  };
+  shapeOf(new xPrimitiveBox(40.0f, 1.0f))->setAbsPlacement(Vec3(0.0f, 20.5f, 0.0f));
+  for (int i = 0; i < 4; ++i) {
+    xBody* const b = makeBody(true, 1.0f, 1.0f / 6.0f, Vec3(1.5f * i, 19.5f, 0.0f));
+    xShape* const s = shapeOf(new xPrimitiveBox(1.0f, 1.0f));
+    s->setBody(b);
+    s->setAscendant(b);
+    s->setAbsPlacement(b->absPlacement());
+    s->activate();
+  }
 
   step(0.02f, 3);
   const long before = g_newCalls.load();
   step(0.02f, 20);
   EXPECT_EQ(g_newCalls.load() - before, 0);
-  EXPECT_EQ(world().groups(), 3);
+  EXPECT_GT(world().tempContacts().size(), 0);
+  EXPECT_EQ(world().groups(), 6);
   for (xConstraintSet* j : joints) {
     j->release();
     delete j;
   }
+  for (xShape* s : shapes) delete s;
 }
 
 }  // namespace

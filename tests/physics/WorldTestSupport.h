@@ -57,11 +57,6 @@ class WorldTest : public ::testing::Test {
     }
     b->initialize();
     b->setAbsPlacement(placement);
-    // Bodies register and wake through their own initialize(); listing them here as well keeps
-    // these tests independent of that, without listing anything twice.
-    world().addBody(b);
-    if (!world().isInActiveBodies(b)) world().addToActiveBodies(b);
-    b->setActive();
     m_bodies.push_back(b);
     return b;
   }
