@@ -189,13 +189,21 @@ public:
             xmp_end_player(context_);
             xmp_release_module(context_);
         }
-        xmp_free_context(context_);
+        if (context_ != nullptr)
+            xmp_free_context(context_);
     }
     bool Open(const std::string& path, bool looping) {
-        looping_ = looping;
         context_ = xmp_create_context();
-        if (context_ == nullptr || xmp_load_module(context_, const_cast<char*>(path.c_str())) != 0)
-            return false;
+        return context_ != nullptr && xmp_load_module(context_, const_cast<char*>(path.c_str())) == 0 &&
+               Start(looping);
+    }
+    bool Open(const void* data, size_t size, bool looping) {
+        context_ = xmp_create_context();
+        return context_ != nullptr && xmp_load_module_from_memory(context_, data, static_cast<long>(size)) == 0 &&
+               Start(looping);
+    }
+    bool Start(bool looping) {
+        looping_ = looping;
         loaded_ = true;
         if (xmp_start_player(context_, kMixRate, 0) != 0)
             return false;
@@ -261,6 +269,11 @@ std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool loop
         return nullptr;
     auto decoder = std::make_unique<ModuleDecoder>();
     return decoder->Open(path, looping) ? std::move(decoder) : nullptr;
+}
+
+std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping) {
+    auto decoder = std::make_unique<ModuleDecoder>();
+    return decoder->Open(data, size, looping) ? std::move(decoder) : nullptr;
 }
 
 bool DecodeWhole(PcmDecoder& decoder, std::vector<int16_t>& samples, uint64_t maxFrames) {

@@ -34,6 +34,7 @@ protected:
 std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& path);
 // Module music rendered at kMixRate stereo; `looping` lets the module repeat forever.
 std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& path, bool looping);
+std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping);
 
 // Decodes a whole stream into interleaved 16-bit samples; false on failure or past maxFrames.
 bool DecodeWhole(PcmDecoder& decoder, std::vector<int16_t>& samples, uint64_t maxFrames);

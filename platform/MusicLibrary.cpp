@@ -336,12 +336,17 @@ uint32_t ChannelIsActive(uint32_t handle) {
     return channel == nullptr ? 0 : static_cast<uint32_t>(channel->GetState());
 }
 
-uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t, uint32_t, uint32_t flags, uint32_t) {
-    if (fromMemory || file == nullptr) {
+uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags, uint32_t) {
+    if (file == nullptr) {
         Bass().error = kBassErrorFileOpen;
         return 0;
     }
-    return AddBassChannel(OpenModuleDecoder(static_cast<const char*>(file), (flags & 4) != 0), true);
+    const bool looping = (flags & 4) != 0;
+    if (fromMemory) {
+        const uint8_t* const bytes = static_cast<const uint8_t*>(file) + offset;
+        return AddBassChannel(OpenModuleDecoderFromMemory(bytes, length, looping), true);
+    }
+    return AddBassChannel(OpenModuleDecoder(static_cast<const char*>(file), looping), true);
 }
 
 bool MusicFree(uint32_t handle) {

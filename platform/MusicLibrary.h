@@ -50,6 +50,7 @@ bool ChannelSetAttributes(uint32_t channel, int frequency, int volume, int pan);
 bool ChannelSetPosition(uint32_t channel, uint64_t position);
 bool ChannelSetFlags(uint32_t channel, uint32_t flags);  // 4: loop
 uint32_t ChannelIsActive(uint32_t channel);              // 0 stopped, 1 playing, 3 paused
+// From memory: `file` points at `length` bytes (from `offset`); otherwise it is a file name.
 uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
                    uint32_t frequency);
 bool MusicFree(uint32_t handle);
