@@ -162,9 +162,12 @@ std::shared_ptr<AudioMixer> AudioMixer::OpenDevice() {
         return gDeviceOverride;
     if (auto existing = gDevice.lock())
         return existing;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    // Each device holds one use of SDL's audio subsystem, so that once the last one closes the
+    // next opening picks the driver afresh.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     std::shared_ptr<AudioMixer> mixer(new AudioMixer());
+    mixer->ownsSubsystem_ = true;
     SDL_AudioSpec wanted{};
     wanted.freq = kMixRate;
     wanted.format = AUDIO_S16SYS;
@@ -193,6 +196,8 @@ void AudioMixer::FailDuplicatesForTesting(bool fail) { gFailDuplicates.store(fai
 AudioMixer::~AudioMixer() {
     if (deviceId_ != 0)
         SDL_CloseAudioDevice(deviceId_);
+    if (ownsSubsystem_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<SoundBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, uint32_t length) {

@@ -143,6 +143,7 @@ private:
     std::vector<MixerSource*> sources_;
     std::vector<int32_t> scratch_;
     uint32_t deviceId_ = 0;
+    bool ownsSubsystem_ = false;
 };
 
 }  // namespace plat

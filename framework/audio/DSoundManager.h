@@ -71,6 +71,8 @@ public:
     plat::AudioMixer* Mixer() const { return mixer_.get(); }
     double GetEffectsVolume() const { return effectsVolume_; }
     const std::string& SoundName(unsigned id) const { return names_.at(id); }
+    const plat::SoundBuffer* SlotBuffer(unsigned id) const { return buffers_.at(id).get(); }
+    DSoundInstance* InstanceAt(unsigned slot) const { return instances_.at(slot).get(); }
 
 private:
     int FindFreeChannel();
