@@ -83,28 +83,29 @@ TEST_F(SoundManagerTest, ThirtyTwoInstancesPlayAndReleasedOnesAreReclaimed) {
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);  // the sweep cleared every auto-release slot
     for (unsigned slot = 1; slot < 32; ++slot)
         EXPECT_EQ(manager.InstanceAt(slot) != nullptr, slot % 2 == 1) << slot;
+    while (manager.GetSoundInstance(0) != nullptr) {
+    }
     playing[1]->Release();
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);  // found released during the search
-    EXPECT_EQ(manager.InstanceAt(1), manager.InstanceAt(1));
 }
 
 TEST_F(SoundManagerTest, FinishedAutoReleaseInstancesAreSweptAtMostOncePerSecond) {
-    SoundInstance* const first = manager.GetSoundInstance(0);
-    ASSERT_TRUE(first->Play(false, true));
-    SoundInstance* const second = manager.GetSoundInstance(0);
-    ASSERT_TRUE(second->Play(false, true));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(manager.GetSoundInstance(0)->Play(false, true));
     SoundInstance* const kept = manager.GetSoundInstance(0);
     ASSERT_TRUE(kept->Play(false, false));
-    mixer.Mix(20);  // all three finish
-    EXPECT_FALSE(first->IsPlaying());
+    mixer.Mix(20);  // all four finish
+    EXPECT_FALSE(kept->IsPlaying());
 
-    now += 500;  // too soon for a sweep: only slot 0 is taken over
+    now += 500;  // too soon for a sweep: only slot 0 is taken over during the search
     manager.GetSoundInstance(0);
     EXPECT_NE(manager.InstanceAt(1), nullptr);
-    now += 1001;
+    EXPECT_NE(manager.InstanceAt(2), nullptr);
+    now += 1001;  // the sweep empties slots 1 and 2; the new instance takes slot 1
     manager.GetSoundInstance(0);
-    EXPECT_NE(manager.InstanceAt(1), nullptr);  // reused by the new one after the sweep
-    EXPECT_EQ(manager.InstanceAt(2), kept);     // not auto-release: stays until released
+    EXPECT_NE(manager.InstanceAt(1), nullptr);
+    EXPECT_EQ(manager.InstanceAt(2), nullptr);
+    EXPECT_EQ(manager.InstanceAt(3), kept);  // not auto-release: stays until released
     EXPECT_FALSE(kept->IsReleased());
 }
 
