@@ -42,15 +42,9 @@ BassMusicInterface::~BassMusicInterface() {
     ReleaseBassInstance();
 }
 
-MusicTrack* BassMusicInterface::Track(int songId) {
-    const auto it = tracks_.find(songId);
-    return it == tracks_.end() ? nullptr : &it->second;
-}
+MusicTrack* BassMusicInterface::Track(int songId) { return FindSongTrack(tracks_, songId); }
 
-const MusicTrack* BassMusicInterface::FindTrack(int songId) const {
-    const auto it = tracks_.find(songId);
-    return it == tracks_.end() ? nullptr : &it->second;
-}
+const MusicTrack* BassMusicInterface::FindTrack(int songId) const { return FindSongTrack(tracks_, songId); }
 
 void BassMusicInterface::HandVolume(const MusicTrack& track) {
     bass_->BASS_ChannelSetAttributes(track.Channel(), -1, static_cast<int>(track.volume * 100), -101);

@@ -3,6 +3,7 @@
 #include "framework/audio/AudioFile.h"
 #include "framework/audio/DSoundInstance.h"
 #include "framework/audio/MusicLibraryTables.h"
+#include "framework/audio/WavBytes.h"
 #include "framework/core/Common.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
@@ -49,18 +50,6 @@ bool ReadBe32(AudioFile& file, uint32_t& value) {
     value = (uint32_t{b[0]} << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
     return true;
 }
-
-void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    PutLe16(out, v & 0xFFFF);
-    PutLe16(out, v >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 // One 16-bit sample of an 8-bit mu-law byte, as the sound files of the game were made.
 int16_t MuLawToSample(uint8_t b) {
@@ -428,17 +417,7 @@ bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, co
     const uint64_t fileTime = GetFileTime(source);
     std::vector<uint8_t> out;
     out.reserve(71 + source.size() + length);
-    PutTag(out, "RIFF");
-    PutLe32(out, length + 36);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutLe32(out, 16);
-    PutLe16(out, 1);
-    PutLe16(out, format.channels);
-    PutLe32(out, format.sampleRate);
-    PutLe32(out, format.sampleRate * format.BlockAlign());
-    PutLe16(out, format.BlockAlign());
-    PutLe16(out, format.bitsPerSample);
+    PutWavHeader(out, length, format.channels, format.sampleRate, format.bitsPerSample);
     PutTag(out, "dep ");
     PutLe32(out, static_cast<uint32_t>(source.size() + 10));
     PutLe16(out, static_cast<uint32_t>(source.size()));

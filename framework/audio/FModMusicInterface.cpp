@@ -1,6 +1,7 @@
 #include "framework/audio/FModMusicInterface.h"
 
 #include "framework/audio/MusicLibraryTables.h"
+#include "framework/audio/WavBytes.h"
 #include "framework/core/Common.h"
 #include "platform/FileSystem.h"
 
@@ -10,16 +11,6 @@
 namespace Quor {
 
 namespace {
-
-void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    PutLe16(out, v & 0xFFFF);
-    PutLe16(out, v >> 16);
-}
 
 unsigned FrameBytes(unsigned mode) {
     return ((mode & plat::fmod::kMono) != 0 ? 1u : 2u) * ((mode & plat::fmod::k8Bits) != 0 ? 1u : 2u);
@@ -31,15 +22,9 @@ FModMusicInterface::FModMusicInterface() : fmod_(GetFmodInstance()) {}
 
 FModMusicInterface::~FModMusicInterface() { ReleaseFmodInstance(); }
 
-FModMusicTrack* FModMusicInterface::Track(int songId) {
-    const auto it = tracks_.find(songId);
-    return it == tracks_.end() ? nullptr : &it->second;
-}
+FModMusicTrack* FModMusicInterface::Track(int songId) { return FindSongTrack(tracks_, songId); }
 
-const FModMusicTrack* FModMusicInterface::FindTrack(int songId) const {
-    const auto it = tracks_.find(songId);
-    return it == tracks_.end() ? nullptr : &it->second;
-}
+const FModMusicTrack* FModMusicInterface::FindTrack(int songId) const { return FindSongTrack(tracks_, songId); }
 
 void FModMusicInterface::HandVolume(int songId, const FModMusicTrack& track) {
     if (track.song != nullptr)
@@ -79,17 +64,8 @@ plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName
     unsigned length1 = 0, length2 = 0;
     if (fmod_->FSOUND_Sample_Lock(sample, 0, static_cast<int>(length), &part1, &part2, &length1, &length2)) {
         std::vector<uint8_t> out;
-        out.insert(out.end(), {'R', 'I', 'F', 'F'});
-        PutLe32(out, length + 36);
-        out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-        PutLe32(out, 16);
-        PutLe16(out, 1);
-        PutLe16(out, channels);
-        PutLe32(out, static_cast<uint32_t>(rate));
-        PutLe32(out, static_cast<uint32_t>(rate) * blockAlign);
-        PutLe16(out, blockAlign);
-        PutLe16(out, bits);
-        out.insert(out.end(), {'d', 'a', 't', 'a'});
+        PutWavHeader(out, length, channels, static_cast<uint32_t>(rate), bits);
+        PutTag(out, "data");
         PutLe32(out, length);
         const uint8_t* const bytes = static_cast<const uint8_t*>(part1);
         out.insert(out.end(), bytes, bytes + length1);

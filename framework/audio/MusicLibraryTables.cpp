@@ -11,10 +11,34 @@ namespace Quor {
 
 namespace {
 
-std::unique_ptr<BASS_INSTANCE> gBass;
-std::atomic<int> gBassUses{0};
-std::unique_ptr<FMOD_INSTANCE> gFmod;
-std::atomic<int> gFmodUses{0};
+// One table per process, made on the first reference and freed with the last.
+template <typename Table>
+class SharedTable {
+public:
+    Table* Get(std::unique_ptr<Table> (*load)()) {
+        ++uses_;
+        if (!table_) {
+            try {
+                table_ = load();
+            } catch (...) {
+                --uses_;  // an intercepted exit leaves no reference behind
+                throw;
+            }
+        }
+        return table_.get();
+    }
+    void Release() {
+        if (table_ && --uses_ <= 0) {
+            table_.reset();
+            uses_ = 0;
+        }
+    }
+
+private:
+    std::unique_ptr<Table> table_;
+    std::atomic<int> uses_{0};
+};
+
 
 [[noreturn]] void FailLibrary(const std::string& text) {
     plat::ShowMessageBox(text, "Error", plat::MB_OK | plat::MB_ICONERROR);
@@ -127,46 +151,14 @@ std::unique_ptr<FMOD_INSTANCE> LoadFmod() {
     return t;
 }
 
+SharedTable<BASS_INSTANCE> gBass;
+SharedTable<FMOD_INSTANCE> gFmod;
+
 }  // namespace
 
-BASS_INSTANCE* GetBassInstance() {
-    ++gBassUses;
-    if (!gBass) {
-        try {
-            gBass = LoadBass();
-        } catch (...) {
-            --gBassUses;  // an intercepted exit leaves no reference behind
-            throw;
-        }
-    }
-    return gBass.get();
-}
-
-void ReleaseBassInstance() {
-    if (gBass && --gBassUses <= 0) {
-        gBass.reset();
-        gBassUses = 0;
-    }
-}
-
-FMOD_INSTANCE* GetFmodInstance() {
-    ++gFmodUses;
-    if (!gFmod) {
-        try {
-            gFmod = LoadFmod();
-        } catch (...) {
-            --gFmodUses;  // an intercepted exit leaves no reference behind
-            throw;
-        }
-    }
-    return gFmod.get();
-}
-
-void ReleaseFmodInstance() {
-    if (gFmod && --gFmodUses <= 0) {
-        gFmod.reset();
-        gFmodUses = 0;
-    }
-}
+BASS_INSTANCE* GetBassInstance() { return gBass.Get(&LoadBass); }
+void ReleaseBassInstance() { gBass.Release(); }
+FMOD_INSTANCE* GetFmodInstance() { return gFmod.Get(&LoadFmod); }
+void ReleaseFmodInstance() { gFmod.Release(); }
 
 }  // namespace Quor

@@ -2,6 +2,7 @@
 // folder at a temporary folder.
 #pragma once
 
+#include "framework/audio/WavBytes.h"
 #include "platform/AudioMixer.h"
 #include "tests/platform/TempFolder.h"
 
@@ -15,38 +16,33 @@ struct SDL_Window;
 
 namespace audiotest {
 
-inline void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using Quor::PutLe16;
+using Quor::PutLe32;
+using Quor::PutTag;
+
 inline void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(v >> shift));
 }
-inline void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 // A RIFF WAVE file; `extra` chunks go between "fmt " and "data".
 inline std::vector<uint8_t> MakeWav(uint16_t channels, uint32_t rate, uint16_t bits, const std::vector<uint8_t>& data,
                                     uint16_t formatTag = 1, const std::vector<uint8_t>& extra = {}) {
     std::vector<uint8_t> out;
     PutTag(out, "RIFF");
-    Put32(out, static_cast<uint32_t>(36 + extra.size() + data.size()));
+    PutLe32(out, static_cast<uint32_t>(36 + extra.size() + data.size()));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, formatTag);
-    Put16(out, channels);
-    Put32(out, rate);
-    Put32(out, rate * channels * bits / 8);
-    Put16(out, static_cast<uint16_t>(channels * bits / 8));
-    Put16(out, bits);
+    PutLe32(out, 16);
+    PutLe16(out, formatTag);
+    PutLe16(out, channels);
+    PutLe32(out, rate);
+    PutLe32(out, rate * channels * bits / 8);
+    PutLe16(out, static_cast<uint16_t>(channels * bits / 8));
+    PutLe16(out, bits);
     out.insert(out.end(), extra.begin(), extra.end());
     PutTag(out, "data");
-    Put32(out, static_cast<uint32_t>(data.size()));
+    PutLe32(out, static_cast<uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -55,7 +51,7 @@ inline std::vector<uint8_t> MakeWav(uint16_t channels, uint32_t rate, uint16_t b
 inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> out;
     for (const int16_t s : samples)
-        Put16(out, static_cast<uint16_t>(s));
+        PutLe16(out, static_cast<uint16_t>(s));
     return out;
 }
 
