@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/core/Common.h"
+#include "framework/core/CrashCatcher.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +20,7 @@ const char kRegistryKey[] = "Lanternbay\\Kestrelsoft\\Fennrow\\BWEN";
 
 int main(int argc, char** argv)
 {
+    Quor::InstallCrashCatcher();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Brambleway %s\n", BRAMBLEWAY_VERSION);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "StringTableCheck.h"
+#include "framework/core/PakInterface.h"
+#include "game/shell/StringTable.h"
 
 namespace {
 
@@ -295,10 +297,16 @@ TEST(StringsFile, EveryIdTheGameLooksUpExists) {
 }
 
 #if BRAMBLEWAY_DATA_BUILT
-TEST(StringsFile, BuildCopiesTheTableIntoTheRunFolder) {
-  const fs::path copy = fs::path(BRAMBLEWAY_RUN_DIR) / "properties" / "strings.xml";
-  ASSERT_TRUE(fs::exists(copy)) << copy;
-  EXPECT_EQ(ReadFile(copy), StringsFileBytes()) << "the run folder holds a stale copy";
+TEST(StringsFile, TheRunFoldersArchiveServesTheTable) {
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddArchive((fs::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
+  PakStream* stream = pak.FOpen("properties\\strings.xml", "rb");
+  ASSERT_NE(stream, nullptr) << "main.pak has no string table";
+  std::string packed;
+  char chunk[4096];
+  for (size_t got; (got = pak.FRead(chunk, 1, sizeof chunk, stream)) > 0;) packed.append(chunk, got);
+  pak.FClose(stream);
+  EXPECT_EQ(packed, StringsFileBytes()) << "the archive holds a stale copy";
 }
 #endif
 
@@ -351,3 +359,11 @@ TEST(StringTableCheck, WrapsAtBlanksAndLineFeeds) {
 }
 
 }  // namespace
+
+TEST(StringsFile, TheGamesReaderGivesTheSameTexts) {
+  // The checker above is strict; this holds it against what the game itself reads.
+  StringTable table;
+  ASSERT_TRUE(table.Load(std::string(BRAMBLEWAY_SOURCE_DIR) + "/data/strings.xml")) << table.GetLoadError();
+  for (const auto& [id, text] : Table()) EXPECT_EQ(table.GetString(id), text) << id;
+  EXPECT_EQ(table.GetString("NO_SUCH_ID"), "error::not found NO_SUCH_ID");
+}

@@ -1,0 +1,61 @@
+// Dies on purpose in the way its argument names, with the crash catcher installed, so tests can
+// check the report it leaves behind. The crashing functions are exported and kept out of line
+// so the report's stack trace can name them.
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "framework/core/CrashCatcher.h"
+#include "tests/core/NullAppHooks.h"
+
+// The sanitizers would catch these first and report them their own way.
+#define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
+
+DELIBERATE_FAULT void CrashByNullWrite()
+{
+    volatile int* volatile target = nullptr;
+    *target = 42;
+}
+
+DELIBERATE_FAULT void CrashByAbort()
+{
+    std::abort();
+}
+
+DELIBERATE_FAULT void CrashByUncaughtException()
+{
+    throw std::runtime_error("deliberate");
+}
+
+DELIBERATE_FAULT void CrashByDivideByZero()
+{
+    volatile int numerator = 7, zero = 0;
+    volatile int quotient = numerator / zero;
+    (void)quotient;
+}
+
+// An application whose own crash handling fails again.
+class BrokenApp : public NullAppHooks {
+public:
+    void OnCrash() override { CrashByNullWrite(); }
+};
+
+int main(int argc, char** argv)
+{
+    Quor::InstallCrashCatcher();
+    const char* const how = argc > 1 ? argv[1] : "";
+    if (std::strcmp(how, "null-write") == 0)
+        CrashByNullWrite();
+    else if (std::strcmp(how, "abort") == 0)
+        CrashByAbort();
+    else if (std::strcmp(how, "throw") == 0)
+        CrashByUncaughtException();
+    else if (std::strcmp(how, "divide") == 0)
+        CrashByDivideByZero();
+    else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
+        static BrokenApp app;
+        Quor::SetAppHooks(&app);
+        CrashByAbort();
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Fuzz inputs for readers that take a path: the bytes go to a file of this process's own.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class FuzzFile {
+public:
+    FuzzFile(const char* kind, const uint8_t* data, size_t size)
+        : path_("/tmp/bw_fuzz_" + std::to_string(::getpid()) + "_" + kind)
+    {
+        if (FILE* const file = std::fopen(path_.c_str(), "wb")) {
+            if (size > 0)
+                std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
+    }
+    ~FuzzFile() { ::unlink(path_.c_str()); }
+    FuzzFile(const FuzzFile&) = delete;
+    FuzzFile& operator=(const FuzzFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
