@@ -1,49 +1,47 @@
 #include "framework/audio/AudioFile.h"
 
-#include "platform/FileSystem.h"
+#include "framework/core/PakInterface.h"
+
+#include <cstdio>
 
 namespace Quor {
 
 bool AudioFile::Open(const std::string& path) {
     Close();
-    const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
-    if (found.empty() || !plat::FileExists(found))
-        return false;
-    file_ = std::fopen(found.c_str(), "rb");
-    return file_ != nullptr;
+    stream_ = PakFOpen(path.c_str(), "rb");
+    return stream_ != nullptr;
 }
 
 void AudioFile::Close() {
-    if (file_ != nullptr)
-        std::fclose(file_);
-    file_ = nullptr;
+    if (stream_ != nullptr)
+        PakFClose(stream_);
+    stream_ = nullptr;
 }
 
 size_t AudioFile::Read(void* buffer, size_t size, size_t count) {
-    return file_ == nullptr ? 0 : std::fread(buffer, size, count, file_);
+    return stream_ == nullptr ? 0 : PakFRead(buffer, size, count, stream_);
 }
 
-int AudioFile::Seek(long offset, int whence) { return file_ == nullptr ? -1 : std::fseek(file_, offset, whence); }
+int AudioFile::Seek(long offset, int whence) { return stream_ == nullptr ? -1 : PakFSeek(stream_, offset, whence); }
 
-long AudioFile::Tell() { return file_ == nullptr ? -1 : std::ftell(file_); }
+long AudioFile::Tell() { return stream_ == nullptr ? -1 : PakFTell(stream_); }
 
 bool AudioFile::Eof() {
-    if (file_ == nullptr)
+    if (stream_ == nullptr)
         return true;
-    // End of file as a reader sees it: no byte left, even before a read has failed.
-    const int c = std::fgetc(file_);
+    const int c = PakFGetC(stream_);
     if (c == EOF)
         return true;
-    std::ungetc(c, file_);
+    PakUnGetC(c, stream_);
     return false;
 }
 
 uint64_t AudioFile::Remaining() {
     const long here = Tell();
-    if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0)
+    if (here < 0 || PakFSeek(stream_, 0, SEEK_END) != 0)
         return 0;
-    const long end = std::ftell(file_);
-    std::fseek(file_, here, SEEK_SET);
+    const long end = PakFTell(stream_);
+    PakFSeek(stream_, here, SEEK_SET);
     return end > here ? static_cast<uint64_t>(end - here) : 0;
 }
 

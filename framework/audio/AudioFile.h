@@ -1,11 +1,13 @@
-// Reading sound and music files for the audio classes. One small seam, so that the readers do
-// not care where the bytes come from.
+// Sound and music files are read through the pak file layer, so that they may live in the
+// game's archive or loose on the disk. A small owner of one open stream that closes it on every
+// way out of a reader.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+struct PakStream;
 
 namespace Quor {
 
@@ -18,16 +20,17 @@ public:
 
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return stream_ != nullptr; }
     size_t Read(void* buffer, size_t size, size_t count);
     int Seek(long offset, int whence);
     long Tell();
+    // No byte left to read (also before a read has failed).
     bool Eof();
     // Bytes from the current position to the end.
     uint64_t Remaining();
 
 private:
-    FILE* file_ = nullptr;
+    PakStream* stream_ = nullptr;
 };
 
 }  // namespace Quor

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,19 @@ inline std::vector<uint8_t> MakeSilentMp3(int frames) {
         out.resize(start + 417, 0);
     }
     return out;
+}
+
+// A four-channel module without samples whose only pattern breaks on its first row, so that
+// the song ends after one row (six ticks, 0.12 s at the default tempo).
+inline std::vector<uint8_t> MakeOneRowModule() {
+    std::vector<uint8_t> mod(1084 + 1024, 0);
+    for (int s = 0; s < 31; ++s)
+        mod[20 + 30 * s + 29] = 1;  // loop length of one word: no loop
+    mod[950] = 1;                   // one order
+    mod[951] = 127;
+    std::memcpy(mod.data() + 1080, "M.K.", 4);
+    mod[1084 + 2] = 0x0D;  // row 0, channel 0: pattern break
+    return mod;
 }
 
 inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -1,29 +1,17 @@
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundManager.h"
 #include "framework/audio/FModMusicInterface.h"
+#include "framework/core/PakInterface.h"
+#include "framework/core/PakWriter.h"
 
 #include "tests/audio/AudioTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
 using namespace audiotest;
-
-// A four-channel module without samples whose only pattern breaks on its first row, so that
-// the song ends after one row (six ticks, 0.12 s at the default tempo).
-std::vector<uint8_t> MakeOneRowModule() {
-    std::vector<uint8_t> mod(1084 + 1024, 0);
-    for (int s = 0; s < 31; ++s)
-        mod[20 + 30 * s + 29] = 1;  // loop length of one word: no loop
-    mod[950] = 1;                   // one order
-    mod[951] = 127;
-    std::memcpy(mod.data() + 1080, "M.K.", 4);
-    mod[1084 + 2] = 0x0D;  // row 0, channel 0: pattern break
-    return mod;
-}
 
 TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
     AudioFolders folders;
@@ -40,6 +28,19 @@ TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
 
     music.PlayMusic(1, 0, false);
     mixer.Mix(44100);
+    EXPECT_TRUE(music.IsPlaying(1));
+}
+
+TEST(ModuleMusic, ModulesPlayFromThePakArchive) {
+    AudioFolders folders;
+    ManualMixer mixer;
+    PakWriter writer;
+    ASSERT_TRUE(writer.AddFile("packed\\tune.mod", MakeOneRowModule(), 0));
+    ASSERT_TRUE(writer.WriteTo(folders.Files() + "music.pak"));
+    ASSERT_TRUE(GetSharedPakInterface()->AddArchive(folders.Files() + "music.pak"));
+    Quor::BassMusicInterface music(nullptr);
+    ASSERT_TRUE(music.LoadMusic(1, "packed/tune.mod"));
+    music.PlayMusic(1, 0, false);
     EXPECT_TRUE(music.IsPlaying(1));
 }
 

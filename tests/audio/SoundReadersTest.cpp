@@ -1,5 +1,7 @@
 #include "framework/audio/DSoundManager.h"
 
+#include "framework/core/PakInterface.h"
+#include "framework/core/PakWriter.h"
 #include "platform/AudioMixer.h"
 #include "platform/FileSystem.h"
 #include "tests/audio/AudioTestFiles.h"
@@ -171,6 +173,15 @@ TEST_F(SoundReaders, DecodesMp3OnlyWithTheSampleLibrary) {
     EXPECT_GT(b->Length(), 0u);
     for (uint32_t i = 0; i < b->Length(); ++i)
         ASSERT_EQ(b->Data()[i], 0);
+}
+
+TEST_F(SoundReaders, ReadsSoundsFromThePakArchive) {
+    PakWriter writer;
+    ASSERT_TRUE(writer.AddFile("packed\\zap.au", MakeAu(2, 8000, 1, {0x10, 0xF0}, 2), 0));
+    ASSERT_TRUE(writer.WriteTo(File("sounds.pak")));
+    ASSERT_TRUE(GetSharedPakInterface()->AddArchive(File("sounds.pak")));
+    ASSERT_TRUE(manager.LoadSound(1, "packed/zap"));
+    EXPECT_EQ(SlotBytes(1), (std::vector<uint8_t>{0x90, 0x70}));
 }
 
 // The cache works on names relative to the current folder, like the game's data.
