@@ -13,14 +13,11 @@ namespace {
 
 using namespace audiotest;
 
-TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
-    AudioFolders folders;
-    ManualMixer mixer;
-    Quor::BassMusicInterface music(nullptr);
-    ASSERT_TRUE(WriteFile(folders.Files() + "tune.mod", MakeOneRowModule()));
-    ASSERT_TRUE(music.LoadMusic(1, folders.Files() + "tune.mod"));
-    EXPECT_NE(music.FindTrack(1)->module, 0u);
-
+// A one-row module loaded under song 1 ends by itself played without looping, and goes on
+// when looping.
+void ExpectPlaysOnceOrLoops(Quor::MusicInterface& music, ManualMixer& mixer, const std::string& file) {
+    ASSERT_TRUE(WriteFile(file, MakeOneRowModule()));
+    ASSERT_TRUE(music.LoadMusic(1, file));
     music.PlayMusic(1, 0, true);
     EXPECT_TRUE(music.IsPlaying(1));
     mixer.Mix(44100);
@@ -29,6 +26,14 @@ TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
     music.PlayMusic(1, 0, false);
     mixer.Mix(44100);
     EXPECT_TRUE(music.IsPlaying(1));
+}
+
+TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
+    AudioFolders folders;
+    ManualMixer mixer;
+    Quor::BassMusicInterface music(nullptr);
+    ExpectPlaysOnceOrLoops(music, mixer, folders.Files() + "tune.mod");
+    EXPECT_NE(music.FindTrack(1)->module, 0u);
 }
 
 TEST(ModuleMusic, ModulesPlayFromThePakArchive) {
@@ -50,16 +55,7 @@ TEST(ModuleMusic, SampleLibrarySongsPlayOnceOrLoopAsAsked) {
     ManualMixer mixer;
     Quor::DSoundManager sound(FakeWindow(), true);
     Quor::FModMusicInterface music;
-    ASSERT_TRUE(WriteFile(folders.Files() + "tune.mod", MakeOneRowModule()));
-    ASSERT_TRUE(music.LoadMusic(1, folders.Files() + "tune.mod"));
-    music.PlayMusic(1, 0, true);
-    EXPECT_TRUE(music.IsPlaying(1));
-    mixer.Mix(44100);
-    EXPECT_FALSE(music.IsPlaying(1));
-
-    music.PlayMusic(1, 0, false);
-    mixer.Mix(44100);
-    EXPECT_TRUE(music.IsPlaying(1));
+    ExpectPlaysOnceOrLoops(music, mixer, folders.Files() + "tune.mod");
 }
 
 }  // namespace
