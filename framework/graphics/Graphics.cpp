@@ -434,7 +434,7 @@ void Graphics::DrawWrappedLine(const std::string& text, const Rect& rect, const 
     const int left = int(text.size()) - lineStart;
     if (length > left)
         length = left;
-    if (length <= 0)
+    if (left <= 0)
         length = -1;
     DrawTaggedString(text, rect.mX, rect.mY + yOffset, rect.mWidth, justify, true, lineStart, length, startColor);
 }
