@@ -39,10 +39,6 @@ DataElement* DescParser::LookupDefine(const std::string& name) {
     return it == mDefineMap.end() ? nullptr : it->second.get();
 }
 
-void DescParser::SetDefine(const std::string& name, DataElement* value) {
-    mDefineMap[ToUpper(name)].reset(value);
-}
-
 // ---- reading whole descriptors
 
 template <typename NextChar>
@@ -275,6 +271,23 @@ void Measure(const DataElement* element, const int depth, size_t* nodes, int* ma
 }
 
 }  // namespace
+
+bool DescParser::SetDefine(const std::string& name, DataElement* value) {
+    std::unique_ptr<DataElement> owned(value);
+    const std::string key = ToUpper(name);
+    size_t nodes = 0;
+    int depth = 0;
+    Measure(value, 0, &nodes, &depth);
+    size_t replaced = 0;
+    const auto it = mDefineMap.find(key);
+    if (it != mDefineMap.end())
+        Measure(it->second.get(), 0, &replaced, &depth);
+    if (mDefineNodes - replaced + nodes > kMaxDefineNodes)
+        return Error("Value Too Large");
+    mDefineNodes = mDefineNodes - replaced + nodes;
+    mDefineMap[key] = std::move(owned);
+    return true;
+}
 
 bool DescParser::GetValues(const ListDataElement* source, ListDataElement* out) {
     size_t nodes = 0;

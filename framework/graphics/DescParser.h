@@ -50,6 +50,8 @@ public:
     static constexpr size_t kMaxCommandLength = 1 << 20;
     // Values resolved from defines may hold no more tokens and lists than this.
     static constexpr size_t kMaxValueNodes = 1 << 16;
+    // All defines together may hold no more than this, however many there are.
+    static constexpr size_t kMaxDefineNodes = 1 << 20;
 
     DescParser() = default;
     DescParser(const DescParser&) = delete;
@@ -85,14 +87,16 @@ public:
     const std::string& GetCurrentCommand() const { return mCurrentLine; }
 
 protected:
-    // Replaces any define of that (upper-cased) name.
-    void SetDefine(const std::string& name, DataElement* value);
+    // Replaces any define of that (upper-cased) name, taking the value. False (and the value
+    // deleted) when all defines together would grow too large.
+    bool SetDefine(const std::string& name, DataElement* value);
 
     int mCmdSep = 1;            // 1: a ";" outside quotes ends a command
     std::string mError;         // last message given to the base Error
     int mCurrentLineNum = 0;    // 1-based first line of the command being handled; 0 outside a file
     std::string mCurrentLine;   // raw text of the command being handled
     std::map<std::string, std::unique_ptr<DataElement>> mDefineMap;  // keys upper case
+    size_t mDefineNodes = 0;  // tokens and lists held by all defines
 
 private:
     template <typename NextChar>

@@ -218,8 +218,8 @@ bool FontData::HandleCommand(ListDataElement* command) {
             } else {
                 value = args[2]->Duplicate();
             }
-            mDefineMap.erase(ToUpper(TextOf(args[1])));
-            SetDefine(TextOf(args[1]), value);
+            if (!SetDefine(TextOf(args[1]), value))
+                return false;
         }
     } else if (cmd == "CreateHorzSpanRectList") {
         std::vector<int> rect, widths;
@@ -236,8 +236,8 @@ bool FontData::HandleCommand(ListDataElement* command) {
                     entry->mElementVector.push_back(new SingleDataElement(Format("%lld", (long long)v)));
                 x += w;
             }
-            mDefineMap.erase(ToUpper(TextOf(args[1])));
-            SetDefine(TextOf(args[1]), list.release());
+            if (!SetDefine(TextOf(args[1]), list.release()))
+                return false;
         }
     } else if (cmd == "SetDefaultPointSize") {
         getInt(args[1], &mDefaultPointSize);

@@ -187,6 +187,21 @@ TEST(DescParser, SelfDoublingDefinesAreBounded) {
     EXPECT_NE(host.mPopups.back().find("Value Too Large"), std::string::npos);
 }
 
+TEST(DescParser, AllDefinesTogetherAreBounded) {
+    std::string text = "Define Big (";
+    for (int i = 0; i < 60000; ++i)
+        text += "1 ";
+    text += ");\n";
+    for (int i = 0; i < 20; ++i)
+        text += "Define Copy" + std::to_string(i) + " Big;\n";
+    FontTestHost host;
+    FontData data;
+    data.LoadFromText(&host, "fonts/copies.txt", text);
+    EXPECT_FALSE(data.IsInitialized());
+    ASSERT_EQ(host.mPopups.size(), 1u);
+    EXPECT_NE(host.mPopups[0].find("Value Too Large on Line 18:"), std::string::npos);
+}
+
 TEST(FontDescriptorErrors, MessagesNameFileLineAndCommand) {
     const struct {
         const char* text;
