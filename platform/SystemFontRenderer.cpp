@@ -11,6 +11,17 @@
 
 #include "platform/TextCodec.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BW_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef BW_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -19,7 +30,16 @@ std::mutex gFontconfigLock;  // matching is done rarely; one at a time keeps fon
 
 std::string FindFontFile(const std::string& family, const bool bold, const bool italic, int* index) {
     const std::lock_guard<std::mutex> lock(gFontconfigLock);
-    if (!FcInit())
+#ifdef BW_LEAK_CHECKED
+    // Fontconfig loses a few bytes while it parses its configuration files; they are its own,
+    // made once per process, and not ours to report.
+    __lsan_disable();
+#endif
+    const bool ready = FcInit();
+#ifdef BW_LEAK_CHECKED
+    __lsan_enable();
+#endif
+    if (!ready)
         return std::string();
     FcPattern* const pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

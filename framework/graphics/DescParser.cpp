@@ -102,20 +102,14 @@ bool DescParser::ReadCommands(NextChar&& next) {
                 keep('\\');
                 escape = false;
             }
-        } else if (c == '\'' && !inDouble) {
+        } else if ((c == '\'' && !inDouble) || (c == '"' && !inSingle)) {
+            // An escaped quote is kept with its backslash and does not open or close a string.
             if (escape) {
                 keep('\\');
                 escape = false;
             } else {
-                inSingle = !inSingle;
-            }
-            keep(c);
-        } else if (c == '"' && !inSingle) {
-            if (escape) {
-                keep('\\');
-                escape = false;
-            } else {
-                inDouble = !inDouble;
+                bool& state = c == '\'' ? inSingle : inDouble;
+                state = !state;
             }
             keep(c);
         } else if (c == ';' && !inSingle && !inDouble) {
@@ -380,32 +374,27 @@ bool DescParser::ElementToList(const DataElement* element, ListDataElement* out)
     return true;
 }
 
-bool DescParser::ElementToIntList(const DataElement* element, std::vector<int>* out) {
+template <typename T, typename Convert>
+bool DescParser::ElementToNumberList(const DataElement* element, std::vector<T>* out, Convert convert) {
     out->clear();
     std::vector<std::string> strings;
     if (!ElementToStringList(element, &strings))
         return false;
     for (const std::string& s : strings) {
-        int value;
-        if (!ParseInt(s, value))
+        T value;
+        if (!convert(s, value))
             return false;
         out->push_back(value);
     }
     return true;
 }
 
+bool DescParser::ElementToIntList(const DataElement* element, std::vector<int>* out) {
+    return ElementToNumberList(element, out, [](const std::string& s, int& v) { return ParseInt(s, v); });
+}
+
 bool DescParser::ElementToDoubleList(const DataElement* element, std::vector<double>* out) {
-    out->clear();
-    std::vector<std::string> strings;
-    if (!ElementToStringList(element, &strings))
-        return false;
-    for (const std::string& s : strings) {
-        double value;
-        if (!ParseDouble(s, value))
-            return false;
-        out->push_back(value);
-    }
-    return true;
+    return ElementToNumberList(element, out, [](const std::string& s, double& v) { return ParseDouble(s, v); });
 }
 
 }  // namespace Quor

@@ -101,6 +101,8 @@ protected:
 private:
     template <typename NextChar>
     bool ReadCommands(NextChar&& next);
+    template <typename T, typename Convert>
+    bool ElementToNumberList(const DataElement* element, std::vector<T>* out, Convert convert);
     bool GetValuesAt(const ListDataElement* source, ListDataElement* out, int depth, size_t* nodes);
     bool ParseToListAt(const std::string& text, ListDataElement* list, bool insideList, size_t* position, int depth);
 };

@@ -11,14 +11,13 @@
 
 namespace Quor {
 
-namespace {
-
-// Descriptor numbers are outside input: a double far out of int range must not be cast as is.
 int TruncToInt(const double v) {
     if (!(v == v))
         return 0;
     return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
+
+namespace {
 
 const std::string& TextOf(const DataElement* element) { return static_cast<const SingleDataElement*>(element)->mValue; }
 

@@ -21,6 +21,10 @@ namespace Quor {
 class FontData;
 class Image;
 
+// Descriptor numbers are outside input: a product far out of int range is clamped before it
+// is truncated toward zero (NaN gives 0), never cast as it is.
+int TruncToInt(double v);
+
 // What font descriptors need of the application: the error popup and the shared-image cache
 // through which layer images are loaded (image files are read there, not here).
 class FontHost {

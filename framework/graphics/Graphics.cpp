@@ -105,58 +105,46 @@ void Graphics::DrawRect(const int x, const int y, const int width, const int hei
     FillRect(x + width, y + 1, 1, height - 1);
 }
 
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
-    const double left = mClipRect.mX;
-    const double top = mClipRect.mY;
-    const double right = mClipRect.mX + mClipRect.mWidth;  // exclusive; the last pixel is right - 1
-    const double bottom = mClipRect.mY + mClipRect.mHeight;
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
+// One axis of the line clip: a is clipped to [low, high - 1], b interpolated along.
+static bool ClipAxis(double& a1, double& b1, double& a2, double& b2, const double low, const double high) {
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
     }
-    if (x1 < left) {
-        if (x2 < left)
+    if (a1 < low) {
+        if (a2 < low)
             return false;
-        y1 += (y2 - y1) / (x2 - x1) * (left - x1);
-        x1 = left;
+        b1 += (b2 - b1) / (a2 - a1) * (low - a1);
+        a1 = low;
     }
-    if (x2 >= right) {
-        if (x1 >= right)
+    if (a2 >= high) {
+        if (a1 >= high)
             return false;
-        y2 += (y2 - y1) / (x2 - x1) * (right - 1 - x2);
-        x2 = right - 1;
-    }
-    if (y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y1 < top) {
-        if (y2 < top)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (top - y1);
-        y1 = top;
-    }
-    if (y2 >= bottom) {
-        if (y1 >= bottom)
-            return false;
-        x2 += (x2 - x1) / (y2 - y1) * (bottom - 1 - y2);
-        y2 = bottom - 1;
+        b2 += (b2 - b1) / (a2 - a1) * (high - 1 - a2);
+        a2 = high - 1;
     }
     return true;
 }
 
-void Graphics::DrawLine(const int x1, const int y1, const int x2, const int y2) {
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+    const Rect& c = mClipRect;
+    return ClipAxis(x1, y1, x2, y2, c.mX, double(c.mX) + c.mWidth) &&
+           ClipAxis(y1, x1, y2, x2, c.mY, double(c.mY) + c.mHeight);
+}
+
+void Graphics::DrawLineWith(LineOp op, const int x1, const int y1, const int x2, const int y2) {
     double ax = double(mTransX) + x1, ay = double(mTransY) + y1;
     double bx = double(mTransX) + x2, by = double(mTransY) + y2;
     if (ClipLine(ax, ay, bx, by))
-        mDestImage->DrawLine(ax, ay, bx, by, mColor, mDrawMode);
+        (mDestImage->*op)(ax, ay, bx, by, mColor, mDrawMode);
+}
+
+void Graphics::DrawLine(const int x1, const int y1, const int x2, const int y2) {
+    DrawLineWith(&Image::DrawLine, x1, y1, x2, y2);
 }
 
 void Graphics::DrawLineAA(const int x1, const int y1, const int x2, const int y2) {
-    double ax = double(mTransX) + x1, ay = double(mTransY) + y1;
-    double bx = double(mTransX) + x2, by = double(mTransY) + y2;
-    if (ClipLine(ax, ay, bx, by))
-        mDestImage->DrawLineAA(ax, ay, bx, by, mColor, mDrawMode);
+    DrawLineWith(&Image::DrawLineAA, x1, y1, x2, y2);
 }
 
 // ---- images

@@ -13,14 +13,7 @@ namespace Quor {
 
 namespace {
 
-// Widths, offsets and sizes come from descriptor files: products are taken in double and
-// clamped into int range before truncation, sums in 64 bits.
-int Trunc(const double v) {
-    if (!(v == v))
-        return 0;
-    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
+// Sums of descriptor numbers are taken in 64 bits and clamped back into int range.
 int Clamp64(const int64_t v) {
     return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -174,8 +167,8 @@ void ImageFont::BuildActiveLayers() {
             int maxHeight = 0;
             for (int c = 0; c < 256; ++c) {
                 const Rect& src = layer.mCharData[size_t(c)].mImageRect;
-                const int w = std::max(0, Trunc(num * src.mWidth / den));
-                const int h = std::max(0, Trunc(num * src.mHeight / den));
+                const int w = std::max(0, TruncToInt(num * src.mWidth / den));
+                const int h = std::max(0, TruncToInt(num * src.mHeight / den));
                 active->mScaledCharImageRects[size_t(c)] = Rect(Clamp64(totalWidth), 0, w, h);
                 totalWidth += w;
                 maxHeight = std::max(maxHeight, h);
@@ -198,10 +191,10 @@ void ImageFont::BuildActiveLayers() {
         }
         const double r = num / den;
         const int height = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
-        mAscent = std::max(mAscent, Trunc(r * layer.mAscent));
-        mHeight = std::max(mHeight, Trunc(r * height));
-        const int padding = Trunc(r * layer.mAscentPadding);
-        const int spacing = Trunc(r * layer.mLineSpacingOffset);
+        mAscent = std::max(mAscent, TruncToInt(r * layer.mAscent));
+        mHeight = std::max(mHeight, TruncToInt(r * height));
+        const int padding = TruncToInt(r * layer.mAscentPadding);
+        const int spacing = TruncToInt(r * layer.mLineSpacingOffset);
         mAscentPadding = first ? padding : std::min(mAscentPadding, padding);
         mLineSpacingOffset = first ? spacing : std::max(mLineSpacingOffset, spacing);
         first = false;
@@ -221,11 +214,11 @@ int ImageFont::CharWidthKern(const char c, const char previous) {
         int64_t w, k;
         if (layer.mPointSize != 0) {
             const double h = mPointSize * mScale;
-            w = Trunc(layer.mCharData[ch].mWidth * h / layer.mPointSize);
-            k = prev != 0 ? Trunc(h * double(kern) / layer.mPointSize) : 0;
+            w = TruncToInt(layer.mCharData[ch].mWidth * h / layer.mPointSize);
+            k = prev != 0 ? TruncToInt(h * double(kern) / layer.mPointSize) : 0;
         } else {
-            w = Trunc(layer.mCharData[ch].mWidth * mScale);
-            k = prev != 0 ? Trunc(double(kern) * mScale) : 0;
+            w = TruncToInt(layer.mCharData[ch].mWidth * mScale);
+            k = prev != 0 ? TruncToInt(double(kern) * mScale) : 0;
         }
         best = any ? std::max(best, w + k) : w + k;
         any = true;
@@ -289,10 +282,10 @@ void ImageFont::DrawStringEx(Graphics* g, const int x, const int y, const std::s
                 adv = data.mWidth;
                 kern = kernBase;
             } else {
-                glyphX = pen + Trunc(r * double(offX));
-                glyphY = y - int64_t(Trunc(r * double(rise)));
-                adv = Trunc(r * data.mWidth);
-                kern = hasNext ? Trunc(r * double(kernBase)) : 0;
+                glyphX = pen + TruncToInt(r * double(offX));
+                glyphY = y - int64_t(TruncToInt(r * double(rise)));
+                adv = TruncToInt(r * data.mWidth);
+                kern = hasNext ? TruncToInt(r * double(kernBase)) : 0;
             }
             const auto channel = [](const int mult, const int given, const int add) {
                 return int(std::clamp<int64_t>(int64_t(mult) * given / 255 + add, 0, 255));
