@@ -72,14 +72,18 @@ void Graphics::TranslateF(const float dx, const float dy) {
 
 void Graphics::ClearClipRect() { mClipRect = WholeImage(mDestImage); }
 
+Rect Graphics::TranslateRect(const Rect& rect) const {
+    return Rect(Translated(mTransX, rect.mX), Translated(mTransY, rect.mY), rect.mWidth, rect.mHeight);
+}
+
 void Graphics::SetClipRect(const int x, const int y, const int width, const int height) {
-    mClipRect = Rect(Translated(mTransX, x), Translated(mTransY, y), width, height).Intersection(WholeImage(mDestImage));
+    mClipRect = TranslateRect(Rect(x, y, width, height)).Intersection(WholeImage(mDestImage));
 }
 
 void Graphics::SetClipRect(const Rect& rect) { SetClipRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
 
 void Graphics::ClipRect(const int x, const int y, const int width, const int height) {
-    mClipRect = mClipRect.Intersection(Rect(Translated(mTransX, x), Translated(mTransY, y), width, height));
+    mClipRect = mClipRect.Intersection(TranslateRect(Rect(x, y, width, height)));
 }
 
 // ---- primitives
@@ -87,8 +91,7 @@ void Graphics::ClipRect(const int x, const int y, const int width, const int hei
 void Graphics::FillRect(const int x, const int y, const int width, const int height) {
     if (mColor.mAlpha == 0)
         return;
-    const Rect r = Rect(Translated(mTransX, x), Translated(mTransY, y), width, height).Intersection(mClipRect);
-    mDestImage->FillRect(r, mColor, mDrawMode);
+    mDestImage->FillRect(TranslateRect(Rect(x, y, width, height)).Intersection(mClipRect), mColor, mDrawMode);
 }
 
 void Graphics::DrawRect(const int x, const int y, const int width, const int height) {
@@ -185,9 +188,7 @@ void Graphics::DrawImage(Image* image, const int x, const int y, const Rect& src
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
     if (!image)
         return;
-    const Rect dest(Translated(mTransX, destRect.mX), Translated(mTransY, destRect.mY), destRect.mWidth,
-                    destRect.mHeight);
-    mDestImage->StretchBlt(image, dest, srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+    mDestImage->StretchBlt(image, TranslateRect(destRect), srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageMirror(Image* image, const int x, const int y) {
@@ -215,9 +216,7 @@ void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& s
         DrawImage(image, destRect, srcRect);
         return;
     }
-    const Rect dest(Translated(mTransX, destRect.mX), Translated(mTransY, destRect.mY), destRect.mWidth,
-                    destRect.mHeight);
-    mDestImage->StretchBltMirror(image, dest, srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+    mDestImage->StretchBltMirror(image, TranslateRect(destRect), srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageF(Image* image, const float x, const float y) {

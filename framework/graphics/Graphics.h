@@ -131,6 +131,7 @@ public:
 private:
     using LineOp = void (Image::*)(double, double, double, double, const Color&, int);
     void DrawLineWith(LineOp op, int x1, int y1, int x2, int y2);
+    Rect TranslateRect(const Rect& rect) const;  // int rule: translation added, truncated
     Color ImageTint() const { return mColorizeImages ? mColor : Color::White; }
     void DrawImageTransformHelper(Image* image, Transform2D& transform, float x, float y, bool useFloat);
     void DrawWrappedLine(const std::string& text, const Rect& rect, int yOffset, int justify, int lineStart,
