@@ -59,30 +59,26 @@ void ButtonWidget::Draw(Graphics* g) {
             g->SetColor(GetColor(5));
             g->FillRect(0, 0, mWidth, mHeight);
         }
-        if (pressed) {
-            if (!mFrameNoDraw) {
-                g->SetColor(GetColor(2));
-                g->FillRect(0, 0, mWidth - 1, 1);
-                g->FillRect(0, 0, 1, mHeight - 1);
-                g->SetColor(GetColor(3));
-                g->FillRect(0, mHeight - 1, mWidth, 1);
-                g->FillRect(mWidth - 1, 0, 1, mHeight);
-                g->SetColor(GetColor(4));
-                g->FillRect(1, 1, mWidth - 3, 1);
-                g->FillRect(1, 1, 1, mHeight - 3);
-            }
-            labelX++;
-            labelY++;
-        } else if (!mFrameNoDraw) {
-            g->SetColor(GetColor(3));
+        if (!mFrameNoDraw) {
+            // Pressed swaps the dark and light edges and moves the shadow inside the top-left.
+            g->SetColor(GetColor(pressed ? 2 : 3));
             g->FillRect(0, 0, mWidth - 1, 1);
             g->FillRect(0, 0, 1, mHeight - 1);
-            g->SetColor(GetColor(2));
+            g->SetColor(GetColor(pressed ? 3 : 2));
             g->FillRect(0, mHeight - 1, mWidth, 1);
             g->FillRect(mWidth - 1, 0, 1, mHeight);
             g->SetColor(GetColor(4));
-            g->FillRect(1, mHeight - 2, mWidth - 2, 1);
-            g->FillRect(mWidth - 2, 1, 1, mHeight - 2);
+            if (pressed) {
+                g->FillRect(1, 1, mWidth - 3, 1);
+                g->FillRect(1, 1, 1, mHeight - 3);
+            } else {
+                g->FillRect(1, mHeight - 2, mWidth - 2, 1);
+                g->FillRect(mWidth - 2, 1, 1, mHeight - 2);
+            }
+        }
+        if (pressed) {
+            labelX++;
+            labelY++;
         }
         g->SetColor(GetColor(mIsOver ? 1 : 0));
     } else if (pressed) {

@@ -118,25 +118,29 @@ void Widget::MouseLeave() {}
 void Widget::MouseMove(int, int) {}
 void Widget::MouseDown(int, int, int, int) {}
 
+namespace {
+// Signed click count to (button, positive count): 3 middle, negative right, else left.
+void DecodeClickCount(const int clickCount, int* button, int* count) {
+    *button = clickCount == 3 ? 2 : clickCount < 0 ? 1 : 0;
+    *count = clickCount == 3 ? 1 : clickCount < 0 ? -clickCount : clickCount;
+}
+}  // namespace
+
 void Widget::MouseDown(const int x, const int y, const int clickCount) {
-    if (clickCount == 3)
-        MouseDown(x, y, 2, 1);
-    else if (clickCount < 0)
-        MouseDown(x, y, 1, -clickCount);
-    else
-        MouseDown(x, y, 0, clickCount);
+    int button = 0;
+    int count = 0;
+    DecodeClickCount(clickCount, &button, &count);
+    MouseDown(x, y, button, count);
 }
 
 void Widget::MouseUp(int, int, int, int) {}
 
 void Widget::MouseUp(const int x, const int y, const int clickCount) {
     MouseUp(x, y);
-    if (clickCount == 3)
-        MouseUp(x, y, 2, 1);
-    else if (clickCount < 0)
-        MouseUp(x, y, 1, -clickCount);
-    else
-        MouseUp(x, y, 0, clickCount);
+    int button = 0;
+    int count = 0;
+    DecodeClickCount(clickCount, &button, &count);
+    MouseUp(x, y, button, count);
 }
 
 void Widget::MouseUp(int, int) {}

@@ -255,6 +255,22 @@ void WidgetContainer::OnDetached(WidgetManager* manager) {
 
 void WidgetContainer::Update() { mUpdateCnt++; }
 
+template <typename Visit>
+void WidgetContainer::WalkChildren(ModalFlags* flags, const WidgetManager* manager, Visit visit) {
+    // The position survives children removed or moved by the visit (see TakeOut).
+    mUpdateIterator = mWidgets.begin();
+    while (mUpdateIterator != mWidgets.end()) {
+        mUpdateIteratorModified = false;
+        Widget* const child = *mUpdateIterator;
+        if (manager && child == manager->mBaseModalWidget)
+            flags->mIsOver = true;
+        visit(child);
+        if (!mUpdateIteratorModified)
+            ++mUpdateIterator;
+    }
+    mUpdateIteratorModified = true;
+}
+
 void WidgetContainer::UpdateTree(ModalFlags* flags) {
     const ModalFlags saved = *flags;
     flags->Apply(mWidgetFlagsMod);
@@ -272,17 +288,7 @@ void WidgetContainer::UpdateTree(ModalFlags* flags) {
         mLastWMUpdateCount = manager->mUpdateCnt;
         Update();
     }
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end()) {
-        mUpdateIteratorModified = false;
-        Widget* const child = *mUpdateIterator;
-        if (child == manager->mBaseModalWidget)
-            flags->mIsOver = true;
-        child->UpdateTree(flags);
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
-    }
-    mUpdateIteratorModified = true;
+    WalkChildren(flags, manager, [flags](Widget* child) { child->UpdateTree(flags); });
     flags->mOverFlags = saved.mOverFlags;
     flags->mUnderFlags = saved.mUnderFlags;
 }
@@ -294,18 +300,7 @@ void WidgetContainer::UpdateSmoothTree(ModalFlags* flags, const float steps) {
     flags->Apply(mWidgetFlagsMod);
     if (flags->GetFlags() & WF_UPDATE)
         UpdateSmooth(steps);
-    WidgetManager* const manager = mWidgetManager;
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end()) {
-        mUpdateIteratorModified = false;
-        Widget* const child = *mUpdateIterator;
-        if (manager && child == manager->mBaseModalWidget)
-            flags->mIsOver = true;
-        child->UpdateSmoothTree(flags, steps);
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
-    }
-    mUpdateIteratorModified = true;
+    WalkChildren(flags, mWidgetManager, [flags, steps](Widget* child) { child->UpdateSmoothTree(flags, steps); });
     flags->mOverFlags = saved.mOverFlags;
     flags->mUnderFlags = saved.mUnderFlags;
 }

@@ -93,6 +93,9 @@ protected:
     // Moves an existing child: take it out, insert from the position the chooser gives.
     template <typename StartChooser>
     void Restack(Widget* widget, StartChooser chooseStart);
+    // The update walks' child loop; sets the is-over flag on reaching the base modal widget.
+    template <typename Visit>
+    void WalkChildren(ModalFlags* flags, const WidgetManager* manager, Visit visit);
 
 private:
     bool IsBelowHelper(const Widget* a, const Widget* b, bool* found) const;

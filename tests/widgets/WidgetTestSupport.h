@@ -125,6 +125,7 @@ public:
         mDrawTrans = Point(int(g->mTransX), int(g->mTransY));
         Log("draw");
     }
+    using Widget::DrawOverlay;
     void DrawOverlay(Graphics*, const int priority) override { Log("overlay" + std::to_string(priority)); }
     void OnDetached(WidgetManager* manager) override {
         Widget::OnDetached(manager);

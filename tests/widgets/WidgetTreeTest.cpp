@@ -37,28 +37,27 @@ TEST(WidgetTree, InsertionKeepsZOrderBands) {
     manager->RemoveAllWidgets();
 }
 
-TEST(WidgetTree, RemovingTheUpdatedChildFromItsOwnUpdateSkipsNobody) {
-    std::vector<std::string> log;
-    auto manager = MakeManager();
-    ProbeWidget a("a", &log), b("b", &log), c("c", &log);
-    for (ProbeWidget* w : {&a, &b, &c})
-        manager->AddWidget(w);
-    b.mOnUpdate = [&] { manager->RemoveWidget(&b); };
-    manager->RunFrameUpdate();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "c:update"}));
-    manager->RemoveAllWidgets();
-}
-
-TEST(WidgetTree, ChildMovedToFrontDuringTheWalkUpdatesOnce) {
-    std::vector<std::string> log;
-    auto manager = MakeManager();
-    ProbeWidget a("a", &log), b("b", &log), c("c", &log);
-    for (ProbeWidget* w : {&a, &b, &c})
-        manager->AddWidget(w);
-    a.mOnUpdate = [&] { manager->BringToFront(&a); };
-    manager->RunFrameUpdate();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "c:update"}));
-    manager->RemoveAllWidgets();
+TEST(WidgetTree, UpdateWalkSurvivesChildrenRemovedOrMovedFromTheirOwnUpdate) {
+    // Removing the visited child hands the walk to the next one; a child brought to the front
+    // is walked again but updated once.
+    const std::vector<std::pair<const char*, bool>> cases = {{"b", true}, {"a", false}};
+    for (const auto& [who, remove] : cases) {
+        std::vector<std::string> log;
+        auto manager = MakeManager();
+        ProbeWidget a("a", &log), b("b", &log), c("c", &log);
+        for (ProbeWidget* w : {&a, &b, &c})
+            manager->AddWidget(w);
+        ProbeWidget* const actor = std::string(who) == "a" ? &a : &b;
+        actor->mOnUpdate = [&, actor, remove = remove] {
+            if (remove)
+                manager->RemoveWidget(actor);
+            else
+                manager->BringToFront(actor);
+        };
+        manager->RunFrameUpdate();
+        EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "c:update"})) << who;
+        manager->RemoveAllWidgets();
+    }
 }
 
 TEST(WidgetTree, MarkingAnAlreadyDirtyWidgetDoesNotReachUp) {
