@@ -242,6 +242,20 @@ TEST_F(ControlsTest, SliderTrackClickJumpsSilentlyUntilRelease) {
     mManager->RemoveAllWidgets();
 }
 
+TEST_F(ControlsTest, SliderTrackTooNarrowForThreeCellsDrawsNoTrack) {
+    // Its cell size is 0: counting the middle cells would divide by zero.
+    RecordingImage narrow(2, 6), flat(6, 2);
+    RecordingImage screen(800, 600);
+    Graphics g(&screen);
+    Slider slider(&narrow, nullptr, 1, nullptr);
+    slider.Resize(0, 0, 100, 10);
+    slider.Draw(&g);
+    slider.mHorizontal = false;
+    slider.mTrackImage = &flat;
+    slider.Draw(&g);
+    EXPECT_TRUE(screen.mFills.empty());
+}
+
 class ListTest : public ControlsTest {
 protected:
     FakeFont mFont;
