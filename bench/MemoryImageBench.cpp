@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<pixman.h>)
-#include <pixman.h>
-#define HAVE_PIXMAN 1
-#endif
-
+#include "BenchPixels.h"
+#include "RatioReporter.h"
 #include "framework/graphics/MemoryImage.h"
 
 using namespace Quor;
@@ -24,13 +21,7 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr size_t kPixels = size_t(kWidth) * kHeight;
 
-std::vector<uint32_t> OpaqueFrame() {
-    std::vector<uint32_t> frame(kPixels);
-    std::mt19937 random(1);
-    for (uint32_t& p : frame)
-        p = 0xFF000000u | (random() & 0xFFFFFF);
-    return frame;
-}
+std::vector<uint32_t> OpaqueFrame() { return RandomOpaqueFrame(kWidth, kHeight); }
 
 // Every pixel translucent: the worst case for the blit, one blended run per row.
 std::vector<uint32_t> TranslucentSprite() {
@@ -139,12 +130,7 @@ BENCHMARK(BM_PixmanFillTranslucent);
 
 void BM_PixmanOver(benchmark::State& state) {
     std::vector<uint32_t> frame = OpaqueFrame(), sprite = TranslucentSprite();
-    // pixman wants premultiplied sources.
-    for (uint32_t& p : sprite) {
-        const uint32_t a = p >> 24;
-        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-            ((p & 0xFF) * a / 255);
-    }
+    Premultiply(sprite);
     pixman_image_t* dst = PixmanImage(frame);
     pixman_image_t* src = PixmanImage(sprite);
     for (auto _ : state) {
@@ -157,41 +143,16 @@ void BM_PixmanOver(benchmark::State& state) {
 BENCHMARK(BM_PixmanOver);
 #endif
 
-// Keeps the time per iteration of every benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* label, const std::string& a, const std::string& b, const char* target) const {
-        const auto ia = mSeconds.find(a), ib = mSeconds.find(b);
-        if (ia == mSeconds.end() || ib == mSeconds.end() || ib->second <= 0)
-            return;
-        std::printf("  %-44s %6.2fx   %s\n", label, ia->second / ib->second, target);
-    }
-
-private:
-    std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (time / time of the reference; lower is better):\n");
-    reporter.PrintRatio("opaque fill / memset", "BM_FillOpaque", "BM_Memset", "target <= 1.5");
-    reporter.PrintRatio("opaque fill / pixman fill", "BM_FillOpaque", "BM_PixmanFillOpaque", "");
-    reporter.PrintRatio("alpha blit / pixman OVER", "BM_BltAlpha", "BM_PixmanOver", "target <= 2");
-    reporter.PrintRatio("alpha blit / memcpy", "BM_BltAlpha", "BM_Memcpy", "");
-    reporter.PrintRatio("alpha blit, untinted path / pixman OVER", "BM_BltAlphaWhitePath", "BM_PixmanOver", "");
-    reporter.PrintRatio("translucent fill / pixman OVER solid", "BM_FillTranslucent", "BM_PixmanFillTranslucent", "");
-    reporter.PrintRatio("translucent fill / memset", "BM_FillTranslucent", "BM_Memset", "");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.PrintRatio("opaque fill / memset", "BM_FillOpaque", "BM_Memset", "target <= 1.5");
+        reporter.PrintRatio("opaque fill / pixman fill", "BM_FillOpaque", "BM_PixmanFillOpaque", "");
+        reporter.PrintRatio("alpha blit / pixman OVER", "BM_BltAlpha", "BM_PixmanOver", "target <= 2");
+        reporter.PrintRatio("alpha blit / memcpy", "BM_BltAlpha", "BM_Memcpy", "");
+        reporter.PrintRatio("alpha blit, untinted path / pixman OVER", "BM_BltAlphaWhitePath", "BM_PixmanOver", "");
+        reporter.PrintRatio("translucent fill / pixman OVER solid", "BM_FillTranslucent", "BM_PixmanFillTranslucent", "");
+        reporter.PrintRatio("translucent fill / memset", "BM_FillTranslucent", "BM_Memset", "");
+    });
 }

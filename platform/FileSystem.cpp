@@ -278,6 +278,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+namespace {
+ReplaceBeforeRenameHook gBeforeRenameHook = nullptr;
+}  // namespace
+
+void SetReplaceBeforeRenameHookForTests(const ReplaceBeforeRenameHook hook)
+{
+    gBeforeRenameHook = hook;
+}
+
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode)
 {
     const std::string target = ToNativePath(path);
@@ -302,6 +311,8 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, size_t siz
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok && gBeforeRenameHook)
+        gBeforeRenameHook(temp);
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());

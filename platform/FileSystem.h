@@ -38,6 +38,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // it over the target, so the previous file survives any failure. False when anything failed.
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
 
+// For tests that stop the process in the middle of a replace: called with the temporary file's
+// path once it is written and synced, just before the rename. Null (the default) for none.
+using ReplaceBeforeRenameHook = void (*)(const std::string& tempPath);
+void SetReplaceBeforeRenameHookForTests(ReplaceBeforeRenameHook hook);
+
 enum class TextFileStatus { Read, Missing, Unusable };
 
 // Reads a small text file (found as FindExistingPath finds it) into its lines; a line ends with

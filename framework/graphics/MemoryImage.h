@@ -2,8 +2,8 @@
 // into a palette of 256 such words. Beside the pixels it builds, lazily, what the drawing code
 // needs: a premultiplied copy in the display's format, two run-length tables and the alpha
 // flags. Every change of the pixels ends in MarkBitsChanged, which drops all of them, so nothing
-// stale is ever drawn. The software drawing operations live in MemoryImageDraw.cpp and
-// MemoryImageBlt.cpp.
+// stale is ever drawn. The software drawing operations live in MemoryImageDraw.cpp,
+// MemoryImageBlt.cpp and MemoryImageTransform.cpp.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,21 @@ public:
     void FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
                                int coverageX, int coverageY, int coverageStride) override;
     void Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+
+    // --- drawing at float positions, rotated, stretched and through a matrix ---
+    void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+              int drawMode) override;
+    void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                    int drawMode, double angle, float centerX, float centerY) override;
+    void StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                    int drawMode, bool fastStretch) override;
+    void BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                        int drawMode, const Rect& srcRect, bool linearBlend) override;
+    void DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                               const Color& color, int drawMode, float offsetX, float offsetY,
+                               bool linearBlend) override;
+    // The format code under which the triangle fillers draw into the bits.
+    int TriangleFormatCode() const;
 
     // --- pixel forms and derived data ---
     // Premultiplied pixels (or 256 palette entries) in the display's format, alpha in bits 24-31.

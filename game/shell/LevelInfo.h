@@ -2,9 +2,13 @@
 // The habitat keeps the tables' records; a running level plays on its own copy.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class Creature;
+class HabitatRegistry;
+class SaveReader;
+class SaveWriter;
 
 // The matching rule of a level.
 enum GameMode { FoodChain = 0, MatchSame = 1, MatchPairs = 2, MatchSearch = 3 };
@@ -42,6 +46,12 @@ public:
 
     // Only while the session is playing (state 5): may start a feature event (state 8).
     void RollFeatureEvent(int& sessionState, int& outKind) const;
+
+    // The record as the profiles file keeps it. Read replaces this record; goal creatures are
+    // looked up by name in the habitat and stay null when not found. False when the data ran
+    // out or a count did not fit.
+    void Write(SaveWriter& out) const;
+    bool Read(SaveReader& in, const std::string& habitatName, const HabitatRegistry& registry);
 
     std::vector<int> featureKinds;
     std::vector<int> featurePercents;  // same positions as featureKinds

@@ -35,7 +35,8 @@ public:
     ~LoopbackServer()
     {
         mStop = true;
-        mThread.join();
+        if (mThread.joinable())
+            mThread.join();
         ::close(mListener);
     }
 
@@ -43,8 +44,14 @@ public:
     std::string Url() const { return "127.0.0.1:" + std::to_string(mPort); }
     // What the client sent before the server answered (read after the transfer is done).
     const std::string& Request() const { return mRequest; }
-    // True when the client closed the connection while the server still held it.
-    bool ClientClosedFirst() const { return mClientClosedFirst; }
+    // True when the client closed the connection while the server still held it. Waits for the
+    // server to finish, so the answer does not race the server noticing the close.
+    bool ClientClosedFirst()
+    {
+        if (mThread.joinable())
+            mThread.join();
+        return mClientClosedFirst;
+    }
 
 private:
     bool WaitReadable(int fd, int totalMs)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ImagePixels.h"
 #include "framework/graphics/MemoryImage.h"
 
 using namespace Quor;
@@ -14,12 +15,6 @@ using namespace Quor;
 namespace {
 
 uint32_t Grey(uint32_t v) { return 0xFF000000u | v * 0x010101u; }
-
-// An image of the given pixels with its alpha flags scanned.
-void Fill(MemoryImage& image, int width, int height, uint32_t pixel) {
-    const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
-    image.SetBits(pixels.data(), width, height, true);
-}
 
 // One pixel drawn onto `dst` with a colour and mode.
 struct PixelCase {
@@ -29,18 +24,6 @@ struct PixelCase {
     int mode;
     uint32_t expected;
 };
-
-uint32_t At(MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
-
-// Pixels that differ from `background`.
-std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background) {
-    std::set<std::pair<int, int>> changed;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (At(image, x, y) != background)
-                changed.insert({x, y});
-    return changed;
-}
 
 }  // namespace
 

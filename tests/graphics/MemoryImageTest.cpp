@@ -3,16 +3,12 @@
 #include <vector>
 
 #include "FakeGraphicsServices.h"
+#include "ImagePixels.h"
 #include "framework/graphics/MemoryImage.h"
 
 using namespace Quor;
 
 namespace {
-
-std::vector<uint32_t> Pixels(MemoryImage& image) {
-    const uint32_t* bits = image.GetBits();
-    return std::vector<uint32_t>(bits, bits + image.GetWidth() * image.GetHeight());
-}
 
 void ExpectAlphaFlags(const MemoryImage& image, bool transparency, bool partialAlpha) {
     EXPECT_EQ(image.HasTransparency(), transparency);

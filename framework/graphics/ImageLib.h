@@ -1,0 +1,68 @@
+// Image files in and out: every reader turns a file into 32-bit 0xAARRGGBB pixels, rows from
+// the top. LoadImageFile finds a file by its extension (or tries every known one), reads it
+// through the pak layer, so it may come from the disk or an archive, and can merge an alpha
+// mask kept in a second file named with a leading '_'.
+// The readers themselves live one format per file (TgaReader.h, JpegReader.h, PngReader.h,
+// GifReader.h, J2kReader.h); the writers in PngWriter.h and JpegWriter.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct PakStream;
+
+namespace ImageLib {
+
+// Every reader refuses a file wider or taller than this, so a header alone can never ask for
+// more than 1 GiB of pixels.
+constexpr int kMaxDimension = 16384;
+
+// Pixels come from calloc, so a large image of transparent black costs no time until written.
+struct PixelsDeleter {
+    void operator()(uint32_t* bits) const;
+};
+using Pixels = std::unique_ptr<uint32_t[], PixelsDeleter>;
+
+class Image {
+public:
+    Image() = default;
+    virtual ~Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+    uint32_t* GetBits() const { return mBits.get(); }
+
+    int mWidth = 0;
+    int mHeight = 0;
+    Pixels mBits;  // mWidth x mHeight, row-major, top row first; may be null
+};
+
+// The 24-bit colour given to an image made of an alpha mask alone. The resource manager sets it
+// around each image it loads; it is not guarded.
+extern int gAlphaColor;
+
+// Room for count pixels, or null when memory runs out.
+Pixels AllocatePixels(size_t count, bool zeroed);
+
+// A new image of the given size, or null when a side is 0 or beyond kMaxDimension or memory
+// runs out. The pixels are transparent black when zeroed is set, undefined otherwise.
+Image* NewImage(size_t width, size_t height, bool zeroed);
+
+// Opens the file through the pak layer, decodes it and closes it whatever the outcome; null when
+// it cannot be opened or the decoder gives nothing.
+Image* ReadThroughPak(const std::string& path, Image* (*decode)(PakStream* file));
+
+// Creates the file on the disk, encodes the image into it and closes it; false when the image
+// has no pixels, the file cannot be made, or encoding or writing fails. A file that failed
+// half-way is left behind.
+bool WriteToDisk(const std::string& path, const Image& image, bool (*encode)(FILE* file, const Image& image));
+
+// The caller owns the result; null when no allowed format could read the file.
+Image* LoadImageFile(const std::string& path, bool lookForAlphaImage);
+
+}  // namespace ImageLib

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/graphics/ImageLib.h"
+
+#include <string>
+
+namespace ImageLib {
+
+// Null on any failure; the file is read through the pak layer.
+Image* ReadJPEG(const std::string& path);
+
+}  // namespace ImageLib

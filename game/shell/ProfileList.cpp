@@ -1,0 +1,95 @@
+#include "game/shell/ProfileList.h"
+
+#include "game/shell/SaveStream.h"
+
+void ProfileList::AddProfile(std::unique_ptr<PlayerProfile> profile)
+{
+    profiles_.push_back(std::move(profile));
+    current_ = GetCount() - 1;
+}
+
+PlayerProfile* ProfileList::GetCurrentProfile() const
+{
+    return GetProfile(current_);
+}
+
+PlayerProfile* ProfileList::GetProfile(const int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return profiles_[static_cast<size_t>(index)].get();
+}
+
+bool ProfileList::DeleteProfile(const int index)
+{
+    if (index >= 0 && index < GetCount())
+        profiles_.erase(profiles_.begin() + index);
+    SetCurrentIndex(current_);
+    return profiles_.empty();
+}
+
+std::vector<std::string> ProfileList::GetNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& profile : profiles_)
+        names.push_back(profile->name);
+    return names;
+}
+
+void ProfileList::SetCurrentIndex(const int index)
+{
+    if (profiles_.empty())
+        current_ = -1;
+    else if (index < 0 || index >= GetCount())
+        current_ = 0;
+    else
+        current_ = index;
+}
+
+std::vector<uint8_t> ProfileList::ToBytes() const
+{
+    SaveWriter out;
+    out.PutLong(GetCount());
+    out.PutLong(profiles_.empty() ? -1 : current_);
+    for (const auto& profile : profiles_)
+        profile->Write(out);
+    return out.GetBytes();
+}
+
+bool ProfileList::AppendFromBytes(const std::vector<uint8_t>& bytes, const HabitatRegistry& registry)
+{
+    SaveReader in(bytes);
+    const int count = in.GetCount(kMinProfileBytes);
+    const int storedIndex = in.GetLong();
+    std::vector<std::unique_ptr<PlayerProfile>> read;
+    for (int i = 0; i < count && !in.Failed(); ++i) {
+        auto profile = PlayerProfile::Read(in, registry);
+        if (!profile)
+            return false;
+        read.push_back(std::move(profile));
+    }
+    // Bytes left over mean the counts and the data disagree: the file is not one we wrote.
+    if (in.Failed() || !in.AtEnd())
+        return false;
+    for (auto& profile : read)
+        profiles_.push_back(std::move(profile));
+    SetCurrentIndex(storedIndex);
+    return true;
+}
+
+SaveFileState ProfileList::ReadProfiles(SaveFileStore& store, const std::string& folder,
+                                        const HabitatRegistry& registry)
+{
+    const int before = GetCount();
+    const SaveFileState state = LoadSaveFile(store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) {
+        return AppendFromBytes(bytes, registry);
+    });
+    if (state == SaveFileState::Loaded && GetCount() == before)
+        return SaveFileState::Missing;
+    return state;
+}
+
+bool ProfileList::WriteProfiles(SaveFileStore& store, const std::string& folder) const
+{
+    return store.ReplaceFile(folder + kFileName, ToBytes());
+}

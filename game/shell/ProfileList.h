@@ -1,0 +1,52 @@
+// The players' profiles in creation order with the index of the current one, read and written
+// as the one file "profiles.dat" in the save folder. The application object keeps one list and
+// opens its screens around these operations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/SaveFiles.h"
+
+class HabitatRegistry;
+
+class ProfileList {
+public:
+    static constexpr const char* kFileName = "profiles.dat";
+
+    // Appends the profile and makes it current.
+    void AddProfile(std::unique_ptr<PlayerProfile> profile);
+    // Null when there is none.
+    PlayerProfile* GetCurrentProfile() const;
+    // Deletes that profile, keeping the order of the others; the current index stays, or
+    // becomes 0 when it is now past the end, or -1 with none left. True when the list is now
+    // empty, so the caller asks for a new name. Does not write the file.
+    bool DeleteProfile(int index);
+    // The names in list order, for the profile screen's list.
+    std::vector<std::string> GetNames() const;
+
+    int GetCount() const { return static_cast<int>(profiles_.size()); }
+    PlayerProfile* GetProfile(int index) const;
+    int GetCurrentIndex() const { return current_; }
+    void SetCurrentIndex(int index);  // clamped: 0 when out of range with profiles, -1 without
+
+    // The file's bytes: profile count, current index (-1 without profiles), then the profiles.
+    std::vector<uint8_t> ToBytes() const;
+    // Appends the file's profiles and takes its current index (clamped). False, with the list
+    // untouched, when the file is cut short, a count does not fit or bytes are left over.
+    bool AppendFromBytes(const std::vector<uint8_t>& bytes, const HabitatRegistry& registry);
+
+    // Loaded only when at least one profile was read; a file without profiles is Missing (the
+    // player is asked for a name), one that cannot be used is Damaged and kept as
+    // "profiles.dat.bad".
+    SaveFileState ReadProfiles(SaveFileStore& store, const std::string& folder, const HabitatRegistry& registry);
+    // Replaces the file atomically; false on failure, with the previous file left as it was.
+    bool WriteProfiles(SaveFileStore& store, const std::string& folder) const;
+
+private:
+    std::vector<std::unique_ptr<PlayerProfile>> profiles_;
+    int current_ = -1;
+};

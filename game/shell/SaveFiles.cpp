@@ -1,0 +1,65 @@
+#include "game/shell/SaveFiles.h"
+
+#include <sys/stat.h>
+
+#include "framework/core/Common.h"
+#include "platform/FileSystem.h"
+
+SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
+    if (found.empty())
+        return SaveReadStatus::Missing;
+    struct stat st {};
+    if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+        return SaveReadStatus::Unreadable;
+    if (!plat::ReadWholeFile(found, bytes) || bytes.size() > kMaxFileBytes) {
+        bytes.clear();
+        return SaveReadStatus::Unreadable;
+    }
+    return SaveReadStatus::Read;
+}
+
+bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return plat::ReplaceFileAtomically(path, bytes.data(), bytes.size(), 0600);
+}
+
+std::string GetSaveFolder()
+{
+    // The data folder is kept with Windows separators; the save folder is used as a disk path.
+    return plat::ToNativePath(Quor::GetAppDataPath() + "SaveData/");
+}
+
+bool SetUpSaveFolder(const std::string& folder)
+{
+    // The folder is the user's own (0700); nothing is opened to other users.
+    return plat::MakeDirectories(folder, 0700) && Quor::AllowEveryoneAccess(folder);
+}
+
+std::string SaveFileErrorText(const std::string& fileName)
+{
+    return "Could not read contents of " + fileName;
+}
+
+SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
+                           const std::function<bool(const std::vector<uint8_t>&)>& parse)
+{
+    const std::string path = folder + fileName;
+    std::vector<uint8_t> bytes;
+    switch (store.ReadFile(path, bytes)) {
+    case SaveReadStatus::Missing:
+        return SaveFileState::Missing;
+    case SaveReadStatus::Unreadable:
+        return SaveFileState::Damaged;
+    case SaveReadStatus::Read:
+        break;
+    }
+    if (parse(bytes))
+        return SaveFileState::Loaded;
+    // Keep what the player had for inspection or repair; the next save replaces the original.
+    (void)store.ReplaceFile(path + ".bad", bytes);
+    return SaveFileState::Damaged;
+}

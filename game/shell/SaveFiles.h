@@ -1,0 +1,50 @@
+// Where the three save files live and how they reach the disk. The data layer only ever reads
+// a whole file or replaces a whole file, through SaveFileStore, so the application can route
+// both through its own file operations; PlatformSaveFiles is the plain disk version.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class SaveReadStatus { Read, Missing, Unreadable };
+
+class SaveFileStore {
+public:
+    virtual ~SaveFileStore() = default;
+    virtual SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
+    // Either the whole new file is in place or the previous one is untouched; false on failure.
+    virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+};
+
+// Reads with plat::ReadWholeFile and writes with plat::ReplaceFileAtomically (temporary file in
+// the same folder, checked writes, sync, rename), files readable by the user only.
+class PlatformSaveFiles : public SaveFileStore {
+public:
+    // No save file of ours comes near this; a larger file is refused rather than loaded.
+    static constexpr uint64_t kMaxFileBytes = 16u << 20;
+
+    SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
+    bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+};
+
+// The outcome of reading one save file. Damaged: the file was there but could not be used; the
+// caller has the defaults and shows SaveFileErrorText.
+enum class SaveFileState { Loaded, Missing, Damaged };
+
+// "SaveData/" below the per-user data folder, with a trailing '/'.
+std::string GetSaveFolder();
+// Creates the save folder (every missing folder 0700). False when it cannot be made or written,
+// which the caller reports as "No full access to Data folder, no save game will be available !".
+bool SetUpSaveFolder(const std::string& folder);
+
+// "Could not read contents of <name>".
+std::string SaveFileErrorText(const std::string& fileName);
+
+// Reads folder + fileName and hands the bytes to parse. When the file is there but cannot be
+// read or parse refuses it, a copy of what was read is kept as "<fileName>.bad" before the next
+// write can replace it, and the result is Damaged. parse must leave its target untouched (or at
+// its defaults) when it returns false.
+SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
+                           const std::function<bool(const std::vector<uint8_t>&)>& parse);

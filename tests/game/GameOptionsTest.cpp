@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "game/shell/GameOptions.h"
+#include "tests/game/SaveFakes.h"
+
+namespace {
+
+const std::string kFolder = "save/";
+const std::string kPath = kFolder + GameOptions::kFileName;
+
+std::vector<uint8_t> DefaultFile()
+{
+    return {0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x33, 0x03, 0x00, 0x00, 1, 1, 1, 1, 0, 1};
+}
+
+void ExpectDefaults(const GameOptions& o)
+{
+    EXPECT_EQ(o.reserved, 0);
+    EXPECT_DOUBLE_EQ(o.musicVolume, 0.5);
+    EXPECT_DOUBLE_EQ(o.soundVolume, 0.800000011920929);
+    EXPECT_TRUE(o.tutorialTips && o.reservedFlag && o.animalNames && o.hint && o.muteOnPause);
+    EXPECT_FALSE(o.scanLines);
+}
+
+}  // namespace
+
+TEST(GameOptions, AFirstStartHasTheDefaultsAndWritesTheirEighteenBytes)
+{
+    MemorySaveFiles store;
+    GameOptions options;
+    EXPECT_EQ(options.Read(store, kFolder), SaveFileState::Missing);
+    ExpectDefaults(options);
+    ASSERT_TRUE(options.Write(store, kFolder));
+    EXPECT_EQ(store.files[kPath], DefaultFile());
+}
+
+TEST(GameOptions, VolumesReadBackInStepsOf1024AndWriteAgainUnchanged)
+{
+    MemorySaveFiles store;
+    store.files[kPath] = DefaultFile();
+    store.files[kPath][0] = 7;  // the reserved value is carried through
+    store.files[kPath][16] = 1;
+    GameOptions options;
+    ASSERT_EQ(options.Read(store, kFolder), SaveFileState::Loaded);
+    EXPECT_EQ(options.soundVolume, 0.7998046875);
+    EXPECT_EQ(options.musicVolume, 0.5);
+    EXPECT_EQ(options.reserved, 7);
+    EXPECT_TRUE(options.scanLines);
+    const std::vector<uint8_t> before = store.files[kPath];
+    ASSERT_TRUE(options.Write(store, kFolder));
+    EXPECT_EQ(store.files[kPath], before);
+}
+
+TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
+{
+    struct Case {
+        int32_t stored;
+        double read;
+    };
+    const Case cases[] = {{-1, 0.0}, {-2147483647 - 1, 0.0}, {1024, 1.0}, {1025, 1.0}, {2147483647, 1.0}, {1, 1 / 1024.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});
+        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+        GameOptions options;
+        ASSERT_TRUE(options.FromBytes(bytes));
+        EXPECT_EQ(options.musicVolume, c.read);
+        EXPECT_EQ(options.soundVolume, c.read);
+    }
+
+    // Whatever the volume was set to, the file holds 0..1024.
+    GameOptions options;
+    options.musicVolume = std::numeric_limits<double>::quiet_NaN();
+    options.soundVolume = 5.0;
+    GameOptions reread;
+    ASSERT_TRUE(reread.FromBytes(options.ToBytes()));
+    EXPECT_EQ(reread.musicVolume, 0.0);
+    EXPECT_EQ(reread.soundVolume, 1.0);
+}
+
+TEST(GameOptions, AFileOfAnyOtherSizeGivesTheDefaultsAndIsKeptAside)
+{
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{12}, size_t{17}, size_t{19}, size_t{4096}}) {
+        SCOPED_TRACE(size);
+        MemorySaveFiles store;
+        std::vector<uint8_t> bytes(size, 0);
+        store.files[kPath] = bytes;
+        GameOptions options;
+        EXPECT_EQ(options.Read(store, kFolder), SaveFileState::Damaged);
+        ExpectDefaults(options);
+        EXPECT_EQ(store.files[kPath + ".bad"], bytes);
+    }
+}
+
+TEST(GameOptions, AnUnreadableFileGivesTheDefaults)
+{
+    MemorySaveFiles store;
+    store.unreadable.insert(kPath);
+    GameOptions options;
+    EXPECT_EQ(options.Read(store, kFolder), SaveFileState::Damaged);
+    ExpectDefaults(options);
+}
+
+TEST(GameOptions, NothingIsWrittenWhileSavingIsNotAllowed)
+{
+    MemorySaveFiles store;
+    GameOptions options;
+    options.savingAllowed = false;
+    EXPECT_TRUE(options.Write(store, kFolder));
+    EXPECT_EQ(store.writes, 0);
+}
+
+TEST(GameOptions, AFailedWriteIsReported)
+{
+    MemorySaveFiles store;
+    store.failWrites = true;
+    EXPECT_FALSE(GameOptions().Write(store, kFolder));
+}

@@ -1,0 +1,49 @@
+// An in-memory save folder, so the save-file logic is tested without a disk: files by path,
+// with switches for a file that cannot be read and for writes that fail.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/shell/SaveFiles.h"
+
+class MemorySaveFiles : public SaveFileStore {
+public:
+    SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override
+    {
+        bytes.clear();
+        if (unreadable.count(path))
+            return SaveReadStatus::Unreadable;
+        const auto it = files.find(path);
+        if (it == files.end())
+            return SaveReadStatus::Missing;
+        bytes = it->second;
+        return SaveReadStatus::Read;
+    }
+    bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override
+    {
+        ++writes;
+        if (failWrites)
+            return false;
+        files[path] = bytes;
+        return true;
+    }
+
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::set<std::string> unreadable;
+    bool failWrites = false;
+    int writes = 0;
+};
+
+// Little-endian bytes of 32-bit values, for spelling out expected files.
+inline std::vector<uint8_t> LongBytes(std::initializer_list<int32_t> values)
+{
+    std::vector<uint8_t> bytes;
+    for (const int32_t value : values)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    return bytes;
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "tests/graphics/DisplayFixture.h"
+
+using namespace Quor;
+
+namespace {
+
+// Distinct, opaque colours per 8 x 8 block, so any misplaced pixel shows.
+uint32_t Pattern(int x, int y) { return 0xFF000000u | uint32_t((x / 8) * 40) << 16 | uint32_t((y / 8) * 40) << 8 | 0x30; }
+
+void FillPattern(DDImage& image) {
+    for (int y = 0; y < image.GetHeight(); y += 8)
+        for (int x = 0; x < image.GetWidth(); x += 8)
+            image.FillRect(Rect(x, y, 8, 8).Intersection(Rect(0, 0, image.GetWidth(), image.GetHeight())),
+                           Color(int(Pattern(x, y))), 0);
+}
+
+}  // namespace
+
+TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    screen->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 255), 0);
+    screen->FillRect(Rect(10, 20, 30, 10), Color(255, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+
+    const Shown shown = ReadShown();
+    ASSERT_EQ(shown.width, 80);
+    ASSERT_EQ(shown.height, 60);
+    EXPECT_EQ(shown.At(15, 25), 0xFFFF0000u);
+    EXPECT_EQ(shown.At(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(shown.At(39, 29), 0xFFFF0000u);
+    EXPECT_EQ(shown.At(40, 30), 0xFF0000FFu);
+}
+
+TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
+    ASSERT_EQ(display->Init(window.get(), false), RESULT_OK) << display->GetLastError();
+    EXPECT_TRUE(window->IsFullScreen());
+    DDImage* const screen = display->GetScreenImage();
+    screen->FillRect(Rect(0, 0, 40, 60), Color(0, 255, 0), 0);
+    screen->FillRect(Rect(40, 0, 40, 60), Color(255, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+
+    // Left half green, right half red, at the window's own size.
+    const Shown shown = ReadShown();
+    EXPECT_GT(shown.width, 80);
+    EXPECT_EQ(shown.At(shown.width / 4, shown.height / 2), 0xFF00FF00u);
+    EXPECT_EQ(shown.At(shown.width * 3 / 4, shown.height / 2), 0xFFFF0000u);
+
+    // Back to a window: the window leaves full screen.
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    EXPECT_FALSE(window->IsFullScreen());
+}
+
+TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    FillPattern(*screen);
+    ASSERT_TRUE(display->Redraw());
+
+    // A 10 x 10 white cursor with a transparent corner pixel.
+    MemoryImage cursor;
+    std::vector<uint32_t> pixels(100, 0xFFFFFFFFu);
+    pixels[0] = 0;
+    cursor.SetBits(pixels.data(), 10, 10, true);
+    ASSERT_TRUE(display->SetCursorImage(&cursor));
+
+    const plat::VideoSurface& primary = *display->GetPrimarySurface();
+    const auto expectCursorAt = [&](int cx, int cy, const char* where) {
+        int traces = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const int ix = x - (cx - 5);
+                const int iy = y - (cy - 5);
+                const bool onCursor = ix >= 0 && iy >= 0 && ix < 10 && iy < 10 && !(ix == 0 && iy == 0);
+                const uint32_t expected = onCursor ? 0xFFFFFFu : (Pattern(x, y) & 0xFFFFFF);
+                traces += SurfaceRGB(primary, x, y) != expected;
+            }
+        }
+        EXPECT_EQ(traces, 0) << where;
+    };
+
+    const struct {
+        int x, y;
+        const char* where;
+    } moves[] = {{30, 30, "first draw"}, {34, 27, "overlapping move"}, {60, 40, "apart"},
+                 {2, 3, "clipped at the corner"}, {77, 58, "clipped at the far corner"}, {40, 30, "back inside"}};
+    for (const auto& m : moves) {
+        display->SetCursorPos(m.x, m.y);
+        expectCursorAt(m.x, m.y, m.where);
+    }
+
+    // A redraw shows the cursor again but leaves the draw surface clean.
+    ASSERT_TRUE(display->Redraw());
+    expectCursorAt(40, 30, "after redraw");
+    int dirty = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            dirty += SurfaceRGB(*display->GetDrawSurface(), x, y) != (Pattern(x, y) & 0xFFFFFF);
+    EXPECT_EQ(dirty, 0);
+    display->SetCursorPos(20, 10);
+    expectCursorAt(20, 10, "moved after redraw");
+}
+
+TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    display->GetScreenImage()->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+    MemoryImage cursor;
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    cursor.SetBits(white.data(), 4, 4, true);
+    display->SetCursorImage(&cursor);
+
+    std::thread mover([&] {
+        for (int x = 10; x <= 30; x += 5)
+            display->SetCursorPos(x, 20);
+    });
+    mover.join();
+    // Drawn into the primary's memory at once; on the window only once the main thread shows it.
+    EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 30, 20), 0xFFFFFFu);
+    EXPECT_EQ(SurfaceRGB(*display->GetPrimarySurface(), 10, 20), 0u);
+    EXPECT_EQ(ReadShown().At(30, 20), 0xFF000000u);
+    display->PresentPendingCursor();
+    const Shown shown = ReadShown();
+    EXPECT_EQ(shown.At(30, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.At(10, 20), 0xFF000000u);
+}
+
+TEST_F(DisplayTest, TimedPresentsShowTheWholeFrame) {
+    host.settings.waitForVSync = true;
+    host.settings.paceBySleeping = false;
+    ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
+    DDImage* const screen = display->GetScreenImage();
+    // Split in two halves by the beam, then (scan line unreadable) after the vertical blank.
+    const plat::VideoResult scanLineFaults[] = {plat::kVideoOk, plat::video_error::DDERR_UNSUPPORTED};
+    uint8_t shade = 0x40;
+    for (const plat::VideoResult fault : scanLineFaults) {
+        if (plat::VideoFailed(fault))
+            plat::InjectVideoFault(plat::VideoCall::GetScanLine, fault);
+        screen->FillRect(Rect(0, 0, 80, 60), Color(shade, 0, 0), 0);
+        ASSERT_TRUE(display->Redraw());
+        const Shown shown = ReadShown();
+        EXPECT_EQ(shown.At(40, 5), 0xFF000000u | uint32_t(shade) << 16);
+        EXPECT_EQ(shown.At(40, 55), 0xFF000000u | uint32_t(shade) << 16);
+        shade = uint8_t(shade + 0x40);
+    }
+}
