@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/graphics/SysFont.h"
 #include "framework/widgets/Widget.h"
 
 namespace Quor {
@@ -42,7 +43,10 @@ void SetCursorKind(const int kind) {
 }
 
 Font* MakeSystemFont(const std::string& face, const int points, const int charset) {
-    return gServices ? gServices->MakeSystemFont(face, points, charset) : nullptr;
+    if (gServices)
+        return gServices->MakeSystemFont(face, points, charset);
+    // Our faces carry every character set, so the set plays no part here.
+    return new SysFont(face, points);
 }
 
 }  // namespace Quor

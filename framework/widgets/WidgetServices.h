@@ -23,7 +23,8 @@ public:
     virtual std::string GetClipboardText() = 0;
     // Whether typed characters 128 to 255 are accepted by edit fields.
     virtual bool AllowHighCharacters() const = 0;
-    // A new system font owned by the caller, or null when none can be made.
+    // A new system font owned by the caller, or null when none can be made; without services
+    // MakeSystemFont below makes a SysFont itself.
     virtual Font* MakeSystemFont(const std::string& face, int points, int charset) = 0;
     virtual DialogListener* GetDialogListener() = 0;
     // One step of the application's loop; false once the program is quitting.

@@ -300,8 +300,18 @@ TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
     list.MouseMove(10, 4 + 14 * 2 + 1);
     EXPECT_EQ(list.mHiliteIdx, 2);
 
-    SetWidgetServices(nullptr);  // not even a system font: one pixel per line, no division by zero
-    ListWidget bare(2, nullptr, nullptr);
+    struct FlatFont : FakeFont {
+        FlatFont() { mHeight = 0; }
+    } flat;
+    ListWidget flatList(2, &flat, nullptr);  // a zero line height counts as one pixel
+    flatList.Resize(0, 0, 100, 100);
+    EXPECT_DOUBLE_EQ(flatList.mPageSize, 92.0);
+    flatList.AddLine("x", false);
+    flatList.MouseMove(10, 4);
+    EXPECT_EQ(flatList.mHiliteIdx, 0);
+
+    SetWidgetServices(nullptr);  // a real system font, whatever its height: never a page of 0 or less
+    ListWidget bare(3, nullptr, nullptr);
     bare.Resize(0, 0, 100, 100);
     EXPECT_GT(bare.mPageSize, 0.0);
     SetWidgetServices(&mServices);
