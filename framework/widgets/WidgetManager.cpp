@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetManager.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetServices.h"
@@ -61,6 +62,9 @@ bool WidgetManager::DrawDirtyWidgets() {
     mOverlayQueue.clear();
     Graphics screenG(mImage);
     mCurG = &screenG;
+    // One lock of the screen's surface for the whole redraw.
+    DDImage* const screenSurface = dynamic_cast<DDImage*>(mImage);
+    const bool locked = screenSurface && screenSurface->LockSurface();
     bool drew = false;
     if (dirtyCount > 0) {
         Graphics baseG(screenG);
@@ -81,6 +85,8 @@ bool WidgetManager::DrawDirtyWidgets() {
         }
     }
     FlushQueuedOverlays(INT_MAX);
+    if (locked)
+        screenSurface->UnlockSurface();
     mCurG = nullptr;
     return drew;
 }
