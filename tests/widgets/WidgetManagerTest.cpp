@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "tests/widgets/WidgetTestSupport.h"
+
+namespace Quor::test {
+namespace {
+
+class ManagerTest : public ::testing::Test {
+protected:
+    ProbeWidget* Add(const std::string& name, const Rect& rect, WidgetContainer* parent = nullptr) {
+        mWidgets.push_back(std::make_unique<ProbeWidget>(name, &mLog));
+        ProbeWidget* const w = mWidgets.back().get();
+        w->Resize(rect);
+        (parent ? parent : mManager.get())->AddWidget(w);
+        return w;
+    }
+    void TearDown() override { mManager->RemoveAllWidgets(false, true); }
+
+    FakeServices mServices;
+    std::vector<std::string> mLog;
+    std::unique_ptr<WidgetManager> mManager = MakeManager();
+    std::vector<std::unique_ptr<ProbeWidget>> mWidgets;
+};
+
+TEST_F(ManagerTest, HitTestFindsTheTopmostAndHonoursInsetsAndMouseVisibility) {
+    ProbeWidget* const back = Add("back", Rect(0, 0, 300, 300));
+    ProbeWidget* const front = Add("front", Rect(100, 100, 100, 100));
+    ProbeWidget* const child = Add("child", Rect(10, 10, 20, 20), front);
+    int lx = -1, ly = -1;
+    EXPECT_EQ(mManager->FindTopWidgetAt(150, 150, &lx, &ly), front);
+    EXPECT_EQ(lx, 50);
+    EXPECT_EQ(ly, 50);
+    EXPECT_EQ(mManager->FindTopWidgetAt(115, 115, &lx, &ly), child);
+    EXPECT_EQ(lx, 5);
+    EXPECT_EQ(mManager->FindTopWidgetAt(50, 50), back);
+
+    front->mMouseInsets = Insets(10, 0, 0, 0);
+    EXPECT_EQ(mManager->FindTopWidgetAt(105, 150), back) << "inside the rectangle, outside the insets";
+    front->mMouseVisible = false;
+    EXPECT_EQ(mManager->FindTopWidgetAt(150, 150), back);
+    EXPECT_EQ(mManager->FindTopWidgetAt(115, 115), child) << "children stay findable";
+
+    child->SetDisabled(true);
+    EXPECT_EQ(mManager->FindTopWidgetAt(115, 115), child);
+    EXPECT_EQ(mManager->GetWidgetAt(115, 115), nullptr);
+}
+
+TEST_F(ManagerTest, ModalLayerBlocksMouseAndFocusBelowIt) {
+    ProbeWidget* const below = Add("below", Rect(0, 0, 400, 400));
+    below->mWantsFocus = true;
+    ProbeWidget* const modal = Add("modal", Rect(100, 100, 100, 100));
+    mManager->MouseMove(10, 10);
+    mManager->MouseDown(10, 10, 1);
+    mLog.clear();
+
+    mManager->PushModalLayer(modal);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"below:leave", "below:up 10,10 b0 c1", "below:lostfocus"}));
+    EXPECT_EQ(mManager->GetWidgetAt(10, 10), nullptr);
+    EXPECT_EQ(mManager->GetWidgetAt(150, 150), modal);
+
+    mLog.clear();
+    mManager->PopModalLayer(below);  // not the newest layer
+    EXPECT_TRUE(mLog.empty());
+    mManager->PopModalLayer(modal);
+    EXPECT_EQ(mManager->mFocusWidget, below) << "the focus comes back";
+    EXPECT_EQ(mLog, (std::vector<std::string>{"below:gotfocus"}));
+    EXPECT_EQ(mManager->GetWidgetAt(10, 10), below);
+}
+
+TEST_F(ManagerTest, PoppingKeepsAFocusTakenMeanwhile) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
+    ProbeWidget* const dialog = Add("dialog", Rect(100, 100, 100, 100));
+    ProbeWidget* const field = Add("field", Rect(10, 10, 10, 10), dialog);
+    mManager->SetFocus(a);
+    mManager->PushModalLayer(dialog);
+    mManager->SetFocus(field);
+    mManager->PopModalLayer(dialog);
+    EXPECT_EQ(mManager->mFocusWidget, field);
+}
+
+TEST_F(ManagerTest, CaptureKeepsBothButtonsUntilTheLastRelease) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 100, 100));
+    Add("b", Rect(200, 0, 100, 100));
+    mManager->MouseMove(50, 50);
+    mManager->MouseDown(50, 50, 1);
+    mManager->MouseMove(250, 50);  // drag over b
+    mManager->MouseDown(250, 50, -1);
+    mManager->MouseUp(250, 50, 1);
+    EXPECT_EQ(mManager->mLastDownWidget, a);
+    mManager->MouseUp(250, 50, -1);
+    EXPECT_EQ(mManager->mLastDownWidget, nullptr);
+    // The second press moves the hover first, then still goes to the capture.
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter", "a:down 50,50 b0 c1", "a:drag 250,50", "a:leave",
+                                              "b:enter", "a:down 250,50 b1 c1", "a:up 250,50 b0 c1",
+                                              "a:up 250,50 b1 c1"}));
+}
+
+TEST_F(ManagerTest, DraggingOffAndBackLeavesAndReentersOnlyTheCapture) {
+    Add("a", Rect(0, 0, 100, 100));
+    Add("b", Rect(200, 0, 100, 100));
+    mManager->MouseMove(50, 50);
+    mManager->MouseDown(50, 50, 1);
+    mManager->MouseMove(250, 50);
+    mManager->MouseMove(60, 50);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter", "a:down 50,50 b0 c1", "a:drag 250,50", "a:leave",
+                                              "a:drag 60,50", "a:enter"}));
+}
+
+TEST_F(ManagerTest, ReleaseOverNothingOnlyMovesTheHover) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 100, 100));
+    mManager->MouseDown(500, 500, 1);
+    EXPECT_EQ(mManager->mDownButtons, 1);
+    mManager->MouseUp(50, 50, 1);
+    EXPECT_EQ(mManager->mDownButtons, 0);
+    EXPECT_EQ(mManager->mOverWidget, a);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter"}));
+}
+
+TEST_F(ManagerTest, DeactivationReleasesKeysAndKeepsTheFocusWidget) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
+    mManager->SetFocus(a);
+    mManager->KeyDown(16);
+    mManager->KeyDown(300);  // passed on, not recorded
+    mLog.clear();
+    mManager->LostFocus();
+    mManager->GotFocus();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:keyup 16", "a:lostfocus", "a:gotfocus"}));
+    EXPECT_FALSE(mManager->IsKeyDown(16));
+}
+
+TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
+    ProbeWidget* const b = Add("b", Rect(20, 0, 10, 10));
+    a->mTabNext = b;
+    b->mTabPrev = a;
+    mManager->SetFocus(a);
+    mManager->KeyDown(9);
+    EXPECT_EQ(mManager->mFocusWidget, b);
+    mManager->KeyDown(16);
+    mManager->KeyDown(9);
+    EXPECT_EQ(mManager->mFocusWidget, a);
+    mManager->KeyUp(16);
+
+    mLog.clear();
+    mManager->KeyDown(17);
+    mManager->KeyChar(9);  // no default-tab widget: nothing
+    mManager->KeyUp(9);    // Tab's release under Ctrl is not passed on
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:keydown 17"}));
+    mManager->mDefaultTab = b;
+    mManager->KeyChar(9);
+    EXPECT_EQ(mLog.back(), "b:char \t");
+}
+
+TEST_F(ManagerTest, FocusGoesOnlyToWidgetsOfThisManager) {
+    ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
+    ProbeWidget stranger("stranger", &mLog);
+    mManager->SetFocus(a);
+    mManager->SetFocus(&stranger);
+    EXPECT_EQ(mManager->mFocusWidget, nullptr);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:gotfocus", "a:lostfocus"}));
+    mManager->MouseWheel(2);  // no focus: dropped
+}
+
+TEST_F(ManagerTest, OverlaysDrawByPriorityThenQueueOrder) {
+    std::vector<std::string> order;
+    struct Queuer : ProbeWidget {
+        using ProbeWidget::ProbeWidget;
+        void Draw(Graphics*) override {
+            for (const int p : mQueue)
+                QueueOverlay(p);
+        }
+        std::vector<int> mQueue;
+    };
+    Queuer q1("q1", &mLog), q2("q2", &mLog), q3("q3", &mLog);
+    q1.mQueue = {5};
+    q2.mQueue = {1};
+    q3.mQueue = {5};
+    for (Queuer* q : {&q1, &q2, &q3})
+        mManager->AddWidget(q);
+    ProbeWidget* const high = Add("high", Rect(0, 0, 10, 10));
+    high->mPriority = 3;  // flushes the lower overlay before it draws
+    mManager->DrawDirtyWidgets();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"q2:overlay1", "high:draw", "q1:overlay5", "q3:overlay5"}));
+    mManager->RemoveAllWidgets();
+}
+
+TEST_F(ManagerTest, MouseMappingScalesIntoWidgetSpace) {
+    WidgetManager unsized;
+    int x = 7, y = 9;
+    unsized.MapMouseToWidgetSpace(x, y);  // no source size yet: left alone
+    EXPECT_EQ(x, 7);
+    mManager->Resize(Rect(0, 0, 1600, 1200), Rect(40, 0, 800, 600));
+    EXPECT_EQ(mManager->mWidth, 880);
+    x = 801;
+    y = 599;
+    mManager->MapMouseToWidgetSpace(x, y);
+    EXPECT_EQ(x, 440);
+    EXPECT_EQ(y, 299);
+}
+
+TEST_F(ManagerTest, WidgetDeletedFromItsOwnClickLivesUntilTheDispatchReturns) {
+    ProbeWidget* const doomed = new ProbeWidget("doomed", &mLog);
+    doomed->Resize(0, 0, 50, 50);
+    mManager->AddWidget(doomed);
+    doomed->mOnUp = [&] {
+        mManager->RemoveWidget(doomed);
+        DeferDelete(doomed);
+        doomed->Log("still here");
+    };
+    mManager->MouseMove(10, 10);
+    mManager->MouseDown(10, 10, 1);
+    mManager->MouseUp(10, 10, 1);
+    ASSERT_EQ(mServices.mDeferred.size(), 1u);
+    EXPECT_EQ(mManager->mOverWidget, nullptr);
+    EXPECT_EQ(mManager->mLastDownWidget, nullptr);
+    mServices.DeleteDeferred();
+    EXPECT_EQ(mLog.back(), "doomed:still here");
+    mManager->MouseMove(20, 20);  // the manager holds no reference to it
+}
+
+TEST(DeferredDelete, WithoutServicesTheNextFrameUpdateDeletes) {
+    auto manager = MakeManager();
+    std::vector<std::string> log;
+    struct Noisy : ProbeWidget {
+        using ProbeWidget::ProbeWidget;
+        ~Noisy() override { Log("deleted"); }
+    };
+    DeferDelete(new Noisy("n", &log));
+    EXPECT_TRUE(log.empty());
+    manager->RunFrameUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"n:deleted"}));
+}
+
+}  // namespace
+}  // namespace Quor::test
