@@ -6,43 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveFontHost.h"
 #include "framework/core/PakInterface.h"
 #include "framework/core/XMLParser.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageLib.h"
-#include "framework/graphics/ImageRef.h"
 #include "framework/graphics/MemoryImage.h"
 
 #if BRAMBLEWAY_DATA_BUILT
 namespace {
-
-// Serves the glyph sheets an image font asks for from the published archive, as the
-// application's shared-image cache will.
-class ArchiveFontHost : public Quor::FontHost {
-public:
-    ~ArchiveFontHost() override
-    {
-        for (auto& entry : mEntries)
-            delete entry->mImage;
-    }
-    void ShowErrorPopup(const std::string& text) override { mPopups.push_back(text); }
-    Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override
-    {
-        const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true));
-        if (file == nullptr)
-            return nullptr;
-        auto* image = new Quor::MemoryImage(nullptr);
-        image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
-        mEntries.push_back(std::make_unique<Quor::SharedImageEntry>());
-        mEntries.back()->mImage = image;
-        *loadedNow = true;
-        return mEntries.back().get();
-    }
-
-    std::vector<std::string> mPopups;
-    std::vector<std::unique_ptr<Quor::SharedImageEntry>> mEntries;
-};
 
 bool ArchiveHas(PakInterface& pak, const std::string& name)
 {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveFontHost.h"
 #include "StringTableCheck.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/core/PakInterface.h"
 #include "game/shell/StringTable.h"
 
@@ -297,6 +300,28 @@ TEST(StringsFile, EveryIdTheGameLooksUpExists) {
 }
 
 #if BRAMBLEWAY_DATA_BUILT
+TEST(StringsFile, EveryTextFitsItsBoxInTheGamesFonts) {
+  // The same boxes, measured and wrapped by the drawing context with the generated image fonts.
+  ASSERT_TRUE(gPakInterface->AddArchive((fs::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
+  ArchiveFontHost host;
+  Quor::ImageFont story(&host, "fonts\\story.txt");
+  Quor::ImageFont label(&host, "fonts\\labels.txt");
+  Quor::ImageFont legal(&host, "fonts\\legals.txt");
+  ASSERT_TRUE(host.mPopups.empty()) << host.mPopups.front();
+  for (const Box& box : Boxes()) {
+    Quor::ImageFont& font = box.font == S ? story : box.font == L ? label : legal;
+    Quor::Graphics g;
+    g.SetFont(&font);
+    const int room = std::max(1, box.height / box.font->lineHeight);
+    for (const char* id : box.ids) {
+      const auto it = Table().find(id);
+      if (it == Table().end()) continue;
+      const int lines = g.MeasureWrappedHeight(it->second, box.width) / std::max(1, font.GetLineSpacing());
+      EXPECT_LE(lines, room) << id << " needs " << lines << " lines in a box of " << box.width << " px";
+    }
+  }
+}
+
 TEST(StringsFile, TheRunFoldersArchiveServesTheTable) {
   PakInterface pak;
   ASSERT_TRUE(pak.AddArchive((fs::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
