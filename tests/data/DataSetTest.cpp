@@ -171,19 +171,28 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(datagen::LoadResourceTable(BRAMBLEWAY_RESOURCE_TABLE, rows_, error)) << error;
+#if BRAMBLEWAY_DATA_BUILT
+        // The build has staged the data set already: check that one, and let the determinism
+        // test compare a fresh run against it.
+        first_ = BRAMBLEWAY_DATASET_STAGE;
+#else
         first_ = MakeTempFolder();
         ASSERT_FALSE(first_.empty());
+        ownsFirst_ = true;
         ASSERT_EQ(RunGenerator(first_), 0);
+#endif
     }
     static void TearDownTestSuite() {
-        if (!first_.empty()) RemoveTree(first_);
+        if (ownsFirst_ && !first_.empty()) RemoveTree(first_);
     }
     static std::vector<ResourceRow> rows_;
     static std::string first_;
+    static bool ownsFirst_;
 };
 
 std::vector<ResourceRow> DataSet::rows_;
 std::string DataSet::first_;
+bool DataSet::ownsFirst_ = false;
 
 TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup) {
     std::vector<Entry> entries;
@@ -323,6 +332,8 @@ TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
     std::vector<std::string> a, b;
     ListFiles(first_, "", a);
     ListFiles(second, "", b);
+    // The build adds the hand-written string table to its staged set; the generator does not.
+    a.erase(std::remove(a.begin(), a.end(), "/properties/strings.xml"), a.end());
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
