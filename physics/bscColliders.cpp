@@ -22,11 +22,22 @@ namespace {
 // Five clips of a four-point polygon give at most 9 points, one clip at most 5.
 constexpr int kClipCapacity = 10;
 
-// The envelope of a primitive shape when it has that type, else null.
+template <typename T>
+constexpr int kindOf();
+template <>
+constexpr int kindOf<xPrimitiveCircle>() { return ePrimCircle; }
+template <>
+constexpr int kindOf<xPrimitiveBox>() { return ePrimBox; }
+template <>
+constexpr int kindOf<xPrimitiveLineSeg>() { return ePrimLineSeg; }
+
+// The envelope of a primitive shape when it has that type, else null. The kind tags answer what
+// a dynamic cast would, at a fraction of its cost per pair.
 template <typename T>
 T* envelopeOf(xShape* shape) {
-  xPrimitiveShape* const p = dynamic_cast<xPrimitiveShape*>(shape);
-  return p != nullptr ? dynamic_cast<T*>(p->getEnvelope()) : nullptr;
+  if (!shape->isPrimitiveShape()) return nullptr;
+  xPrimitive* const e = static_cast<xPrimitiveShape*>(shape)->getEnvelope();
+  return e != nullptr && e->builtinKind() == kindOf<T>() ? static_cast<T*>(e) : nullptr;
 }
 
 xMaterial* materialOf(xShape* shape) { return static_cast<xPrimitiveShape*>(shape)->getMaterial(); }
@@ -38,9 +49,8 @@ struct Frame {
   Vec2 x, y;
 
   explicit Frame(xShape* shape) {
-    const Vec3 placement = shape->absPlacement();
-    p = Vec2(placement.x, placement.y);
-    r = bscVec3ToMtx23(placement);
+    r = shape->absTransform();
+    p = bscGetOriginMtx(r);
     x = bscGetCol23Mtx(r, 0);
     y = bscGetCol23Mtx(r, 1);
   }
