@@ -59,6 +59,11 @@ struct Frame {
   Vec2 toLocalPoint(const Vec2& world) const { return bscTransReverseDirMtx23(r, world - p); }
 };
 
+Vec2 centreOf(xShape* shape) {
+  const Vec3 placement = shape->absPlacement();
+  return Vec2(placement.x, placement.y);
+}
+
 void report(xShape* a, xShape* b, const Vec2& point, float depth, const Vec2& normal) {
   if (!bscFiniteV2(point) || !std::isfinite(depth) || !bscFiniteV2(normal)) return;
   xCollisionContext* const collision = bscWorldCollisionContext();
@@ -96,17 +101,18 @@ void bscCollideCircleCircle(xShape* a, xShape* b) {
   const xPrimitiveCircle* const ca = envelopeOf<xPrimitiveCircle>(a);
   const xPrimitiveCircle* const cb = envelopeOf<xPrimitiveCircle>(b);
   if (ca == nullptr || cb == nullptr) return;
-  const Frame fa(a), fb(b);
+  // Circles need only their centres: no transform to fetch for the many pairs that miss.
+  const Vec2 pa = centreOf(a), pb = centreOf(b);
   const float ra = ca->radius, rb = cb->radius;
 
-  const float dist = bscLenV2(fa.p - fb.p);
+  const float dist = bscLenV2(pa - pb);
   if (!std::isfinite(dist) || dist > ra + rb) return;  // touching still counts
-  const Vec2 v = fb.p - fa.p;
+  const Vec2 v = pb - pa;
   const float len = bscLenV2(v);
   if (!std::isfinite(len) || len < 1e-5f) return;  // coincident centres: no direction
   const Vec2 n = v / len;
   setTestedBoth(a, b);
-  report(a, b, fa.p + n * ra, ra + rb - dist, n);
+  report(a, b, pa + n * ra, ra + rb - dist, n);
 }
 
 void bscCollideCircleBox(xShape* a, xShape* b) {
