@@ -22,11 +22,22 @@ namespace {
 // Five clips of a four-point polygon give at most 9 points, one clip at most 5.
 constexpr int kClipCapacity = 10;
 
-// The envelope of a primitive shape when it has that type, else null.
+template <typename T>
+constexpr int kindOf();
+template <>
+constexpr int kindOf<xPrimitiveCircle>() { return ePrimCircle; }
+template <>
+constexpr int kindOf<xPrimitiveBox>() { return ePrimBox; }
+template <>
+constexpr int kindOf<xPrimitiveLineSeg>() { return ePrimLineSeg; }
+
+// The envelope of a primitive shape when it has that type, else null. The kind tags answer what
+// a dynamic cast would, at a fraction of its cost per pair.
 template <typename T>
 T* envelopeOf(xShape* shape) {
-  xPrimitiveShape* const p = dynamic_cast<xPrimitiveShape*>(shape);
-  return p != nullptr ? dynamic_cast<T*>(p->getEnvelope()) : nullptr;
+  if (!shape->isPrimitiveShape()) return nullptr;
+  xPrimitive* const e = static_cast<xPrimitiveShape*>(shape)->getEnvelope();
+  return e != nullptr && e->builtinKind() == kindOf<T>() ? static_cast<T*>(e) : nullptr;
 }
 
 xMaterial* materialOf(xShape* shape) { return static_cast<xPrimitiveShape*>(shape)->getMaterial(); }
@@ -38,9 +49,8 @@ struct Frame {
   Vec2 x, y;
 
   explicit Frame(xShape* shape) {
-    const Vec3 placement = shape->absPlacement();
-    p = Vec2(placement.x, placement.y);
-    r = bscVec3ToMtx23(placement);
+    r = shape->absTransform();
+    p = bscGetOriginMtx(r);
     x = bscGetCol23Mtx(r, 0);
     y = bscGetCol23Mtx(r, 1);
   }
@@ -48,6 +58,11 @@ struct Frame {
   Vec2 toWorldPoint(const Vec2& local) const { return bscTransDirMtx23(r, local) + p; }
   Vec2 toLocalPoint(const Vec2& world) const { return bscTransReverseDirMtx23(r, world - p); }
 };
+
+Vec2 centreOf(xShape* shape) {
+  const Vec3 placement = shape->absPlacement();
+  return Vec2(placement.x, placement.y);
+}
 
 void report(xShape* a, xShape* b, const Vec2& point, float depth, const Vec2& normal) {
   if (!bscFiniteV2(point) || !std::isfinite(depth) || !bscFiniteV2(normal)) return;
@@ -86,17 +101,18 @@ void bscCollideCircleCircle(xShape* a, xShape* b) {
   const xPrimitiveCircle* const ca = envelopeOf<xPrimitiveCircle>(a);
   const xPrimitiveCircle* const cb = envelopeOf<xPrimitiveCircle>(b);
   if (ca == nullptr || cb == nullptr) return;
-  const Frame fa(a), fb(b);
+  // Circles need only their centres: no transform to fetch for the many pairs that miss.
+  const Vec2 pa = centreOf(a), pb = centreOf(b);
   const float ra = ca->radius, rb = cb->radius;
 
-  const float dist = bscLenV2(fa.p - fb.p);
+  const float dist = bscLenV2(pa - pb);
   if (!std::isfinite(dist) || dist > ra + rb) return;  // touching still counts
-  const Vec2 v = fb.p - fa.p;
+  const Vec2 v = pb - pa;
   const float len = bscLenV2(v);
   if (!std::isfinite(len) || len < 1e-5f) return;  // coincident centres: no direction
   const Vec2 n = v / len;
   setTestedBoth(a, b);
-  report(a, b, fa.p + n * ra, ra + rb - dist, n);
+  report(a, b, pa + n * ra, ra + rb - dist, n);
 }
 
 void bscCollideCircleBox(xShape* a, xShape* b) {

@@ -1,6 +1,12 @@
 #include "xParagon.h"
 
+#include <cstring>
+
 namespace BriscaPHX2D {
+
+namespace {
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
 
 Vec3 bscComposePlacement(const Vec3& a, const Vec3& r) {
   return Vec3(bscVec3ToMtx23(a) * Vec2(r.x, r.y), a.angle + r.angle);
@@ -126,7 +132,27 @@ void xParagon::setAbsPlacement(const Vec3& placement) {
 
 Vec3 xParagon::absPlacement() {
   if (m_ascendant == nullptr) return m_relPlacement;
-  return bscComposePlacement(m_ascendant->absPlacement(), m_relPlacement);
+  const Vec3 parentAbs = m_ascendant->absPlacement();
+  PlacementMemo& memo = m_absMemo;
+  if (memo.valid && sameBits(memo.parentAbs, parentAbs) && sameBits(memo.rel, m_relPlacement)) return memo.abs;
+  // The parent's transform is what bscComposePlacement would build from parentAbs.
+  const Mtx23 parentTransform = m_ascendant->absTransform();
+  memo.abs = Vec3(parentTransform * Vec2(m_relPlacement.x, m_relPlacement.y), parentAbs.angle + m_relPlacement.angle);
+  memo.parentAbs = parentAbs;
+  memo.rel = m_relPlacement;
+  memo.valid = true;
+  return memo.abs;
+}
+
+Mtx23 xParagon::absTransform() {
+  const Vec3 placement = absPlacement();
+  TransformMemo& memo = m_transformMemo;
+  if (!memo.valid || !sameBits(memo.placement, placement)) {
+    memo.transform = bscVec3ToMtx23(placement);
+    memo.placement = placement;
+    memo.valid = true;
+  }
+  return memo.transform;
 }
 
 void xParagon::destroyHierarchy() {

@@ -84,7 +84,9 @@ void xShape::getCSPos(int position[4], int& level) const {
 }
 
 xPrimitiveShape::xPrimitiveShape()
-    : m_envelope(nullptr), m_material(xMaterialDispatcher::Instance()->defaultMaterial()) {}
+    : m_envelope(nullptr), m_material(xMaterialDispatcher::Instance()->defaultMaterial()) {
+  m_isPrimitiveShape = true;
+}
 
 xPrimitiveShape::~xPrimitiveShape() {
   delete m_envelope;  // through its virtual destructor: freed by the side that made it
@@ -95,7 +97,7 @@ float xPrimitiveShape::getTunnelingFreeMoveRatio(const Vec3&, const Vec3&) { ret
 
 Box2 xPrimitiveShape::getAbsBoundingBox() {
   if (m_envelope == nullptr) return g_b2Empty;
-  return bscTransformBox2Mtx23(bscVec3ToMtx23(absPlacement()), m_envelope->getBoundingBox());
+  return bscTransformBox2Mtx23(absTransform(), m_envelope->getBoundingBox());
 }
 
 int xPrimitiveShape::getColliderID() { return m_envelope != nullptr ? m_envelope->getType() : -1; }

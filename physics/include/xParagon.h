@@ -54,6 +54,9 @@ class BSC_API xParagon {
   virtual Vec3 getRelPlacement();
   virtual void setAbsPlacement(const Vec3& placement);
   virtual Vec3 absPlacement();
+  // The absolute placement as a transform. Remembered with the placement it was made from, so
+  // the sine and cosine are taken once for as long as the placement stays the same.
+  Mtx23 absTransform();
 
   void setOwner(xEntity* e) { m_owner = e; }
   xEntity* getOwner() const { return m_owner; }
@@ -99,6 +102,22 @@ class BSC_API xParagon {
 
  private:
   void unlinkFromParent();
+
+  // Results remembered with their exact inputs (compared bit for bit), so a repeated question
+  // gives the very same answer without the trigonometry; nothing needs invalidating.
+  struct PlacementMemo {
+    bool valid = false;
+    Vec3 parentAbs;
+    Vec3 rel;
+    Vec3 abs;
+  };
+  struct TransformMemo {
+    bool valid = false;
+    Vec3 placement;
+    Mtx23 transform;
+  };
+  PlacementMemo m_absMemo;
+  TransformMemo m_transformMemo;
 };
 
 // a ∘ r: the placement r given in the frame of a, expressed in a's parent frame.

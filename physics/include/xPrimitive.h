@@ -19,12 +19,18 @@ class BSC_API xPrimitive {
  public:
   virtual ~xPrimitive();
   virtual int getType() = 0;
+  // Which of the library's own primitive classes this object is (it may be derived from it),
+  // or -1 for any other: lets the colliders take the geometry without a dynamic cast.
+  int builtinKind() const { return m_builtinKind; }
   // In the primitive's own frame; the empty box in the base.
   virtual Box2 getBoundingBox();
   // Moment of inertia per unit mass about the origin; -1 in the base.
   virtual float inertia();
   // Area; -1 in the base.
   virtual float volume();
+
+ protected:
+  int m_builtinKind = -1;  // an ePrimitveObj, set by the library's own primitive classes
 };
 
 class BSC_API xPrimitiveBox : public xPrimitive {

@@ -61,6 +61,9 @@ class BSC_API xShape : public xParagon {
   // address, so that runs, and demo replays, find the same contacts in the same order.
   uint64_t serial() const { return m_serial; }
 
+  // Whether this is an xPrimitiveShape (or derived from it), known without a dynamic cast.
+  bool isPrimitiveShape() const { return m_isPrimitiveShape; }
+
  protected:
   xBody* m_mainBody;  // null for a static shape
   uint8_t m_queried;
@@ -68,6 +71,7 @@ class BSC_API xShape : public xParagon {
   int32_t m_csPos[4];  // min x, min y, max x, max y; (0, 0, -1, -1) when not filed
   int32_t m_csLevel;   // -1 when not filed
   uint64_t m_serial;
+  bool m_isPrimitiveShape = false;
 };
 
 class BSC_API xPrimitiveShape : public xShape {
