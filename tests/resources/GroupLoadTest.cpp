@@ -136,6 +136,17 @@ TEST_F(GroupLoadTest, ImageLoadFlagsAreAppliedToTheImage) {
     EXPECT_TRUE(sheet->WantsDropBits());
 }
 
+// A surface is wanted only for images without partial alpha; such an image gives up its bits.
+TEST_F(GroupLoadTest, DisplaySurfaceImagesDropTheirBitsUnlessTheyHavePartialAlpha) {
+    folder.WritePng("opaque.png", 2, 2, 0xFF204060);
+    folder.WritePng("soft.png", 2, 2, 0x80204060);
+    Read(R"(<Resources id="g"><Image id="OPAQUE" path="opaque.png" ddsurface="" nopal=""/>
+<Image id="SOFT" path="soft.png" ddsurface="" nopal=""/></Resources>)");
+    ASSERT_TRUE(manager.LoadGroup("g")) << manager.GetFailureText();
+    EXPECT_TRUE(ImageOf("OPAQUE")->WantsDropBits());
+    EXPECT_FALSE(ImageOf("SOFT")->WantsDropBits());
+}
+
 TEST_F(GroupLoadTest, AnAlphaImageGivesEveryPixelItsAlpha) {
     folder.WritePng("pic.png", 2, 1, 0xFF112233);
     folder.WritePng("mask.png", 2, 1, 0, {0xFF000080, 0xFF0000FF});
