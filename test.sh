@@ -11,20 +11,20 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
-echo "== Build and test"
+echo "== Build and test ($(date +%T))"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 
 if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
-  echo "== Sanitizers (address, undefined behaviour)"
+  echo "== Sanitizers (address, undefined behaviour) ($(date +%T))"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAMBLEWAY_SANITIZE=ON \
         -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror >/dev/null
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE nosan
 
-  echo "== Fuzz targets (a few seconds each)"
+  echo "== Fuzz targets (a few seconds each) ($(date +%T))"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_FUZZ=ON \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
@@ -37,4 +37,4 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
     rm -rf "$corpus" "$corpus.log"
   done
 fi
-echo "== All tests passed"
+echo "== All tests passed ($(date +%T))"

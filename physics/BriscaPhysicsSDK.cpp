@@ -11,6 +11,7 @@
 #include "xShape.h"
 
 #include <cassert>
+#include <cmath>
 #include <new>
 
 namespace BriscaPHX2D {
@@ -53,6 +54,8 @@ void BriscaPhysicsSDK::init() {
 }
 
 void BriscaPhysicsSDK::updateF(float dt) {
+  // A step that is not a positive finite length would poison every velocity and the clock.
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   m_timeStep = dt;
   m_stepping = true;
   if (m_physicsContext != nullptr) m_physicsContext->updateF(dt);

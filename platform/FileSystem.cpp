@@ -249,13 +249,16 @@ int64_t FileModifiedTime(const std::string& path)
     return static_cast<int64_t>(st.st_mtime);
 }
 
+int OpenForReading(const std::string& path)
+{
+    const std::string found = FindExistingPath(path);
+    return found.empty() ? -1 : ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    const std::string found = FindExistingPath(path);
-    if (found.empty())
-        return false;
-    const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0)
         return false;
     bool ok = true;

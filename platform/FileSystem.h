@@ -32,6 +32,9 @@ bool DirectoryExists(const std::string& path);
 // at the end.
 bool MakeDirectories(const std::string& path, unsigned mode = 0700);
 
+// Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened.
+int OpenForReading(const std::string& path);
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk and renames

@@ -17,10 +17,7 @@ MappedFile::~MappedFile()
 bool MappedFile::Open(const std::string& path)
 {
     Close();
-    const std::string found = FindExistingPath(path);
-    if (found.empty())
-        return false;
-    const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0)
         return false;
     struct stat st {};

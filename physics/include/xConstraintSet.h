@@ -70,6 +70,11 @@ class BSC_API xConstraintSet {
   xConstraintSet* getPrevInBody(xBody* body) const;
 
  protected:
+  // Takes the set out of one body's chain; next is the set's own link for that body.
+  void unlinkFromChain(xBody* body, xConstraintSet* next);
+  // Sets this set's link for that body.
+  void setNextInBody(xBody* body, xConstraintSet* next);
+
   xBody* m_bodySrc;
   xConstraintSet* m_nextInSrc;
   xBody* m_bodyDst;  // null: the world

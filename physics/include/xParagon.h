@@ -26,6 +26,7 @@ class BSC_API xParagon {
     kInitialized = 1u << 4,      // set by initialize(); only such children get move notifications
     kAddedToCS = 1u << 5,        // the shape is in the broad phase
     kFluidForces = 1u << 6,      // exempt from gravity for the next sub-step
+    kInIsland = 1u << 7,         // taken into an island of the step under way
   };
 
   // A root at the zero placement, flags clear, no owner.
@@ -75,6 +76,9 @@ class BSC_API xParagon {
   void setFluidForces() { m_flags |= kFluidForces; }
   void clearFluidForces() { m_flags &= ~uint32_t(kFluidForces); }
   bool isFluidForces() const { return (m_flags & kFluidForces) != 0; }
+  void setInIsland() { m_flags |= kInIsland; }
+  void clearInIsland() { m_flags &= ~uint32_t(kInIsland); }
+  bool isInIsland() const { return (m_flags & kInIsland) != 0; }
   // The whole flag word (the initialized bit has no accessor of its own).
   uint32_t flags() const { return m_flags; }
 

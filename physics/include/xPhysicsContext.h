@@ -14,6 +14,7 @@
 namespace BriscaPHX2D {
 
 class xBody;
+class xConstraintSet;
 class xContactConstraint;
 class xIntegrator;
 class xSolverLCP;
@@ -22,10 +23,11 @@ class BSC_API xPhysicsContext {
  public:
   // Empty lists with room for 64 bodies and 64 active ones; one integrator and one solver.
   xPhysicsContext();
-  // Frees its lists; deletes neither the bodies nor the integrator and solver.
+  // Frees its lists, the integrator and the solver; the bodies belong to their entities.
   ~xPhysicsContext();
-  xPhysicsContext(const xPhysicsContext&) = default;
-  xPhysicsContext& operator=(const xPhysicsContext&) = default;
+  // The context owns its integrator, solver and contact constraints: copies would share them.
+  xPhysicsContext(const xPhysicsContext&) = delete;
+  xPhysicsContext& operator=(const xPhysicsContext&) = delete;
 
   // Lists b once.
   void addBody(xBody* b);
@@ -42,7 +44,7 @@ class BSC_API xPhysicsContext {
   int activeBodiesCount() const { return m_activeBodies.size(); }
   int groups() const { return m_groups; }
 
-  // The world step.
+  // The world step; a step that is not a positive finite length does nothing.
   void updateF(float dt);
 
   // This step's contacts, filled by contact generation; kept until the next step begins.
@@ -60,6 +62,16 @@ class BSC_API xPhysicsContext {
   xArray<xSolverLCP*> m_solvers;
   int m_currentSolver;
   int m_groups;  // islands solved in the last step
+
+  // Storage kept from step to step so that a warm step allocates nothing: spare contact
+  // constraints for reuse, and the island working lists.
+  xArray<xContactConstraint*> m_spareContacts;  // owned, released from every chain
+  xArray<xBody*> m_remaining;
+  xArray<xBody*> m_islandBodies;
+  xArray<xConstraintSet*> m_islandJoints;
+  xArray<xBody*> m_takenBodies;  // every body of this step's islands, to clear their marks
+
+  void buildAndSolveIslands(float dt);
 };
 
 }  // namespace BriscaPHX2D

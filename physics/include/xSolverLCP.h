@@ -141,8 +141,29 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
              float dt) override;
   virtual void formAllEquations(xArray<xConstraintSet*>& constraints, xEquationStream& eq, xBodyStream& bs);
 
+  // A row's last change beside its index, the sort key of a pass.
+  struct RowKey {
+    float change;
+    int row;
+  };
+  // The visiting order of a pass over n rows: largest change first, equal changes by row index, a
+  // NaN change as 0. keys is scratch room for n entries.
+  static void sortRows(int* order, RowKey* keys, const float* change, int n);
+
+  // One row as the passes use it, copied from the equation stream and back.
+  struct PackedRow {
+    float jSrc[3], jDst[3];
+    float impSrc[3], impDst[3];
+    float targetOverH, invEffMass, lower, upper;
+    float lambda, lambdaPrev, change, rhs;
+    int colSrc, colDst, boundRow;
+    bool rotSrc, rotDst;
+  };
+
  protected:
   xArray<int> m_rowsPerConstraint;
+  xArray<RowKey> m_sortKeys;  // scratch of the passes' sort; grows only
+  xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
 };
 
 }  // namespace BriscaPHX2D

@@ -1,0 +1,56 @@
+// Font descriptors on arbitrary text: parsed with a host that serves one small glyph sheet for
+// every image, then measured and drawn at two sizes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
+
+namespace {
+
+class SheetHost : public Quor::FontHost {
+public:
+    SheetHost() {
+        std::vector<uint32_t> pixels(32 * 16);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (i % 3) ? 0xFFFFFFFFu : 0x80FF0000u;
+        mSheet.SetBits(pixels.data(), 32, 16, true);
+        mEntry.mImage = &mSheet;
+    }
+    void ShowErrorPopup(const std::string&) override {}
+    Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override {
+        *loadedNow = false;
+        return path.find("missing") == std::string::npos ? &mEntry : nullptr;
+    }
+
+private:
+    Quor::MemoryImage mSheet{nullptr};
+    Quor::SharedImageEntry mEntry;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SheetHost host;
+    auto* fontData = new Quor::FontData();
+    fontData->LoadFromText(&host, "fonts/fuzz.txt", std::string(reinterpret_cast<const char*>(data), size));
+    {
+        Quor::ImageFont font(fontData);
+        Quor::MemoryImage target(nullptr);
+        const std::vector<uint32_t> pixels(64 * 32, 0xFF000000u);
+        target.SetBits(pixels.data(), 64, 32, true);
+        Quor::Graphics g(&target);
+        g.SetFont(&font);
+        const std::string text = "AaBb Hello ^FF0000^World\n";
+        g.DrawWrappedText(text, Quor::Rect(0, 0, 40, 0));
+        font.AddTag("BOLD");
+        font.SetPointSize(font.GetPointSize() * 2 + 1);
+        g.DrawTaggedString(text, 1, 20, 64, 0);
+        font.StringWidth(text);
+        font.LookupDefine("A");
+    }
+    return 0;
+}
