@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "framework/core/XMLParser.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceHost.h"
 
@@ -64,8 +65,7 @@ void ResourceManager::SoundRes::DeleteResource() {
 }
 
 void ResourceManager::FontRes::DeleteResource() {
-    if (mFont && mHost)
-        mHost->DeleteFont(mFont);
+    delete mFont;
     mFont = nullptr;
     delete mImage;
     mImage = nullptr;
@@ -298,7 +298,7 @@ bool ResourceManager::ParseImageElement(const XMLItem& element) {
 }
 
 bool ResourceManager::ParseFontElement(const XMLItem& element) {
-    auto* const res = static_cast<FontRes*>(ParseEntry(element, std::make_unique<FontRes>(mHost), mFontMap));
+    auto* const res = static_cast<FontRes*>(ParseEntry(element, std::make_unique<FontRes>(), mFontMap));
     if (!res)
         return false;
 

@@ -97,7 +97,7 @@ public:
 
     class FontRes : public BaseRes {
     public:
-        explicit FontRes(ResourceHost* host) : BaseRes(ResType_Font), mHost(host) {}
+        FontRes() : BaseRes(ResType_Font) {}
         ~FontRes() override { DeleteResource(); }
         void DeleteResource() override;
 
@@ -111,9 +111,6 @@ public:
         bool mUnderline = false;
         bool mShadow = false;
         int mSize = 0;
-
-    private:
-        ResourceHost* mHost;  // not owned
     };
 
     // Entries by exact id, owned.

@@ -2,8 +2,11 @@
 #include <cstring>
 
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SysFont.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManager.h"
 
@@ -232,31 +235,40 @@ bool ResourceManager::LoadSoundResource(SoundRes* res) {
 bool ResourceManager::LoadFontResource(FontRes* res) {
     Font* font = nullptr;
     if (res->mSysFont) {
-        // The old platform could not make bold faces reliably: it draws them bold itself.
+        // The old platform could not make bold faces reliably: the font draws itself bold.
         const bool simulateBold = IsWindows9x() && res->mBold;
-        font = mHost->MakeSysFont(res->mPath, res->mSize, res->mBold && !simulateBold, res->mItalic, res->mUnderline,
-                                  res->mShadow, simulateBold);
+        auto* const sysFont = new SysFont(res->mPath, res->mSize, res->mBold && !simulateBold, res->mItalic,
+                                          res->mUnderline);
+        sysFont->mDrawShadow = res->mShadow;
+        sysFont->mSimulateBold = simulateBold;
+        font = sysFont;
     } else if (!res->mImagePath.empty()) {
         Image* const glyphs = mHost->LoadImageFile(res->mImagePath, true);
         if (!glyphs)
             return Fail(Format("Failed to load image: %s", res->mImagePath.c_str()));
-        delete res->mImage;
+        delete res->mImage;  // a reload after a failed one
         res->mImage = glyphs;
-        font = mHost->MakeLegacyImageFont(glyphs, res->mPath);
+        font = new ImageFont(glyphs, res->mPath);
     } else if (res->mPath.compare(0, 5, "!ref:") == 0) {
         const std::string refId = res->mPath.substr(5);
         const Font* const source = GetFont(refId);
         if (!source)
             return Fail("Ref font not found: " + refId);
-        font = mHost->DuplicateFont(source);
+        font = source->Duplicate();
     } else {
-        font = mHost->MakeImageFont(res->mPath);
+        font = new ImageFont(mHost->GetFontHost(), res->mPath);
     }
 
-    if (!font || !mHost->FinishImageFont(font, SplitTags(res->mTags))) {
-        if (font)
-            mHost->DeleteFont(font);
-        return Fail(Format("Failed to load font: %s", res->mPath.c_str()));
+    if (auto* const imageFont = dynamic_cast<ImageFont*>(font)) {
+        if (!imageFont->GetFontData() || !imageFont->GetFontData()->IsInitialized()) {
+            delete font;
+            return Fail(Format("Failed to load font: %s", res->mPath.c_str()));
+        }
+        if (!res->mTags.empty()) {
+            for (const std::string& tag : SplitTags(res->mTags))
+                imageFont->AddTag(tag);
+            imageFont->Prepare();
+        }
     }
     res->mFont = font;
     OnResourceLoaded(res);

@@ -1,7 +1,8 @@
-// The application's part for resource manager tests: a shared-image cache over real image files,
-// 256 sound slots that remember their settings, and fonts that are plain records.
+// The application's part for resource manager tests: a shared-image cache over real image files
+// (on the disk or in an archive) and 256 sound slots that remember their settings.
 #pragma once
 
+#include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageRef.h"
 #include "framework/graphics/MemoryImage.h"
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace restest {
-
-// Stands for a font; the manager only holds, duplicates and deletes fonts through the host.
-struct FakeFont {
-    std::string kind;  // "sys", "image", "legacy"
-    std::string path;
-    int pointSize = 0;
-    bool bold = false, italic = false, underline = false, shadow = false, simulateBold = false;
-    bool loaded = true;
-    std::vector<std::string> tags;
-    bool prepared = false;
-};
-
-inline FakeFont* AsFake(Quor::Font* font) { return reinterpret_cast<FakeFont*>(font); }
 
 struct FakeSoundSlot {
     std::string path;
@@ -81,65 +69,37 @@ public:
     }
     void ReleaseSound(unsigned id) override { sounds.erase(int(id)); }
 
-    Quor::Font* MakeSysFont(const std::string& face, int pointSize, bool bold, bool italic, bool underline,
-                            bool drawShadow, bool simulateBold) override {
-        FakeFont* const font = NewFont("sys", face);
-        font->pointSize = pointSize;
-        font->bold = bold;
-        font->italic = italic;
-        font->underline = underline;
-        font->shadow = drawShadow;
-        font->simulateBold = simulateBold;
-        return Track(font);
-    }
-    Quor::Font* MakeImageFont(const std::string& descriptorPath) override {
-        FakeFont* const font = NewFont("image", descriptorPath);
-        font->loaded = !missingFonts.count(descriptorPath);
-        return Track(font);
-    }
-    Quor::Font* MakeLegacyImageFont(Quor::Image*, const std::string& metricsPath) override {
-        return Track(NewFont("legacy", metricsPath));
-    }
-    Quor::Font* DuplicateFont(const Quor::Font* font) override {
-        return Track(new FakeFont(*reinterpret_cast<const FakeFont*>(font)));
-    }
-    bool FinishImageFont(Quor::Font* font, const std::vector<std::string>& tags) override {
-        FakeFont* const fake = AsFake(font);
-        if (fake->kind == "sys")
-            return true;
-        if (!fake->loaded)
-            return false;
-        fake->tags.insert(fake->tags.end(), tags.begin(), tags.end());
-        fake->prepared = !tags.empty();
-        return true;
-    }
-    void DeleteFont(Quor::Font* font) override {
-        liveFonts.erase(AsFake(font));
-        delete AsFake(font);
-    }
+    Quor::FontHost* GetFontHost() override { return &fontHost; }
 
     // Set by the tests.
     bool hardware3D = false;
     std::set<std::string> missingSounds;
-    std::set<std::string> missingFonts;
 
     // What the manager did.
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Quor::SharedImageEntry>> cache;
     std::vector<int> alphaColorsSeen;
     std::map<int, FakeSoundSlot> sounds;
-    std::set<FakeFont*> liveFonts;
 
 private:
-    static FakeFont* NewFont(const std::string& kind, const std::string& path) {
-        auto* font = new FakeFont;
-        font->kind = kind;
-        font->path = path;
-        return font;
-    }
-    Quor::Font* Track(FakeFont* font) {
-        liveFonts.insert(font);
-        return reinterpret_cast<Quor::Font*>(font);
-    }
+    // Image fonts load their glyph images through the same cache.
+    class CacheFontHost : public Quor::FontHost {
+    public:
+        explicit CacheFontHost(FakeResourceHost& owner) : mOwner(owner) {}
+        void ShowErrorPopup(const std::string&) override {}
+        Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override {
+            bool isNew = false;
+            mOwner.AcquireSharedImage(path, "", isNew);
+            if (loadedNow)
+                *loadedNow = isNew;
+            Quor::SharedImageEntry* const entry = mOwner.cache[{path, ""}].get();
+            return entry->mImage ? entry : nullptr;
+        }
+
+    private:
+        FakeResourceHost& mOwner;
+    };
+
+    CacheFontHost fontHost{*this};
 
     // A blank image for a '!' name, else the file's pixels; null when it cannot be read.
     static Quor::MemoryImage* MakeImage(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SysFont.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ namespace {
 
 using Quor::ResourceManager;
 using Quor::ResourceManagerException;
-using restest::AsFake;
 using restest::FakeResourceHost;
 using restest::TestFolder;
 
@@ -54,12 +54,10 @@ TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
   <Sound id="CLICK" path="click" volume="0.5" pan="-2000"/>
   <Sound id="PLAIN" path="plain"/>
   <Font id="SYS" path="!sys:Arial" size="10" bold="" italic="" shadow=""/>
-  <Font id="DESC" path="desc.txt" tags="red, big
-	small,"/>
   <Font id="COPY" path="!ref:SYS"/>
 </Resources>)");
-    EXPECT_EQ(manager.GetGroupResourceCount("Menu"), 6);
-    EXPECT_EQ(LoadStepByStep("Menu"), 6);
+    EXPECT_EQ(manager.GetGroupResourceCount("Menu"), 5);
+    EXPECT_EQ(LoadStepByStep("Menu"), 5);
     EXPECT_FALSE(manager.HasFailed()) << manager.GetFailureText();
     EXPECT_FALSE(manager.IsGroupLoaded("Menu"));  // only LoadGroup marks it
 
@@ -78,21 +76,13 @@ TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
     EXPECT_DOUBLE_EQ(host.sounds.at(1).volume, 1.0);
     EXPECT_EQ(host.sounds.at(1).pan, 0);
 
-    const restest::FakeFont* const sys = AsFake(manager.GetFontOrThrow("SYS"));
-    EXPECT_EQ(sys->kind, "sys");
-    EXPECT_EQ(sys->path, "Arial");
-    EXPECT_EQ(sys->pointSize, 10);
-    EXPECT_TRUE(sys->bold);
-    EXPECT_FALSE(sys->simulateBold);
-    EXPECT_TRUE(sys->italic);
-    EXPECT_TRUE(sys->shadow);
-    const restest::FakeFont* const desc = AsFake(manager.GetFontOrThrow("DESC"));
-    EXPECT_EQ(desc->path, folder.Path("desc.txt"));
-    EXPECT_EQ(desc->tags, (std::vector<std::string>{"red", "big", "small"}));
-    EXPECT_TRUE(desc->prepared);
-    const restest::FakeFont* const copy = AsFake(manager.GetFontOrThrow("COPY"));
+    auto* const sys = dynamic_cast<Quor::SysFont*>(manager.GetFontOrThrow("SYS"));
+    ASSERT_NE(sys, nullptr);
+    EXPECT_TRUE(sys->mDrawShadow);
+    EXPECT_FALSE(sys->mSimulateBold);
+    Quor::Font* const copy = manager.GetFontOrThrow("COPY");
     EXPECT_NE(copy, sys);
-    EXPECT_EQ(copy->path, "Arial");
+    EXPECT_NE(dynamic_cast<Quor::SysFont*>(copy), nullptr);
 
     // Loaded already: nothing more to do.
     EXPECT_EQ(LoadStepByStep("Menu"), 0);
@@ -214,12 +204,11 @@ TEST_F(GroupLoadTest, DeletingTheEmptyGroupUnloadsEverything) {
     ASSERT_TRUE(manager.LoadGroup("Two"));
     manager.DeleteGroup("");
     EXPECT_TRUE(host.sounds.empty());
-    EXPECT_TRUE(host.liveFonts.empty());
     EXPECT_EQ(manager.GetFont("F"), nullptr);
     EXPECT_EQ(manager.GetGroupResourceCount(""), 3);  // entries stay defined
 }
 
-TEST_F(GroupLoadTest, DestroyingTheManagerReleasesSoundsAndFonts) {
+TEST_F(GroupLoadTest, DestroyingTheManagerReleasesItsSounds) {
     auto owned = std::make_unique<ResourceManager>(&host);
     ASSERT_TRUE(owned->ReadManifest(folder.WriteManifest(
         R"(<Resources id="g"><Sound id="S" path="s"/><Font id="F" path="!sys:Arial" size="9"/></Resources>)")));
@@ -227,7 +216,6 @@ TEST_F(GroupLoadTest, DestroyingTheManagerReleasesSoundsAndFonts) {
     EXPECT_FALSE(host.sounds.empty());
     owned.reset();
     EXPECT_TRUE(host.sounds.empty());
-    EXPECT_TRUE(host.liveFonts.empty());
 }
 
 struct BadLoad {
@@ -242,7 +230,6 @@ TEST_P(BadLoadTest, StopsTheGroupAndKeepsWhatLoadedBefore) {
     folder.WritePng("ok.png", 2, 2, 0xFF000000);
     folder.WritePng("small.png", 1, 1, 0xFF000000);
     host.missingSounds.insert(folder.Path("missing.ogg"));
-    host.missingFonts.insert(folder.Path("broken.txt"));
     Read(std::string(R"(<Resources id="g"><Image id="OK" path="ok.png"/>)") + GetParam().section + "</Resources>");
 
     EXPECT_FALSE(manager.LoadGroup("g"));
@@ -251,7 +238,6 @@ TEST_P(BadLoadTest, StopsTheGroupAndKeepsWhatLoadedBefore) {
         expected.replace(at, 1, folder.Path(""));
     EXPECT_EQ(manager.GetFailureText(), expected);
     EXPECT_FALSE(manager.IsGroupLoaded("g"));
-    EXPECT_TRUE(host.liveFonts.empty());  // no half-made font is kept
     manager.BeginGroupLoad("g");
     EXPECT_NE(ImageOf("OK"), nullptr);
 }

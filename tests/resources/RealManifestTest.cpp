@@ -2,8 +2,10 @@
 #include "framework/resources/ResourceManager.h"
 
 #include "FakeResourceHost.h"
+#include "ResourceTestFiles.h"
 
 #include "framework/core/PakInterface.h"
+#include "framework/graphics/ImageFont.h"
 
 #include <gtest/gtest.h>
 
@@ -93,20 +95,41 @@ TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup) {
     }
 }
 
-TEST_F(RealManifestTest, TheTitleScreenGroupLoadsFromTheArchive) {
+// The groups loaded before the title screen shows: image fonts, pictures and a sound.
+TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive) {
     restest::FakeResourceHost host;
     ResourceManager manager(&host);
     ASSERT_TRUE(manager.ReadManifest(kManifest)) << manager.GetFailureText();
-    const int total = manager.GetGroupResourceCount("TitleScreen");
-    EXPECT_GT(total, 0);
-    manager.BeginGroupLoad("TitleScreen");
-    int loaded = 0;
-    while (manager.LoadNextInGroup())
-        ++loaded;
-    EXPECT_FALSE(manager.HasFailed()) << manager.GetFailureText();
-    EXPECT_EQ(loaded, total);
+    for (const char* group : {"Init", "TitleScreen"}) {
+        SCOPED_TRACE(group);
+        const int total = manager.GetGroupResourceCount(group);
+        EXPECT_GT(total, 0);
+        manager.BeginGroupLoad(group);
+        int loaded = 0;
+        while (manager.LoadNextInGroup())
+            ++loaded;
+        EXPECT_FALSE(manager.HasFailed()) << manager.GetFailureText();
+        EXPECT_EQ(loaded, total);
+    }
+    auto* const font = dynamic_cast<Quor::ImageFont*>(manager.GetFontOrThrow("FONT_LEGALS"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->GetHeight(), 0);
     EXPECT_NE(manager.GetImageOrThrow("IMAGE_TITLE_BACKGROUND").GetImage(), nullptr);
     EXPECT_GE(manager.GetSoundOrThrow("SOUND_LOGO"), 0);
+}
+
+TEST_F(RealManifestTest, FontTagsAreSplitAtCommasAndWhiteSpace) {
+    restest::TestFolder folder;
+    restest::FakeResourceHost host;
+    ResourceManager manager(&host);
+    ASSERT_TRUE(manager.ReadManifest(folder.WriteManifest(
+        "<Resources id=\"g\"><Font id=\"F\" path=\"fonts/legals.txt\" tags=\"red, big\n\tsmall,\"/></Resources>")));
+    ASSERT_TRUE(manager.LoadGroup("g")) << manager.GetFailureText();
+    auto* const font = dynamic_cast<Quor::ImageFont*>(manager.GetFontOrThrow("F"));
+    ASSERT_NE(font, nullptr);
+    for (const char* tag : {"red", "big", "small"})
+        EXPECT_TRUE(font->HasTag(tag)) << tag;
+    EXPECT_FALSE(font->HasTag(""));
 }
 
 }  // namespace
