@@ -261,6 +261,19 @@ const BadLoad kBadLoads[] = {
 INSTANTIATE_TEST_SUITE_P(Errors, BadLoadTest, ::testing::ValuesIn(kBadLoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The entry keeps the glyph image of a failed legacy font; a retry replaces it (the leak check
+// of the sanitizer build sees the old one go).
+TEST_F(GroupLoadTest, RetryingAFailedLegacyFontReplacesItsGlyphImage) {
+    folder.WritePng("glyphs.png", 8, 8, 0xFFFFFFFF);
+    Read(R"(<Resources id="g"><Font id="X" path="no-metrics.txt" image=")" + folder.Path("glyphs.png") +
+         R"("/></Resources>)");
+    const std::string expected = "Failed to load font: " + folder.Path("no-metrics.txt");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(manager.LoadGroup("g"));
+        EXPECT_EQ(manager.GetFailureText(), expected);
+    }
+}
+
 TEST_F(GroupLoadTest, RunningOutOfSoundSlotsFails) {
     for (int id = 0; id < 256; ++id)
         host.sounds[id].path = "taken";
