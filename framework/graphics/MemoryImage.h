@@ -94,6 +94,9 @@ public:
     bool IsVolatile() const { return mIsVolatile; }
     bool WantsDropBits() const { return mWantDropBits; }
     bool WantsPalette() const { return mWantPal; }
+    // Load flags, set by the resource manager; applied by ReapplyLoadFlags and DropBits.
+    void SetWantDropBits(bool want) { mWantDropBits = want; }
+    void SetWantPalette(bool want) { mWantPal = want; }
     int GetChangeCount() const { return mBitsChangedCount; }
     GraphicsServices* GetServices() const { return mServices; }
 
