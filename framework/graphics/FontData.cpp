@@ -21,12 +21,12 @@ namespace {
 
 const std::string& TextOf(const DataElement* element) { return static_cast<const SingleDataElement*>(element)->mValue; }
 
-struct CommandSpec {
+struct CommandShape {
     const char* name;
     int elements;  // the name included
 };
 
-const CommandSpec kCommands[] = {
+const CommandShape kCommands[] = {
     {"Define", 3},
     {"CreateHorzSpanRectList", 4},
     {"SetDefaultPointSize", 2},
@@ -144,13 +144,13 @@ FontLayer* FontData::AddLayer(const std::string& name, const FontLayer* copyFrom
 bool FontData::HandleCommand(ListDataElement* command) {
     const std::vector<DataElement*>& args = command->mElementVector;
     const std::string& name = TextOf(args[0]);
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& candidate : kCommands)
+    const CommandShape* shape = nullptr;
+    for (const CommandShape& candidate : kCommands)
         if (NameIs(name, candidate.name))
-            spec = &candidate;
-    if (!spec)
+            shape = &candidate;
+    if (!shape)
         return Error("Unknown Command");
-    if (int(args.size()) != spec->elements)
+    if (int(args.size()) != shape->elements)
         return Error("Invalid Number of Parameters");
 
     bool invalid = false, mismatch = false;
@@ -201,7 +201,7 @@ bool FontData::HandleCommand(ListDataElement* command) {
     };
     const auto c0 = [](const std::string& s) { return uint8_t(s[0]); };
 
-    const std::string cmd = spec->name;
+    const std::string cmd = shape->name;
     if (cmd == "Define") {
         if (args[1]->mIsList || IsImmediate(TextOf(args[1]))) {
             invalid = true;

@@ -15,7 +15,7 @@ using namespace imagetest;
 namespace {
 
 // The raw form of a PNG written with libpng directly, for the kinds our writer never makes.
-struct PngSpec {
+struct PngFixture {
     const char* name;
     int colorType;
     int bitDepth;
@@ -28,7 +28,7 @@ struct PngSpec {
     std::vector<uint32_t> expected;
 };
 
-bool WriteRawPng(const std::string& path, const PngSpec& spec)
+bool WriteRawPng(const std::string& path, const PngFixture& fixture)
 {
     FILE* const file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -41,18 +41,18 @@ bool WriteRawPng(const std::string& path, const PngSpec& spec)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!fixture.palette.empty())
+        png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
+    if (!fixture.transparency.empty())
+        png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()), nullptr);
     png_write_info(png, info);
-    const size_t rowBytes = spec.rows.size() / size_t(spec.height);
+    const size_t rowBytes = fixture.rows.size() / size_t(fixture.height);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(const_cast<png_bytep>(spec.rows.data() + size_t(y) * rowBytes));
+    for (int y = 0; y < fixture.height; ++y)
+        rows.push_back(const_cast<png_bytep>(fixture.rows.data() + size_t(y) * rowBytes));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -76,7 +76,7 @@ TEST(PngFile, WrittenImageReadsBackExactly)
 
 TEST(PngFile, EveryKindBecomesEightBitArgb)
 {
-    const PngSpec specs[] = {
+    const PngFixture fixtures[] = {
         {"16-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, 2, 1,
          {0x12, 0x12, 0x34, 0x34, 0x56, 0x56, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0x01, 0x01, 0x80, 0x80},
          {}, {}, {0xFF123456, 0x8000FF01}},
@@ -94,14 +94,14 @@ TEST(PngFile, EveryKindBecomesEightBitArgb)
          {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
         {"grey with alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 1, 1, {0x40, 0x20}, {}, {}, {0x20404040}},
     };
-    for (const PngSpec& spec : specs) {
-        SCOPED_TRACE(spec.name);
+    for (const PngFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
         const ScratchFolder folder;
         const std::string path = folder.path() + "a.png";
-        ASSERT_TRUE(WriteRawPng(path, spec));
+        ASSERT_TRUE(WriteRawPng(path, fixture));
         const ImagePtr image(ImageLib::ReadPNG(path));
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(Pixels(*image), spec.expected);
+        EXPECT_EQ(Pixels(*image), fixture.expected);
     }
 }
 

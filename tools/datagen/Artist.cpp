@@ -65,8 +65,8 @@ bool Artist::Ok() const {
     return sans_->Ok() && bold_->Ok() && condensed_->Ok() && serif_->Ok() && emoji_->Ok();
 }
 
-Canvas Artist::Emoji(const std::string& spec, int size) {
-    const std::vector<std::string> parts = SplitOn(spec, ':');
+Canvas Artist::Emoji(const std::string& recipe, int size) {
+    const std::vector<std::string> parts = SplitOn(recipe, ':');
     Canvas out(size, size);
     const unsigned cp = unsigned(std::stoul(parts.empty() ? "2753" : parts[0], nullptr, 16));
     Canvas pic = emoji_->Picture(cp);

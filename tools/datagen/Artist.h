@@ -32,7 +32,7 @@ public:
     bool Draw(const ResourceRow& row, Canvas& out);
 
     // Pieces the contact sheet reuses.
-    Canvas Emoji(const std::string& spec, int size);
+    Canvas Emoji(const std::string& recipe, int size);
     Canvas WordArt(const std::string& text, int w, int h, const std::string& style);
 
 private:
