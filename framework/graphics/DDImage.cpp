@@ -272,18 +272,13 @@ bool DDImage::CreateSurfaceFromBits() {
 // The 3D renderer has no drawing entry points yet: while it draws the screen, the operations
 // that would go to it draw nothing.
 
-namespace {
-
-// A surface-image source whose surface cannot be read back has no pixels to draw from.
-MemoryImage* ReadableSource(Image* source) {
+MemoryImage* DDImage::ReadableSource(Image* source) {
     MemoryImage* const memory = dynamic_cast<MemoryImage*>(source);
     if (DDImage* const surfaceImage = dynamic_cast<DDImage*>(source))
         if (!surfaceImage->HasPalette() && !surfaceImage->GetBits())
             return nullptr;
     return memory;
 }
-
-}  // namespace
 
 bool DDImage::KeptInMemory() const { return mHasAlpha || mHasTrans || (mDisplay && mDisplay->Is3D()); }
 
@@ -603,7 +598,8 @@ void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& 
 }
 
 void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    if (MemoryImage* const from = ReadableSource(source))
+    // Read back only when drawn in software: a surface source may go by the surface blit.
+    if (MemoryImage* const from = dynamic_cast<MemoryImage*>(source))
         SoftwareBlt(from, x, y, srcRect, color, false);
 }
 

@@ -89,6 +89,9 @@ public:
     // The screen image while the 3D renderer draws it.
     bool UsesD3D() const;
     static bool Check3D(Image* image);
+    // The source as a memory image, or null when it is none or is a surface image whose
+    // surface cannot be read back.
+    static MemoryImage* ReadableSource(Image* source);
     // Makes the surface when missing; null when none can be made.
     plat::VideoSurface* GetSurface();
     bool HasSurface() const { return mSurface != nullptr; }
@@ -116,6 +119,8 @@ private:
     // Locks the surface (making it when missing) and describes it; false draws nothing. With
     // `backBufferDraws` false the video back buffer is refused too.
     bool BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws = false);
+    // Cuts a blit to both images and locks; false (unlocked) when nothing is left to draw.
+    bool BeginBlt(LockedSurface& target, const MemoryImage& source, int& x, int& y, Rect& src, bool mirror);
     // The run, opaque-copy and volatile blits, left to right or mirrored.
     void SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
     void AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);

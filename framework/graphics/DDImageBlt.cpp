@@ -41,6 +41,15 @@ struct SourcePixels {
 
 }  // namespace
 
+bool DDImage::BeginBlt(LockedSurface& target, const MemoryImage& source, int& x, int& y, Rect& src, bool mirror) {
+    if (!ClipBlt(x, y, src, source, mWidth, mHeight, mirror) || !BeginSurfaceDraw(target))
+        return false;
+    if (ClipBlt(x, y, src, source, target.width, target.height, mirror))
+        return true;
+    UnlockSurface();
+    return false;
+}
+
 void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror) {
     source->ScanAlphaFlags();
     source->mDrawn = 1;
@@ -54,14 +63,12 @@ void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect
         DirectDrawBlt(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
         return;
     }
+    if (!ReadableSource(source))
+        return;
     LockedSurface t;
     Rect src = srcRect;
-    if (!ClipBlt(x, y, src, *source, mWidth, mHeight, mirror) || !BeginSurfaceDraw(t))
+    if (!BeginBlt(t, *source, x, y, src, mirror))
         return;
-    if (!ClipBlt(x, y, src, *source, t.width, t.height, mirror)) {
-        UnlockSurface();
-        return;
-    }
     const int dirX = mirror ? -1 : 1;
     const int startX = mirror ? x + src.mWidth - 1 : x;
     const uint32_t S = t.SpreadMask();
@@ -198,12 +205,8 @@ void DDImage::AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect
     source->mDrawn = 1;
     LockedSurface t;
     Rect src = srcRect;
-    if (!ClipBlt(x, y, src, *source, mWidth, mHeight, mirror) || !BeginSurfaceDraw(t))
+    if (!BeginBlt(t, *source, x, y, src, mirror))
         return;
-    if (!ClipBlt(x, y, src, *source, t.width, t.height, mirror)) {
-        UnlockSurface();
-        return;
-    }
     const SurfaceColor c(color);
     const SourcePixels from{*source, source->GetPremultipliedNativeBits(*mDisplay),
                             source->HasPalette() ? source->GetIndices() : nullptr, source->GetWidth()};

@@ -86,63 +86,37 @@ void DDImage::PlainLine(double x1, double y1, double x2, double y2, const Color&
         }
     };
 
-    const double boxLeft = std::min(x1, x2), boxRight = std::max(x1, x2);
-    const double boxTop = std::min(y1, y2), boxBottom = std::max(y1, y2);
-    double dx = x2 - x1, dy = y2 - y1;
-    if (std::fabs(dx) <= std::fabs(dy)) {
-        if (dy < 0) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int step = 1;
-        if (dx < 0) {
-            step = -1;
-            dx = -dx;
-        }
-        int x = TruncToInt(x1), y = TruncToInt(y1);
-        plot(x, y);
-        int e = TruncToInt((x1 - x) * TruncToInt(2 * dx) + TruncToInt(2 * dx - dy));
-        for (y = TruncToInt(y1 + 1); y <= y2; ++y) {
-            if (e < 1) {
-                e += TruncToInt(2 * dx);
-            } else {
-                x += step;
-                if (x < boxLeft || x > boxRight || y > boxBottom)
-                    break;
-                e += TruncToInt(2 * (dx - dy));
-            }
-            plot(x, y);
-        }
-    } else {
-        if (dx < 0) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int step = 1;
-        if (dy < 0) {
-            step = -1;
-            dy = -dy;
-        }
-        int x = TruncToInt(x1), y = TruncToInt(y1);
-        plot(x, y);
-        int e = TruncToInt((y1 - y) * TruncToInt(2 * dy) + TruncToInt(2 * dy - dx));
-        for (x = TruncToInt(x1 + 1); x <= x2; ++x) {
-            if (x < boxLeft)
+    // Walked along the major axis (a), stepping the minor one (b) by the error term; a
+    // diagonal counts as y-major.
+    const bool yMajor = std::fabs(x2 - x1) <= std::fabs(y2 - y1);
+    double a1 = yMajor ? y1 : x1, b1 = yMajor ? x1 : y1, a2 = yMajor ? y2 : x2, b2 = yMajor ? x2 : y2;
+    const double boxAMin = std::min(a1, a2), boxAMax = std::max(a1, a2);
+    const double boxBMin = std::min(b1, b2), boxBMax = std::max(b1, b2);
+    const auto plotAB = [&](int a, int b) { yMajor ? plot(b, a) : plot(a, b); };
+    if (a2 < a1) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const double da = a2 - a1;
+    double db = b2 - b1;
+    int step = 1;
+    if (db < 0) {
+        step = -1;
+        db = -db;
+    }
+    int a = TruncToInt(a1), b = TruncToInt(b1);
+    plotAB(a, b);
+    int e = TruncToInt((b1 - b) * TruncToInt(2 * db) + TruncToInt(2 * db - da));
+    for (a = TruncToInt(a1 + 1); a <= a2; ++a) {
+        if (e < 1) {
+            e += TruncToInt(2 * db);
+        } else {
+            b += step;
+            if (b < boxBMin || b > boxBMax || a < boxAMin || a > boxAMax)
                 break;
-            if (e < 1) {
-                e += TruncToInt(2 * dy);
-            } else {
-                y += step;
-                if (y < boxTop || y > boxBottom || x > boxRight)
-                    break;
-                e += TruncToInt(2 * (dy - dx));
-            }
-            plot(x, y);
+            e += TruncToInt(2 * (db - da));
         }
+        plotAB(a, b);
     }
     UnlockSurface();
 }

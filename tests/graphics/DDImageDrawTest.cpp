@@ -15,10 +15,6 @@ namespace {
 
 class SurfaceDrawTest : public DisplayTest {
 protected:
-    void InitWith(const plat::PixelLayout& format) {
-        UseScreenFormat(format);
-        ASSERT_EQ(display->Init(window.get(), true), RESULT_OK) << display->GetLastError();
-    }
     // An image of one colour that lives on its surface only.
     std::unique_ptr<DDImage> OnSurface(uint32_t argb, int width, int height) {
         return OnSurface(std::vector<uint32_t>(size_t(width) * size_t(height), argb), width, height);
@@ -376,4 +372,20 @@ TEST_F(SurfaceDrawTest, MatrixDrawingGoesIntoTheSurface) {
         EXPECT_EQ(Raw(*target, 0, 0), 0u) << format.depth;
         EXPECT_FALSE(target->HasBits());
     }
+}
+
+TEST_F(SurfaceDrawTest, OutOfRangeInputStaysInsideTheImages) {
+    InitWith(k565);
+    // Colour channels beyond 0..255 count as their nearest end (they index the saturation tables).
+    auto image = OnSurface(0xFF000000, 4, 4);
+    image->FillRect(Rect(0, 0, 1, 1), Color(400, -20, 255, 300), 1);
+    EXPECT_EQ(Raw(*image, 0, 0), 0xF81Fu);
+
+    // Blits and lines reaching past either image draw only the part inside.
+    auto sprite = Sprite(std::vector<uint32_t>(9, 0xFFFFFFFF), 3, 3);
+    image->Blt(sprite.get(), 2, 2, Rect(-1, -1, 5, 5), Color::White, 0);
+    image->BltMirror(sprite.get(), -2, 3, Rect(0, 0, 3, 3), Color(255, 0, 0), 0);
+    image->DrawLine(-3.0, -1.0, 9.0, 7.0, Color(0, 255, 0), 1);
+    EXPECT_EQ(Raw(*image, 3, 3), 0xFFFFu);
+    EXPECT_EQ(Raw(*image, 0, 3), 0xF000u);  // tinted by 255 / 256
 }

@@ -11,10 +11,6 @@ namespace {
 
 class SurfaceImageTest : public DisplayTest {
 protected:
-    void InitWith(const plat::PixelLayout& format) {
-        UseScreenFormat(format);
-        ASSERT_EQ(display->Init(window.get(), true), RESULT_OK) << display->GetLastError();
-    }
     std::unique_ptr<DDImage> MakeImage(const std::vector<uint32_t>& pixels, int width, int height) {
         auto image = std::make_unique<DDImage>(display.get());
         image->SetBits(pixels.data(), width, height, true);
