@@ -280,6 +280,13 @@ MemoryImage* DDImage::ReadableSource(Image* source) {
     return memory;
 }
 
+// Every blit marks its source drawn; a missing source draws nothing.
+static bool MarkDrawn(Image* source) {
+    if (source)
+        source->mDrawn = 1;
+    return source != nullptr;
+}
+
 bool DDImage::KeptInMemory() const { return mHasAlpha || mHasTrans || (mDisplay && mDisplay->Is3D()); }
 
 bool DDImage::BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws) {
@@ -345,44 +352,42 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-    if (UsesD3D())
-        return;
-    if (KeptInMemory()) {
-        MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
-        return;
-    }
-    if (y1 == y2) {
-        const int left = TruncToInt(std::min(x1, x2));
-        FillRect(Rect(left, TruncToInt(y1), TruncToInt(std::max(x1, x2)) - left + 1, TruncToInt(y2 - y1 + 1)), color, drawMode);
-    } else if (x1 == x2) {
-        const int top = TruncToInt(std::min(y1, y2));
-        FillRect(Rect(TruncToInt(x1), top, TruncToInt(x2 - x1 + 1), TruncToInt(std::max(y1, y2)) - top + 1), color, drawMode);
-    } else {
-        ScanAlphaFlags();
-        if (drawMode == DrawModeNormal)
-            DrawLineNormal(x1, y1, x2, y2, color);
-        else if (drawMode == DrawModeAdditive)
-            DrawLineAdditive(x1, y1, x2, y2, color);
-        FreeMemoryCopies();
-    }
+    DispatchLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
 void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    DispatchLine(x1, y1, x2, y2, color, drawMode, true);
+}
+
+void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                           bool antiAliased) {
     if (UsesD3D())
         return;
     if (KeptInMemory()) {
-        MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        if (antiAliased)
+            MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        else
+            MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (y1 == y2 || x1 == x2) {
-        DrawLine(x1, y1, x2, y2, color, drawMode);
+    // Straight lines, anti-aliased or not, are plain fills.
+    if (y1 == y2) {
+        const int left = TruncToInt(std::min(x1, x2));
+        FillRect(Rect(left, TruncToInt(y1), TruncToInt(std::max(x1, x2)) - left + 1, TruncToInt(y2 - y1 + 1)), color,
+                 drawMode);
+        return;
+    }
+    if (x1 == x2) {
+        const int top = TruncToInt(std::min(y1, y2));
+        FillRect(Rect(TruncToInt(x1), top, TruncToInt(x2 - x1 + 1), TruncToInt(std::max(y1, y2)) - top + 1), color,
+                 drawMode);
         return;
     }
     ScanAlphaFlags();
     if (drawMode == DrawModeNormal)
-        DrawLineAANormal(x1, y1, x2, y2, color);
+        antiAliased ? DrawLineAANormal(x1, y1, x2, y2, color) : DrawLineNormal(x1, y1, x2, y2, color);
     else if (drawMode == DrawModeAdditive)
-        DrawLineAAAdditive(x1, y1, x2, y2, color);
+        antiAliased ? DrawLineAAAdditive(x1, y1, x2, y2, color) : DrawLineAdditive(x1, y1, x2, y2, color);
     FreeMemoryCopies();
 }
 
@@ -418,9 +423,8 @@ void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, 
 }
 
 void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     ScanAlphaFlags();
     DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
     if (UsesD3D()) {
@@ -443,18 +447,16 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
 
 void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                    int drawMode) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     if (!UsesD3D())
         BltRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                          int drawMode, double angle, float centerX, float centerY) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     if (mVideoBackBuffer)
         return;
     ScanAlphaFlags();
@@ -473,9 +475,8 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
 
 void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int drawMode, bool fastStretch) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     ScanAlphaFlags();
     if (UsesD3D())
         return;
@@ -532,9 +533,8 @@ void DDImage::TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& 
 
 void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                              const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     if (UsesD3D())
         return;
     MemoryImage* const from = ReadableSource(source);
@@ -567,9 +567,8 @@ void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[
 }
 
 void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     ScanAlphaFlags();
     if (UsesD3D())
         return;
@@ -583,9 +582,8 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
 void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool fastStretch) {
     (void)fastStretch;  // always the nearest pixel
-    if (!source)
+    if (!MarkDrawn(source))
         return;
-    source->mDrawn = 1;
     if (UsesD3D())
         return;
     Rect dest;

@@ -124,6 +124,7 @@ private:
     // The run, opaque-copy and volatile blits, left to right or mirrored.
     void SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
     void AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+    void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool antiAliased);
     void PlainLine(double x1, double y1, double x2, double y2, const Color& color, bool additive);
     void CoverageFill(const Span* spans, int count, const Color& color, const uint8_t* coverage, int coverageX,
                       int coverageY, int coverageStride);
