@@ -389,3 +389,14 @@ TEST_F(SurfaceDrawTest, OutOfRangeInputStaysInsideTheImages) {
     EXPECT_EQ(Raw(*image, 3, 3), 0xFFFFu);
     EXPECT_EQ(Raw(*image, 0, 3), 0xF000u);  // tinted by 255 / 256
 }
+
+TEST_F(SurfaceDrawTest, MemoryDrawingOnTheScreenKeepsItsSurface) {
+    InitWith(k32);
+    DDImage* const screen = display->GetScreenImage();
+    screen->FillRect(Rect(0, 0, 4, 4), Color(0, 0, 255), 0);
+    // Clearing goes through the bits; the screen's surface must stay and take the result.
+    screen->ClearRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(screen->GetSurface(), display->GetDrawSurface());
+    EXPECT_EQ(Raw(*screen, 1, 1), 0u);
+    EXPECT_EQ(Raw(*screen, 3, 3), 0xFEu);
+}
