@@ -259,7 +259,7 @@ TEST_F(SurfaceDrawTest, ThreeDScreenDrawsNothingInSoftwareAndMovesCoverageSpans)
     ASSERT_TRUE(screen->UsesD3D());
     screen->FillRect(Rect(0, 0, 4, 4), Color(255, 0, 0), 0);
     Span spans[2] = {{5, 7, 3}, {6, 8, 2}};
-    const uint8_t coverage[64] = {};
+    const uint8_t coverage[7 * 16] = {};  // rows 0..6 of 16 bytes: the spans lie in rows 5 and 6
     screen->FillSpansWithCoverage(spans, 2, Color::White, 0, coverage, 0, 0, 16);
     EXPECT_TRUE(screen->FillPolygon(nullptr, 0, Rect(), Color::White, 0, 0, 0));
     display->Set3D(false);
