@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/BltGeometry.h"
 #include "framework/graphics/GraphicsServices.h"
+#include "framework/graphics/SmoothStretch.h"
+#include "framework/graphics/TriangleSetup.h"
 
 namespace Quor {
 
@@ -109,6 +112,9 @@ plat::VideoResult DDImage::SetSurface(const std::shared_ptr<plat::VideoSurface>&
 }
 
 void DDImage::FreeMemoryCopies() {
+    // Without a surface (none could be made) the memory forms hold the only pixels.
+    if (!mSurface)
+        return;
     mBits.reset();
     mNativeBits.reset();
     FreeRunTables();
@@ -261,163 +267,365 @@ bool DDImage::CreateSurfaceFromBits() {
     return true;
 }
 
-void DDImage::DrawThroughMemory(Image* source, const Rect* area, const std::function<void()>& draw) {
-    if (UsesD3D())
-        return;
-    // A source whose surface cannot be read back has nothing to draw.
-    if (DDImage* const from = dynamic_cast<DDImage*>(source))
-        if (from != this && !from->HasPalette() && !from->GetBits())
-            return;
-    if (!mSurface) {
-        draw();
-        return;
+// --- drawing dispatch ---
+//
+// The 3D renderer has no drawing entry points yet: while it draws the screen, the operations
+// that would go to it draw nothing.
+
+MemoryImage* DDImage::ReadableSource(Image* source) {
+    MemoryImage* const memory = dynamic_cast<MemoryImage*>(source);
+    if (DDImage* const surfaceImage = dynamic_cast<DDImage*>(source))
+        if (!surfaceImage->HasPalette() && !surfaceImage->GetBits())
+            return nullptr;
+    return memory;
+}
+
+// Every blit marks its source drawn; a missing source draws nothing.
+static bool MarkDrawn(Image* source) {
+    if (source)
+        source->mDrawn = 1;
+    return source != nullptr;
+}
+
+bool DDImage::KeptInMemory() const { return mHasAlpha || mHasTrans || (mDisplay && mDisplay->Is3D()); }
+
+bool DDImage::BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws) {
+    if ((mVideoBackBuffer && !backBufferDraws) || !mDisplay || !LockSurface())
+        return false;
+    const plat::SurfaceLock& lock = mLockInfo;
+    target.bits = lock.bits;
+    target.pitch = lock.pitch;
+    target.width = std::min(lock.width, mWidth);
+    target.height = std::min(lock.height, mHeight);
+    target.depth = lock.format.depth;
+    const uint32_t masks[3] = {lock.format.red, lock.format.green, lock.format.blue};
+    const int shifts[3] = {mDisplay->mRedShift, mDisplay->mGreenShift, mDisplay->mBlueShift};
+    const int widths[3] = {mDisplay->mRedBits, mDisplay->mGreenBits, mDisplay->mBlueBits};
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<int>& table = mDisplay->GetSaturationTable(c);
+        // The additive routines index the table up to twice the channel's top value.
+        if (widths[c] < 1 || widths[c] > 8 || table.size() < size_t(2 << widths[c]) - 1) {
+            UnlockSurface();
+            return false;
+        }
+        target.ch[c] = SurfaceChannel{masks[c], shifts[c], widths[c], table.data()};
     }
-    if (!GetBits())
-        return;
-    mKeepSurfaceOnChange = true;
-    draw();
-    mKeepSurfaceOnChange = false;
-    // The bits stay, in step with the surface. When the surface cannot take the result, the
-    // bits are the only copy of it: an image of its own then gives up the stale surface.
-    if (!WriteBitsToSurface(area) && !mAdoptedSurface)
-        mSurface.reset();
+    return true;
+}
+
+bool DDImage::DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& srcRect) {
+    plat::VideoSurface* const from = source->GetSurface();
+    plat::VideoSurface* const to = GetSurface();
+    if (!from || !to)
+        return true;
+    if (mLockCount > 0)
+        to->Unlock();
+    const uint32_t flags = plat::kBltWait | (source->HasTransparency() ? plat::kBltKeySrc : 0u);
+    plat::VideoRect dest{destRect.mX, destRect.mY, destRect.mWidth, destRect.mHeight};
+    plat::VideoRect part{srcRect.mX, srcRect.mY, srcRect.mWidth, srcRect.mHeight};
+    to->Blt(&dest, from, &part, flags);
+    if (mLockCount > 0 && plat::VideoFailed(to->Lock(plat::kLockWait, mLockInfo)))
+        return false;
+    return true;
 }
 
 bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
                           int offsetX, int offsetY) {
-    bool drawn = false;
-    DrawThroughMemory(nullptr, nullptr, [&] {
-        drawn = MemoryImage::FillPolygon(vertices, count, clip, color, drawMode, offsetX, offsetY);
-    });
-    return drawn;
+    (void)vertices, (void)count, (void)clip, (void)color, (void)drawMode, (void)offsetX, (void)offsetY;
+    // Only the 3D renderer fills polygons itself; elsewhere the caller breaks them into spans.
+    return UsesD3D();
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-    if (drawMode == 1)
-        FillRectAdditive(rect, color);
-    else
+    if (UsesD3D())
+        return;
+    ScanAlphaFlags();
+    if (KeptInMemory()) {
+        MemoryImage::FillRect(rect, color, drawMode);
+        return;
+    }
+    if (drawMode == DrawModeNormal)
         FillRectNormal(rect, color);
+    else if (drawMode == DrawModeAdditive)
+        FillRectAdditive(rect, color);
+    FreeMemoryCopies();
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-    if (drawMode == 1)
-        DrawLineAdditive(x1, y1, x2, y2, color);
-    else
-        DrawLineNormal(x1, y1, x2, y2, color);
+    DispatchLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
 void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-    if (drawMode == 1)
-        DrawLineAAAdditive(x1, y1, x2, y2, color);
-    else
-        DrawLineAANormal(x1, y1, x2, y2, color);
+    DispatchLine(x1, y1, x2, y2, color, drawMode, true);
+}
+
+void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                           bool antiAliased) {
+    if (UsesD3D())
+        return;
+    if (KeptInMemory()) {
+        if (antiAliased)
+            MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        else
+            MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+        return;
+    }
+    // Straight lines, anti-aliased or not, are plain fills.
+    if (y1 == y2) {
+        const int left = TruncToInt(std::min(x1, x2));
+        FillRect(Rect(left, TruncToInt(y1), TruncToInt(std::max(x1, x2)) - left + 1, TruncToInt(y2 - y1 + 1)), color,
+                 drawMode);
+        return;
+    }
+    if (x1 == x2) {
+        const int top = TruncToInt(std::min(y1, y2));
+        FillRect(Rect(TruncToInt(x1), top, TruncToInt(x2 - x1 + 1), TruncToInt(std::max(y1, y2)) - top + 1), color,
+                 drawMode);
+        return;
+    }
+    ScanAlphaFlags();
+    if (drawMode == DrawModeNormal)
+        antiAliased ? DrawLineAANormal(x1, y1, x2, y2, color) : DrawLineNormal(x1, y1, x2, y2, color);
+    else if (drawMode == DrawModeAdditive)
+        antiAliased ? DrawLineAAAdditive(x1, y1, x2, y2, color) : DrawLineAdditive(x1, y1, x2, y2, color);
+    FreeMemoryCopies();
 }
 
 void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode,
                                     const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) {
-    DrawThroughMemory(nullptr, nullptr, [&] {
-        MemoryImage::FillSpansWithCoverage(spans, count, color, drawMode, coverage, coverageX, coverageY,
-                                           coverageStride);
-    });
+    if (count <= 0)
+        return;
+    if (!UsesD3D()) {
+        CoverageFill(spans, count, color, coverage, coverageX, coverageY, coverageStride);
+        FreeMemoryCopies();
+        return;
+    }
+    // The renderer takes images, not spans: fill the spans' box in memory and blit that.
+    int left = spans[0].x, right = spans[0].x + spans[0].width - 1, top = spans[0].y, bottom = spans[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, spans[i].x);
+        right = std::max(right, spans[i].x + spans[i].width - 1);
+        top = std::min(top, spans[i].y);
+        bottom = std::max(bottom, spans[i].y);
+    }
+    for (int i = 0; i < count; ++i) {
+        spans[i].x -= left;
+        spans[i].y -= top;
+    }
+    const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return;
+    MemoryImage box(nullptr);
+    box.CreateBlank(boxWidth, boxHeight);
+    box.FillSpansWithCoverage(spans, count, color, drawMode, coverage, coverageX - left, coverageY - top,
+                              coverageStride);
+    Blt(&box, left, top, Rect(0, 0, boxWidth, boxHeight), Color::White, drawMode);
 }
 
 void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-    if (drawMode == 1)
-        BltAdditive(source, x, y, srcRect, color);
-    else
-        BltNormal(source, x, y, srcRect, color);
+    if (!MarkDrawn(source))
+        return;
+    ScanAlphaFlags();
+    DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
+    if (UsesD3D()) {
+        if (surfaceSource && surfaceSource->HasSurface() && drawMode == DrawModeNormal && color.IsWhite() &&
+            !surfaceSource->HasPartialAlpha())
+            DirectDrawBlt(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
+        return;
+    }
+    if (!mHasAlpha && !mHasTrans && (!mDisplay || !mDisplay->Is3D() || mDisplay->IsCursorAreaImage(this))) {
+        if (drawMode == DrawModeNormal)
+            BltNormal(source, x, y, srcRect, color);
+        else if (drawMode == DrawModeAdditive)
+            BltAdditive(source, x, y, srcRect, color);
+        FreeMemoryCopies();
+        return;
+    }
+    if (ReadableSource(source))
+        MemoryImage::Blt(source, x, y, srcRect, color, drawMode);
 }
 
 void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                    int drawMode) {
-    DrawThroughMemory(source, nullptr, [&] { MemoryImage::BltF(source, x, y, srcRect, clip, color, drawMode); });
+    if (!MarkDrawn(source))
+        return;
+    if (!UsesD3D())
+        BltRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                          int drawMode, double angle, float centerX, float centerY) {
-    DrawThroughMemory(source, nullptr, [&] {
-        MemoryImage::BltRotated(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
-    });
+    if (!MarkDrawn(source))
+        return;
+    if (mVideoBackBuffer)
+        return;
+    ScanAlphaFlags();
+    if (UsesD3D())
+        return;
+    MemoryImage* const from = ReadableSource(source);
+    if (KeptInMemory()) {
+        if (from)
+            MemoryImage::BltRotated(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+        return;
+    }
+    if (from)
+        RotatedBltSoftware(from, x, y, srcRect, clip, color, drawMode != DrawModeNormal, angle, centerX, centerY);
+    FreeMemoryCopies();
 }
 
 void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int drawMode, bool fastStretch) {
-    DrawThroughMemory(source, nullptr, [&] {
-        MemoryImage::StretchBlt(source, destRect, srcRect, clip, color, drawMode, fastStretch);
-    });
+    if (!MarkDrawn(source))
+        return;
+    ScanAlphaFlags();
+    if (UsesD3D())
+        return;
+    Rect dest;
+    DoubleRect part;
+    if (!StretchBltSetup(destRect, clip, srcRect, dest, part))
+        return;
+    MemoryImage* const from = ReadableSource(source);
+    if (fastStretch) {
+        DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
+        if (surfaceSource && color.IsWhite() && drawMode == DrawModeNormal && !surfaceSource->HasPartialAlpha() &&
+            surfaceSource->GetSurface()) {
+            const int left = TruncToInt(part.mX), top = TruncToInt(part.mY);
+            const Rect sourceArea(left, top, TruncToInt(part.mX + part.mWidth) - left, TruncToInt(part.mY + part.mHeight) - top);
+            if (DirectDrawBlt(surfaceSource, dest, sourceArea))
+                FreeMemoryCopies();
+            return;
+        }
+        if (from)
+            NearestStretch(from, dest, part, color, drawMode != DrawModeNormal, false);
+        FreeMemoryCopies();
+        return;
+    }
+    if (KeptInMemory()) {
+        if (from)
+            MemoryImage::StretchBlt(source, destRect, srcRect, clip, color, drawMode, false);
+        return;
+    }
+    if (from) {
+        MemoryImage stretched(nullptr);
+        stretched.CreateBlank(dest.mWidth, dest.mHeight);
+        SmoothStretch(*from, part, stretched.GetBits(), dest.mWidth, dest.mWidth, dest.mHeight);
+        stretched.MarkBitsChanged();
+        Blt(&stretched, dest.mX, dest.mY, Rect(0, 0, dest.mWidth, dest.mHeight), color, drawMode);
+    }
+    FreeMemoryCopies();
+}
+
+void DDImage::TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& draw) {
+    LockedSurface target;
+    if (!BeginSurfaceDraw(target, true))
+        return;
+    int format = 0;
+    if (target.depth == 32)
+        format = TriangleFormat888;
+    else if (target.Is565() && target.ch[0].m == 0xF800 && target.ch[2].m == 0x001F)
+        format = TriangleFormat565;
+    else if (target.Is555() && target.ch[0].m == 0x7C00 && target.ch[2].m == 0x001F)
+        format = TriangleFormat555;
+    if (format != 0)
+        draw(target.bits, target.pitch, format);
+    UnlockSurface();
 }
 
 void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                              const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
-    DrawThroughMemory(source, nullptr, [&] {
-        MemoryImage::BltTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
+    if (!MarkDrawn(source))
+        return;
+    if (UsesD3D())
+        return;
+    MemoryImage* const from = ReadableSource(source);
+    if (!from || from->GetWidth() <= 0 || from->GetHeight() <= 0)
+        return;
+    const Rect inside = clip.Intersection(Rect(0, 0, mWidth, mHeight));
+    TrianglesOnSurface([&](uint8_t* bits, int pitch, int format) {
+        DrawTransformedQuad(from, x, y, matrix, inside, color, drawMode, srcRect, linearBlend, bits, pitch, format);
     });
+    FreeMemoryCopies();
 }
 
 void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                     const Color& color, int drawMode, float offsetX, float offsetY,
                                     bool linearBlend) {
-    DrawThroughMemory(source, nullptr, [&] {
-        MemoryImage::DrawTexturedTriangles(source, triangles, count, clip, color, drawMode, offsetX, offsetY,
-                                           linearBlend);
+    if (source)
+        source->mDrawn = 1;
+    if (UsesD3D() || count <= 0)
+        return;
+    // No source draws untextured triangles, as on memory images.
+    MemoryImage* const from = ReadableSource(source);
+    if (source && !from)
+        return;
+    const Rect inside = clip.Intersection(Rect(0, 0, mWidth, mHeight));
+    TrianglesOnSurface([&](uint8_t* bits, int pitch, int format) {
+        DrawTriangleList(from, triangles, count, inside, color, drawMode, offsetX, offsetY, linearBlend, bits, pitch,
+                         format);
     });
+    FreeMemoryCopies();
 }
 
 void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-    if (drawMode == 1)
-        BltAdditiveMirror(source, x, y, srcRect, color);
-    else
+    if (!MarkDrawn(source))
+        return;
+    ScanAlphaFlags();
+    if (UsesD3D())
+        return;
+    if (drawMode == DrawModeNormal)
         BltNormalMirror(source, x, y, srcRect, color);
+    else if (drawMode == DrawModeAdditive)
+        BltAdditiveMirror(source, x, y, srcRect, color);
+    FreeMemoryCopies();
 }
 
 void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool fastStretch) {
-    DrawThroughMemory(source, nullptr, [&] {
-        MemoryImage::StretchBltMirror(source, destRect, srcRect, clip, color, drawMode, fastStretch);
-    });
-}
-
-void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
-    DrawThroughMemory(nullptr, &rect, [&] { MemoryImage::FillRect(rect, color, 0); });
-}
-
-void DDImage::FillRectAdditive(const Rect& rect, const Color& color) {
-    DrawThroughMemory(nullptr, &rect, [&] { MemoryImage::FillRect(rect, color, 1); });
+    (void)fastStretch;  // always the nearest pixel
+    if (!MarkDrawn(source))
+        return;
+    if (UsesD3D())
+        return;
+    Rect dest;
+    DoubleRect part;
+    if (!StretchBltMirrorSetup(destRect, clip, srcRect, dest, part))
+        return;
+    if (MemoryImage* const from = ReadableSource(source))
+        NearestStretch(from, dest, part, color, drawMode != DrawModeNormal, true);
+    FreeMemoryCopies();
 }
 
 void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-    DrawThroughMemory(source, &area, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 0); });
+    // Read back only when drawn in software: a surface source may go by the surface blit.
+    if (MemoryImage* const from = dynamic_cast<MemoryImage*>(source))
+        SoftwareBlt(from, x, y, srcRect, color, false);
 }
 
 void DDImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-    DrawThroughMemory(source, &area, [&] { MemoryImage::Blt(source, x, y, srcRect, color, 1); });
+    if (MemoryImage* const from = ReadableSource(source))
+        AdditiveBlt(from, x, y, srcRect, color, false);
 }
-
-void DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 0); });
-}
-
-void DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, 1); });
-}
-
-void DDImage::DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(nullptr, nullptr, [&] { MemoryImage::DrawLineAA(x1, y1, x2, y2, color, 0); });
-}
-
-void DDImage::DrawLineAAAdditive(double, double, double, double, const Color&) {}
 
 void DDImage::BltNormalMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-    DrawThroughMemory(source, &area, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 0); });
+    if (MemoryImage* const from = ReadableSource(source))
+        SoftwareBlt(from, x, y, srcRect, color, true);
 }
 
 void DDImage::BltAdditiveMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
-    const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-    DrawThroughMemory(source, &area, [&] { MemoryImage::BltMirror(source, x, y, srcRect, color, 1); });
+    if (MemoryImage* const from = ReadableSource(source))
+        AdditiveBlt(from, x, y, srcRect, color, true);
 }
+
+void DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
+    PlainLine(x1, y1, x2, y2, color, false);
+}
+
+void DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+    PlainLine(x1, y1, x2, y2, color, true);
+}
+
+// No additive anti-aliased line is drawn on surfaces.
+void DDImage::DrawLineAAAdditive(double, double, double, double, const Color&) {}
 
 void DDImage::DropBits() {
     if (mAdoptedSurface)
@@ -455,10 +663,15 @@ void DDImage::ReapplyLoadFlags() {
 
 void DDImage::MarkBitsChanged() {
     MemoryImage::MarkBitsChanged();
-    if (!mKeepSurfaceOnChange) {
-        mSurface.reset();
-        mLockCount = 0;
+    // A surface made elsewhere (the screen, a cursor area) stays and takes the changed bits;
+    // an own surface is stale and goes.
+    if (mAdoptedSurface && mSurface) {
+        if (mBits)
+            WriteBitsToSurface();
+        return;
     }
+    mSurface.reset();
+    mLockCount = 0;
 }
 
 void DDImage::ScanAlphaFlags() {

@@ -4,16 +4,17 @@
 // it when needed (GetBits) and dropped when it is the only current copy. Transparent pixels
 // become the surface's source colour key. Images with translucent pixels never get a surface.
 //
-// The drawing operations here draw through the memory routines on the image's bits and write
-// the changed part back into the surface; the bits are kept as long as nothing else writes the
-// surface (its write count tells), so a run of drawing reads the surface back only once. Blits
-// between surfaces and software drawing straight into the locked surface replace them where
-// they exist.
+// Drawing picks one of three ways (DDImage.cpp): the 3D renderer for the 3D screen, the memory
+// routines on the bits for an image that keeps its pixels in memory (translucent or keyed
+// pixels, or a 3D display), or software drawing straight into the locked surface
+// (DDImageSoftware.cpp, DDImageBlt.cpp, DDImageTransform.cpp), after which the surface is the
+// only copy and the memory forms are dropped.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "framework/graphics/LockedSurface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/VideoSurface.h"
 
@@ -88,13 +89,21 @@ public:
     // The screen image while the 3D renderer draws it.
     bool UsesD3D() const;
     static bool Check3D(Image* image);
+    // The source as a memory image, or null when it is none or is a surface image whose
+    // surface cannot be read back.
+    static MemoryImage* ReadableSource(Image* source);
     // Makes the surface when missing; null when none can be made.
     plat::VideoSurface* GetSurface();
     bool HasSurface() const { return mSurface != nullptr; }
     bool CreateSurfaceFromBits();
     void DeleteSurface();
-    // Drops every memory form: the surface is then the only copy of the pixels.
+    // Drops every memory form: the surface is then the only copy of the pixels. Without a
+    // surface the memory forms are the only copy and stay.
     void FreeMemoryCopies();
+    // DirectDraw's blit of a source rectangle (x, y, width, height) of the source's surface
+    // onto this surface, stretched to the destination rectangle; a held software lock is
+    // released around it. False when a held lock could not be taken again.
+    bool DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& srcRect);
     int GetLockCount() const { return mLockCount; }
     const plat::SurfaceLock& GetLockInfo() const { return mLockInfo; }
     DDInterface* GetDisplay() const { return mDisplay; }
@@ -105,9 +114,26 @@ public:
     void SetVideoMemoryWanted(bool wanted) { mVideoMemoryWanted = wanted; }
 
 private:
-    // Runs a memory drawing routine on the bits and writes what it changed (the area, or the
-    // whole image when null) back into the surface.
-    void DrawThroughMemory(Image* source, const Rect* area, const std::function<void()>& draw);
+    // The pixels stay in memory (translucent or keyed pixels, or a 3D display): drawn there.
+    bool KeptInMemory() const;
+    // Locks the surface (making it when missing) and describes it; false draws nothing. With
+    // `backBufferDraws` false the video back buffer is refused too.
+    bool BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws = false);
+    // Cuts a blit to both images and locks; false (unlocked) when nothing is left to draw.
+    bool BeginBlt(LockedSurface& target, const MemoryImage& source, int& x, int& y, Rect& src, bool mirror);
+    // The run, opaque-copy and volatile blits, left to right or mirrored.
+    void SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+    void AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+    void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool antiAliased);
+    void PlainLine(double x1, double y1, double x2, double y2, const Color& color, bool additive);
+    void CoverageFill(const Span* spans, int count, const Color& color, const uint8_t* coverage, int coverageX,
+                      int coverageY, int coverageStride);
+    void RotatedBltSoftware(MemoryImage* source, float x, float y, const Rect& srcRect, const Rect& clip,
+                            const Color& color, bool additive, double angle, float centerX, float centerY);
+    void NearestStretch(MemoryImage* source, const Rect& dest, const DoubleRect& srcPart, const Color& color,
+                        bool additive, bool mirror);
+    // Triangles on the locked surface; `draw` gets the first pixel, pitch and format code.
+    void TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& draw);
     // Writes the bits (all of them, or an area of an image without transparency) into the
     // locked surface in its format, choosing a colour key for the transparent pixels; false
     // when the surface cannot be locked.
@@ -123,7 +149,6 @@ private:
     bool mSurfaceWanted = false;
     int mLockCount = 0;
     plat::SurfaceLock mLockInfo;
-    bool mKeepSurfaceOnChange = false;  // drawing through memory: the surface gets the result
     uint64_t mSyncedWriteCount = 0;     // the surface's write count when the bits matched it
 };
 

@@ -37,6 +37,10 @@ DDInterface::~DDInterface() {
     mTester.reset();
 }
 
+bool DDInterface::IsCursorAreaImage(const Image* image) const {
+    return image && (image == mOldAreaImage.get() || image == mNewAreaImage.get());
+}
+
 std::string DDInterface::ResultToString(int code) {
     switch (code) {
     case RESULT_OK:

@@ -151,6 +151,8 @@ public:
     plat::VideoSurface* GetBackBuffer() const { return mBackBuffer.get(); }
     plat::VideoDevice* GetDevice() const { return mDevice.get(); }
     bool IsCursorOnScreen() const { return mCursorOnScreen; }
+    // One of the two images over the saved areas under the software cursor.
+    bool IsCursorAreaImage(const Image* image) const;
     // A copy of the set of live surface images, under the display lock.
     std::set<DDImage*> GetSurfaceImages();
 

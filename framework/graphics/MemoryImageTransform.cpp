@@ -192,24 +192,8 @@ void MemoryImage::BltTransformed(Image* source, float x, float y, const Matrix3&
     if (src->mWidth <= 0 || src->mHeight <= 0)
         return;
     uint32_t* const bits = GetBits();
-
-    const float halfW = srcRect.mWidth / 2.0f, halfH = srcRect.mHeight / 2.0f;
-    const float texW = float(src->mWidth), texH = float(src->mHeight);
-    const float u0 = srcRect.mX / texW, v0 = srcRect.mY / texH;
-    const float u1 = (srcRect.mX + srcRect.mWidth) / texW, v1 = (srcRect.mY + srcRect.mHeight) / texH;
-    TriVertex quad[4] = {
-        {-halfW, -halfH, u0, v0, 0xFFFFFFFFu},
-        {halfW, -halfH, u1, v0, 0xFFFFFFFFu},
-        {-halfW, halfH, u0, v1, 0xFFFFFFFFu},
-        {halfW, halfH, u1, v1, 0xFFFFFFFFu},
-    };
-    for (TriVertex& corner : quad) {
-        const Vector3 p = matrix * Vector3(corner.x, corner.y, 1.0f);
-        corner.x = p.x + (x - 0.5f);
-        corner.y = p.y + (y - 0.5f);
-    }
-    TriangleSetup(clip, color, quad, 4, src, reinterpret_cast<uint8_t*>(bits), mWidth * 4, TriangleFormatCode(),
-                  linearBlend, false, drawMode);
+    DrawTransformedQuad(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend,
+                        reinterpret_cast<uint8_t*>(bits), mWidth * 4, TriangleFormatCode());
     MarkBitsChanged();
 }
 
@@ -224,19 +208,8 @@ void MemoryImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangl
     if (count <= 0)
         return;
     uint32_t* const bits = GetBits();
-    const int format = TriangleFormatCode();
-    for (int t = 0; t < count; ++t) {
-        TriVertex corners[3];
-        bool vertexColors = false;
-        for (int i = 0; i < 3; ++i) {
-            corners[i] = triangles[t][i];
-            corners[i].x += offsetX;
-            corners[i].y += offsetY;
-            vertexColors = vertexColors || corners[i].color != 0;
-        }
-        TriangleSetup(clip, color, corners, 3, src, reinterpret_cast<uint8_t*>(bits), mWidth * 4, format,
-                      linearBlend, vertexColors, drawMode);
-    }
+    DrawTriangleList(src, triangles, count, clip, color, drawMode, offsetX, offsetY, linearBlend,
+                     reinterpret_cast<uint8_t*>(bits), mWidth * 4, TriangleFormatCode());
     MarkBitsChanged();
 }
 

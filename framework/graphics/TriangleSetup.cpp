@@ -198,4 +198,41 @@ void TriangleSetup(const Rect& clip, const Color& color, const TriVertex* vertic
                       fillers);
 }
 
+void DrawTransformedQuad(MemoryImage* source, float x, float y, const Matrix3& matrix, const Rect& clip,
+                         const Color& color, int drawMode, const Rect& srcRect, bool linearBlend, uint8_t* bits,
+                         int pitch, int formatCode) {
+    const float halfW = srcRect.mWidth / 2.0f, halfH = srcRect.mHeight / 2.0f;
+    const float texW = float(source->GetWidth()), texH = float(source->GetHeight());
+    const float u0 = srcRect.mX / texW, v0 = srcRect.mY / texH;
+    const float u1 = (srcRect.mX + srcRect.mWidth) / texW, v1 = (srcRect.mY + srcRect.mHeight) / texH;
+    TriVertex quad[4] = {
+        {-halfW, -halfH, u0, v0, 0xFFFFFFFFu},
+        {halfW, -halfH, u1, v0, 0xFFFFFFFFu},
+        {-halfW, halfH, u0, v1, 0xFFFFFFFFu},
+        {halfW, halfH, u1, v1, 0xFFFFFFFFu},
+    };
+    for (TriVertex& corner : quad) {
+        const Vector3 p = matrix * Vector3(corner.x, corner.y, 1.0f);
+        corner.x = p.x + (x - 0.5f);
+        corner.y = p.y + (y - 0.5f);
+    }
+    TriangleSetup(clip, color, quad, 4, source, bits, pitch, formatCode, linearBlend, false, drawMode);
+}
+
+void DrawTriangleList(MemoryImage* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend,
+                      uint8_t* bits, int pitch, int formatCode) {
+    for (int t = 0; t < count; ++t) {
+        TriVertex corners[3];
+        bool vertexColors = false;
+        for (int i = 0; i < 3; ++i) {
+            corners[i] = triangles[t][i];
+            corners[i].x += offsetX;
+            corners[i].y += offsetY;
+            vertexColors = vertexColors || corners[i].color != 0;
+        }
+        TriangleSetup(clip, color, corners, 3, source, bits, pitch, formatCode, linearBlend, vertexColors, drawMode);
+    }
+}
+
 }  // namespace Quor

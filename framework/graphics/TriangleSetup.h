@@ -7,6 +7,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/Matrix3.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/TriangleRasterizer.h"
 
@@ -26,6 +27,17 @@ void TriangleSetup(const Rect& clip, const Color& color, const TriVertex* vertic
 void DrawTriangleStrip(const Rect& clip, const ColorBlock& color, const TriVertex* vertices, int count,
                        const TextureBlock* texture, int fillerBits, uint8_t* bits, int pitch, int formatCode,
                        const TriangleFillerTable& fillers);
+
+// The source rectangle as a quad centred on the origin, moved through the matrix to (x, y) and
+// drawn as a strip (the source must be given).
+void DrawTransformedQuad(MemoryImage* source, float x, float y, const Matrix3& matrix, const Rect& clip,
+                         const Color& color, int drawMode, const Rect& srcRect, bool linearBlend, uint8_t* bits,
+                         int pitch, int formatCode);
+
+// Separate triangles moved by the offset; a triangle with a vertex colour is tinted per vertex.
+void DrawTriangleList(MemoryImage* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend,
+                      uint8_t* bits, int pitch, int formatCode);
 
 // The filler bits (TriangleFillerBits) for a draw; the source's alpha flags are scanned first.
 int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors);

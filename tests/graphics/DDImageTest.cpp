@@ -11,10 +11,6 @@ namespace {
 
 class SurfaceImageTest : public DisplayTest {
 protected:
-    void InitWith(const plat::PixelLayout& format) {
-        UseScreenFormat(format);
-        ASSERT_EQ(display->Init(window.get(), true), RESULT_OK) << display->GetLastError();
-    }
     std::unique_ptr<DDImage> MakeImage(const std::vector<uint32_t>& pixels, int width, int height) {
         auto image = std::make_unique<DDImage>(display.get());
         image->SetBits(pixels.data(), width, height, true);
@@ -120,19 +116,21 @@ TEST_F(SurfaceImageTest, FailedLockOfANewSurfaceReleasesIt) {
 TEST_F(SurfaceImageTest, DrawingKeepsThePixelsWhenTheSurfaceCannotBeLocked) {
     InitWith(plat::PixelLayout::Argb32());
     const struct {
-        int skip;  // 0: the read-back lock fails, 1: the write-back lock fails
-        uint32_t expected;
-    } cases[] = {{0, 0xFF102030}, {1, 0xFFFF0000}};
+        bool onSurface;  // the surface holds the pixels, or only the bits do (no surface yet)
+    } cases[] = {{true}, {false}};
     for (const auto& c : cases) {
         auto image = MakeImage({0xFF102030, 0xFF102030}, 2, 1);
-        ASSERT_TRUE(image->CreateSurfaceFromBits());
-        image->FreeMemoryCopies();
-        plat::InjectVideoFault(plat::VideoCall::Lock, ve::DDERR_SURFACELOST, c.skip);
+        if (c.onSurface) {
+            ASSERT_TRUE(image->CreateSurfaceFromBits());
+            image->FreeMemoryCopies();
+        }
+        plat::InjectVideoFault(plat::VideoCall::Lock, ve::DDERR_SURFACELOST);
         image->FillRect(Rect(0, 0, 1, 1), Color(255, 0, 0), 0);
+        plat::ClearVideoFaults();
         const uint32_t* bits = image->GetBits();
-        ASSERT_NE(bits, nullptr);
-        EXPECT_EQ(bits[0], c.expected) << c.skip;
-        EXPECT_EQ(bits[1], 0xFF102030u) << c.skip;
+        ASSERT_NE(bits, nullptr) << c.onSurface;
+        EXPECT_EQ(bits[0], 0xFF102030u) << c.onSurface;
+        EXPECT_EQ(bits[1], 0xFF102030u) << c.onSurface;
     }
 }
 

@@ -61,6 +61,11 @@ protected:
         plat::ClearVideoFaults();
         plat::ResetScreenOverrides();
     }
+    // A windowed display on a screen of the given format.
+    void InitWith(const plat::PixelLayout& format) {
+        UseScreenFormat(format);
+        ASSERT_EQ(display->Init(window.get(), true), Quor::RESULT_OK) << display->GetLastError();
+    }
     void UseScreenFormat(const plat::PixelLayout& format) {
         plat::ScreenOverrides overrides = plat::GetScreenOverrides();
         overrides.screenFormat = format;

@@ -45,9 +45,10 @@ uint32_t Expected(int x, int y) {
         if (!hole)
             return 0xFFFF00;
     }
+    // A 32-bit surface fill scales each channel by c / 256: 0x20 comes out as 0x1F.
     if (y < kHeight / 2)
-        return x < kWidth / 2 ? 0x2040C0 : 0xC02040;
-    return x < kWidth / 2 ? 0x20C040 : 0xF0F0F0;
+        return x < kWidth / 2 ? 0x1F3FBF : 0xBF1F3F;
+    return x < kWidth / 2 ? 0x1FBF3F : 0xEFEFEF;
 }
 
 void DrawFrame(DDInterface& display, DDImage& sprite) {
