@@ -55,7 +55,8 @@ struct Device3DProfile {
     Device3DCaps caps;
     std::vector<TextureLayout> formats{TextureLayout::Argb8888(), TextureLayout::Argb4444(), TextureLayout::Rgb565()};
     AdapterIdentity identity{{0x42, 0x72, 0x61, 0x6D, 0x62, 0x6C, 0x65, 0x77, 0x61, 0x79, 0x33, 0x44, 0x00, 0x00, 0x00, 0x01},
-                             "brambleway-soft3d",
+                             // The software device's driver is the program itself.
+                             "/proc/self/exe",
                              "Brambleway software 3D device"};
     uint32_t videoMemoryBytes = 64u << 20;
 };
