@@ -136,7 +136,10 @@ VideoResult Device3D::CreateTexture(int width, int height, const TextureLayout& 
     if (const VideoResult fault = TakeVideoFault(VideoCall::CreateTexture))
         return fault;
     const Device3DProfile profile = GetDevice3DProfile();
-    if (width < 1 || height < 1 || width > profile.caps.maxTextureWidth || height > profile.caps.maxTextureHeight)
+    // A device that reports no maximum (0) still takes what it is given.
+    const bool tooBig = (profile.caps.maxTextureWidth > 0 && width > profile.caps.maxTextureWidth) ||
+                        (profile.caps.maxTextureHeight > 0 && height > profile.caps.maxTextureHeight);
+    if (width < 1 || height < 1 || width > 4096 || height > 4096 || tooBig)
         return kInvalidParams;
     if (std::find(profile.formats.begin(), profile.formats.end(), layout) == profile.formats.end() ||
         layout.palette8)
