@@ -38,10 +38,6 @@ uint32_t SourcePixel(const uint32_t* bits, const uint8_t* indices, const uint32_
     return bits ? bits[index] : palette[indices[index]];
 }
 
-uint16_t To4444(uint32_t c) {
-    return uint16_t(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F));
-}
-
 uint16_t To565(uint32_t c) { return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F)); }
 
 uint32_t From4444(uint32_t c) {
@@ -50,6 +46,25 @@ uint32_t From4444(uint32_t c) {
 
 uint32_t From565(uint32_t c) {
     return 0xFF000000u | (c & 0xF800) << 8 | (c & 0x07E0) << 5 | (c & 0x001F) << 3;
+}
+
+// Walks the source rect in bands, rows from its top and columns from its left, each step as
+// wide and high as one piece allows.
+template <typename DrawPart>
+void ForEachPart(const TextureData& data, const Rect& srcRect, DrawPart drawPart) {
+    for (int dy = 0; dy < srcRect.mHeight;) {
+        int bandHeight = srcRect.mHeight - dy;
+        for (int dx = 0; dx < srcRect.mWidth;) {
+            int width = srcRect.mWidth - dx, height = srcRect.mHeight - dy;
+            const TexturePart part = data.GetTexture(srcRect.mX + dx, srcRect.mY + dy, width, height);
+            if (!part.piece || width <= 0 || height <= 0)
+                return;
+            drawPart(dx, dy, width, height, part);
+            bandHeight = height;
+            dx += width;
+        }
+        dy += bandHeight;
+    }
 }
 
 }  // namespace
@@ -227,7 +242,7 @@ void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& textu
                 if (bytes == 4) {
                     std::memcpy(out + column * 4, &c, 4);
                 } else {
-                    const uint16_t packed = format == TextureFormatA4R4G4B4 ? To4444(c) : To565(c);
+                    const uint16_t packed = format == TextureFormatA4R4G4B4 ? ToA4R4G4B4(c) : To565(c);
                     std::memcpy(out + column * 2, &packed, 2);
                 }
             }
@@ -381,27 +396,16 @@ bool D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect
                        bool linearFilter) {
     if (!PrepareTextured(image, drawMode, linearFilter))
         return false;
-    const TextureData& data = *image->mTextureData;
     const uint32_t packed = Pack(color);
-    for (int dy = 0; dy < srcRect.mHeight;) {
-        int bandHeight = srcRect.mHeight - dy;
-        for (int dx = 0; dx < srcRect.mWidth;) {
-            int width = srcRect.mWidth - dx, height = srcRect.mHeight - dy;
-            const TexturePart part = data.GetTexture(srcRect.mX + dx, srcRect.mY + dy, width, height);
-            if (!part.piece || width <= 0 || height <= 0)
-                return true;
-            const float left = x + float(dx) - 0.5f, top = y + float(dy) - 0.5f;
-            const TLVertex quad[4] = {MakeVertex(left, top, packed, part.u1, part.v1),
-                                      MakeVertex(left, top + float(height), packed, part.u1, part.v2),
-                                      MakeVertex(left + float(width), top, packed, part.u2, part.v1),
-                                      MakeVertex(left + float(width), top + float(height), packed, part.u2, part.v2)};
-            CheckResult("SetTexture gTexture", mDevice->SetTexture(0, part.piece->texture));
-            CheckResult("DrawPrimitive (Tri) 1", mDevice->DrawPrimitive(plat::PrimitiveType::TriangleStrip, quad, 4));
-            bandHeight = height;
-            dx += width;
-        }
-        dy += bandHeight;
-    }
+    ForEachPart(*image->mTextureData, srcRect, [&](int dx, int dy, int width, int height, const TexturePart& part) {
+        const float left = x + float(dx) - 0.5f, top = y + float(dy) - 0.5f;
+        const TLVertex quad[4] = {MakeVertex(left, top, packed, part.u1, part.v1),
+                                  MakeVertex(left, top + float(height), packed, part.u1, part.v2),
+                                  MakeVertex(left + float(width), top, packed, part.u2, part.v1),
+                                  MakeVertex(left + float(width), top + float(height), packed, part.u2, part.v2)};
+        CheckResult("SetTexture gTexture", mDevice->SetTexture(0, part.piece->texture));
+        CheckResult("DrawPrimitive (Tri) 1", mDevice->DrawPrimitive(plat::PrimitiveType::TriangleStrip, quad, 4));
+    });
     return true;
 }
 
@@ -410,34 +414,23 @@ bool D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Co
                                   bool aboutCenter) {
     if (!PrepareTextured(image, drawMode, linearFilter))
         return false;
-    const TextureData& data = *image->mTextureData;
     const uint32_t packed = Pack(color);
     const float startX = aboutCenter ? -float(srcRect.mWidth) / 2.0f : 0.0f;
     const float startY = aboutCenter ? -float(srcRect.mHeight) / 2.0f : 0.0f;
     const float offset = aboutCenter ? 0.0f : 0.5f;
-    for (int dy = 0; dy < srcRect.mHeight;) {
-        int bandHeight = srcRect.mHeight - dy;
-        for (int dx = 0; dx < srcRect.mWidth;) {
-            int width = srcRect.mWidth - dx, height = srcRect.mHeight - dy;
-            const TexturePart part = data.GetTexture(srcRect.mX + dx, srcRect.mY + dy, width, height);
-            if (!part.piece || width <= 0 || height <= 0)
-                return true;
-            const float l = startX + float(dx), t = startY + float(dy);
-            const Vector2 p[4] = {matrix * Vector2(l, t), matrix * Vector2(l, t + float(height)),
-                                  matrix * Vector2(l + float(width), t),
-                                  matrix * Vector2(l + float(width), t + float(height))};
-            const float us[4] = {part.u1, part.u1, part.u2, part.u2};
-            const float vs[4] = {part.v1, part.v2, part.v1, part.v2};
-            TLVertex quad[4];
-            for (int k = 0; k < 4; ++k)
-                quad[k] = MakeVertex(p[k].x + x - offset, p[k].y + y - offset, packed, us[k], vs[k]);
-            CheckResult("SetTexture gTexture", mDevice->SetTexture(0, part.piece->texture));
-            DrawQuad(quad, clip, "DrawPrimitive (Tri) 3");
-            bandHeight = height;
-            dx += width;
-        }
-        dy += bandHeight;
-    }
+    ForEachPart(*image->mTextureData, srcRect, [&](int dx, int dy, int width, int height, const TexturePart& part) {
+        const float l = startX + float(dx), t = startY + float(dy);
+        const Vector2 p[4] = {matrix * Vector2(l, t), matrix * Vector2(l, t + float(height)),
+                              matrix * Vector2(l + float(width), t),
+                              matrix * Vector2(l + float(width), t + float(height))};
+        const float us[4] = {part.u1, part.u1, part.u2, part.u2};
+        const float vs[4] = {part.v1, part.v2, part.v1, part.v2};
+        TLVertex quad[4];
+        for (int k = 0; k < 4; ++k)
+            quad[k] = MakeVertex(p[k].x + x - offset, p[k].y + y - offset, packed, us[k], vs[k]);
+        CheckResult("SetTexture gTexture", mDevice->SetTexture(0, part.piece->texture));
+        DrawQuad(quad, clip, "DrawPrimitive (Tri) 3");
+    });
     return true;
 }
 

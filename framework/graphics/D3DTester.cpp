@@ -8,6 +8,7 @@
 
 #include "framework/core/Common.h"
 #include "framework/graphics/SoftRasterizer3D.h"
+#include "framework/graphics/TextureData.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/VideoDevice.h"
@@ -404,8 +405,7 @@ void D3DTester::UploadTile(const D3DTestImage& image, int tileX, int tileY) {
         for (int column = 0; column < width; ++column) {
             const uint32_t c = in[column];
             if (mTextures4444) {
-                const uint16_t packed = uint16_t(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) |
-                                                 ((c >> 4) & 0x000F));
+                const uint16_t packed = ToA4R4G4B4(c);
                 std::memcpy(out + column * 2, &packed, 2);
             } else {
                 std::memcpy(out + column * 4, &c, 4);

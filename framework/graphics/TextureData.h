@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,11 @@ void GetTextureSize(const TextureLimits& limits, int& width, int& height, bool p
 // The piece size for one dimension below 1024: a power of two at most 64 past it, or a smaller
 // power of two whose last piece is short.
 int PieceSizeTable(int size);
+
+// The top four bits of alpha, red, green and blue.
+inline uint16_t ToA4R4G4B4(uint32_t c) {
+    return uint16_t(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F));
+}
 
 plat::TextureLayout MakePixelFormat(int format);
 // The code whose layout matches exactly, or 0.
