@@ -94,15 +94,6 @@ uint32_t Quantise(uint32_t c, int format) {
     return c;
 }
 
-// The colour over opaque black.
-uint32_t OverBlack(uint32_t c) {
-    const uint32_t a = c >> 24;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= (((c >> shift) & 0xFF) * a / 255) << shift;
-    return out;
-}
-
 TEST_F(D3DInterfaceTest, FrameStartsWithTheFixedStates) {
     const plat::Device3D& device = *d3d->GetDevice();
     using plat::RenderState;
@@ -172,10 +163,20 @@ TEST_F(D3DInterfaceTest, EachTextureFormatDrawsTheImagesPixels) {
         ASSERT_TRUE(d3d->Blt(&image, 5, 3, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
         ASSERT_NE(image.mTextureData, nullptr);
         EXPECT_EQ(image.mTextureData->format, c.format);
+        // The software routine draws what the texture keeps onto opaque black.
+        std::vector<uint32_t> kept(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            kept[i] = Quantise(pixels[i], c.format);
+        Quor::MemoryImage source;
+        source.SetBits(kept.data(), w, h, true);
+        Quor::MemoryImage software;
+        std::vector<uint32_t> black(size_t(w * h), 0xFF000000u);
+        software.SetBits(black.data(), w, h, true);
+        software.Blt(&source, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal);
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                wrong += !Near(At(5 + x, 3 + y), OverBlack(Quantise(pixels[size_t(y * w + x)], c.format)), 2);
+                wrong += !Near(At(5 + x, 3 + y), software.GetBits()[y * w + x], 2);
         EXPECT_EQ(wrong, 0);
         // Nothing around the image.
         EXPECT_EQ(At(4, 3), 0u);
@@ -381,6 +382,14 @@ TEST_F(D3DInterfaceTest, FailedTextureCreationLeavesTheImageUndrawnAndRetries) {
     plat::InjectVideoFault(plat::VideoCall::CreateTexture, plat::video_error::DDERR_OUTOFVIDEOMEMORY);
     EXPECT_FALSE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 8, 8), Quor::Color::White, Quor::DrawModeNormal, false));
     EXPECT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 8, 8), Quor::Color::White, Quor::DrawModeNormal, false));
+}
+
+TEST_F(D3DInterfaceTest, EmptyImageHasNoTextureAndDrawsNothing) {
+    Quor::MemoryImage image;
+    const Quor::TriVertex tri[1][3] = {{{0, 0, 0, 0, 0}, {4, 0, 1, 0, 0}, {0, 4, 0, 1, 0}}};
+    EXPECT_FALSE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 4, 4), Quor::Color::White, Quor::DrawModeNormal, false));
+    EXPECT_FALSE(d3d->DrawTrianglesTex(&image, tri, 1, Quor::Color::White, Quor::DrawModeNormal, 0, 0, false));
+    EXPECT_EQ(image.mTextureData, nullptr);
 }
 
 TEST_F(D3DInterfaceTest, FailedRenderTargetDrawsNothingThatFrame) {
