@@ -27,6 +27,21 @@ enum class VideoCall {
     GetMonitorFrequency,
     FlipToGDISurface,
     Present,
+    // The software 3D device and the adapter queries (Device3D.h).
+    Create3DDevice,
+    EnumTextureFormats,
+    CreateTexture,
+    LockTexture,
+    UnlockTexture,
+    SetRenderTarget,
+    BeginScene,
+    Clear3D,
+    SetRenderState,
+    SetTextureStageState,
+    SetTexture,
+    DrawPrimitive,
+    GetAdapterIdentity,
+    GetAvailableVideoMemory,
     Count
 };
 

@@ -170,6 +170,8 @@ VideoWindow::~VideoWindow() {
 
 void VideoWindow::GetClientSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
+bool VideoWindow::IsMinimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
 bool VideoWindow::SetClientSize(int width, int height) {
     if (width <= 0 || height <= 0)
         return false;

@@ -70,6 +70,7 @@ public:
     void GetClientOrigin(int& x, int& y) const;
     bool SetFullScreen(bool fullScreen);
     bool IsFullScreen() const;
+    bool IsMinimized() const;
     // Handles pending window events (resizes, exposure) without giving them to anyone.
     void PumpEvents();
     const std::shared_ptr<WindowPresenter>& GetPresenter() const { return presenter_; }

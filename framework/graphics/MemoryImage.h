@@ -104,6 +104,9 @@ public:
     int mTextureFlags = 0;                // ImageTextureFlags, set by the resource manager
 
 protected:
+    // The renderer reads pixels back from textures into the bits while GetBits is rebuilding them.
+    friend class D3DInterface;
+
     size_t PixelCount() const;
     void FreeBits();
     void FreePalette();

@@ -1,0 +1,60 @@
+#include "framework/graphics/SoftRasterizer3D.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/graphics/TriangleRasterizer.h"
+#include "framework/graphics/TriangleSetup.h"
+
+namespace Quor {
+
+namespace {
+
+int FormatCode(const plat::PixelLayout& format) {
+    if (format.depth == 32)
+        return TriangleFormat8888;
+    if (format == plat::PixelLayout::Rgb565())
+        return TriangleFormat565;
+    if (format == plat::PixelLayout::Rgb555())
+        return TriangleFormat555;
+    return 0;
+}
+
+}  // namespace
+
+const SoftRasterizer3D& SoftRasterizer3D::Instance() {
+    static const SoftRasterizer3D instance;
+    return instance;
+}
+
+void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Vertex3D* vertices, int count) const {
+    const int formatCode = FormatCode(job.format);
+    if (formatCode == 0 || !job.bits)
+        return;
+    TextureBlock texture;
+    int fillerBits = TriangleFillVertexColors;
+    if (job.texels) {
+        texture = MakeTextureBlock(job.texels, job.textureWidth, job.textureHeight);
+        fillerBits |= TriangleFillTexture;
+        if (job.filtered)
+            fillerBits |= TriangleFillFiltered;
+    }
+    if (job.blend)
+        fillerBits |= TriangleFillAlpha;
+    const TriangleFillerTable& fillers = job.additive ? AdditiveTriangleFillers() : NormalTriangleFillers();
+    const Rect clip(0, 0, job.width, job.height);
+    const ColorBlock untinted;
+    for (int i = 0; i + 2 < count; i += 3) {
+        TriVertex corners[3];
+        for (int k = 0; k < 3; ++k) {
+            const plat::Vertex3D& v = vertices[i + k];
+            corners[k].x = v.x;
+            corners[k].y = v.y;
+            corners[k].u = v.tu;
+            corners[k].v = v.tv;
+            corners[k].color = v.diffuse;
+        }
+        DrawTriangleStrip(clip, untinted, corners, 3, job.texels ? &texture : nullptr, fillerBits, job.bits,
+                          job.pitch, formatCode, fillers);
+    }
+}
+
+}  // namespace Quor
