@@ -19,13 +19,13 @@ struct Expected {
 
 enum Kind { kCircle, kBox, kSeg };
 
-struct Spec {
+struct PrimitiveCase {
   Kind kind;
   float p0 = 0, p1 = 0, p2 = 0, p3 = 0;  // radius; width, height; segment end points
   Vec3 at{0.0f, 0.0f, 0.0f};
 };
 
-xPrimitive* make(const Spec& s) {
+xPrimitive* make(const PrimitiveCase& s) {
   switch (s.kind) {
     case kCircle: return Circle(s.p0);
     case kBox: return Box(s.p0, s.p1);
@@ -37,7 +37,7 @@ xPrimitive* make(const Spec& s) {
 struct Case {
   const char* name;
   bscCollider collider;
-  Spec a, b;
+  PrimitiveCase a, b;
   std::vector<Expected> contacts;
 };
 
