@@ -1,0 +1,9 @@
+#include "game/shell/ResourceBinding.h"
+
+#include "framework/graphics/ImageRef.h"
+
+Quor::Image* TakeImage(Quor::ImageRef image) {
+    Quor::Image* const pointer = image.GetImage();
+    image.Release();
+    return pointer;
+}
