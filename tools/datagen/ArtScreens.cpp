@@ -221,8 +221,8 @@ Canvas Artist::Screen(const std::string& which) {
         glow.FillSdf([](float x, float y) { return SdCircle(x, y, 400, 250, 90); }, Hex(0xffb040, 0.6f));
         glow.Blur(30);
         out.Draw(glow, 0, 0);
-        out.Draw(Emoji("1F3EE", 150), 325, 160);  // a lantern
-        out.Draw(WordArt("Hedgerow Lantern", 560, 80, ""), 120, 330);
+        out.Draw(Emoji("1F985", 150), 325, 160);  // a bird of prey for the kestrel
+        out.Draw(WordArt("Kestrelsoft", 560, 80, ""), 120, 330);
         out.Draw(WordArt("G A M E S", 300, 40, "cream"), 250, 410);
         return out;
     }
