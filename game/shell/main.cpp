@@ -31,8 +31,9 @@ int main(int argc, char** argv)
     const plat::SettingsStore settings(kRegistryKey);
 
     std::printf("Brambleway %s\n", BRAMBLEWAY_VERSION);
-    std::printf("This build holds the foundations only (platform layer and framework utilities);\n"
-                "the game itself is not playable yet.\n");
+    std::printf("This build holds the foundations: the platform layer, the framework, the physics\n"
+                "library, the game's content, save files and data set. The game itself is not\n"
+                "playable yet.\n");
     std::printf("Program folder:  %s\n", plat::ProgramFolder().c_str());
     std::printf("Settings file:   %s\n", settings.FilePath().c_str());
     std::printf("Data folder:     %s\n", Quor::GetAppDataPath().c_str());
