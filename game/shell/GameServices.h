@@ -1,0 +1,76 @@
+// The application as the game's screens, board, session and entities see it. GameApp implements
+// it; tests install a recording fake. Game code reaches the application only through this, so a
+// screen or a level can be built and tested without a window, a display or a sound card.
+#pragma once
+
+#include <string>
+
+namespace Quor {
+class Image;
+class MusicInterface;
+class Widget;
+class WidgetManager;
+}  // namespace Quor
+
+class GameOptions;
+class HabitatRegistry;
+class HighScoreLists;
+class PlayerProfile;
+class ProfileList;
+class StringLookup;
+
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+
+    // The root of the widget tree; screens add themselves and their buttons to it.
+    virtual Quor::WidgetManager* GetWidgetManager() = 0;
+    // Deletes a widget once the update, draw or dispatch that queued it has returned. The caller
+    // has already taken it out of the tree.
+    virtual void DeferDelete(Quor::Widget* widget) = 0;
+
+    // Plays a loaded sound once by its bound id; nothing for an id without a sound.
+    virtual void PlaySoundById(int soundId) = 0;
+    // The music player; may be null when there is none.
+    virtual Quor::MusicInterface* GetMusic() = 0;
+    virtual void Mute(bool automatic) = 0;
+    virtual void Unmute(bool automatic) = 0;
+    virtual void SetMusicVolume(double volume) = 0;  // 0..1
+    virtual void SetSfxVolume(double volume) = 0;    // 0..1
+
+    // Cursor kind 0..12 (0 pointer, 1 hand, 2 dragging, 3 text); images for the custom kinds.
+    virtual void SetCursorKind(int kind) = 0;
+    virtual void SetCursorImage(int kind, Quor::Image* image) = 0;
+
+    // Player data: the profiles (current one may be null), options and high scores.
+    virtual ProfileList& GetProfiles() = 0;
+    virtual GameOptions& GetOptions() = 0;
+    virtual HighScoreLists& GetHighScores() = 0;
+    // Writes "profiles.dat"; false when the file could not be replaced.
+    virtual bool WriteProfiles() = 0;
+
+    // Content: the habitats of the run and the game's texts.
+    virtual HabitatRegistry& GetHabitats() = 0;
+    virtual const StringLookup& GetStrings() = 0;
+
+    // The story screen is opened and closed by the application, not by the session.
+    virtual void ShowStoryScreens(int page) = 0;
+    virtual void HideStoryScreens() = 0;
+
+    // The value the next drawn frame advances the physics world by (0.01 at start).
+    virtual void SetPhysicsStep(float step) = 0;
+    virtual float GetPhysicsStep() const = 0;
+
+    // Windowed or full screen, as the options screen shows and switches it.
+    virtual bool IsWindowed() const = 0;
+    virtual void SetScreenMode(bool windowed) = 0;
+
+    // Opens an http(s) address with the system's browser; false when it could not.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    // Ends the program after the current frame, saving as a normal quit does.
+    virtual void RequestQuit() = 0;
+};
+
+// The one installed instance (GameApp at run time, a fake in tests); null before and after.
+GameServices* GetGameServices();
+void SetGameServices(GameServices* services);

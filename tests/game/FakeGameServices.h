@@ -1,0 +1,116 @@
+// A recording stand-in for the application, for screens, board, session and entity tests. It
+// owns a real widget manager, real player data and an empty habitat registry (tests fill it),
+// records every sound, cursor, music and story call, and frees deferred widgets on Flush().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/GameServices.h"
+#include "game/shell/HabitatRegistry.h"
+#include "game/shell/HighScoreLists.h"
+#include "game/shell/ProfileList.h"
+#include "tests/game/ContentFakes.h"
+
+class FakeGameServices : public GameServices {
+public:
+    FakeGameServices() { SetGameServices(this); }
+    ~FakeGameServices() override
+    {
+        Flush();
+        if (GetGameServices() == this)
+            SetGameServices(nullptr);
+    }
+
+    Quor::WidgetManager* GetWidgetManager() override { return &widgetManager; }
+    void DeferDelete(Quor::Widget* widget) override { deferred.push_back(widget); }
+    // Deletes what was deferred, as the application does between updates.
+    void Flush()
+    {
+        std::vector<Quor::Widget*> doomed;
+        doomed.swap(deferred);
+        for (Quor::Widget* w : doomed)
+            delete w;
+    }
+
+    void PlaySoundById(int soundId) override { sounds.push_back(soundId); }
+    Quor::MusicInterface* GetMusic() override { return music; }
+    void Mute(bool) override { ++muteCount; }
+    void Unmute(bool) override
+    {
+        if (muteCount > 0)
+            --muteCount;
+    }
+    void SetMusicVolume(double volume) override { musicVolume = volume; }
+    void SetSfxVolume(double volume) override { sfxVolume = volume; }
+
+    void SetCursorKind(int kind) override { cursorKinds.push_back(kind); }
+    void SetCursorImage(int kind, Quor::Image* image) override
+    {
+        cursorImages.push_back({kind, image});
+    }
+
+    ProfileList& GetProfiles() override { return profiles; }
+    GameOptions& GetOptions() override { return options; }
+    HighScoreLists& GetHighScores() override { return highScores; }
+    bool WriteProfiles() override
+    {
+        ++profileWrites;
+        return writeProfilesResult;
+    }
+
+    HabitatRegistry& GetHabitats() override { return habitats; }
+    const StringLookup& GetStrings() override { return strings; }
+
+    void ShowStoryScreens(int page) override { storyPages.push_back(page); }
+    void HideStoryScreens() override { ++storyHides; }
+
+    void SetPhysicsStep(float step) override { physicsStep = step; }
+    float GetPhysicsStep() const override { return physicsStep; }
+
+    bool IsWindowed() const override { return windowed; }
+    void SetScreenMode(bool w) override
+    {
+        windowed = w;
+        ++screenModeChanges;
+    }
+
+    bool OpenUrl(const std::string& url) override
+    {
+        openedUrls.push_back(url);
+        return true;
+    }
+    void RequestQuit() override { ++quitRequests; }
+
+    Quor::WidgetManager widgetManager;
+    std::vector<Quor::Widget*> deferred;
+    std::vector<int> sounds;
+    Quor::MusicInterface* music = nullptr;
+    int muteCount = 0;
+    double musicVolume = -1;
+    double sfxVolume = -1;
+    std::vector<int> cursorKinds;
+    struct CursorImage {
+        int kind;
+        Quor::Image* image;
+    };
+    std::vector<CursorImage> cursorImages;
+    ProfileList profiles;
+    GameOptions options;
+    HighScoreLists highScores;
+    int profileWrites = 0;
+    bool writeProfilesResult = true;
+    HabitatRegistry habitats;
+    FakeStrings strings;
+    std::vector<int> storyPages;
+    int storyHides = 0;
+    float physicsStep = 0.01f;
+    bool windowed = true;
+    int screenModeChanges = 0;
+    std::vector<std::string> openedUrls;
+    int quitRequests = 0;
+};
