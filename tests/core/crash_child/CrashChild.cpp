@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "framework/core/CrashCatcher.h"
-#include "tests/core/NullAppHooks.h"
+#include "tests/core/NullCrashHost.h"
 
 // The sanitizers would catch these first and report them their own way.
 #define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
@@ -35,7 +35,7 @@ DELIBERATE_FAULT void CrashByDivideByZero()
 }
 
 // An application whose own crash handling fails again.
-class BrokenApp : public NullAppHooks {
+class BrokenApp : public NullCrashHost {
 public:
     void OnCrash() override { CrashByNullWrite(); }
 };
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         CrashByDivideByZero();
     else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
         static BrokenApp app;
-        Quor::SetAppHooks(&app);
+        Quor::SetCrashHost(&app);
         CrashByAbort();
     }
     return 0;
