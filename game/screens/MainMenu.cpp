@@ -102,6 +102,18 @@ void MainMenu::OnDetached(Quor::WidgetManager* manager)
     }
 }
 
+void MainMenu::Update()
+{
+    GameServices* services = GetGameServices();
+    if (mMode != InTree || mProfilesTried || static_cast<int>(mAlpha) != 255 ||
+        services->GetProfiles().GetCurrentProfile())
+        return;
+    // Once: a file without players would otherwise be read again on every update.
+    mProfilesTried = true;
+    if (services->ReadProfiles())
+        RestoreButtonImages();
+}
+
 void MainMenu::Draw(Quor::Graphics* g)
 {
     const int alpha = static_cast<int>(mAlpha);

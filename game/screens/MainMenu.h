@@ -2,8 +2,9 @@
 // adventure, awards, options, how to play, high scores, quit) and a change-player button. The
 // application sets it aside during a game (mode 2) and brings it back (mode 1).
 //
-// Options, high scores and quit work; starting an adventure waits for the select-game screen
-// and the first-start profile reading waits for the name-entry screen.
+// Options, high scores and quit work, and the saved players are read on the first update;
+// starting an adventure waits for the select-game screen, and a first start without players
+// for the name-entry screen.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
 
     void OnAttached(Quor::WidgetManager* manager) override;
     void OnDetached(Quor::WidgetManager* manager) override;
+    void Update() override;
     void Draw(Quor::Graphics* g) override;
     void DrawOverlay(Quor::Graphics* g) override;
     using BasicMenu::DrawOverlay;
@@ -48,4 +50,5 @@ public:
     std::vector<void (MainMenu::*)()> mActions;
     std::vector<std::string> mLabels;
     int mMode = InTree;
+    bool mProfilesTried = false;
 };

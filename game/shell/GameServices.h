@@ -14,6 +14,7 @@ class WidgetManager;
 
 class GameOptions;
 class MainMenu;
+class OptionsMenu;
 class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
@@ -51,6 +52,9 @@ public:
     virtual HighScoreLists& GetHighScores() = 0;
     // Writes "profiles.dat"; false when the file could not be replaced.
     virtual bool WriteProfiles() = 0;
+    // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
+    // damaged file is reported first).
+    virtual bool ReadProfiles() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
@@ -97,6 +101,13 @@ public:
     // A level is running (a session exists), and its pause menu is open.
     virtual bool IsGameRunning() const = 0;
     virtual bool IsPauseMenuOpen() const = 0;
+    // The options panel while it exists (also while the credits opened from it are shown).
+    virtual OptionsMenu* GetOptionsMenu() = 0;
+
+    // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
+    virtual double GetLoadingProgress() = 0;
+    // The title sequence has ended: the main menu takes over.
+    virtual void OnTitleScreenDone() = 0;
 };
 
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.

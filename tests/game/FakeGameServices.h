@@ -68,6 +68,11 @@ public:
         return writeProfilesResult;
     }
 
+    bool ReadProfiles() override
+    {
+        ++profileReads;
+        return profiles.GetCount() > 0;
+    }
     HabitatRegistry& GetHabitats() override { return habitats; }
     const StringLookup& GetStrings() override { return strings; }
 
@@ -124,6 +129,9 @@ public:
     void ReturnToMainMenu() override { screenCalls.push_back("ReturnToMainMenu"); }
     bool IsGameRunning() const override { return gameRunning; }
     bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
+    OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    double GetLoadingProgress() override { return loadingProgress; }
+    void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -144,6 +152,7 @@ public:
     GameOptions options;
     HighScoreLists highScores;
     int profileWrites = 0;
+    int profileReads = 0;
     bool writeProfilesResult = true;
     HabitatRegistry habitats;
     FakeStrings strings;
@@ -159,4 +168,6 @@ public:
     MainMenu* mainMenu = nullptr;
     bool gameRunning = false;
     bool pauseMenuOpen = false;
+    OptionsMenu* optionsMenu = nullptr;
+    double loadingProgress = 0.0;
 };
