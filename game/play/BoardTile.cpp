@@ -508,7 +508,7 @@ void BoardTile::DrawBody(Quor::Graphics* g)
     }
 
     if (mSearchTarget && mTileImage) {
-        const int green = 127 + static_cast<int>(std::trunc(-128.0f * std::sin(clockRad)));
+        const int green = std::max(0, 127 + static_cast<int>(std::trunc(-128.0f * std::sin(clockRad))));
         g->SetColor(Quor::Color(255, green, green, mAlpha));
         const float s =
             static_cast<float>(BoardGeometry::kTileSize) / static_cast<float>(mTileImage->GetWidth()) +

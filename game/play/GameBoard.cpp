@@ -554,10 +554,11 @@ void GameBoard::PopInAllTiles()
 
 void GameBoard::UpdateGrid(float frames)
 {
-    // A snapshot: a tile's update may resolve a chain and move or remove tiles of the grid.
+    // A snapshot: a tile's update may resolve a chain and move or remove tiles of the grid. Each
+    // tile still on the grid is updated once; one removed meanwhile is the falling list's now.
     const std::vector<BoardTile*> tiles = mGrid;
     for (BoardTile* tile : tiles)
-        if (tile)
+        if (tile && IndexOfTile(tile) >= 0)
             tile->UpdateSmooth(frames);
 }
 

@@ -254,3 +254,32 @@ TEST(BoardEvents, ClearedCellsLosePlatesAndAskForThePlateBonus)
     EXPECT_EQ(f.board->mCellStatus[30], -2);
     EXPECT_EQ(f.board->mCellStatus[29], 1);
 }
+
+TEST(BoardEvents, TheLevelEndFadesTheTilesUnderTheTwirlAndFreezes)
+{
+    BoardFixture f(kFiller, MatchSame);
+    f.Drag({{0, 5}, {1, 5}, {2, 5}});
+    f.board->RemoveChainTiles();
+    f.board->SetBoardState(BoardClearingAll);
+    int frames = 0;
+    while (f.board->GetBoardState() == BoardClearingAll && frames < 500) {
+        f.Frames(1);
+        ++frames;
+    }
+    // The falling tiles leave first; then the twirl starts and every tile fades.
+    ASSERT_EQ(f.board->GetBoardState(), BoardFadingOut);
+    EXPECT_TRUE(f.board->mFallingTiles.empty());
+    EXPECT_EQ(f.app.sounds.back(), SOUND_WIND_TWIRL);
+    EXPECT_EQ(f.board->TileAt(3, 3)->GetState(), TileFadingOut);
+    while (f.board->GetBoardState() == BoardFadingOut && frames < 1000) {
+        f.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(f.board->GetBoardState(), BoardFrozen);
+    EXPECT_EQ(f.board->TileAt(3, 3)->GetState(), TileHidden);
+    // Frozen: nothing moves any more.
+    f.board->TileAt(3, 3)->SetState(TileFadingOut);
+    f.Frames(5);
+    EXPECT_EQ(f.board->TileAt(3, 3)->mAlpha, 0);
+    EXPECT_EQ(f.board->TileAt(3, 3)->GetState(), TileFadingOut);
+}
