@@ -108,3 +108,42 @@ TEST(BoardMends, AHunterVictimThatLeftTheBoardIsNotCaged)
         EXPECT_TRUE(!t || t->mLock != LockCage) << k;
     }
 }
+
+TEST(BoardRestore, AStoredBoardComesBackCellForCell)
+{
+    BoardFixture f(kStored);
+    PlayerProfile& profile = *f.app.profiles.GetCurrentProfile();
+    profile.board[0].mark = 7;  // kept only to be written back
+    profile.board[0].variant = 1;
+    profile.board[1].lock = LockBananas;
+    profile.board[7].rescued = true;  // an empty cell keeps its mark
+    profile.board[9].searchTarget = true;
+    profile.bonusPatternKind = PatternScattered2;
+    profile.bonusPatternAnchor = -1;
+    profile.scatteredCells = {3, 20};
+    profile.cellStatuses.fill(0);
+    profile.cellStatuses[5] = -2;
+    profile.plateBonusGiven = {true, false, false};
+    f.board->mRestore = true;
+    f.board->RebuildTiles();
+    for (int k = 0; k < 36; ++k) {
+        const SavedTile stored = profile.board[static_cast<size_t>(k)];
+        const SavedTile cell = f.board->SavedCell(k);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(cell.creatureName, stored.creatureName);
+        EXPECT_EQ(cell.rescued, stored.rescued);
+        if (stored.creatureName == SavedTile::kNoTile)
+            continue;
+        EXPECT_EQ(cell.variant, stored.variant);
+        EXPECT_EQ(cell.lock, stored.lock);
+        EXPECT_EQ(cell.mark, stored.mark);
+        EXPECT_EQ(cell.searchTarget, stored.searchTarget);
+    }
+    EXPECT_EQ(f.board->mPatternKind, PatternScattered2);
+    EXPECT_EQ(f.board->mPatternAnchor, -1);
+    EXPECT_EQ(f.board->mPatternCells, (std::vector<int>{3, 20}));
+    EXPECT_EQ(f.board->mCellStatus[5], -2);
+    EXPECT_EQ(f.board->CountUnclearedCells(), 35);
+    EXPECT_TRUE(f.board->mPlateBonusGiven[0]);
+    EXPECT_EQ(f.board->TileAtIndex(1)->mLockImage, IMAGE_GAME_BANANAS);
+}
