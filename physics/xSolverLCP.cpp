@@ -241,20 +241,61 @@ void xGaussSouthwell::formAllEquations(xArray<xConstraintSet*>& constraints, xEq
 
 namespace {
 
+using RowKey = xGaussSouthwell::RowKey;
+
+// Orders the keys ascending through `scratch` (room for n more), a byte at a time from the lowest
+// byte of the change's bits up. Each pass is stable and the keys come in row order, so the row
+// index in the low half needs no pass of its own; a byte that all keys share is skipped.
+// Returns the buffer that holds the result.
+RowKey* radixSortKeys(RowKey* keys, RowKey* scratch, int n) {
+  uint32_t counts[4][256] = {};
+  for (int i = 0; i < n; ++i) {
+    const uint32_t high = static_cast<uint32_t>(keys[i] >> 32);
+    ++counts[0][high & 0xffu];
+    ++counts[1][(high >> 8) & 0xffu];
+    ++counts[2][(high >> 16) & 0xffu];
+    ++counts[3][high >> 24];
+  }
+  RowKey* from = keys;
+  RowKey* to = scratch;
+  for (int digit = 0; digit < 4; ++digit) {
+    const int shift = 32 + 8 * digit;
+    uint32_t* const count = counts[digit];
+    if (count[(from[0] >> shift) & 0xffu] == static_cast<uint32_t>(n)) continue;
+    uint32_t sum = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t c = count[b];
+      count[b] = sum;
+      sum += c;
+    }
+    for (int i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xffu]++] = from[i];
+    RowKey* const t = from;
+    from = to;
+    to = t;
+  }
+  return from;
+}
+
 // The visiting order by a row's last change (see xGaussSouthwell::sortRows).
 template <typename ChangeOf>
-void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf changeOf) {
+void orderRows(int* order, RowKey* keys, int n, ChangeOf changeOf) {
   int moving = 0;
   for (int r = 0; r < n; ++r) {
     const float c = changeOf(r);
-    if (c > 0.0f) keys[moving++] = {c, r};
+    if (c > 0.0f) {
+      // Positive floats order as their bits do; inverted, the largest comes first.
+      uint32_t bits = 0;
+      std::memcpy(&bits, &c, sizeof bits);
+      keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
+    }
   }
-  std::sort(keys, keys + moving, [](const xGaussSouthwell::RowKey& a, const xGaussSouthwell::RowKey& b) {
-    // Without branches: the keys come in no useful order.
-    const int greater = a.change > b.change, equal = a.change == b.change, before = a.row < b.row;
-    return (greater | (equal & before)) != 0;
-  });
-  for (int i = 0; i < moving; ++i) order[i] = keys[i].row;
+  const RowKey* sorted = keys;
+  if (moving >= xGaussSouthwell::kRadixSortRows) {
+    sorted = radixSortKeys(keys, keys + moving, moving);
+  } else {
+    std::sort(keys, keys + moving);
+  }
+  for (int i = 0; i < moving; ++i) order[i] = static_cast<int>(static_cast<uint32_t>(sorted[i]));
   int next = moving;
   for (int r = 0; r < n; ++r) {
     if (!(changeOf(r) > 0.0f)) order[next++] = r;
@@ -266,8 +307,8 @@ void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf change
 // Largest last change first, equal changes by index, so the order is the same on every run and
 // platform (a NaN change counts as 0). This is the order a stable sort on the change gives; rows
 // whose change is 0 (all of them in the first pass, and the settled ones later) already sit at the
-// end in index order, so only the others are sorted, as (change, row) pairs side by side in
-// memory. std::sort with the row as the last key needs no temporary buffer from the heap.
+// end in index order, so only the others are sorted, by one integer key each that orders exactly
+// like (change descending, index ascending). Neither sort asks the heap for a buffer.
 void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
   orderRows(order, keys, n, [change](int r) { return change[r]; });
 }
@@ -439,7 +480,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     a->resize(maxRows);
   }
   m_rowsPerConstraint.resize(constraints.size());
-  m_sortKeys.resize(maxRows);
+  m_sortKeys.resize(2 * maxRows);
   m_packedRows.resize(maxRows);
   bs.invMass.setSize(nDof, 3);
   bs.placements.setSize(nBodies, 3);
@@ -449,7 +490,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) &&
                vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size() &&
-               m_sortKeys.size() == maxRows && m_packedRows.size() == maxRows;
+               m_sortKeys.size() == 2 * maxRows && m_packedRows.size() == maxRows;
   for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
     ready = ready && matrixHolds(*m, maxRows, 6);
   }
