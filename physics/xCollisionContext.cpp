@@ -13,6 +13,18 @@
 
 namespace BriscaPHX2D {
 
+namespace {
+
+// False only when the boxes are apart along an axis; boxes that are not finite always meet, so
+// such a pair still goes to its collider.
+inline bool reachBoxesMeet(const xShape* a, const xShape* b) {
+  const Box2& p = a->reachBox();
+  const Box2& q = b->reachBox();
+  return !(p.vMax.x < q.vMin.x || q.vMax.x < p.vMin.x || p.vMax.y < q.vMin.y || q.vMax.y < p.vMin.y);
+}
+
+}  // namespace
+
 xCollisionContext::xCollisionContext()
     : m_useClassificationSpace(true), m_generating(false), m_collisionSpace(new (std::nothrow) xQuadTree()) {}
 
@@ -23,6 +35,7 @@ void xCollisionContext::addShape(xShape* shape) {
   m_shapes.append(shape);
   if (m_collisionSpace != nullptr) m_collisionSpace->insertToCS(shape);
   shape->setAddedToCS();
+  shape->updateReachBox();
 }
 
 void xCollisionContext::removeShape(xShape* shape) {
@@ -34,6 +47,9 @@ void xCollisionContext::removeShape(xShape* shape) {
 
 void xCollisionContext::moveShape(xShape* shape, const Vec3&, const Vec3&) {
   if (shape != nullptr && m_collisionSpace != nullptr) m_collisionSpace->moveInsideCS(shape);
+  // Generation refreshes every box when it starts; a shape moved by a handler meanwhile is
+  // measured again at once.
+  if (shape != nullptr && m_generating) shape->updateReachBox();
 }
 
 bool xCollisionContext::isInActive(xShape* shape) const { return m_activeShapes.contains(shape); }
@@ -58,6 +74,7 @@ void xCollisionContext::generateContacts() {
   xCategoryDispatcher* const categories = xCategoryDispatcher::Instance();
   xColliderTable* const colliders = xColliderTable::Instance();
 
+  for (int i = 0; i < m_shapes.size(); ++i) m_shapes[i]->updateReachBox();
   if (m_useClassificationSpace && m_collisionSpace != nullptr) {
     // The count is read anew each round: shapes woken by a notification are processed too.
     for (int i = 0; i < m_activeShapes.size(); ++i) {
@@ -75,7 +92,7 @@ void xCollisionContext::generateContacts() {
       }
       for (int k = 0; k < m_candidates.size(); ++k) {
         xShape* const c = m_candidates[k];
-        if (c != nullptr && !categories->shouldIgnore(s, c)) colliders->collide(s, c);
+        if (c != nullptr && reachBoxesMeet(s, c) && !categories->shouldIgnore(s, c)) colliders->collide(s, c);
       }
       m_neighbours.clear();
       m_candidates.clear();

@@ -64,6 +64,12 @@ class BSC_API xShape : public xParagon {
   // Whether this is an xPrimitiveShape (or derived from it), known without a dynamic cast.
   bool isPrimitiveShape() const { return m_isPrimitiveShape; }
 
+  // The absolute bounding box widened by a little more than the colliders' rounding, as of the
+  // last updateReachBox (the whole plane before the first). Contact generation skips a pair whose
+  // reach boxes do not meet: no collider could report a contact for it.
+  const Box2& reachBox() const { return m_reachBox; }
+  void updateReachBox();
+
  protected:
   xBody* m_mainBody;  // null for a static shape
   uint8_t m_queried;
@@ -72,6 +78,7 @@ class BSC_API xShape : public xParagon {
   int32_t m_csLevel;   // -1 when not filed
   uint64_t m_serial;
   bool m_isPrimitiveShape = false;
+  Box2 m_reachBox{-3.0e38f, -3.0e38f, 3.0e38f, 3.0e38f};
 };
 
 class BSC_API xPrimitiveShape : public xShape {
