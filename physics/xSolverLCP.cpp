@@ -276,19 +276,23 @@ RowKey* radixSortKeys(RowKey* keys, RowKey* scratch, int n) {
   return from;
 }
 
-// The visiting order by a row's last change (see xGaussSouthwell::sortRows).
-template <typename ChangeOf>
-void orderRows(int* order, RowKey* keys, int n, ChangeOf changeOf) {
-  int moving = 0;
-  for (int r = 0; r < n; ++r) {
-    const float c = changeOf(r);
-    if (c > 0.0f) {
-      // Positive floats order as their bits do; inverted, the largest comes first.
-      uint32_t bits = 0;
-      std::memcpy(&bits, &c, sizeof bits);
-      keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
-    }
+// Sorts a row into the visiting order being gathered: a row with a positive change gets its key,
+// any other goes to the start of `order`, in index order when the rows come by index.
+inline void gatherRow(float change, int r, RowKey* keys, int& moving, int* order, int& still) {
+  if (change > 0.0f) {
+    // Positive floats order as their bits do; inverted, the largest comes first.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &change, sizeof bits);
+    keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
+  } else {
+    order[still++] = r;
   }
+}
+
+// The visiting order from what gatherRow gathered: the keyed rows sorted, then the others.
+void finishOrder(int* order, RowKey* keys, int moving, int still) {
+  if (moving == 0) return;
+  std::memmove(order + moving, order, sizeof(int) * static_cast<size_t>(still));
   const RowKey* sorted = keys;
   if (moving >= xGaussSouthwell::kRadixSortRows) {
     sorted = radixSortKeys(keys, keys + moving, moving);
@@ -296,10 +300,6 @@ void orderRows(int* order, RowKey* keys, int n, ChangeOf changeOf) {
     std::sort(keys, keys + moving);
   }
   for (int i = 0; i < moving; ++i) order[i] = static_cast<int>(static_cast<uint32_t>(sorted[i]));
-  int next = moving;
-  for (int r = 0; r < n; ++r) {
-    if (!(changeOf(r) > 0.0f)) order[next++] = r;
-  }
 }
 
 }  // namespace
@@ -310,7 +310,9 @@ void orderRows(int* order, RowKey* keys, int n, ChangeOf changeOf) {
 // end in index order, so only the others are sorted, by one integer key each that orders exactly
 // like (change descending, index ascending). Neither sort asks the heap for a buffer.
 void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
-  orderRows(order, keys, n, [change](int r) { return change[r]; });
+  int moving = 0, still = 0;
+  for (int r = 0; r < n; ++r) gatherRow(change[r], r, keys, moving, order, still);
+  finishOrder(order, keys, moving, still);
 }
 
 namespace {
@@ -404,8 +406,9 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
   const float* const invMass = bs.invMass.data;
   const int invStride = bs.invMass.stride;
   packRows(eq, rows, invH);
+  // No row has changed yet: the first pass goes by index.
+  for (int r = 0; r < n; ++r) order[r] = r;
   for (int pass = 0; pass < cfg.maxIterations; ++pass) {
-    orderRows(order, keys, n, [rows](int r) { return rows[r].change; });
     for (int i = 0; i < n; ++i) {
       xGaussSouthwell::PackedRow& p = rows[order[i]];
       const int cs = p.colSrc, cd = p.colDst;
@@ -432,13 +435,17 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
       if (cs >= 0) contribute(f, p.impSrc, p.jSrc, cs, p.rotSrc, lambda);
       if (cd >= 0) contribute(f, p.impDst, p.jDst, cd, p.rotDst, lambda);
     }
+    // The convergence test, the new previous forces and the next pass's order in one sweep.
     bool converged = true;
+    int moving = 0, still = 0;
     for (int r = 0; r < n; ++r) {
       const float c = rows[r].change;
       if (converged && !std::isnan(c)) converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
       rows[r].lambdaPrev = rows[r].lambda;
+      gatherRow(c, r, keys, moving, order, still);
     }
     if (converged) break;
+    finishOrder(order, keys, moving, still);
   }
   unpackRows(eq, rows);
 }
