@@ -319,11 +319,12 @@ namespace {
 
 // The part of one side's row velocity that the other rows and the external forces give:
 // -(v / h + M^-1 F) . j.
-inline float sideTerm(const float* v, const float* f, const float* invMass, int invStride, const float* j, int c,
-                      bool rot, float invH) {
-  const float m = invMass[invStride * c];
-  float s = (v[c] * invH + m * f[c]) * j[0] + (v[c + 1] * invH + m * f[c + 1]) * j[1];
-  if (rot) s += (invMass[invStride * (c + 2) + 2] * f[c + 2] + v[c + 2] * invH) * j[2];
+// vh holds each column's v / h and im its inverse mass (column c + 2: the inverse inertia), both
+// fixed for the passes of a sub-step.
+inline float sideTerm(const float* vh, const float* f, const float* im, const float* j, int c, bool rot) {
+  const float m = im[c];
+  float s = (vh[c] + m * f[c]) * j[0] + (vh[c + 1] + m * f[c + 1]) * j[1];
+  if (rot) s += (im[c + 2] * f[c + 2] + vh[c + 2]) * j[2];
   return -s;
 }
 
@@ -396,15 +397,20 @@ void unpackRows(xEquationStream& eq, const xGaussSouthwell::PackedRow* rows) {
 
 // Projected Gauss-Seidel passes over the rows, largest last change first.
 void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow* rows,
-               xGaussSouthwell::RowKey* keys, float h, const xConfigurator& cfg) {
+               xGaussSouthwell::RowKey* keys, float* columns, float h, const xConfigurator& cfg) {
   const int n = eq.rowCount;
   const float invH = 1.0f / h;
   const float tol = cfg.solverTolerance;
   int* const order = eq.order.dataPtr();
   float* const f = bs.force.data;
-  const float* const v = bs.velocity.data;
-  const float* const invMass = bs.invMass.data;
-  const int invStride = bs.invMass.stride;
+  // Per column, side by side: v / h, then the inverse mass, taken once instead of on every visit.
+  const int nDof = bs.velocity.size;
+  float* const vh = columns;
+  float* const im = columns + nDof;
+  for (int c = 0; c < nDof; ++c) {
+    vh[c] = bs.velocity(c) * invH;
+    im[c] = bs.invMass(c, c % 3 == 2 ? 2 : 0);
+  }
   packRows(eq, rows, invH);
   // No row has changed yet: the first pass goes by index.
   for (int r = 0; r < n; ++r) order[r] = r;
@@ -415,11 +421,11 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
       float rhs = p.targetOverH;
       if (cs >= 0) {
         withdraw(f, p.impSrc, cs, p.rotSrc);
-        rhs += sideTerm(v, f, invMass, invStride, p.jSrc, cs, p.rotSrc, invH);
+        rhs += sideTerm(vh, f, im, p.jSrc, cs, p.rotSrc);
       }
       if (cd >= 0) {
         withdraw(f, p.impDst, cd, p.rotDst);
-        rhs += sideTerm(v, f, invMass, invStride, p.jDst, cd, p.rotDst, invH);
+        rhs += sideTerm(vh, f, im, p.jDst, cd, p.rotDst);
       }
       p.rhs = rhs;
       float lo = p.lower, hi = p.upper;
@@ -489,6 +495,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   m_rowsPerConstraint.resize(constraints.size());
   m_sortKeys.resize(2 * maxRows);
   m_packedRows.resize(maxRows);
+  m_columnTerms.resize(2 * nDof);
   bs.invMass.setSize(nDof, 3);
   bs.placements.setSize(nBodies, 3);
   for (xVector* v : {&bs.force, &bs.externalForce, &bs.velocity}) v->setSize(nDof);
@@ -497,7 +504,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) &&
                vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size() &&
-               m_sortKeys.size() == 2 * maxRows && m_packedRows.size() == maxRows;
+               m_sortKeys.size() == 2 * maxRows && m_packedRows.size() == maxRows &&
+               m_columnTerms.size() == 2 * nDof;
   for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
     ready = ready && matrixHolds(*m, maxRows, 6);
   }
@@ -600,7 +608,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
         if (eq.colDst[r] >= 0) kSum += sideK(bs, eq.jacobianDst, r, eq.colDst[r], eq.dofDst[r] == 3);
         eq.invEffMass(r) = 1.0f / ((1.0f + eq.relaxation(r) / h) * kSum + eq.compliance(r) / h);
       }
-      runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), h, cfg);
+      runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), m_columnTerms.dataPtr(), h, cfg);
       if (cfg.storeSolutions) {
         int first = 0;
         for (int j = 0; j < constraints.size(); ++j) {

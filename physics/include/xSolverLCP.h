@@ -151,7 +151,7 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
   // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
   static void sortRows(int* order, RowKey* keys, const float* change, int n);
   // From this many rows with a change on, the radix sort is the faster.
-  static constexpr int kRadixSortRows = 256;
+  static constexpr int kRadixSortRows = 512;
 
   // One row as the passes use it, copied from the equation stream and back.
   struct PackedRow {
@@ -167,6 +167,7 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
   xArray<int> m_rowsPerConstraint;
   xArray<RowKey> m_sortKeys;  // scratch of the passes' sort, two keys per row; grows only
   xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
+  xArray<float> m_columnTerms;     // scratch of the passes, two per column; grows only
 };
 
 }  // namespace BriscaPHX2D
