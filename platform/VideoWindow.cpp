@@ -212,4 +212,45 @@ bool VideoWindow::IsFullScreen() const { return (SDL_GetWindowFlags(window_) & S
 
 void VideoWindow::PumpEvents() { SDL_PumpEvents(); }
 
+uint32_t VideoWindow::GetId() const { return SDL_GetWindowID(window_); }
+
+void VideoWindow::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
+void VideoWindow::SetPosition(const int x, const int y) { SDL_SetWindowPosition(window_, x, y); }
+
+void VideoWindow::Show(const bool activate) {
+    SDL_ShowWindow(window_);
+    if (activate) {
+        if (IsMinimized())
+            SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+}
+
+void VideoWindow::Hide() { SDL_HideWindow(window_); }
+
+bool VideoWindow::HasInputFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void VideoWindow::SetMouseCapture(const bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+bool GetWorkArea(int& x, int& y, int& width, int& height) {
+    SDL_Rect bounds;
+    if (!StartVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return false;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+    return true;
+}
+
+void HoldScreenSaverOff(const bool hold) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 }  // namespace plat

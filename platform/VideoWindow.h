@@ -73,6 +73,16 @@ public:
     bool IsMinimized() const;
     // Handles pending window events (resizes, exposure) without giving them to anyone.
     void PumpEvents();
+    // The id window events carry.
+    uint32_t GetId() const;
+    void GetPosition(int& x, int& y) const;
+    void SetPosition(int x, int y);
+    // Shows the window; activate also restores it from the task bar and gives it the focus.
+    void Show(bool activate);
+    void Hide();
+    bool HasInputFocus() const;
+    // Mouse events keep coming while a button is held outside the window.
+    void SetMouseCapture(bool capture);
     const std::shared_ptr<WindowPresenter>& GetPresenter() const { return presenter_; }
 
 private:
@@ -90,6 +100,11 @@ private:
 bool StartVideo();
 // The desktop's size in pixels (0 x 0 when unknown).
 void GetDesktopSize(int& width, int& height);
+
+// The part of the desktop windows may use (without panels); false when unknown.
+bool GetWorkArea(int& x, int& y, int& width, int& height);
+// Keeps the screen saver and monitor power-off away while on.
+void HoldScreenSaverOff(bool hold);
 
 // The desktop's refresh rate in Hz, 0 when SDL does not know it.
 int GetDesktopRefreshRate();

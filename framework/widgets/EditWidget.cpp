@@ -109,10 +109,10 @@ void EditWidget::EnforceLimits() {
 }
 
 void EditWidget::ProcessKey(const int keyCode, const char c) {
-    if (keyCode == 16 || keyCode == 17)
+    if (keyCode == KEYCODE_SHIFT || keyCode == KEYCODE_CONTROL)
         return;
-    const bool shift = mWidgetManager && mWidgetManager->IsKeyDown(16);
-    const bool ctrl = mWidgetManager && mWidgetManager->IsKeyDown(17);
+    const bool shift = mWidgetManager && mWidgetManager->IsKeyDown(KEYCODE_SHIFT);
+    const bool ctrl = mWidgetManager && mWidgetManager->IsKeyDown(KEYCODE_CONTROL);
     bool clearSelection = !shift;
     bool startUndo = false;
     if (shift && mHilitePos == -1)
@@ -131,25 +131,25 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
     };
 
     switch (c) {
-    case 3:  // Ctrl+C
+    case CHAR_CTRL_C:
         if (HasSelection())
             copySelection();
         break;
-    case 24:  // Ctrl+X
+    case CHAR_CTRL_X:
         if (HasSelection()) {
             copySelection();
             EraseSelection();
             startUndo = true;
         }
         break;
-    case 22: {  // Ctrl+V
+    case CHAR_CTRL_V: {
         WidgetServices* const services = GetWidgetServices();
         const std::string clip = services ? services->GetClipboardText() : std::string();
         std::string taken;
         for (const char ch : clip) {
-            if (ch == 13)
+            if (ch == CHAR_RETURN)
                 break;
-            if (ch != 10 && CanTake(ch))
+            if (ch != CHAR_LINE_FEED && CanTake(ch))
                 taken += ch;
         }
         if (!taken.empty()) {
@@ -161,7 +161,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
         }
         break;
     }
-    case 26:  // Ctrl+Z swaps, so a second one redoes
+    case CHAR_CTRL_Z:  // swaps, so a second one redoes
         std::swap(mString, mUndoString);
         std::swap(mCursorPos, mUndoCursor);
         std::swap(mHilitePos, mUndoHilitePos);
@@ -170,7 +170,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
         break;
     default:
         switch (keyCode) {
-        case 8:  // Backspace
+        case KEYCODE_BACK:
             if (length == 0)
                 break;
             if (HasSelection()) {
@@ -184,17 +184,17 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
                 mLastModifyIdx = mCursorPos - 1;
             }
             break;
-        case 13:
+        case KEYCODE_RETURN:
             if (mEditListener)
                 mEditListener->OnEditCommitted(mId, mString);
             break;
-        case 35:
+        case KEYCODE_END:
             mCursorPos = length;
             break;
-        case 36:
+        case KEYCODE_HOME:
             mCursorPos = 0;
             break;
-        case 37: {  // Left
+        case KEYCODE_LEFT: {
             const std::string& shown = GetShownText();
             if (ctrl) {
                 while (mCursorPos > 0 && !IsWordChar(shown[size_t(mCursorPos) - 1]))
@@ -208,7 +208,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
             }
             break;
         }
-        case 39: {  // Right
+        case KEYCODE_RIGHT: {
             const std::string& shown = GetShownText();
             if (ctrl) {
                 while (mCursorPos + 1 < length && IsWordChar(shown[size_t(mCursorPos) + 1]))
@@ -222,7 +222,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
                 mCursorPos = std::max(mCursorPos, mHilitePos);
             break;
         }
-        case 46:  // Delete
+        case KEYCODE_DELETE:
             if (length == 0)
                 break;
             if (HasSelection()) {
@@ -411,7 +411,7 @@ void EditWidget::KeyChar(const char c) { ProcessKey(0, c); }
 
 void EditWidget::KeyDown(const int keyCode) {
     // Letters arrive as typed characters instead.
-    if ((keyCode < 65 || keyCode >= 90) && (!mEditListener || mEditListener->AcceptsKey(mId, keyCode)))
+    if ((keyCode < 'A' || keyCode >= 'Z') && (!mEditListener || mEditListener->AcceptsKey(mId, keyCode)))
         ProcessKey(keyCode, 0);
     Widget::KeyDown(keyCode);
 }

@@ -105,9 +105,9 @@ void Widget::LostFocus() { mHasFocus = false; }
 void Widget::KeyChar(char) {}
 
 void Widget::KeyDown(const int keyCode) {
-    if (keyCode != 9 || !mWidgetManager)
+    if (keyCode != KEYCODE_TAB || !mWidgetManager)
         return;
-    Widget* const target = mWidgetManager->IsKeyDown(16) ? mTabPrev : mTabNext;
+    Widget* const target = mWidgetManager->IsKeyDown(KEYCODE_SHIFT) ? mTabPrev : mTabNext;
     if (target)
         mWidgetManager->SetFocus(target);
 }

@@ -236,9 +236,9 @@ void WidgetManager::MouseWheel(const int delta) {
 
 bool WidgetManager::KeyChar(const char c) {
     mLastInputUpdateCnt = mUpdateCnt;
-    if (c == 9 && mKeyDown[17]) {
+    if (c == '\t' && mKeyDown[KEYCODE_CONTROL]) {
         if (mDefaultTab)
-            mDefaultTab->KeyChar(9);
+            mDefaultTab->KeyChar('\t');
         return true;
     }
     if (mFocusWidget)
@@ -259,7 +259,7 @@ bool WidgetManager::KeyUp(const int keyCode) {
     mLastInputUpdateCnt = mUpdateCnt;
     if (keyCode >= 0 && keyCode < 255)
         mKeyDown[keyCode] = false;
-    if (mFocusWidget && !(keyCode == 9 && mKeyDown[17]))
+    if (mFocusWidget && !(keyCode == KEYCODE_TAB && mKeyDown[KEYCODE_CONTROL]))
         mFocusWidget->KeyUp(keyCode);
     return true;
 }

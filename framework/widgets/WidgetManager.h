@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetContainer.h"
 
 namespace Quor {

@@ -22,8 +22,9 @@ protected:
     }
     // Plain characters are typed; {..} tokens press keys; ^X sends a control character.
     void Run(const std::string& script) {
-        static const std::pair<const char*, int> kKeys[] = {{"L", 37}, {"R", 39}, {"BS", 8}, {"DEL", 46},
-                                                            {"HOME", 36}, {"END", 35}, {"ENTER", 13}};
+        static const std::pair<const char*, int> kKeys[] = {{"L", KEYCODE_LEFT},   {"R", KEYCODE_RIGHT}, {"BS", KEYCODE_BACK},
+                                                            {"DEL", KEYCODE_DELETE}, {"HOME", KEYCODE_HOME}, {"END", KEYCODE_END},
+                                                            {"ENTER", KEYCODE_RETURN}};
         for (size_t i = 0; i < script.size(); i++) {
             if (script[i] == '^' && i + 1 < script.size()) {
                 mManager->KeyChar(char(script[++i] - 'A' + 1));
@@ -32,7 +33,7 @@ protected:
                 const std::string token = script.substr(i + 1, close - i - 1);
                 i = close;
                 if (token == "+S" || token == "-S" || token == "+C" || token == "-C") {
-                    const int code = token[1] == 'S' ? 16 : 17;
+                    const int code = token[1] == 'S' ? KEYCODE_SHIFT : KEYCODE_CONTROL;
                     token[0] == '+' ? mManager->KeyDown(code) : mManager->KeyUp(code);
                     continue;
                 }

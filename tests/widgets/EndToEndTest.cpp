@@ -80,11 +80,11 @@ TEST(EndToEnd, MouseAndKeysDriveASmallScreen) {
     click(2 * 130, 2 * 130);  // the edit field, absolute (130, 130)
     EXPECT_EQ(manager.mFocusWidget, &screen->mName);
     type("Ann");
-    manager.KeyDown(8);
-    manager.KeyUp(8);
+    manager.KeyDown(KEYCODE_BACK);
+    manager.KeyUp(KEYCODE_BACK);
     type("a");
-    manager.KeyDown(13);
-    manager.KeyUp(13);
+    manager.KeyDown(KEYCODE_RETURN);
+    manager.KeyUp(KEYCODE_RETURN);
     EXPECT_EQ(screen->mName.mString, "Ana");
 
     click(2 * 125, 2 * 165);  // the check box

@@ -119,13 +119,13 @@ TEST_F(ManagerTest, ReleaseOverNothingOnlyMovesTheHover) {
 TEST_F(ManagerTest, DeactivationReleasesKeysAndKeepsTheFocusWidget) {
     ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
     mManager->SetFocus(a);
-    mManager->KeyDown(16);
+    mManager->KeyDown(KEYCODE_SHIFT);
     mManager->KeyDown(300);  // passed on, not recorded
     mLog.clear();
     mManager->LostFocus();
     mManager->GotFocus();
     EXPECT_EQ(mLog, (std::vector<std::string>{"a:keyup 16", "a:lostfocus", "a:gotfocus"}));
-    EXPECT_FALSE(mManager->IsKeyDown(16));
+    EXPECT_FALSE(mManager->IsKeyDown(KEYCODE_SHIFT));
 }
 
 TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget) {
@@ -134,20 +134,20 @@ TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget) {
     a->mTabNext = b;
     b->mTabPrev = a;
     mManager->SetFocus(a);
-    mManager->KeyDown(9);
+    mManager->KeyDown(KEYCODE_TAB);
     EXPECT_EQ(mManager->mFocusWidget, b);
-    mManager->KeyDown(16);
-    mManager->KeyDown(9);
+    mManager->KeyDown(KEYCODE_SHIFT);
+    mManager->KeyDown(KEYCODE_TAB);
     EXPECT_EQ(mManager->mFocusWidget, a);
-    mManager->KeyUp(16);
+    mManager->KeyUp(KEYCODE_SHIFT);
 
     mLog.clear();
-    mManager->KeyDown(17);
-    mManager->KeyChar(9);  // no default-tab widget: nothing
-    mManager->KeyUp(9);    // Tab's release under Ctrl is not passed on
+    mManager->KeyDown(KEYCODE_CONTROL);
+    mManager->KeyChar('\t');  // no default-tab widget: nothing
+    mManager->KeyUp(KEYCODE_TAB);    // Tab's release under Ctrl is not passed on
     EXPECT_EQ(mLog, (std::vector<std::string>{"a:keydown 17"}));
     mManager->mDefaultTab = b;
-    mManager->KeyChar(9);
+    mManager->KeyChar('\t');
     EXPECT_EQ(mLog.back(), "b:char \t");
 }
 

@@ -1,9 +1,9 @@
 // Application hooks that do nothing, for tests to override what they need.
 #pragma once
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 
-class NullAppHooks : public Quor::AppHooks {
+class NullCrashHost : public Quor::CrashHost {
 public:
     void OnCrash() override {}
     std::string GetCrashInfoText() override { return {}; }

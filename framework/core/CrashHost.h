@@ -1,6 +1,7 @@
-// What the crash catcher and the HTTP transfer need from the application object. The
-// application publishes itself here when it is made and clears the pointer when it goes; while
-// the pointer is null every step that needs it is skipped.
+// What the crash catcher and the HTTP transfer need from the application object: quieting it,
+// its texts for the report, and its demo (a crash report attaches it; transfers replay and record
+// their results through it). The application installs itself with SetCrashHost when it is made
+// and clears it when it goes; while none is installed every step that needs it is skipped.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,9 @@
 
 namespace Quor {
 
-class AppHooks {
+class CrashHost {
 public:
-    virtual ~AppHooks() = default;
+    virtual ~CrashHost() = default;
 
     // Quiets the application after a crash: music muted, window hidden, no more painting.
     virtual void OnCrash() = 0;
@@ -40,7 +41,7 @@ public:
     virtual void WriteDemoHTTPResult(int transferId, int result, const std::string& content) = 0;
 };
 
-void SetAppHooks(AppHooks* hooks);
-AppHooks* GetAppHooks();
+CrashHost* GetCrashHost();
+void SetCrashHost(CrashHost* host);
 
 }  // namespace Quor

@@ -1,0 +1,160 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "framework/widgets/KeyCodes.h"
+#include "platform/Clipboard.h"
+#include "platform/EventPump.h"
+#include "platform/KeyTable.h"
+
+namespace plat {
+namespace {
+
+using namespace Quor;
+
+TEST(KeyTable, EveryNamedKeyMapsBothWays) {
+    std::vector<int> codes = {KEYCODE_BACK,  KEYCODE_TAB,    KEYCODE_RETURN, KEYCODE_SHIFT,     KEYCODE_CONTROL,
+                              KEYCODE_MENU,  KEYCODE_ESCAPE, KEYCODE_SPACE,  KEYCODE_PRIOR,     KEYCODE_NEXT,
+                              KEYCODE_END,   KEYCODE_HOME,   KEYCODE_LEFT,   KEYCODE_UP,        KEYCODE_RIGHT,
+                              KEYCODE_DOWN,  KEYCODE_INSERT, KEYCODE_DELETE, KEYCODE_NUMPAD0,   KEYCODE_NUMPAD9,
+                              KEYCODE_ADD,   KEYCODE_F1,     KEYCODE_F4,     KEYCODE_F8,        KEYCODE_F12,
+                              KEYCODE_OEM_1, KEYCODE_OEM_7,  KEYCODE_PAUSE,  KEYCODE_OEM_MINUS, KEYCODE_SNAPSHOT};
+    for (int c = '0'; c <= '9'; c++)
+        codes.push_back(c);
+    for (int c = 'A'; c <= 'Z'; c++)
+        codes.push_back(c);
+    for (const int code : codes) {
+        const int32_t sdl = SdlKeyFromKeyCode(code);
+        ASSERT_NE(sdl, SDLK_UNKNOWN) << code;
+        EXPECT_EQ(KeyCodeFromSdlKey(sdl), code) << code;
+    }
+    struct Case {
+        SDL_Keycode sdl;
+        int code;
+    };
+    const Case kCases[] = {{SDLK_a, 'A'},          {SDLK_z, 'Z'},          {SDLK_RSHIFT, KEYCODE_SHIFT},
+                           {SDLK_RCTRL, KEYCODE_CONTROL}, {SDLK_RALT, KEYCODE_MENU}, {SDLK_KP_ENTER, KEYCODE_RETURN},
+                           {SDLK_F10, KEYCODE_F10}, {SDLK_UNKNOWN, 0},    {SDLK_AUDIOPLAY, 0}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(KeyCodeFromSdlKey(c.sdl), c.code) << c.sdl;
+    // The reverse direction gives the main key of a shared code.
+    EXPECT_EQ(SdlKeyFromKeyCode(KEYCODE_SHIFT), SDLK_LSHIFT);
+    EXPECT_EQ(SdlKeyFromKeyCode(KEYCODE_RETURN), SDLK_RETURN);
+    EXPECT_EQ(SdlKeyFromKeyCode(0xFF), SDLK_UNKNOWN);
+}
+
+TEST(Clipboard, Windows1252TextSurvivesARoundTrip) {
+    ASSERT_TRUE(StartEvents());
+    // Accented letters, the euro sign and curly quotes lie above 127 in 1252 and need UTF-8.
+    const std::string text = "Caf\xE9 \x80 5 \x93quoted\x94 \xFC\xDF";
+    ASSERT_TRUE(SetClipboardText(text));
+    EXPECT_EQ(GetClipboardText(), text);
+    ASSERT_TRUE(SetClipboardText(""));
+    EXPECT_EQ(GetClipboardText(), "");
+}
+
+class PumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartEvents());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        mPump.SetMainWindow(kWindow);
+    }
+    std::vector<WindowMessage> Drain() {
+        std::vector<WindowMessage> out;
+        mPump.Pump(out);
+        return out;
+    }
+    static constexpr uint32_t kWindow = 7;
+    EventPump mPump;
+};
+
+TEST_F(PumpTest, KeysGiveKeyMessagesAndTheCharactersSdlTypesNoTextFor) {
+    struct Case {
+        int code;
+        bool alt;
+        bool ctrl;
+        std::vector<std::pair<uint32_t, uintptr_t>> expected;
+    };
+    const Case kCases[] = {
+        {KEYCODE_LEFT, false, false, {{WM_KEYDOWN, KEYCODE_LEFT}, {WM_KEYUP, KEYCODE_LEFT}}},
+        {KEYCODE_BACK, false, false, {{WM_KEYDOWN, KEYCODE_BACK}, {WM_CHAR, 8}, {WM_KEYUP, KEYCODE_BACK}}},
+        {KEYCODE_RETURN, false, false, {{WM_KEYDOWN, KEYCODE_RETURN}, {WM_CHAR, 13}, {WM_KEYUP, KEYCODE_RETURN}}},
+        {'V', false, true, {{WM_KEYDOWN, 'V'}, {WM_CHAR, 22}, {WM_KEYUP, 'V'}}},
+        {KEYCODE_RETURN, true, false, {{WM_SYSKEYDOWN, KEYCODE_RETURN}, {WM_SYSCHAR, 13}, {WM_SYSKEYUP, KEYCODE_RETURN}}},
+        {KEYCODE_F4, true, false, {{WM_SYSKEYDOWN, KEYCODE_F4}, {WM_SYSKEYUP, KEYCODE_F4}}},
+        {KEYCODE_F10, false, false, {{WM_SYSKEYDOWN, KEYCODE_F10}, {WM_SYSKEYUP, KEYCODE_F10}}},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_TRUE(PushKeyEvent(kWindow, c.code, true, c.alt, c.ctrl));
+        ASSERT_TRUE(PushKeyEvent(kWindow, c.code, false, c.alt, c.ctrl));
+        std::vector<std::pair<uint32_t, uintptr_t>> got;
+        for (const WindowMessage& m : Drain()) {
+            EXPECT_EQ(m.window, kWindow);
+            got.emplace_back(m.message, m.wParam);
+        }
+        EXPECT_EQ(got, c.expected) << c.code;
+    }
+}
+
+TEST_F(PumpTest, TextBecomesWindows1252Bytes) {
+    ASSERT_TRUE(PushTextEvent(kWindow, "a\xE9\x80"));
+    const auto out = Drain();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].wParam, uintptr_t('a'));
+    EXPECT_EQ(out[1].wParam, 0xE9u);
+    EXPECT_EQ(out[2].wParam, 0x80u);
+    for (const WindowMessage& m : out)
+        EXPECT_EQ(m.message, WM_CHAR);
+}
+
+TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel) {
+    PushMouseMoveEvent(kWindow, 30, -2);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_LEFT, true, 1);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_LEFT, false, 1);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_LEFT, true, 2);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_RIGHT, true, 2);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_MIDDLE, true, 1);
+    PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_MIDDLE, false, 1);
+    PushMouseWheelEvent(kWindow, -2);
+    PushMouseButtonEvent(99, 30, 40, SDL_BUTTON_LEFT, true, 1);  // another window: dropped
+    const auto out = Drain();
+    const std::vector<uint32_t> kMessages = {WM_MOUSEMOVE,     WM_LBUTTONDOWN,   WM_LBUTTONUP,
+                                             WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+                                             WM_MBUTTONUP,     WM_MOUSEWHEEL};
+    ASSERT_EQ(out.size(), kMessages.size());
+    for (size_t i = 0; i < out.size(); i++)
+        EXPECT_EQ(out[i].message, kMessages[i]) << i;
+    EXPECT_EQ(LowWordSigned(out[0].lParam), 30);
+    EXPECT_EQ(HighWordSigned(out[0].lParam), -2);
+    EXPECT_EQ(out[4].wParam & (MK_LBUTTON | MK_RBUTTON), MK_LBUTTON | MK_RBUTTON);
+    EXPECT_EQ(HighWordSigned(intptr_t(out[7].wParam)), -240);
+    int x = 0;
+    int y = 0;
+    mPump.GetMousePosition(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+}
+
+TEST_F(PumpTest, WindowEventsAndTheInstanceNotification) {
+    PushFocusEvent(kWindow, false);
+    PushMinimiseEvent(kWindow, true);
+    PushMinimiseEvent(kWindow, false);
+    PushCloseEvent(kWindow);
+    PushQuitEvent();
+    bool notified = true;
+    mPump.SetInstanceNotification([&] { return std::exchange(notified, false); });
+    const auto out = Drain();
+    std::vector<std::pair<uint32_t, uintptr_t>> got;
+    for (const WindowMessage& m : out)
+        got.emplace_back(m.message, m.wParam);
+    const std::vector<std::pair<uint32_t, uintptr_t>> kExpected = {
+        {WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED},
+        {WM_CLOSE, 0},       {WM_CLOSE, 0},             {WM_INSTANCE_NOTIFY, 0}};
+    EXPECT_EQ(got, kExpected);
+}
+
+}  // namespace
+}  // namespace plat
