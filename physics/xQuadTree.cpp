@@ -184,6 +184,16 @@ int stampSlot(const int range[4], int x, int y) { return (x - range[0]) + 2 * (y
 // Whether the range has room for a stamp per cell (a box never spans more than two cells a side).
 bool stampsFit(const int range[4]) { return range[2] - range[0] <= 1 && range[3] - range[1] <= 1; }
 
+// The low 16 bits of v moved to the even bit positions: bit k to bit 2k.
+uint32_t spreadBits(uint32_t v) {
+  v &= 0xffffu;
+  v = (v | (v << 8)) & 0x00ff00ffu;
+  v = (v | (v << 4)) & 0x0f0f0f0fu;
+  v = (v | (v << 2)) & 0x33333333u;
+  v = (v | (v << 1)) & 0x55555555u;
+  return v;
+}
+
 }  // namespace
 
 void xQuadTree::insertToCS(xShape* shape) {
@@ -253,11 +263,8 @@ bool xQuadTree::rankOf(const xShape* shape, const Box2& queryBox, QueryRank& ran
       if (!((y1 >= queryBox.vMin.y || y == n - 1) && (y0 <= queryBox.vMax.y || y == 0))) continue;
       // The path of child indices (y bit above x bit, the root's first), as deep as the deepest
       // level, then the level: ancestors come before their descendants.
-      uint32_t path = 0;
-      for (int bit = level - 1; bit >= 0; --bit) {
-        path = (path << 2) | static_cast<uint32_t>(((y >> bit) & 1) * 2 + ((x >> bit) & 1));
-      }
-      path <<= 2 * (m_levels - level);
+      const uint32_t path = ((spreadBits(static_cast<uint32_t>(y)) << 1) | spreadBits(static_cast<uint32_t>(x)))
+                            << (2 * (m_levels - level));
       const QueryRank here{(path << 4) | static_cast<uint32_t>(level), ~shape->csStamp(stampSlot(range, x, y))};
       if (!found || here < rank) rank = here;
       found = true;
