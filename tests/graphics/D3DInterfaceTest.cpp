@@ -202,6 +202,95 @@ TEST_F(D3DInterfaceTest, BitsComeBackFromTexturesUntilThePixelsChange) {
     EXPECT_EQ(d3d->TexturedImageCount(), 0u);
 }
 
+// A palette image goes up as its indices with the palette beside them, draws its colours,
+// and its pixels come back through the palette once the image has let go of them.
+TEST_F(D3DInterfaceTest, PaletteImageGoesUpAsIndicesAndComesBackThroughItsPalette) {
+    const int w = 20, h = 12;
+    const uint32_t colours[] = {0xFF102030u, 0x80FF0000u, 0x00000000u, 0xC000FF80u, 0xFFFFFFFFu};
+    std::vector<uint32_t> pixels(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y * w + x)] = colours[(x + 3 * y) % 5];
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), w, h, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    const std::vector<uint8_t> indices(image.GetIndices(), image.GetIndices() + w * h);
+
+    ASSERT_TRUE(d3d->Blt(&image, 5, 3, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    ASSERT_NE(image.mTextureData, nullptr);
+    const TextureData& data = *image.mTextureData;
+    EXPECT_EQ(data.format, Quor::TextureFormatPalette8);
+    ASSERT_EQ(data.pieces.size(), 1u);
+    const Quor::TexturePiece& piece = data.pieces[0];
+    EXPECT_TRUE(piece.texture->GetLayout() == plat::TextureLayout::Palette8());
+    EXPECT_EQ(data.memorySize, size_t(piece.width * piece.height) + 1024);
+    plat::SurfaceLock lock;
+    ASSERT_FALSE(plat::VideoFailed(piece.texture->Lock(plat::kLockReadOnly, lock)));
+    int wrongIndices = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrongIndices += lock.bits[size_t(y) * size_t(lock.pitch) + size_t(x)] != indices[size_t(y * w + x)];
+    piece.texture->Unlock();
+    EXPECT_EQ(wrongIndices, 0);
+
+    // Drawn as the software routine draws the same colours onto opaque black.
+    Quor::MemoryImage source;
+    source.SetBits(pixels.data(), w, h, true);
+    Quor::MemoryImage software;
+    std::vector<uint32_t> black(size_t(w * h), 0xFF000000u);
+    software.SetBits(black.data(), w, h, true);
+    software.Blt(&source, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += !Near(At(5 + x, 3 + y), software.GetBits()[y * w + x], 2);
+    EXPECT_EQ(wrong, 0);
+
+    image.DropBits();
+    ASSERT_FALSE(image.HasBits());
+    ASSERT_FALSE(image.HasPalette());
+    const uint32_t* const back = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(back, back + w * h), pixels);
+}
+
+TEST_F(D3DInterfaceTest, NewPaletteColoursReachTheTexturesKeptFromBefore) {
+    const int w = 8, h = 4;
+    std::vector<uint32_t> pixels(size_t(w * h), 0xFF204060u);
+    pixels[0] = 0xFFFFFFFFu;
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), w, h, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    ASSERT_EQ(image.mTextureData->format, Quor::TextureFormatPalette8);
+    EXPECT_EQ(At(3, 2), 0x204060u);
+    const plat::Texture3D* const kept = image.mTextureData->pieces[0].texture.get();
+
+    // The same layout of indices with another colour behind one of them.
+    uint32_t* const bits = image.GetBits();
+    for (int i = 1; i < w * h; ++i)
+        bits[i] = 0xFF80C000u;
+    image.MarkBitsChanged();
+    ASSERT_TRUE(image.ConvertToPalette());
+    Clear();
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    EXPECT_EQ(image.mTextureData->pieces[0].texture.get(), kept);
+    EXPECT_EQ(At(3, 2), 0x80C000u);
+}
+
+TEST_F(D3DInterfaceTest, RefusedPaletteSendsPaletteImagesUpAsColoursFromThenOn) {
+    std::vector<uint32_t> pixels(16, 0x80FF0000u);
+    pixels[5] = 0xFF0000FFu;
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), 4, 4, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    ASSERT_NE(D3DInterface::gTextureFormats & Quor::TextureFormatPalette8, 0);
+    plat::InjectVideoFault(plat::VideoCall::CreatePalette, plat::video_error::DDERR_OUTOFVIDEOMEMORY);
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 4, 4), Quor::Color::White, Quor::DrawModeNormal, false));
+    EXPECT_EQ(image.mTextureData->format, Quor::TextureFormatA8R8G8B8);
+    EXPECT_EQ(image.mTextureData->palette, nullptr);
+    EXPECT_EQ(D3DInterface::gTextureFormats & Quor::TextureFormatPalette8, 0);
+}
+
 TEST_F(D3DInterfaceTest, NarrowImageRepeatsItsLastColumnOnce) {
     std::vector<uint32_t> pixels(33 * 2);
     for (int i = 0; i < 66; ++i)
