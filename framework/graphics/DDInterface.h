@@ -133,6 +133,8 @@ public:
 
     CriticalLock& GetDisplayLock() { return mDisplayLock; }
     bool IsReady() const { return mReady; }
+    // The 3D hardware test of the last initialisation, or null when none ran.
+    const Renderer3DTester* GetTester() const { return mTester.get(); }
     bool Is3D() const { return mIs3D; }
     void Set3D(bool on) { mIs3D = on; }
     bool IsWindowed() const { return mWindowed; }
