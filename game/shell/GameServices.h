@@ -41,6 +41,8 @@ public:
     // Cursor kind 0..12 (0 pointer, 1 hand, 2 dragging, 3 text); images for the custom kinds.
     virtual void SetCursorKind(int kind) = 0;
     virtual void SetCursorImage(int kind, Quor::Image* image) = 0;
+    // The mouse in screen coordinates, as the last mouse event left it.
+    virtual void GetMousePos(float& x, float& y) const = 0;
 
     // Player data: the profiles (current one may be null), options and high scores.
     virtual ProfileList& GetProfiles() = 0;
@@ -56,6 +58,8 @@ public:
     // The story screen is opened and closed by the application, not by the session.
     virtual void ShowStoryScreens(int page) = 0;
     virtual void HideStoryScreens() = 0;
+    // True while the story screen (a story, help or tutorial page) is open.
+    virtual bool IsStoryScreenOpen() const = 0;
 
     // The value the next drawn frame advances the physics world by (0.01 at start).
     virtual void SetPhysicsStep(float step) = 0;

@@ -53,6 +53,11 @@ public:
     {
         cursorImages.push_back({kind, image});
     }
+    void GetMousePos(float& x, float& y) const override
+    {
+        x = mouseX;
+        y = mouseY;
+    }
 
     ProfileList& GetProfiles() override { return profiles; }
     GameOptions& GetOptions() override { return options; }
@@ -66,8 +71,17 @@ public:
     HabitatRegistry& GetHabitats() override { return habitats; }
     const StringLookup& GetStrings() override { return strings; }
 
-    void ShowStoryScreens(int page) override { storyPages.push_back(page); }
-    void HideStoryScreens() override { ++storyHides; }
+    void ShowStoryScreens(int page) override
+    {
+        storyPages.push_back(page);
+        storyOpen = true;
+    }
+    void HideStoryScreens() override
+    {
+        ++storyHides;
+        storyOpen = false;
+    }
+    bool IsStoryScreenOpen() const override { return storyOpen; }
 
     void SetPhysicsStep(float step) override { physicsStep = step; }
     float GetPhysicsStep() const override { return physicsStep; }
@@ -99,6 +113,8 @@ public:
         Quor::Image* image;
     };
     std::vector<CursorImage> cursorImages;
+    float mouseX = 0;
+    float mouseY = 0;
     ProfileList profiles;
     GameOptions options;
     HighScoreLists highScores;
@@ -108,6 +124,7 @@ public:
     FakeStrings strings;
     std::vector<int> storyPages;
     int storyHides = 0;
+    bool storyOpen = false;
     float physicsStep = 0.01f;
     bool windowed = true;
     int screenModeChanges = 0;
