@@ -55,7 +55,9 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
-uint32_t QuorAppBase::GetMainWindowId() const { return mMainWindow ? mMainWindow->GetId() : 0; }
+uint32_t QuorAppBase::GetMainWindowId() const {
+    return mMainWindow ? mMainWindow->GetId() : mEventPump->GetMainWindow();
+}
 
 intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, const uintptr_t first,
                                  const intptr_t second) {
