@@ -7,39 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
-#include "framework/graphics/FontData.h"
-#include "framework/graphics/GraphicsServices.h"
-#include "framework/resources/ResourceHost.h"
 #include "framework/widgets/WidgetServices.h"
 
 namespace Quor {
 
 class QuorAppBase;
 
-class AppHostAdapters : public GraphicsServices,
-                        public WidgetServices,
-                        public ResourceHost,
-                        public FontHost,
-                        public DisplayHost,
-                        public AppHooks,
-                        public VerdictSync {
+class AppHostAdapters : public WidgetServices, public DisplayHost, public CrashHost, public VerdictSync {
 public:
     explicit AppHostAdapters(QuorAppBase& app) : mApp(app) {}
 
     void Install();
     void Uninstall();
-
-    // GraphicsServices
-    void AddMemoryImage(MemoryImage* image) override;
-    void RemoveMemoryImage(MemoryImage* image) override;
-    void ForgetImageOnDisplay(MemoryImage* image) override;
-    bool IsHardware3DOn() const override;
-    const NativeDisplay* GetNativeDisplay() const override;
-    bool RecoverBits(MemoryImage* image) override;
-    void RequestSharedImagePrune() override;
 
     // WidgetServices
     void DeferDelete(Widget* widget) override;
@@ -51,20 +33,7 @@ public:
     DialogListener* GetDialogListener() override;
     bool LoopStep() override;
     void CloseDialog(int id) override;
-
-    // ResourceHost
-    ImageRef AcquireSharedImage(const std::string& path, const std::string& variant, bool& isNew) override;
-    Image* LoadImageFile(const std::string& path, bool scanAlphaNow) override;
-    int FindFreeSoundSlot() override;
-    bool LoadSound(unsigned id, const std::string& path) override;
-    bool SetSoundVolumeFactor(unsigned id, double volume) override;
-    bool SetSoundPanOffset(unsigned id, int pan) override;
-    void ReleaseSound(unsigned id) override;
-    FontHost* GetFontHost() override { return this; }
-
-    // FontHost
-    void ShowErrorPopup(const std::string& text) override;
-    SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override;
+    bool IsHardware3DOn() const override;
 
     // DisplayHost
     const DisplaySettings& GetDisplaySettings() const override;
@@ -72,7 +41,7 @@ public:
     void SetVSyncBroken(bool broken) override;
     void On3DTestDone() override;
 
-    // AppHooks
+    // CrashHost
     void OnCrash() override;
     std::string GetCrashInfoText() override;
     std::string GetProductNameText() override;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/core/HTTPResponseParser.h"
 #include "platform/Socket.h"
 
@@ -81,7 +81,7 @@ void HTTPTransfer::SplitUrl(const std::string& url, std::string& protocol, std::
 void HTTPTransfer::Start()
 {
     mBusy = true;
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app != nullptr && app->IsPlayingDemo())
         return;  // the result comes from the demo stream
     mThreadRunning = true;
@@ -235,7 +235,7 @@ void HTTPTransfer::ReceiveResponse(plat::TcpSocket& socket)
 
 void HTTPTransfer::SyncWithDemo()
 {
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app == nullptr)
         return;
     if (app->IsPlayingDemo()) {

@@ -20,6 +20,8 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/J2kReader.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/SharedImageCache.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -101,8 +103,16 @@ QuorAppBase::QuorAppBase() {
     mEventPump = std::make_unique<plat::EventPump>();
     mHosts = std::make_unique<AppHostAdapters>(*this);
     mHosts->Install();
+    // A name beginning with '!' is a blank image for the game to fill; others are image files.
+    mImageCache = std::make_unique<SharedImageCache>(
+        [this](const std::string& path, const std::string&, uint32_t maskColor) -> Image* {
+            if (!path.empty() && path[0] == '!')
+                return new DDImage(mDisplay.get());
+            return LoadImageFile(path, false, maskColor);
+        });
     mWidgetManager = std::make_unique<WidgetManager>(this);
-    mResourceManager = std::make_unique<ResourceManager>(mHosts.get());
+    mResourceManager = std::make_unique<ResourceManager>(nullptr, mImageCache.get(),
+                                                         [this](const std::string& text) { ShowErrorPopup(text); });
 }
 
 QuorAppBase::~QuorAppBase() {
@@ -124,19 +134,13 @@ QuorAppBase::~QuorAppBase() {
     mWidgetManager->RemoveAllWidgets();
     mWidgetManager->mImage = nullptr;
     mResourceManager.reset();
-    {
-        std::vector<Image*> images;
-        for (auto& entry : mSharedImages)
-            images.push_back(entry.second->mImage);
-        mSharedImages.clear();
-        for (Image* image : images)
-            delete image;
-    }
+    mImageCache.reset();
     mWidgetManager.reset();
     if (mDisplay)
         mDisplay->SetCursorImage(nullptr);
+    if (GetNativeDisplay() == mDisplay.get())
+        SetNativeDisplay(nullptr);
     mDisplay.reset();
-    mRenderer = nullptr;
     mMusicInterface.reset();
     mSoundManager.reset();
     for (auto& cursor : mSystemCursors)
@@ -217,6 +221,7 @@ void QuorAppBase::Init() {
         plat::VideoWindow* const window = mNoSoundNeeded ? nullptr : mMainWindow.get();
         mSoundManager = std::make_unique<DSoundManager>(window ? window->GetNativeHandle() : nullptr, mUseFmod);
     }
+    mResourceManager->SetSoundManager(mSoundManager.get());
     SetSfxVolume(mSfxVolume);
     mMusicInterface.reset(MakeMusicBackend());
     SetMusicVolume(mMusicVolume);
@@ -518,7 +523,11 @@ int QuorAppBase::CountDialogs() { return int(mDialogs.size()); }
 // ---- Images
 
 Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow) {
-    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true));
+    return LoadImageFile(path, scanAlphaNow, ImageLib::kDefaultMaskColor);
+}
+
+Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
+    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file)
         return nullptr;
     DDImage* const image = new DDImage(mDisplay.get());
@@ -527,85 +536,36 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
     return image;
 }
 
-SharedImageEntry* QuorAppBase::FindSharedEntry(const std::string& path, const std::string& variant) {
-    LockScope lock(mDisplay ? mDisplay->GetDisplayLock() : mSharedImagesLock);
-    const auto found = mSharedImages.find({ToUpper(path), ToUpper(variant)});
-    return found == mSharedImages.end() ? nullptr : found->second.get();
-}
-
 ImageRef QuorAppBase::AcquireSharedImage(const std::string& path, const std::string& variant, bool* isNew) {
-    ImageRef ref;
-    SharedImageEntry* entry = nullptr;
-    bool inserted = false;
-    {
-        LockScope lock(mDisplay ? mDisplay->GetDisplayLock() : mSharedImagesLock);
-        auto& slot = mSharedImages[{ToUpper(path), ToUpper(variant)}];
-        if (!slot) {
-            slot = std::make_unique<SharedImageEntry>();
-            inserted = true;
-        }
-        entry = slot.get();
-        ref.AssignShared(entry);
-    }
-    if (isNew)
-        *isNew = inserted;
-    if (inserted) {
-        Image* image = nullptr;
-        if (!path.empty() && path[0] == '!')
-            image = new DDImage(mDisplay.get());
-        else
-            image = LoadImageFile(path, false);
-        LockScope lock(mDisplay ? mDisplay->GetDisplayLock() : mSharedImagesLock);
-        entry->mImage = image;
-    }
-    return ref;
+    return mImageCache->Acquire(path, variant, isNew);
 }
 
 void QuorAppBase::PruneSharedImages() {
-    if (!mPruneSharedImages.exchange(false))
-        return;
-    std::vector<Image*> doomed;
-    {
-        LockScope lock(mDisplay ? mDisplay->GetDisplayLock() : mSharedImagesLock);
-        for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
-            if (it->second->mUseCount.load() == 0) {
-                doomed.push_back(it->second->mImage);
-                it = mSharedImages.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (Image* image : doomed)
-        delete image;
+    if (mImageCache->IsPruneRequested())
+        mImageCache->Prune();
 }
 
 namespace {
 template <typename Fn>
-void ForEachLiveImage(QuorAppBase& app, std::set<MemoryImage*>& images, DDInterface* display, Fn fn) {
-    if (display) {
-        LockScope lock(display->GetDisplayLock());
-        const std::set<MemoryImage*> copy = images;
-        for (MemoryImage* image : copy)
-            fn(image);
-    } else {
-        const std::set<MemoryImage*> copy = images;
-        for (MemoryImage* image : copy)
-            fn(image);
-    }
+void ForEachLiveImage(DDInterface* display, Fn fn) {
+    if (!display)
+        return;
+    LockScope lock(display->GetDisplayLock());
+    for (MemoryImage* image : display->GetMemoryImages())
+        fn(image);
 }
 }  // namespace
 
 void QuorAppBase::FreeImageNativeCaches() {
-    ForEachLiveImage(*this, mLiveImages, mDisplay.get(), [](MemoryImage* image) { image->FreeNativeCaches(); });
+    ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->FreeNativeCaches(); });
 }
 
 void QuorAppBase::ReapplyImageLoadFlags() {
-    ForEachLiveImage(*this, mLiveImages, mDisplay.get(), [](MemoryImage* image) { image->ReapplyLoadFlags(); });
+    ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->ReapplyLoadFlags(); });
 }
 
 void QuorAppBase::FreeImageDerivedData() {
-    ForEachLiveImage(*this, mLiveImages, mDisplay.get(), [](MemoryImage* image) { image->FreeDerivedData(); });
+    ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->FreeDerivedData(); });
 }
 
 // ---- Cursors

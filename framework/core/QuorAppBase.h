@@ -48,7 +48,7 @@ class SoundManager;
 class Widget;
 class WidgetManager;
 class AppHostAdapters;
-class D3DInterface;
+class SharedImageCache;
 
 // The number of cursor kinds (0 arrow .. 12 the custom kind).
 constexpr int kCursorKindCount = 13;
@@ -136,9 +136,9 @@ public:
     virtual double GetLoadingProgress();
     // A new display image owned by the caller, or null.
     virtual Image* LoadImageFile(const std::string& path, bool scanAlphaNow = true);
+    // maskColor colours an image made of an alpha mask alone.
+    Image* LoadImageFile(const std::string& path, bool scanAlphaNow, uint32_t maskColor);
     virtual ImageRef AcquireSharedImage(const std::string& path, const std::string& variant, bool* isNew = nullptr);
-    // The cache entry for the key, or null (no use is taken).
-    SharedImageEntry* FindSharedEntry(const std::string& path, const std::string& variant);
     virtual void SetScreenMode(bool windowed, bool use3D, bool force = false);
     virtual void SetWindowed(bool windowed);
     virtual void ReapplyScreenMode();
@@ -237,6 +237,7 @@ public:
     ResourceManager* GetResourceManager() const { return mResourceManager.get(); }
     SoundManager* GetSoundManager() const { return mSoundManager.get(); }
     MusicInterface* GetMusicInterface() const { return mMusicInterface.get(); }
+    SharedImageCache* GetImageCache() const { return mImageCache.get(); }
     DDInterface* GetDisplay() const { return mDisplay.get(); }
     plat::VideoWindow* GetMainWindow() const { return mMainWindow.get(); }
     uint32_t GetMainWindowId() const;
@@ -434,14 +435,10 @@ protected:
     std::unique_ptr<plat::Cursor> mSystemCursors[kCursorKindCount];
     std::map<int, Dialog*> mDialogs;
     std::map<std::string, std::string> mStrings;
-    std::map<std::pair<std::string, std::string>, std::unique_ptr<SharedImageEntry>> mSharedImages;
+    std::unique_ptr<SharedImageCache> mImageCache;
     plat::Thread mLoadingThread;
     plat::Thread mCursorThread;
     std::unique_ptr<plat::SettingsStore> mSettings;
-    std::set<MemoryImage*> mLiveImages;  // under the display lock
-    std::atomic<bool> mPruneSharedImages{false};
-    CriticalLock mSharedImagesLock;  // the cache's lock while there is no display
-    D3DInterface* mRenderer = nullptr;   // owned by the display
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
 

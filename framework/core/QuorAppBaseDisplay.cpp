@@ -43,13 +43,14 @@ void QuorAppBase::DestroyMainWindow() {
 
 void QuorAppBase::SetupDisplayHooks() {
     auto renderer = std::make_unique<D3DInterface>(mSettings.get());
-    mRenderer = renderer.get();
     plat::SettingsStore* const settings = mSettings.get();
     const std::string folder = mStartFolder;
     AppHostAdapters* const sync = mHosts.get();
     mDisplay = std::make_unique<DDInterface>(mHosts.get(), std::move(renderer), [settings, folder, sync] {
         return std::unique_ptr<Renderer3DTester>(new D3DTester(settings, folder, sync));
     });
+    // Memory images made without a display join this one.
+    SetNativeDisplay(mDisplay.get());
 }
 
 void QuorAppBase::FailDisplay(const DisplayInitResult result) {

@@ -1,73 +1,22 @@
 #include "framework/core/AppHostAdapters.h"
 
-#include "framework/audio/SoundManager.h"
-#include "framework/core/Common.h"
 #include "framework/core/QuorAppBase.h"
-#include "framework/core/TweakableValues.h"
-#include "framework/graphics/D3DInterface.h"
-#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SysFont.h"
 #include "platform/FileSystem.h"
 
 namespace Quor {
 
 void AppHostAdapters::Install() {
-    GraphicsServices::Set(this);
     SetWidgetServices(this);
-    SetAppHooks(this);
-    SetTweakMessageHandler([this](const std::string& title, const std::string& text) {
-        mApp.ShowMessageBox(text, title, 0);
-    });
+    SetCrashHost(this);
 }
 
 void AppHostAdapters::Uninstall() {
-    if (GraphicsServices::Get() == this)
-        GraphicsServices::Set(nullptr);
     if (GetWidgetServices() == this)
         SetWidgetServices(nullptr);
-    if (GetAppHooks() == this)
-        SetAppHooks(nullptr);
-    SetTweakMessageHandler(nullptr);
+    if (GetCrashHost() == this)
+        SetCrashHost(nullptr);
 }
-
-// ---- images
-
-namespace {
-CriticalLock gNoDisplayImageLock;
-
-CriticalLock& ImageLock(const QuorAppBase& app) {
-    DDInterface* const display = app.GetDisplay();
-    return display ? display->GetDisplayLock() : gNoDisplayImageLock;
-}
-}  // namespace
-
-void AppHostAdapters::AddMemoryImage(MemoryImage* image) {
-    LockScope lock(ImageLock(mApp));
-    mApp.mLiveImages.insert(image);
-}
-
-void AppHostAdapters::RemoveMemoryImage(MemoryImage* image) {
-    {
-        LockScope lock(ImageLock(mApp));
-        mApp.mLiveImages.erase(image);
-    }
-    ForgetImageOnDisplay(image);
-}
-
-void AppHostAdapters::ForgetImageOnDisplay(MemoryImage* image) {
-    if (DDInterface* const display = mApp.GetDisplay())
-        display->RemoveImageTexture(image);
-}
-
-bool AppHostAdapters::IsHardware3DOn() const { return mApp.IsHardware3DOn(); }
-
-const NativeDisplay* AppHostAdapters::GetNativeDisplay() const { return mApp.GetDisplay(); }
-
-bool AppHostAdapters::RecoverBits(MemoryImage* image) {
-    return mApp.mRenderer && mApp.GetDisplay() && mApp.GetDisplay()->Is3D() && mApp.mRenderer->RecoverBits(image);
-}
-
-void AppHostAdapters::RequestSharedImagePrune() { mApp.mPruneSharedImages = true; }
 
 // ---- widgets
 
@@ -91,51 +40,7 @@ bool AppHostAdapters::LoopStep() { return mApp.LoopStep(); }
 
 void AppHostAdapters::CloseDialog(const int id) { mApp.CloseDialog(id); }
 
-// ---- resources
-
-ImageRef AppHostAdapters::AcquireSharedImage(const std::string& path, const std::string& variant, bool& isNew) {
-    return mApp.AcquireSharedImage(path, variant, &isNew);
-}
-
-Image* AppHostAdapters::LoadImageFile(const std::string& path, const bool scanAlphaNow) {
-    return mApp.LoadImageFile(path, scanAlphaNow);
-}
-
-int AppHostAdapters::FindFreeSoundSlot() {
-    SoundManager* const sounds = mApp.GetSoundManager();
-    return sounds ? sounds->FindFreeSoundSlot() : -1;
-}
-
-bool AppHostAdapters::LoadSound(const unsigned id, const std::string& path) {
-    SoundManager* const sounds = mApp.GetSoundManager();
-    return sounds && sounds->LoadSound(id, path);
-}
-
-bool AppHostAdapters::SetSoundVolumeFactor(const unsigned id, const double volume) {
-    SoundManager* const sounds = mApp.GetSoundManager();
-    return sounds && sounds->SetSoundVolumeFactor(id, volume);
-}
-
-bool AppHostAdapters::SetSoundPanOffset(const unsigned id, const int pan) {
-    SoundManager* const sounds = mApp.GetSoundManager();
-    return sounds && sounds->SetSoundPanOffset(id, pan);
-}
-
-void AppHostAdapters::ReleaseSound(const unsigned id) {
-    if (SoundManager* const sounds = mApp.GetSoundManager())
-        sounds->ReleaseSound(id);
-}
-
-void AppHostAdapters::ShowErrorPopup(const std::string& text) { mApp.ShowErrorPopup(text); }
-
-SharedImageEntry* AppHostAdapters::AcquireSharedImage(const std::string& path, bool* loadedNow) {
-    bool isNew = false;
-    // The handle is dropped at once: the font holds the entry through its own handle.
-    const ImageRef ref = mApp.AcquireSharedImage(path, "", &isNew);
-    if (loadedNow)
-        *loadedNow = isNew;
-    return mApp.FindSharedEntry(path, "");
-}
+bool AppHostAdapters::IsHardware3DOn() const { return mApp.IsHardware3DOn(); }
 
 // ---- display
 

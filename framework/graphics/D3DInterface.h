@@ -65,7 +65,7 @@ public:
                           int drawMode, float offsetX, float offsetY, bool linearFilter);
 
     bool CreateImageTexture(MemoryImage* image);
-    bool RecoverBits(MemoryImage* image);
+    bool RecoverBits(MemoryImage* image) override;
 
     // --- state, for the display's statistics and for tests ---
     plat::Device3D* GetDevice() const { return mDevice.get(); }

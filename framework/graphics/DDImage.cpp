@@ -6,7 +6,6 @@
 
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/BltGeometry.h"
-#include "framework/graphics/GraphicsServices.h"
 #include "framework/graphics/SmoothStretch.h"
 #include "framework/graphics/TriangleSetup.h"
 
@@ -52,7 +51,8 @@ uint32_t LowestUnusedKey(const uint32_t* bits, const std::vector<uint32_t>& conv
 
 }  // namespace
 
-DDImage::DDImage(DDInterface* display) : MemoryImage(), mDisplay(display) {
+DDImage::DDImage(DDInterface* display)
+    : MemoryImage(display ? static_cast<NativeDisplay*>(display) : Quor::GetNativeDisplay()), mDisplay(display) {
     if (mDisplay)
         mDisplay->RegisterSurfaceImage(this);
 }
@@ -632,7 +632,7 @@ void DDImage::DropBits() {
         return;
     mWantDropBits = true;
     ScanAlphaFlags();
-    if (mServices && mServices->IsHardware3DOn()) {
+    if (mNativeDisplay && mNativeDisplay->Is3D()) {
         if (mSurface) {
             GetBits();
             DeleteSurface();

@@ -87,7 +87,7 @@ public:
     virtual plat::VideoResult SetSurface(const std::shared_ptr<plat::VideoSurface>& surface);
 
     // The screen image while the 3D renderer draws it.
-    bool UsesD3D() const;
+    bool UsesD3D() const override;
     static bool Check3D(Image* image);
     // The source as a memory image, or null when it is none or is a surface image whose
     // surface cannot be read back.

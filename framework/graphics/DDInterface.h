@@ -78,6 +78,8 @@ public:
     // Empty while no 3D call has failed since the renderer was attached.
     virtual std::string GetLastError() const = 0;
     virtual void RemoveImageTexture(MemoryImage* image) = 0;
+    // Reads an image's pixels back from its texture; false when there is none or it is stale.
+    virtual bool RecoverBits(MemoryImage* image) = 0;
 };
 
 // The 3D hardware test as the display runs it.
@@ -121,7 +123,8 @@ public:
     void CreateScreenImage(bool useVideoMemoryBuffer);
     void RegisterSurfaceImage(DDImage* image);
     void UnregisterSurfaceImage(DDImage* image);
-    void RemoveImageTexture(MemoryImage* image);
+    void RemoveImageTexture(MemoryImage* image) override;
+    bool RecoverBits(MemoryImage* image) override;
     void Cleanup();
     // Presents the draw surface; rect null means the whole picture.
     bool Redraw(const Rect* rect = nullptr);
@@ -131,12 +134,9 @@ public:
     // Shows what the cursor thread drew onto the primary since the last present (main thread).
     void PresentPendingCursor();
 
-    CriticalLock& GetDisplayLock() { return mDisplayLock; }
     bool IsReady() const { return mReady; }
     // The 3D hardware test of the last initialisation, or null when none ran.
     const Renderer3DTester* GetTester() const { return mTester.get(); }
-    bool Is3D() const { return mIs3D; }
-    void Set3D(bool on) { mIs3D = on; }
     bool IsWindowed() const { return mWindowed; }
     bool IsLetterboxed() const { return mLetterbox; }
     const std::string& GetLastError() const { return mLastError; }
@@ -178,8 +178,6 @@ private:
     std::unique_ptr<Renderer3D> mRenderer;
     TesterFactory mTesterFactory;
     std::unique_ptr<Renderer3DTester> mTester;
-    bool mIs3D = false;
-    CriticalLock mDisplayLock;
     std::atomic<bool> mRedrawing{false};
     std::unique_ptr<plat::VideoDevice> mDevice;
     std::shared_ptr<plat::VideoSurface> mPrimary;

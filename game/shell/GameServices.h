@@ -13,6 +13,8 @@ class WidgetManager;
 }  // namespace Quor
 
 class GameOptions;
+class MainMenu;
+class OptionsMenu;
 class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
@@ -50,6 +52,9 @@ public:
     virtual HighScoreLists& GetHighScores() = 0;
     // Writes "profiles.dat"; false when the file could not be replaced.
     virtual bool WriteProfiles() = 0;
+    // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
+    // damaged file is reported first).
+    virtual bool ReadProfiles() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
@@ -73,6 +78,36 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
     // Ends the program after the current frame, saving as a normal quit does.
     virtual void RequestQuit() = 0;
+
+    // Screens the application opens and closes itself. A second open of the how-to-play or the
+    // name-entry screen changes nothing; closing a screen that is not open does nothing.
+    virtual void ShowOptionsMenu() = 0;
+    virtual void HideOptionsMenu() = 0;
+    virtual void ShowCreditsMenu() = 0;
+    virtual void HideCreditsMenu() = 0;
+    virtual void ShowHowToPlay() = 0;
+    virtual void HideHowToPlay() = 0;
+    virtual void ShowPlayerNameEntry() = 0;
+    virtual void HidePlayerNameEntry() = 0;
+    virtual void ShowSelectProfile() = 0;
+    virtual void HideSelectProfile() = 0;  // also writes "profiles.dat"
+    virtual void ShowAwardsScreen(int awardId) = 0;  // -1: no new award
+    virtual void HideAwardsScreen() = 0;
+    virtual void ShowReceivingAwardsScreen(int habitatNumber) = 0;  // finished habitat index + 1
+    virtual void HideReceivingAwardsScreen() = 0;
+    // The main menu, also while it is set aside during a game; null before the title has ended.
+    virtual MainMenu* GetMainMenu() = 0;
+    virtual void ReturnToMainMenu() = 0;
+    // A level is running (a session exists), and its pause menu is open.
+    virtual bool IsGameRunning() const = 0;
+    virtual bool IsPauseMenuOpen() const = 0;
+    // The options panel while it exists (also while the credits opened from it are shown).
+    virtual OptionsMenu* GetOptionsMenu() = 0;
+
+    // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
+    virtual double GetLoadingProgress() = 0;
+    // The title sequence has ended: the main menu takes over.
+    virtual void OnTitleScreenDone() = 0;
 };
 
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.

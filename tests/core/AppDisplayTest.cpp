@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ScratchFolder.h"
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/core/Common.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/GraphicsServices.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
 #include "platform/MessageBox.h"
@@ -154,14 +154,14 @@ TEST_F(DisplayApp, AfterTheDestructorEveryProcessWidePointerIsNull) {
         app.mHeight = 240;
         app.CreateMainWindow();
         EXPECT_EQ(GetApp(), &app);
-        EXPECT_NE(GraphicsServices::Get(), nullptr);
+        EXPECT_EQ(GetNativeDisplay(), app.GetDisplay());
         EXPECT_NE(GetWidgetServices(), nullptr);
-        EXPECT_NE(GetAppHooks(), nullptr);
+        EXPECT_NE(GetCrashHost(), nullptr);
     }
     EXPECT_EQ(GetApp(), nullptr);
-    EXPECT_EQ(GraphicsServices::Get(), nullptr);
+    EXPECT_EQ(GetNativeDisplay(), nullptr);
     EXPECT_EQ(GetWidgetServices(), nullptr);
-    EXPECT_EQ(GetAppHooks(), nullptr);
+    EXPECT_EQ(GetCrashHost(), nullptr);
 }
 
 class StayApp : public QuorAppBase {

@@ -8,10 +8,10 @@
 
 #include <deque>
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/core/HTTPResponseParser.h"
 #include "LoopbackServer.h"
-#include "NullAppHooks.h"
+#include "NullCrashHost.h"
 
 using Quor::HTTPTransfer;
 
@@ -191,7 +191,7 @@ TEST(HTTPTransfer, IdleUntilRequested)
 }
 
 // Demo hooks: a scripted stream of recorded results, and a log of results written.
-class DemoHooks : public NullAppHooks {
+class DemoHooks : public NullCrashHost {
 public:
     bool playing = false, recording = false;
     struct Entry {
@@ -219,8 +219,8 @@ public:
 };
 
 struct HooksInstalled {
-    explicit HooksInstalled(Quor::AppHooks* hooks) { Quor::SetAppHooks(hooks); }
-    ~HooksInstalled() { Quor::SetAppHooks(nullptr); }
+    explicit HooksInstalled(Quor::CrashHost* hooks) { Quor::SetCrashHost(hooks); }
+    ~HooksInstalled() { Quor::SetCrashHost(nullptr); }
 };
 
 TEST(HTTPTransfer, PlaybackTakesTheRecordedResultWithoutConnecting)

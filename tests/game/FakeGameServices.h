@@ -1,6 +1,6 @@
 // A recording stand-in for the application, for screens, board, session and entity tests. It
 // owns a real widget manager, real player data and an empty habitat registry (tests fill it),
-// records every sound, cursor, music and story call, and frees deferred widgets on Flush().
+// records every sound, cursor, music, story and screen call, and frees deferred widgets on Flush().
 #pragma once
 
 #include <memory>
@@ -68,6 +68,11 @@ public:
         return writeProfilesResult;
     }
 
+    bool ReadProfiles() override
+    {
+        ++profileReads;
+        return profiles.GetCount() > 0;
+    }
     HabitatRegistry& GetHabitats() override { return habitats; }
     const StringLookup& GetStrings() override { return strings; }
 
@@ -100,6 +105,34 @@ public:
     }
     void RequestQuit() override { ++quitRequests; }
 
+    void ShowOptionsMenu() override { screenCalls.push_back("ShowOptionsMenu"); }
+    void HideOptionsMenu() override { screenCalls.push_back("HideOptionsMenu"); }
+    void ShowCreditsMenu() override { screenCalls.push_back("ShowCreditsMenu"); }
+    void HideCreditsMenu() override { screenCalls.push_back("HideCreditsMenu"); }
+    void ShowHowToPlay() override { screenCalls.push_back("ShowHowToPlay"); }
+    void HideHowToPlay() override { screenCalls.push_back("HideHowToPlay"); }
+    void ShowPlayerNameEntry() override { screenCalls.push_back("ShowPlayerNameEntry"); }
+    void HidePlayerNameEntry() override { screenCalls.push_back("HidePlayerNameEntry"); }
+    void ShowSelectProfile() override { screenCalls.push_back("ShowSelectProfile"); }
+    void HideSelectProfile() override { screenCalls.push_back("HideSelectProfile"); }
+    void ShowAwardsScreen(int awardId) override
+    {
+        screenCalls.push_back("ShowAwardsScreen " + std::to_string(awardId));
+    }
+    void HideAwardsScreen() override { screenCalls.push_back("HideAwardsScreen"); }
+    void ShowReceivingAwardsScreen(int habitatNumber) override
+    {
+        screenCalls.push_back("ShowReceivingAwardsScreen " + std::to_string(habitatNumber));
+    }
+    void HideReceivingAwardsScreen() override { screenCalls.push_back("HideReceivingAwardsScreen"); }
+    MainMenu* GetMainMenu() override { return mainMenu; }
+    void ReturnToMainMenu() override { screenCalls.push_back("ReturnToMainMenu"); }
+    bool IsGameRunning() const override { return gameRunning; }
+    bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
+    OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    double GetLoadingProgress() override { return loadingProgress; }
+    void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
+
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
     std::vector<int> sounds;
@@ -119,6 +152,7 @@ public:
     GameOptions options;
     HighScoreLists highScores;
     int profileWrites = 0;
+    int profileReads = 0;
     bool writeProfilesResult = true;
     HabitatRegistry habitats;
     FakeStrings strings;
@@ -130,4 +164,10 @@ public:
     int screenModeChanges = 0;
     std::vector<std::string> openedUrls;
     int quitRequests = 0;
+    std::vector<std::string> screenCalls;
+    MainMenu* mainMenu = nullptr;
+    bool gameRunning = false;
+    bool pauseMenuOpen = false;
+    OptionsMenu* optionsMenu = nullptr;
+    double loadingProgress = 0.0;
 };

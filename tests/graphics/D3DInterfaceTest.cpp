@@ -12,24 +12,12 @@
 #include "platform/Device3D.h"
 #include "platform/SettingsStore.h"
 #include "tests/graphics/DisplayFixture.h"
-#include "tests/graphics/FakeGraphicsServices.h"
 #include "tests/platform/TempFolder.h"
 
 using Quor::D3DInterface;
 using Quor::TextureData;
 
 namespace {
-
-// Images that go away take their textures with them, as the application arranges.
-class RendererServices : public FakeGraphicsServices {
-public:
-    void ForgetImageOnDisplay(Quor::MemoryImage* image) override {
-        if (d3d)
-            d3d->RemoveImageTexture(image);
-    }
-    bool RecoverBits(Quor::MemoryImage* image) override { return d3d && d3d->RecoverBits(image); }
-    D3DInterface* d3d = nullptr;
-};
 
 // A display whose 3D test passes and whose renderer is the real one.
 class D3DInterfaceTest : public DisplayTest {
@@ -49,11 +37,12 @@ protected:
         ASSERT_EQ(display->Init(window.get(), true), Quor::RESULT_OK) << display->GetLastError();
         ASSERT_TRUE(display->Is3D());
         ASSERT_NE(d3d->GetDevice(), nullptr);
-        services.d3d = d3d;
-        services.mHardware3D = true;
+        // Images made by the tests join this display, and take their textures with them.
+        Quor::SetNativeDisplay(display.get());
         Clear();
     }
     void TearDown() override {
+        Quor::SetNativeDisplay(nullptr);
         display.reset();
         plat::ResetDevice3DProfile();
         DisplayTest::TearDown();
@@ -64,7 +53,6 @@ protected:
     }
     uint32_t At(int x, int y) const { return display->GetDrawSurface()->ReadPixel(x, y) & 0xFFFFFF; }
 
-    RendererServices services;
     testutil::TempFolder folder;
     std::unique_ptr<plat::SettingsStore> store;
     D3DInterface* d3d = nullptr;

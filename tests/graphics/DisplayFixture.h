@@ -35,6 +35,7 @@ public:
     void EndFrame() override { ++frames; }
     std::string GetLastError() const override { return lastError; }
     void RemoveImageTexture(Quor::MemoryImage*) override {}
+    bool RecoverBits(Quor::MemoryImage*) override { return false; }
 
     bool attachOk = true;
     std::string lastError;

@@ -8,7 +8,7 @@
 
 #include "framework/core/CrashCatcher.h"
 #include "platform/Thread.h"
-#include "tests/core/NullAppHooks.h"
+#include "tests/core/NullCrashHost.h"
 
 // The sanitizers would catch these first and report them their own way.
 #define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
@@ -46,7 +46,7 @@ DELIBERATE_FAULT int CrashByStackOverflow(int depth)
 }
 
 // An application whose own crash handling fails again.
-class BrokenApp : public NullAppHooks {
+class BrokenApp : public NullCrashHost {
 public:
     void OnCrash() override { CrashByNullWrite(); }
 };
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         worker.Join();
     } else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
         static BrokenApp app;
-        Quor::SetAppHooks(&app);
+        Quor::SetCrashHost(&app);
         CrashByAbort();
     }
     return 0;

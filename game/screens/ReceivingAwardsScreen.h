@@ -1,0 +1,15 @@
+// The medal ceremony after a habitat is finished. For now: full screen, the habitat it was
+// opened for, and a way back to the main menu.
+#pragma once
+
+#include "game/screens/PlaceholderScreen.h"
+
+class ReceivingAwardsScreen : public PlaceholderScreen {
+public:
+    explicit ReceivingAwardsScreen(int habitatNumber);  // finished habitat index + 1
+
+    int GetHabitatNumber() const { return mHabitatNumber; }
+
+private:
+    int mHabitatNumber;
+};

@@ -1,0 +1,188 @@
+// The game's side of the application object: the screens it opens and closes, the player data,
+// the habitats, the world-map points, the physics step, start-up after the framework's own, the
+// hand-over from loading to the title and the main menu, and what is saved at exit. What it
+// needs of the framework's application base (resource groups, popups, files, the physics world,
+// the loading counters) it asks through the protected operations below, which GameApp answers
+// from the base and tests answer with fakes.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "game/shell/GameOptions.h"
+#include "game/shell/GameServices.h"
+#include "game/shell/HabitatRegistry.h"
+#include "game/shell/HighScoreLists.h"
+#include "game/shell/ProfileList.h"
+
+class AwardsScreen;
+class HabitatResourceLoader;
+class CreditsMenu;
+class HowToPlay;
+class PlayerNameEntry;
+class ReceivingAwardsScreen;
+class SaveFileStore;
+class SelectProfile;
+class StoryScreens;
+class TitleScreen;
+
+struct MapPoint {
+    float x;
+    float y;
+};
+
+class GameShell : public GameServices {
+public:
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+    static constexpr const char* kManifestFile = "properties/resources_full.xml";
+    static constexpr const char* kStringsFile = "properties/strings.xml";
+    static constexpr const char* kTitleMusic = "music/title.ogg";
+    static constexpr const char* kExitLinkFile = "play.url";
+    static constexpr const char* kExitProgram = "fscommand//qarlo.exe";
+
+    GameShell() = default;
+    ~GameShell() override;
+
+    // ---- GameServices: the game's side
+    ProfileList& GetProfiles() override { return mProfiles; }
+    GameOptions& GetOptions() override { return mOptions; }
+    HighScoreLists& GetHighScores() override { return mHighScores; }
+    bool WriteProfiles() override;
+    HabitatRegistry& GetHabitats() override { return mHabitats; }
+    const StringLookup& GetStrings() override;
+    void ShowStoryScreens(int page) override;
+    void HideStoryScreens() override;
+    bool IsStoryScreenOpen() const override { return mStoryScreens != nullptr; }
+    void SetPhysicsStep(float step) override { mPhysicsStep = step; }
+    float GetPhysicsStep() const override { return mPhysicsStep; }
+    void ShowOptionsMenu() override;
+    void HideOptionsMenu() override;
+    void ShowCreditsMenu() override;
+    void HideCreditsMenu() override;
+    void ShowHowToPlay() override;
+    void HideHowToPlay() override;
+    void ShowPlayerNameEntry() override;
+    void HidePlayerNameEntry() override;
+    void ShowSelectProfile() override;
+    void HideSelectProfile() override;
+    void ShowAwardsScreen(int awardId) override;
+    void HideAwardsScreen() override;
+    void ShowReceivingAwardsScreen(int habitatNumber) override;
+    void HideReceivingAwardsScreen() override;
+    MainMenu* GetMainMenu() override { return mMainMenu; }
+    void ReturnToMainMenu() override;
+    bool IsGameRunning() const override { return false; }
+    bool IsPauseMenuOpen() const override { return false; }
+    OptionsMenu* GetOptionsMenu() override { return mOptionsMenu; }
+    void OnTitleScreenDone() override;
+    bool ReadProfiles() override;
+
+    // ---- start-up, loading and the menu flow
+    // After the base's own start-up: save folder, options and high scores, the manifest, group
+    // "Init" and the strings, cursors, group "TitleScreen", the title screen and the loading
+    // total. False once a fatal error has been reported through EndWithError.
+    bool StartUp();
+    // On the loading thread: loads group "Game", counting each resource, and binds it. Touches
+    // no widget and shows nothing; the outcome is published for OnGameResourcesLoaded.
+    void LoadGameResources();
+    // On the main thread once the loading thread has ended: a failed "Game" group ends the
+    // program with its error, as start-up failures do. False then.
+    bool OnGameResourcesLoaded();
+    void ShowMainMenu();
+    void HideMainMenu();
+    void SetMainMenuAside();
+    void BringBackMainMenu();
+    // Stops all music and starts the title song when it loads; a missing song stays silent and
+    // keeps the current song.
+    void PlayTitleMusic();
+    // Once per drawn frame: the world steps by the step stored during the frame before, then
+    // the widgets' per-frame update runs (which may store a new step).
+    void AdvanceFrame(float steps);
+    // At exit: the running game (unless already saved), options, high scores, then the exit link
+    // and the launcher when they are there.
+    void SaveAtExit();
+    // Removes every open screen from the tree and deletes it (teardown at the end of main()).
+    void CloseAllScreens();
+
+    // A game was saved from the pause menu: not again at exit, unless a new game opens.
+    void MarkAlreadySaved() { mAlreadySaved = true; }
+    void OnGameOpened() { mAlreadySaved = false; }
+    bool IsAlreadySaved() const { return mAlreadySaved; }
+
+    static MapPoint GetMapPosition(int index);  // index 0..9
+    int GetFirstHabitatIndex() const;
+    int GetCurrentSong() const { return mCurrentSong; }
+    TitleScreen* GetTitleScreen() const { return mTitleScreen; }
+    // Where the three save files live, found on first use.
+    const std::string& SaveFolder();
+
+protected:
+    // ---- what the shell needs of the application base
+    virtual bool ReadResourceManifest(const std::string& file) = 0;
+    // Loads and binds the group's resources; false on either failure (the error is kept).
+    virtual bool LoadAndBindGroup(const std::string& group) = 0;
+    virtual void DeleteResourceGroup(const std::string& group) = 0;
+    virtual int CountGroupResources(const std::string& group) = 0;
+    virtual void BeginGroupLoad(const std::string& group) = 0;
+    virtual bool LoadNextInGroup() = 0;
+    // The resource manager failed during the group load, or the group could not be bound.
+    virtual bool GroupLoadFailed() = 0;
+    virtual bool BindGroup(const std::string& group) = 0;
+    virtual std::string GetResourceError() = 0;
+    virtual void SetLoadingTotal(int total) = 0;
+    virtual void AddLoadingDone() = 0;  // any thread
+    virtual bool IsShuttingDown() const = 0;  // any thread
+    virtual bool LoadStringTable(std::string& error);
+    virtual void UseCustomCursors(bool on) = 0;
+    virtual bool PrepareSaveFolder(const std::string& folder) = 0;
+    virtual std::string FindSaveFolder() = 0;
+    virtual SaveFileStore& GetSaveFiles() = 0;
+    // Shows the text and returns (not fatal). Main thread only.
+    virtual void ShowPopup(const std::string& text) = 0;
+    // Shows the text, then ends the process with code 1 without saving; a test host records it
+    // and returns, and the caller stops.
+    virtual void EndWithError(const std::string& text) = 0;
+    // Vsync updates on and the window not minimised.
+    virtual bool FrameUpdatesRunning() = 0;
+    virtual void StepPhysicsWorld(float step) = 0;
+    virtual bool ProgramFileExists(const std::string& path) = 0;
+    virtual void OpenExitLink(const std::string& urlFile) = 0;
+    virtual void StartExitProgram(const std::string& path) = 0;
+    // The habitats' picture groups, and their pictures for the builders.
+    virtual HabitatResourceLoader& GetHabitatResources() = 0;
+
+private:
+    template <typename Screen>
+    void Close(Screen*& screen);
+    void SetCustomCursorImages();
+    void ReportSaveFileState(SaveFileState state, const char* fileName);
+
+    TitleScreen* mTitleScreen = nullptr;
+    HowToPlay* mHowToPlay = nullptr;
+    MainMenu* mMainMenu = nullptr;
+    OptionsMenu* mOptionsMenu = nullptr;
+    PlayerNameEntry* mPlayerNameEntry = nullptr;
+    StoryScreens* mStoryScreens = nullptr;
+    SelectProfile* mSelectProfile = nullptr;
+    CreditsMenu* mCreditsMenu = nullptr;
+    ReceivingAwardsScreen* mReceivingAwards = nullptr;
+    AwardsScreen* mAwardsScreen = nullptr;
+
+    int mCurrentSong = -1;
+    ProfileList mProfiles;
+    GameOptions mOptions;
+    HighScoreLists mHighScores;
+    HabitatRegistry mHabitats;
+    bool mAlreadySaved = false;
+    int mCarriedScore = 0;
+    float mPhysicsStep = 0.01f;
+    std::string mSaveFolder;
+    bool mProfilesRead = false;
+
+    // Written by the loading thread, read on the main thread after the release below.
+    std::string mGameLoadError;
+    std::atomic<bool> mGameLoadFailed{false};
+    std::atomic<bool> mGameLoadEnded{false};
+};

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/screens/MainMenu.h"
+#include "game/screens/TitleScreen.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/HabitatBuilder.h"
+#include "game/shell/OptionsMenu.h"
+#include "game/shell/StringTable.h"
+#include "tests/game/ScreenFakes.h"
+#include "tests/game/TestGameShell.h"
+
+namespace {
+
+bool Has(const std::vector<std::string>& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// Position of the first entry, or -1.
+int IndexOf(const std::vector<std::string>& log, const std::string& entry)
+{
+    const auto it = std::find(log.begin(), log.end(), entry);
+    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+}
+
+// A widget that stores a new physics step during its per-frame update, as a running level does.
+class StepWriter : public Quor::Widget {
+public:
+    void UpdateSmooth(float steps) override { GetGameServices()->SetPhysicsStep(steps * 0.02f); }
+};
+
+}  // namespace
+
+TEST(GameShell, StartUpRunsItsStepsAndOpensTheTitle)
+{
+    BoundScreenResources bound;
+    TestGameShell shell;
+    shell.folderUsable = false;
+    shell.saves.unreadable.insert("save/options.dat");
+    ASSERT_TRUE(shell.StartUp());
+    EXPECT_EQ(shell.fatalErrors, 0);
+    EXPECT_EQ(shell.popups, (std::vector<std::string>{"No full access to Data folder, no save game will be available !",
+                                                      "Could not read contents of options.dat"}));
+    EXPECT_LT(IndexOf(shell.log, "manifest properties/resources_full.xml"), IndexOf(shell.log, "load Init"));
+    EXPECT_LT(IndexOf(shell.log, "load Init"), IndexOf(shell.log, "strings"));
+    EXPECT_LT(IndexOf(shell.log, "strings"), IndexOf(shell.log, "cursor 0"));
+    EXPECT_LT(IndexOf(shell.log, "cursor 3"), IndexOf(shell.log, "load TitleScreen"));
+    ASSERT_NE(shell.GetTitleScreen(), nullptr);
+    EXPECT_TRUE(shell.widgetManager.HasWidget(shell.GetTitleScreen()));
+    EXPECT_EQ(shell.GetTitleScreen()->GetRect(), Quor::Rect(0, 0, 800, 600));
+    EXPECT_EQ(shell.loadingTotal, 5);
+}
+
+TEST(GameShell, StartUpFailuresEndWithAMessageAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        bool manifest, strings;
+        const char* failingGroup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"manifest", false, true, "", "Failed to load group"},
+        {"Init group", true, true, "Init", "Failed to load group"},
+        {"strings file", true, false, "", "Resource file not found: properties/strings.xml"},
+        {"title group", true, true, "TitleScreen", "Failed to load group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGameShell shell;
+        shell.manifestReads = c.manifest;
+        shell.stringsLoad = c.strings;
+        if (*c.failingGroup)
+            shell.failingGroups.insert(c.failingGroup);
+        EXPECT_FALSE(shell.StartUp());
+        EXPECT_EQ(shell.fatalErrors, 1);
+        ASSERT_FALSE(shell.popups.empty());
+        EXPECT_EQ(shell.popups.back(), c.message);
+        EXPECT_EQ(shell.GetTitleScreen(), nullptr);
+        EXPECT_EQ(shell.saves.writes, 0);
+    }
+}
+
+TEST(GameShell, LoadingCountsEachResourceStopsAtShutdownAndEndsOnABindFailure)
+{
+    {
+        TestGameShell shell;
+        shell.LoadGameResources();
+        EXPECT_EQ(shell.loadingDone, 5);
+        EXPECT_TRUE(Has(shell.log, "bind Game"));
+        EXPECT_TRUE(shell.OnGameResourcesLoaded());
+        EXPECT_EQ(shell.fatalErrors, 0);
+    }
+    {
+        TestGameShell shell;
+        shell.stopAfter = 2;
+        shell.LoadGameResources();
+        EXPECT_EQ(shell.loadingDone, 2);
+        EXPECT_FALSE(Has(shell.log, "bind Game"));
+        EXPECT_TRUE(shell.OnGameResourcesLoaded());
+    }
+    for (const bool loadFails : {true, false}) {
+        TestGameShell shell;
+        if (loadFails)
+            shell.failingGroups.insert("Game");
+        else
+            shell.bindFails = true;
+        shell.resourceError = "Image resource not found: IMAGE_X";
+        shell.LoadGameResources();
+        EXPECT_TRUE(shell.popups.empty());  // nothing shown from the loading thread
+        EXPECT_FALSE(shell.OnGameResourcesLoaded());
+        EXPECT_EQ(shell.fatalErrors, 1);
+        EXPECT_EQ(shell.popups, std::vector<std::string>{"Image resource not found: IMAGE_X"});
+        EXPECT_EQ(shell.saves.writes, 0);
+    }
+}
+
+TEST(GameShell, TitleHandsOverToTheMainMenuOnceLoadingHasEnded)
+{
+    BoundScreenResources bound;
+    TestGameShell shell;
+    ASSERT_TRUE(shell.StartUp());
+    TitleScreen* title = shell.GetTitleScreen();
+    shell.widgetManager.RunFrameUpdateSmooth(1.0f);
+    EXPECT_EQ(shell.GetMainMenu(), nullptr);
+    EXPECT_EQ(shell.GetFirstHabitatIndex(), -1);
+
+    shell.loadingProgress = 1.0;
+    shell.widgetManager.RunFrameUpdateSmooth(1.0f);
+    EXPECT_EQ(shell.GetTitleScreen(), nullptr);
+    EXPECT_FALSE(shell.widgetManager.HasWidget(title));
+    EXPECT_TRUE(std::count(shell.deferred.begin(), shell.deferred.end(), title) == 1);
+    EXPECT_TRUE(Has(shell.log, "delete TitleScreen"));
+    EXPECT_EQ(shell.GetFirstHabitatIndex(), 0);
+    EXPECT_EQ(shell.GetHabitats().GetHabitatCount(), 10);
+    ASSERT_NE(shell.GetMainMenu(), nullptr);
+    EXPECT_TRUE(shell.widgetManager.HasWidget(shell.GetMainMenu()));
+    EXPECT_TRUE(Has(shell.log, "load Main_Menu"));
+    shell.Flush();
+}
+
+TEST(GameShell, HabitatQueriesAndMapPoints)
+{
+    TestGameShell shell;
+    NoHabitatPictures pictures;
+    BuildHabitatDatabase(HabitatSources{shell.GetStrings(), pictures, shell.GetHabitats()});
+    const HabitatRegistry& habitats = shell.GetHabitats();
+    const std::string first = habitats.GetHabitatName(0);
+    std::string shouted = first;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
+    struct Case {
+        std::string name;
+        int index;
+    };
+    for (const Case& c : {Case{first, 0}, Case{habitats.GetHabitatName(9), 9}, Case{shouted, -1}, Case{"Atlantis", -1}})
+        EXPECT_EQ(habitats.GetHabitatIndex(c.name), c.index) << c.name;
+    EXPECT_EQ(habitats.GetHabitatName(11), "empty");
+    EXPECT_EQ(shell.GetFirstHabitatIndex(), 0);
+
+    struct Point {
+        int index;
+        float x, y;
+    };
+    for (const Point p : {Point{0, 248, 360}, Point{2, 32, 125}, Point{9, 750, 270}}) {
+        EXPECT_EQ(GameShell::GetMapPosition(p.index).x, p.x);
+        EXPECT_EQ(GameShell::GetMapPosition(p.index).y, p.y);
+    }
+}
+
+TEST(GameShell, OpenAndCloseGuards)
+{
+    BoundScreenResources bound;
+    TestGameShell shell;
+    const size_t before = shell.widgetManager.GetChildren().size();
+
+    shell.ShowHowToPlay();
+    const size_t withOne = shell.widgetManager.GetChildren().size();
+    shell.ShowHowToPlay();
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), withOne);
+    shell.HideHowToPlay();
+    shell.HideHowToPlay();
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), before);
+
+    shell.ShowSelectProfile();
+    shell.ShowPlayerNameEntry();
+    const size_t withEntry = shell.widgetManager.GetChildren().size();
+    shell.ShowPlayerNameEntry();
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), withEntry);
+    const Quor::Widget* profilePanel = nullptr;
+    for (const Quor::Widget* w : shell.widgetManager.GetChildren())
+        if (w->mDisabled)
+            profilePanel = w;
+    ASSERT_NE(profilePanel, nullptr);
+    shell.HidePlayerNameEntry();
+    EXPECT_FALSE(profilePanel->mDisabled);
+    shell.HideSelectProfile();
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), before);
+
+    // Closing what is not open does nothing, except that leaving the profiles writes them.
+    const int writes = shell.saves.writes;
+    shell.HideSelectProfile();
+    EXPECT_EQ(shell.saves.writes, writes + 1);
+    EXPECT_TRUE(shell.saves.files.count("save/profiles.dat"));
+    shell.HideStoryScreens();
+    shell.HideAwardsScreen();
+    shell.HideReceivingAwardsScreen();
+    shell.HideCreditsMenu();
+    shell.HideOptionsMenu();
+    shell.HideMainMenu();
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), before);
+
+    shell.ShowOptionsMenu();
+    ASSERT_NE(shell.GetOptionsMenu(), nullptr);
+    EXPECT_EQ(shell.GetOptionsMenu()->GetRect(), Quor::Rect((800 - 415) / 2, (600 - 500) / 2, 415, 500));
+    shell.ShowStoryScreens(3);
+    EXPECT_TRUE(shell.IsStoryScreenOpen());
+    shell.HideStoryScreens();
+    EXPECT_FALSE(shell.IsStoryScreenOpen());
+    shell.Flush();
+}
+
+TEST(GameShell, CreditsFromOptionsComeBackToTheOptions)
+{
+    BoundScreenResources bound;
+    TestGameShell shell;
+    shell.ShowOptionsMenu();
+    OptionsMenu* options = shell.GetOptionsMenu();
+    options->OnCredits();
+    EXPECT_FALSE(shell.widgetManager.HasWidget(options));
+    shell.Flush();
+    // The credits' back button.
+    Quor::Widget* back = nullptr;
+    for (Quor::Widget* w : shell.widgetManager.GetChildren())
+        back = w;  // the button is added after the screen
+    ASSERT_NE(back, nullptr);
+    back->MouseDown(1, 1, 1);
+    EXPECT_TRUE(shell.widgetManager.HasWidget(options));
+    EXPECT_NE(options->mFullScreenBox, nullptr);
+    EXPECT_EQ(shell.GetOptionsMenu(), options);
+    shell.Flush();
+}
+
+TEST(GameShell, MainMenuAsideAndBack)
+{
+    BoundScreenResources bound;
+    TestGameShell shell;
+    shell.ShowMainMenu();
+    MainMenu* menu = shell.GetMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->mMenuItems.empty());
+    MenuItem* oldItem = menu->mMenuItems[0];
+
+    shell.SetMainMenuAside();
+    EXPECT_EQ(menu->mMode, MainMenu::SetAside);
+    EXPECT_FALSE(shell.widgetManager.HasWidget(menu));
+    EXPECT_FALSE(shell.widgetManager.HasWidget(oldItem));
+    EXPECT_TRUE(Has(shell.log, "delete Main_Menu"));
+    EXPECT_EQ(shell.GetMainMenu(), menu);  // kept alive
+    shell.Flush();
+
+    shell.log.clear();
+    shell.music.log.clear();
+    shell.ReturnToMainMenu();
+    EXPECT_EQ(menu->mMode, MainMenu::InTree);
+    EXPECT_TRUE(shell.widgetManager.HasWidget(menu));
+    EXPECT_EQ(shell.log.front(), "load Main_Menu");
+    EXPECT_EQ(menu->mMenuItems.size(), 7u);
+    EXPECT_EQ(menu->mMenuItems[0]->mFadeState, FadingIn);
+    EXPECT_EQ(shell.music.log.back(), "fade in 0 looping");
+}
+
+TEST(GameShell, TitleMusicFadesInOnlyWhenItLoads)
+{
+    TestGameShell shell;
+    shell.music.loadSucceeds = false;
+    shell.PlayTitleMusic();
+    EXPECT_EQ(shell.music.log, (std::vector<std::string>{"stop all", "load 0 music/title.ogg"}));
+    EXPECT_EQ(shell.GetCurrentSong(), -1);
+
+    shell.music.loadSucceeds = true;
+    shell.music.log.clear();
+    shell.PlayTitleMusic();
+    EXPECT_EQ(shell.music.log,
+              (std::vector<std::string>{"stop all", "load 0 music/title.ogg", "fade out -1", "fade in 0 looping"}));
+    EXPECT_EQ(shell.GetCurrentSong(), 0);
+}
+
+TEST(GameShell, EachFrameStepsTheWorldByTheStepStoredTheFrameBefore)
+{
+    TestGameShell shell;
+    StepWriter writer;
+    shell.widgetManager.AddWidget(&writer);
+    shell.AdvanceFrame(1.0f);
+    shell.AdvanceFrame(2.0f);
+    shell.AdvanceFrame(1.0f);
+    ASSERT_EQ(shell.worldSteps.size(), 3u);
+    EXPECT_FLOAT_EQ(shell.worldSteps[0], 0.01f);
+    EXPECT_FLOAT_EQ(shell.worldSteps[1], 0.02f);
+    EXPECT_FLOAT_EQ(shell.worldSteps[2], 0.04f);
+
+    shell.updatesRunning = false;  // minimised
+    shell.AdvanceFrame(1.0f);
+    EXPECT_EQ(shell.worldSteps.size(), 3u);
+    shell.widgetManager.RemoveWidget(&writer);
+}
+
+TEST(GameShell, ExitSavesOptionsAndScoresThenTheExitLinkAndLauncherWhenPresent)
+{
+    {
+        TestGameShell shell;
+        shell.GetHighScores().Load(shell.saves, shell.SaveFolder());  // as start-up does
+        shell.SaveAtExit();
+        ASSERT_TRUE(shell.saves.files.count("save/options.dat"));
+        EXPECT_EQ(shell.saves.files["save/options.dat"].size(), 18u);
+        EXPECT_EQ(shell.saves.files["save/scoreslists.dat"].size(), 180u);
+        EXPECT_TRUE(shell.log.empty());  // nothing opened or started
+    }
+    TestGameShell shell;
+    shell.programFiles = {"play.url", "fscommand//qarlo.exe"};
+    shell.SaveAtExit();
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"exit link play.url", "exit program fscommand//qarlo.exe"}));
+    EXPECT_EQ(shell.saves.writes, 2);
+}
+
+TEST(GameShell, AlreadySavedLastsOnlyUntilTheNextGameOpens)
+{
+    TestGameShell shell;
+    EXPECT_FALSE(shell.IsAlreadySaved());
+    shell.MarkAlreadySaved();
+    EXPECT_TRUE(shell.IsAlreadySaved());
+    shell.OnGameOpened();
+    EXPECT_FALSE(shell.IsAlreadySaved());
+}
