@@ -7,11 +7,13 @@
 #include "ScratchFolder.h"
 #include "framework/core/CrashHost.h"
 #include "framework/core/Common.h"
+#include "framework/core/RuntimeRandom.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 #include "platform/SingleInstance.h"
@@ -198,6 +200,41 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero) {
             std::this_thread::yield();
     }
     EXPECT_TRUE(notified);
+}
+
+TEST_F(DisplayApp, ARecordedOrReplayedRunDealsFromTheDemoSeed) {
+    // Every tick reading differs, so a seed taken from the clock twice is two seeds.
+    uint32_t tick = 5000;
+    plat::ScopedFakeClock clock([&tick] { return tick += 7; }, [&tick](uint32_t ms) { tick += ms; });
+    struct Case {
+        bool recording;
+        bool playing;
+        bool dealsFromDemoSeed;
+    };
+    const Case kCases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const Case& c : kCases) {
+        ScratchFolder folder;
+        const std::string savedDataPath = GetAppDataPath();
+        int first = 0;
+        uint32_t seed = 0;
+        {
+            StayApp app;
+            app.mProductName = "SeedTest";
+            app.mInstanceFolder = folder.path();
+            app.mCommandLineRead = true;
+            app.mNoSoundNeeded = true;
+            app.mRecordingDemo = c.recording;
+            app.mPlayingDemo = c.playing;
+            app.mWidth = 320;
+            app.mHeight = 240;
+            app.Init();
+            first = RuntimeRand();
+            seed = app.mRandSeed;
+        }
+        SetAppDataPath(savedDataPath);
+        SeedRuntimeRand(seed);
+        EXPECT_EQ(first == RuntimeRand(), c.dealsFromDemoSeed) << c.recording << c.playing;
+    }
 }
 
 }  // namespace
