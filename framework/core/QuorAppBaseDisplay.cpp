@@ -152,6 +152,9 @@ void QuorAppBase::CreateMainWindow() {
     mWidgetManager->mImage = mDisplay->GetScreenImage();
     mWidgetManager->MarkAllDirty();
     mEventPump->SetTimer(plat::FRAME_TIMER_ID, uint32_t(mFrameTime));
+    // The screen saver stays away in full screen and until loading was handed over.
+    if (mMainLoopRunning)
+        plat::HoldScreenSaverOff(!mIsWindowed || !mLoadingHandedOver);
 }
 
 DisplayInitResult QuorAppBase::ReinitDisplay() {

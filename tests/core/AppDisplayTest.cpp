@@ -202,6 +202,41 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero) {
     EXPECT_TRUE(notified);
 }
 
+TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInactiveWindow) {
+    uint32_t now = 50000;
+    plat::ScopedFakeClock clock([&now] { return now; }, [&now](uint32_t ms) { now += ms; });
+    struct Case {
+        bool windowed;
+        plat::VideoCall presentCall;
+    };
+    for (const Case c : {Case{true, plat::VideoCall::Present}, Case{false, plat::VideoCall::Flip}}) {
+        QuorAppBase app;
+        app.mWidth = 320;
+        app.mHeight = 240;
+        app.mWantWindowed = c.windowed;
+        app.CreateMainWindow();
+        ASSERT_TRUE(app.GetDisplay()->IsReady());
+        app.mActive = false;
+        std::vector<uint32_t> tries;
+        for (const uint32_t at : {0u, 500u, 1100u, 1200u}) {
+            now = 50000 + at;
+            plat::InjectVideoFault(c.presentCall, plat::video_error::DDERR_SURFACELOST);
+            app.PresentFrame(nullptr);
+            EXPECT_TRUE(app.mDisplayLost);
+            if (app.mLastReinitTry != 0 && (tries.empty() || tries.back() != app.mLastReinitTry - 50000))
+                tries.push_back(app.mLastReinitTry - 50000);
+        }
+        // Inactive in full screen: never; inactive in a window: once a second.
+        const std::vector<uint32_t> expected = c.windowed ? std::vector<uint32_t>{0, 1100} : std::vector<uint32_t>{};
+        EXPECT_EQ(tries, expected) << c.windowed;
+        app.mActive = true;
+        plat::ClearVideoFaults();
+        app.PresentFrame(nullptr);
+        EXPECT_FALSE(app.mDisplayLost) << c.windowed;
+        EXPECT_EQ(app.GetWidgetManager()->mImage, static_cast<Image*>(app.GetDisplay()->GetScreenImage()));
+    }
+}
+
 TEST_F(DisplayApp, ARecordedOrReplayedRunDealsFromTheDemoSeed) {
     // Every tick reading differs, so a seed taken from the clock twice is two seeds.
     uint32_t tick = 5000;
