@@ -5,6 +5,7 @@
 #include <execinfo.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/utsname.h>
@@ -54,6 +55,8 @@ void FillRegisters(const ucontext_t* uc, CrashContext& ctx)
 }
 
 void DieBy(int sig);
+
+constexpr uint32_t kStackOverflowCode = 0xC00000FD;
 
 // Only the first crash is reported. A crash inside the report ends the process at once; any
 // other thread that fails meanwhile waits for the process to end.
@@ -113,6 +116,11 @@ void OnSignal(int sig, siginfo_t* info, void* ucontext)
     ctx.threadId = CurrentThreadId();
     if (ucontext != nullptr)
         FillRegisters(static_cast<const ucontext_t*>(ucontext), ctx);
+    // A fault just beside the stack pointer is the stack running into its guard page.
+    constexpr uint64_t kNearStack = 64 * 1024;
+    if (sig == SIGSEGV && ctx.hasRegisters && ctx.faultAddress + kNearStack >= ctx.rsp &&
+        ctx.faultAddress <= ctx.rsp + kNearStack)
+        ctx.exceptionCode = kStackOverflowCode;
     CaptureStack(ctx, 2);
     if (gHandler != nullptr)
         gHandler(ctx);
@@ -204,6 +212,49 @@ void RestoreCrashSignals()
         ::sigaction(kSignals[i], &gPrevious[i], nullptr);
     std::set_terminate(gPreviousTerminate);
     gInstalled = false;
+}
+
+// The report, and the crash window after it, run on this stack: room for the window's fonts
+// and the display library. Pages are only committed when touched.
+constexpr size_t kThreadCrashStackSize = size_t(1) << 20;
+
+ThreadCrashStack::ThreadCrashStack()
+{
+    void* const memory = ::mmap(nullptr, kThreadCrashStackSize, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    stack_t ss{};
+    ss.ss_sp = memory;
+    ss.ss_size = kThreadCrashStackSize;
+    stack_t old{};
+    if (::sigaltstack(&ss, &old) != 0) {
+        ::munmap(memory, kThreadCrashStackSize);
+        return;
+    }
+    memory_ = memory;
+    size_ = kThreadCrashStackSize;
+    hadPrevious_ = (old.ss_flags & SS_DISABLE) == 0;
+    previousStack_ = old.ss_sp;
+    previousSize_ = old.ss_size;
+    previousFlags_ = old.ss_flags & ~SS_ONSTACK;
+}
+
+ThreadCrashStack::~ThreadCrashStack()
+{
+    if (memory_ == nullptr)
+        return;
+    // Whatever the thread had before (a sanitizer's own stack, say) comes back.
+    stack_t ss{};
+    if (hadPrevious_) {
+        ss.ss_sp = previousStack_;
+        ss.ss_size = previousSize_;
+        ss.ss_flags = previousFlags_;
+    } else {
+        ss.ss_flags = SS_DISABLE;
+    }
+    ::sigaltstack(&ss, nullptr);
+    ::munmap(memory_, size_);
 }
 
 bool IsReadableMemory(uint64_t address, size_t size)

@@ -43,6 +43,27 @@ void InstallCrashSignals(CrashHandler handler);
 // Puts the previous handlers back.
 void RestoreCrashSignals();
 
+// An alternate signal stack for the calling thread while the object lives, so that a stack
+// overflow on that thread still reaches the crash handler (the stack is per thread; the one
+// InstallCrashSignals sets up serves only the thread that installed it). Every thread started
+// through plat::Thread has one.
+class ThreadCrashStack {
+public:
+    ThreadCrashStack();
+    ~ThreadCrashStack();
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+    bool IsInstalled() const { return memory_ != nullptr; }
+
+private:
+    void* memory_ = nullptr;
+    size_t size_ = 0;
+    bool hadPrevious_ = false;
+    void* previousStack_ = nullptr;
+    size_t previousSize_ = 0;
+    int previousFlags_ = 0;
+};
+
 // True when size bytes at address can be read without faulting.
 bool IsReadableMemory(uint64_t address, size_t size);
 

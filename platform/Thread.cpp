@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include "platform/CrashSignals.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,7 +42,10 @@ bool Thread::Start(std::function<void()> body)
     if (thread_.joinable() || !body)
         return false;
     try {
-        thread_ = std::thread(std::move(body));
+        thread_ = std::thread([work = std::move(body)] {
+            const ThreadCrashStack crashStack;
+            work();
+        });
     } catch (const std::system_error&) {
         return false;
     }

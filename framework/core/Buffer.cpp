@@ -126,8 +126,10 @@ uint32_t Buffer::GetBits(int count, bool signExtend)
         value |= lastBit << i;
         ++mReadBitPos;
     }
-    if (signExtend && lastBit != 0 && i < 32)
-        value |= ~0u << i;
+    // Extends from the requested width even when the data ended sooner: the bits that were not
+    // there read as 0, the ones above the field take the last bit read.
+    if (signExtend && lastBit != 0 && count < 32)
+        value |= ~0u << count;
     return value;
 }
 

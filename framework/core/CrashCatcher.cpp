@@ -9,8 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/core/HTTPTransfer.h"
+#include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
 #include "platform/CrashWindow.h"
 
@@ -171,7 +172,7 @@ std::string CrashReportFirstLine(uint32_t code, uint64_t address, unsigned long 
 std::string GetSystemInfoText()
 {
     std::string text = "OS Ver: " + plat::SystemVersionText() + "\r\n";
-    if (GetAppHooks() != nullptr)
+    if (GetCrashHost() != nullptr)
         text += plat::MediaLibraryVersionText() + "\r\n";
     return text;
 }
@@ -313,13 +314,13 @@ void CrashFilter(const plat::CrashContext& context)
     std::string report = BuildCrashReport(context, title);
     WriteCrashFile(report);
 
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app != nullptr) {
         app->OnCrash();
         const std::string info = app->GetCrashInfoText();
         if (!info.empty())
             report += "\r\n" + info;
-        app->CopyToClipboard(report);
+        plat::SetClipboardText(report);
     }
     LookupMapFileSymbol(report);
     WriteCrashFile(report);
@@ -373,7 +374,7 @@ std::string BuildCrashReportRequest(const std::string& host, const CrashReportFo
 
 void PostCrashReport()
 {
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app == nullptr || CrashSubmitHost.empty())
         return;
     CrashReportForm form;

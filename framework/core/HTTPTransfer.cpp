@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 #include "framework/core/HTTPResponseParser.h"
 #include "platform/Socket.h"
 
@@ -27,8 +27,7 @@ HTTPTransfer::~HTTPTransfer()
 
 void HTTPTransfer::JoinWorker()
 {
-    if (mWorker.joinable())
-        mWorker.join();
+    mWorker.Join();
 }
 
 void HTTPTransfer::SendRequest(const std::string& url, const std::string& request)
@@ -82,11 +81,16 @@ void HTTPTransfer::SplitUrl(const std::string& url, std::string& protocol, std::
 void HTTPTransfer::Start()
 {
     mBusy = true;
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app != nullptr && app->IsPlayingDemo())
         return;  // the result comes from the demo stream
     mThreadRunning = true;
-    mWorker = std::thread([this] { RunTransfer(); });
+    // Through the thread layer, so that a crash on the transfer thread is reported too.
+    if (!mWorker.Start([this] { RunTransfer(); })) {
+        mThreadRunning = false;
+        Finish(HTTP_RESULT_SOCKET_FAILED);
+        mBusy = false;
+    }
 }
 
 int HTTPTransfer::GetResult()
@@ -115,7 +119,7 @@ void HTTPTransfer::Reset()
 {
     // Join rather than merely wait for a flag: the old worker must be gone before the next
     // request's state is set up, or it could finish the new request with its own result.
-    if (mWorker.joinable()) {
+    if (mWorker.IsJoinable()) {
         Abort();
         JoinWorker();
     }
@@ -231,7 +235,7 @@ void HTTPTransfer::ReceiveResponse(plat::TcpSocket& socket)
 
 void HTTPTransfer::SyncWithDemo()
 {
-    AppHooks* const app = GetAppHooks();
+    CrashHost* const app = GetCrashHost();
     if (app == nullptr)
         return;
     if (app->IsPlayingDemo()) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/Thread.h"
+
 namespace plat {
 class TcpSocket;
 }
@@ -77,7 +79,7 @@ private:
     std::atomic<bool> mBusy{false}, mThreadRunning{false}, mDone{false}, mAborted{false};
     std::atomic<int> mResult{HTTP_RESULT_IDLE};
     int mLastDemoResult = HTTP_RESULT_IDLE;
-    std::thread mWorker;
+    plat::Thread mWorker;
 };
 
 // The program's one transfer, used by the crash report upload.

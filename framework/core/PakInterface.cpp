@@ -57,8 +57,58 @@ PakStream* OpenDiskFile(const char* path, const char* mode)
         return nullptr;
     PakStream* const stream = new PakStream;
     stream->file = file;
+    stream->textMode = mode[0] == 'r' && std::strchr(mode, 'b') == nullptr && std::strchr(mode, '+') == nullptr;
     return stream;
 }
+
+// Reads of a file on disk, translated when it was opened in text mode.
+int DiskGetC(PakStream& stream)
+{
+    if (!stream.textMode)
+        return std::fgetc(stream.file);
+    const int c = std::fgetc(stream.file);
+    if (c != '\r')
+        return c;
+    // Only a CR before an LF goes; a lone one is text.
+    const int next = std::fgetc(stream.file);
+    if (next == '\n')
+        return '\n';
+    if (next != EOF)
+        std::ungetc(next, stream.file);
+    return c;
+}
+
+size_t DiskRead(void* buffer, size_t elementSize, size_t count, PakStream& stream)
+{
+    if (!stream.textMode)
+        return std::fread(buffer, elementSize, count, stream.file);
+    const size_t wanted = count > SIZE_MAX / elementSize ? SIZE_MAX : elementSize * count;
+    uint8_t* const to = static_cast<uint8_t*>(buffer);
+    size_t got = 0;
+    for (int c = 0; got < wanted && (c = DiskGetC(stream)) != EOF;)
+        to[got++] = static_cast<uint8_t>(c);
+    return got / elementSize;
+}
+
+char* DiskGetS(char* buffer, int length, PakStream& stream)
+{
+    if (!stream.textMode)
+        return std::fgets(buffer, length, stream.file);
+    int stored = 0;
+    while (stored < length - 1) {
+        const int c = DiskGetC(stream);
+        if (c == EOF)
+            break;
+        buffer[stored++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (stored == 0 && length > 1)
+        return nullptr;
+    buffer[stored] = '\0';
+    return buffer;
+}
+
 
 int CloseDiskFile(PakStream* stream)
 {
@@ -189,13 +239,24 @@ bool PakInterface::AddArchive(const std::string& path)
     mArchives.push_back(std::move(archive));
 
     // The archive itself is an entry, so its table is read through the ordinary stream code.
-    PakEntry& whole = mEntries[NormalizePath(path)];
+    const std::string key = NormalizePath(path);
+    const auto earlier = mEntries.find(key);
+    const std::unique_ptr<PakEntry> replaced = earlier == mEntries.end() ? nullptr : std::make_unique<PakEntry>(earlier->second);
+    PakEntry& whole = mEntries[key];
     whole.archive = &mapping;
     whole.name = path;
     whole.fileTime = 0;
     whole.offset = 0;
     whole.size = mapping.file.Size();
-    return ReadArchiveTable(whole, mapping);
+    if (ReadArchiveTable(whole, mapping))
+        return true;
+    // A refused archive leaves nothing behind: neither its own entry nor its mapping.
+    if (replaced != nullptr)
+        mEntries[key] = *replaced;
+    else
+        mEntries.erase(key);
+    mArchives.pop_back();
+    return false;
 }
 
 bool PakInterface::ReadArchiveTable(const PakEntry& whole, const PakArchiveMapping& archive)
@@ -313,7 +374,7 @@ size_t PakInterface::FRead(void* buffer, size_t elementSize, size_t count, PakSt
     if (stream == nullptr || buffer == nullptr || elementSize == 0)
         return 0;
     if (stream->entry == nullptr)
-        return std::fread(buffer, elementSize, count, stream->file);
+        return DiskRead(buffer, elementSize, count, *stream);
     const size_t left = static_cast<size_t>(BytesLeft(*stream));
     const size_t wanted = count > left / elementSize ? left : elementSize * count;
     const uint8_t* const from = EntryBytes(*stream) + stream->position;
@@ -329,7 +390,7 @@ int PakInterface::FGetC(PakStream* stream)
     if (stream == nullptr)
         return EOF;
     if (stream->entry == nullptr)
-        return std::fgetc(stream->file);
+        return DiskGetC(*stream);
     const uint8_t* const bytes = EntryBytes(*stream);
     while (BytesLeft(*stream) > 0) {
         const uint8_t c = PakFormat::Unscramble(bytes[stream->position++]);
@@ -360,7 +421,7 @@ char* PakInterface::FGetS(char* buffer, int length, PakStream* stream)
     if (stream == nullptr || buffer == nullptr || length <= 0)
         return nullptr;
     if (stream->entry == nullptr)
-        return std::fgets(buffer, length, stream->file);
+        return DiskGetS(buffer, length, *stream);
     if (BytesLeft(*stream) <= 0)
         return nullptr;
     const uint8_t* const bytes = EntryBytes(*stream);
@@ -526,14 +587,16 @@ size_t PakFRead(void* buffer, size_t elementSize, size_t count, PakStream* strea
 {
     if (PakInterface* const pak = GetSharedPakInterface())
         return pak->FRead(buffer, elementSize, count, stream);
-    return stream != nullptr && stream->file != nullptr ? std::fread(buffer, elementSize, count, stream->file) : 0;
+    return stream != nullptr && stream->file != nullptr && elementSize != 0 && buffer != nullptr
+               ? DiskRead(buffer, elementSize, count, *stream)
+               : 0;
 }
 
 int PakFGetC(PakStream* stream)
 {
     if (PakInterface* const pak = GetSharedPakInterface())
         return pak->FGetC(stream);
-    return stream != nullptr && stream->file != nullptr ? std::fgetc(stream->file) : EOF;
+    return stream != nullptr && stream->file != nullptr ? DiskGetC(*stream) : EOF;
 }
 
 int PakUnGetC(int character, PakStream* stream)

@@ -40,6 +40,10 @@ struct PakStream {
     const PakEntry* entry = nullptr;  // null for a file on disk
     int64_t position = 0;             // 0 to entry->size, for an archive entry
     FILE* file = nullptr;             // null for an archive entry
+    // A file on disk opened for reading without "b": read as a text-mode stream of the
+    // platform the data files come from, each CR LF giving LF. (Ctrl-Z does not end the text:
+    // it is a byte of many UTF-16 characters.)
+    bool textMode = false;
 };
 
 constexpr uint32_t kPakAttributeDirectory = 0x10;

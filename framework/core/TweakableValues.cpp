@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "framework/core/Common.h"
+#include "platform/MessageBox.h"
 
 namespace Quor {
 
@@ -344,19 +345,16 @@ extern char __stop_quor_modval[] __attribute__((weak));
 
 namespace {
 
-TweakRegistry::Message gMessage = [](const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
-};
-
 TweakRegistry& ProgramRegistry()
 {
-    static TweakRegistry registry([](const std::string& title, const std::string& text) { gMessage(title, text); });
+    // A developer's tool: its messages are plain system boxes (standard error without a display).
+    static TweakRegistry registry([](const std::string& title, const std::string& text) {
+        plat::ShowMessageBox(text, title, plat::MB_OK);
+    });
     return registry;
 }
 
 }  // namespace
-
-void SetTweakMessageHandler(TweakRegistry::Message message) { gMessage = std::move(message); }
 
 TweakHolder* RegisterTweakable(TweakRecordHead& record) { return ProgramRegistry().Register(&record); }
 

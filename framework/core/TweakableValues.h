@@ -79,9 +79,8 @@ private:
     int64_t mBaseline = 0;
 };
 
-// The program's registry, over the records of its own image. Messages go to the handler set
-// here (standard error until one is set).
-void SetTweakMessageHandler(TweakRegistry::Message message);
+// The program's registry, over the records of its own image. Its messages are system message
+// boxes.
 TweakHolder* RegisterTweakable(TweakRecordHead& record);
 // The Alt+R operation: true when at least one registered file is newer than the last look.
 bool TweakableValues();

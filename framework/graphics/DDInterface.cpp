@@ -163,6 +163,8 @@ void DDInterface::RemoveImageTexture(MemoryImage* image) {
         mRenderer->RemoveImageTexture(image);
 }
 
+bool DDInterface::RecoverBits(MemoryImage* image) { return mRenderer && mRenderer->RecoverBits(image); }
+
 void DDInterface::Cleanup() {
     const LockScope hold(mDisplayLock);
     mReady = false;

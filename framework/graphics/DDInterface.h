@@ -25,7 +25,10 @@ namespace Quor {
 class DDImage;
 class DDInterface;
 class Image;
+class Matrix3;
 class MemoryImage;
+struct Color;
+struct TriVertex;
 
 enum DisplayInitResult {
     RESULT_OK = 0,
@@ -68,7 +71,7 @@ public:
     virtual void On3DTestDone() {}
 };
 
-// The 3D renderer as the display drives it.
+// The 3D renderer as the display drives it and as the screen image draws through it.
 class Renderer3D {
 public:
     virtual ~Renderer3D() = default;
@@ -78,6 +81,32 @@ public:
     // Empty while no 3D call has failed since the renderer was attached.
     virtual std::string GetLastError() const = 0;
     virtual void RemoveImageTexture(MemoryImage* image) = 0;
+    // Reads an image's pixels back from its texture; false when there is none or it is stale.
+    virtual bool RecoverBits(MemoryImage* image) = 0;
+
+    // --- drawing onto the screen; each returns false, drawing nothing, without a scene or a
+    // texture. A null clip means the whole screen.
+    virtual bool Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                     bool linearFilter) = 0;
+    virtual bool BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
+                          const Color& color, int drawMode) = 0;
+    virtual bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color,
+                           int drawMode) = 0;
+    virtual bool StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip,
+                            const Color& color, int drawMode, bool fastStretch, bool mirror) = 0;
+    virtual bool BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
+                            const Color& color, int drawMode, float centerX, float centerY, double angle) = 0;
+    // The matrix acts about the image's centre when aboutCenter is set, else about its corner.
+    virtual bool BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode,
+                                const Rect& srcRect, const Matrix3& matrix, bool linearFilter, float x, float y,
+                                bool aboutCenter) = 0;
+    virtual bool DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) = 0;
+    virtual bool FillRect(const Rect& rect, const Color& color, int drawMode) = 0;
+    virtual bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
+                          int offsetX, int offsetY) = 0;
+    virtual bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count,
+                                  const Color& color, int drawMode, float offsetX, float offsetY,
+                                  bool linearFilter) = 0;
 };
 
 // The 3D hardware test as the display runs it.
@@ -121,7 +150,8 @@ public:
     void CreateScreenImage(bool useVideoMemoryBuffer);
     void RegisterSurfaceImage(DDImage* image);
     void UnregisterSurfaceImage(DDImage* image);
-    void RemoveImageTexture(MemoryImage* image);
+    void RemoveImageTexture(MemoryImage* image) override;
+    bool RecoverBits(MemoryImage* image) override;
     void Cleanup();
     // Presents the draw surface; rect null means the whole picture.
     bool Redraw(const Rect* rect = nullptr);
@@ -131,10 +161,9 @@ public:
     // Shows what the cursor thread drew onto the primary since the last present (main thread).
     void PresentPendingCursor();
 
-    CriticalLock& GetDisplayLock() { return mDisplayLock; }
     bool IsReady() const { return mReady; }
-    bool Is3D() const { return mIs3D; }
-    void Set3D(bool on) { mIs3D = on; }
+    // Null when this display was made without one.
+    Renderer3D* GetRenderer() const { return mRenderer.get(); }
     bool IsWindowed() const { return mWindowed; }
     bool IsLetterboxed() const { return mLetterbox; }
     const std::string& GetLastError() const { return mLastError; }
@@ -176,8 +205,6 @@ private:
     std::unique_ptr<Renderer3D> mRenderer;
     TesterFactory mTesterFactory;
     std::unique_ptr<Renderer3DTester> mTester;
-    bool mIs3D = false;
-    CriticalLock mDisplayLock;
     std::atomic<bool> mRedrawing{false};
     std::unique_ptr<plat::VideoDevice> mDevice;
     std::shared_ptr<plat::VideoSurface> mPrimary;

@@ -7,6 +7,7 @@
 
 #include "framework/core/Common.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SharedImageCache.h"
 #include "platform/FileSystem.h"
 
 namespace Quor {
@@ -61,27 +62,27 @@ bool NameIs(const std::string& name, const char* command) {
 
 }  // namespace
 
-bool FontData::PrepareLoad(FontHost* host, const std::string& path) {
+bool FontData::PrepareLoad(const FontSources* sources, const std::string& path) {
     if (mInitialized)
         return false;
     for (int i = 0; i < 256; ++i)
         mCharMap[size_t(i)] = uint8_t(i);
-    mHost = host;
+    mSources = sources ? *sources : FontSources();
     mCurrentLine.clear();
     mFontErrorHeader = "Font Descriptor Error in " + path + "\r\n";
     mSourceFile = path;
     return true;
 }
 
-bool FontData::Load(FontHost* host, const std::string& path) {
-    if (!PrepareLoad(host, path))
+bool FontData::Load(const FontSources* sources, const std::string& path) {
+    if (!PrepareLoad(sources, path))
         return false;
     mInitialized = ParseDescriptorFile(path);
     return true;
 }
 
-bool FontData::LoadFromText(FontHost* host, const std::string& path, const std::string& text) {
-    if (!PrepareLoad(host, path))
+bool FontData::LoadFromText(const FontSources* sources, const std::string& path, const std::string& text) {
+    if (!PrepareLoad(sources, path))
         return false;
     mInitialized = ParseDescriptorText(text);
     return true;
@@ -89,11 +90,11 @@ bool FontData::LoadFromText(FontHost* host, const std::string& path, const std::
 
 bool FontData::Error(const std::string& message) {
     DescParser::Error(message);
-    if (mHost) {
+    if (mSources.showError) {
         std::string text = mFontErrorHeader + message;
         if (!mCurrentLine.empty())
             text += " on Line " + Format("%d:\r\n\r\n", mCurrentLineNum) + mCurrentLine;
-        mHost->ShowErrorPopup(text);
+        mSources.showError(text);
     }
     return false;
 }
@@ -282,13 +283,15 @@ bool FontData::HandleCommand(ListDataElement* command) {
             } else {
                 const std::string path = ResolvePath(file, GetFolderPart(mSourceFile));
                 bool loadedNow = false;
-                SharedImageEntry* const entry = mHost ? mHost->AcquireSharedImage(path, &loadedNow) : nullptr;
-                if (!entry || !entry->mImage)
+                ImageRef image;
+                if (mSources.images)
+                    image = mSources.images->Acquire(path, "", &loadedNow);
+                if (!image.GetImage())
                     return Error("Failed to Load Image");
                 if (loadedNow)
-                    if (auto* memoryImage = dynamic_cast<MemoryImage*>(entry->mImage))
+                    if (auto* memoryImage = dynamic_cast<MemoryImage*>(image.GetImage()))
                         memoryImage->ConvertToPalette();
-                layer->mImage.AssignShared(entry);
+                layer->mImage = image;
             }
         } else if (cmd == "LayerSetDrawMode") {
             if (getInt(args[2], &value)) {
@@ -385,7 +388,7 @@ bool FontData::LoadLegacy(Image* stripImage, const std::string& metricsPath) {
         return false;
     for (int i = 0; i < 256; ++i)
         mCharMap[size_t(i)] = uint8_t(i);
-    mHost = nullptr;
+    mSources = FontSources();
     if (FindLayer(""))
         return false;
     FontLayer* const layer = AddLayer("", nullptr);

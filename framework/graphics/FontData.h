@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,20 +21,16 @@ namespace Quor {
 
 class FontData;
 class Image;
+class SharedImageCache;
 
 // Descriptor numbers are outside input: a product far out of int range is clamped before it
 // is truncated toward zero (NaN gives 0), never cast as it is.
 int TruncToInt(double v);
 
-// What font descriptors need of the application: the error popup and the shared-image cache
-// through which layer images are loaded (image files are read there, not here).
-class FontHost {
-public:
-    virtual ~FontHost() = default;
-    virtual void ShowErrorPopup(const std::string& text) = 0;
-    // The cache entry of the image at the path (empty variant), loading it when needed; null
-    // when it cannot be loaded. *loadedNow tells whether this request loaded it.
-    virtual SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) = 0;
+// Where font descriptors get their layer images and show their errors.
+struct FontSources {
+    SharedImageCache* images = nullptr;                  // layer images load through it; null: none load
+    std::function<void(const std::string&)> showError;  // the error popup; empty: errors stay silent
 };
 
 struct CharData {
@@ -77,9 +74,9 @@ public:
     ~FontData() override = default;
 
     // False only when already initialised; whether the parse worked is IsInitialized().
-    bool Load(FontHost* host, const std::string& path);
+    bool Load(const FontSources* sources, const std::string& path);
     // The same over descriptor text in memory; path names it in messages and resolves images.
-    bool LoadFromText(FontHost* host, const std::string& path, const std::string& text);
+    bool LoadFromText(const FontSources* sources, const std::string& path, const std::string& text);
     bool LoadLegacy(Image* stripImage, const std::string& metricsPath);
 
     void AddRef() { ++mRefCount; }
@@ -101,12 +98,12 @@ public:
     FontLayer* FindLayer(const std::string& name) const;
 
 private:
-    bool PrepareLoad(FontHost* host, const std::string& path);
+    bool PrepareLoad(const FontSources* sources, const std::string& path);
     FontLayer* AddLayer(const std::string& name, const FontLayer* copyFrom);
 
     bool mInitialized = false;
     int mRefCount = 0;
-    FontHost* mHost = nullptr;  // not owned; null for a legacy font (its errors show nothing)
+    FontSources mSources;  // empty for a legacy font (its errors show nothing)
     int mDefaultPointSize = 0;
     std::array<uint8_t, 256> mCharMap{};
     std::vector<std::unique_ptr<FontLayer>> mFontLayerList;  // creation order

@@ -10,8 +10,6 @@ namespace Quor {
 
 namespace {
 
-Graphics::Is3DQuery gIs3DQuery = nullptr;
-
 // int coordinate + float translation, summed in double and truncated toward zero
 inline int Translated(const float translation, const int v) { return int(double(translation) + double(v)); }
 
@@ -39,8 +37,6 @@ Image* GetNullImage() {
     static Image nullImage;
     return &nullImage;
 }
-
-void Graphics::SetIs3DQuery(const Is3DQuery query) { gIs3DQuery = query; }
 
 Graphics::Graphics(Image* destImage) {
     mDestImage = destImage ? destImage : GetNullImage();
@@ -270,7 +266,7 @@ void Graphics::DrawImageTransformHelper(Image* image, Transform2D& t, const floa
     const Rect src = WholeImage(image);
     const float hw = float(src.mWidth) * 0.5f;
     const float hh = float(src.mHeight) * 0.5f;
-    if (t.mComplex || (useFloat && gIs3DQuery && gIs3DQuery(mDestImage))) {
+    if (t.mComplex || (useFloat && mDestImage && mDestImage->UsesD3D())) {
         DrawImageMatrix(image, t.GetMatrix(), src, x, y);
         return;
     }

@@ -123,11 +123,6 @@ public:
     int DrawTaggedUserString(const std::string& text, int x, int y, int width, int justify = -1);
     int DrawWrappedUserText(const std::string& text, const Rect& rect, int lineSpacing = -1, int justify = -1);
 
-    // Whether a destination draws through the 3D renderer: surface images answer it once they
-    // exist; until one is installed every destination counts as software.
-    using Is3DQuery = bool (*)(Image* destination);
-    static void SetIs3DQuery(Is3DQuery query);
-
 private:
     using LineOp = void (Image::*)(double, double, double, double, const Color&, int);
     void DrawLineWith(LineOp op, int x1, int y1, int x2, int y2);

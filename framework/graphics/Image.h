@@ -42,6 +42,9 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image();
 
+    // Drawing onto this image goes through the 3D renderer (the screen while 3D is on).
+    virtual bool UsesD3D() const { return false; }
+
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
 

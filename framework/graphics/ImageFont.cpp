@@ -56,9 +56,9 @@ ActiveFontLayer::~ActiveFontLayer() {
         delete mScaledImage;
 }
 
-ImageFont::ImageFont(FontHost* host, const std::string& descriptorPath) : mFontData(new FontData()) {
+ImageFont::ImageFont(const FontSources* sources, const std::string& descriptorPath) : mFontData(new FontData()) {
     mFontData->AddRef();
-    mFontData->Load(host, descriptorPath);
+    mFontData->Load(sources, descriptorPath);
     InitFromData();
 }
 

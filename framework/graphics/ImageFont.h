@@ -37,7 +37,7 @@ public:
     // Glyph draws queued per string over all layers.
     static constexpr int kGlyphPoolSize = 4096;
 
-    ImageFont(FontHost* host, const std::string& descriptorPath);
+    ImageFont(const FontSources* sources, const std::string& descriptorPath);
     // Legacy form: a glyph strip image (not owned) and its metrics text file.
     ImageFont(Image* stripImage, const std::string& metricsPath);
     // Made from already loaded font data (shared, counted).

@@ -15,8 +15,6 @@
 
 namespace ImageLib {
 
-int gAlphaColor = 0xFFFFFF;
-
 void PixelsDeleter::operator()(uint32_t* const bits) const
 {
     std::free(bits);
@@ -109,7 +107,7 @@ Image* ReadAnyFormat(const std::string& path)
 
 }  // namespace
 
-Image* LoadImageFile(const std::string& path, const bool lookForAlphaImage)
+Image* LoadImageFile(const std::string& path, const bool lookForAlphaImage, const uint32_t maskColor)
 {
     Image* image = ReadAnyFormat(path);
     if (!lookForAlphaImage)
@@ -127,7 +125,7 @@ Image* LoadImageFile(const std::string& path, const bool lookForAlphaImage)
     const uint32_t* const maskBits = mask->GetBits();
     if (image == nullptr) {
         // The mask alone: its blue channel becomes the alpha of a plain colour.
-        const uint32_t color = uint32_t(gAlphaColor) & 0x00FFFFFF;
+        const uint32_t color = maskColor & 0x00FFFFFF;
         uint32_t* const bits = mask->GetBits();
         for (size_t i = 0; i < count; ++i)
             bits[i] = ((bits[i] & 0xFF) << 24) | color;

@@ -42,9 +42,8 @@ public:
     Pixels mBits;  // mWidth x mHeight, row-major, top row first; may be null
 };
 
-// The 24-bit colour given to an image made of an alpha mask alone. The resource manager sets it
-// around each image it loads; it is not guarded.
-extern int gAlphaColor;
+// The 24-bit colour an image made of an alpha mask alone is given unless the caller names one.
+constexpr uint32_t kDefaultMaskColor = 0xFFFFFF;
 
 // Room for count pixels, or null when memory runs out.
 Pixels AllocatePixels(size_t count, bool zeroed);
@@ -62,7 +61,8 @@ Image* ReadThroughPak(const std::string& path, Image* (*decode)(PakStream* file)
 // half-way is left behind.
 bool WriteToDisk(const std::string& path, const Image& image, bool (*encode)(FILE* file, const Image& image));
 
-// The caller owns the result; null when no allowed format could read the file.
-Image* LoadImageFile(const std::string& path, bool lookForAlphaImage);
+// The caller owns the result; null when no allowed format could read the file. A mask found
+// without its image becomes maskColor (24 bits) with the mask as alpha.
+Image* LoadImageFile(const std::string& path, bool lookForAlphaImage, uint32_t maskColor = kDefaultMaskColor);
 
 }  // namespace ImageLib

@@ -1,7 +1,7 @@
 #include "framework/graphics/ImageRef.h"
 
-#include "framework/graphics/GraphicsServices.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/SharedImageCache.h"
 
 namespace Quor {
 
@@ -28,10 +28,10 @@ void ImageRef::Release() {
         delete mPlainImage;
     mPlainImage = nullptr;
     if (mSharedEntry) {
-        if (mSharedEntry->mUseCount.fetch_sub(1) == 1) {
-            if (GraphicsServices* services = GraphicsServices::Get())
-                services->RequestSharedImagePrune();
-        }
+        if (mSharedEntry->mCache)
+            mSharedEntry->mCache->Release(mSharedEntry);
+        else
+            mSharedEntry->mUseCount.fetch_sub(1);
         mSharedEntry = nullptr;
     }
 }

@@ -1,6 +1,5 @@
-// How game code, fonts and resources hold an image: either a use of an entry of the
-// application's shared-image cache, or a plain image that the handle may own. The cache itself
-// (keyed by name and variant, guarded by the display lock) belongs to the application object.
+// How game code, fonts and resources hold an image: either a use of an entry of a
+// SharedImageCache, or a plain image that the handle may own.
 #pragma once
 
 #include <atomic>
@@ -8,12 +7,15 @@
 namespace Quor {
 
 class Image;
+class SharedImageCache;
 
 // One cache entry. The use count is changed by the main thread and the loading thread (while
 // it loads and binds a group) without the cache's lock, hence atomic.
 struct SharedImageEntry {
-    Image* mImage = nullptr;       // owned by the cache, deleted when it prunes the entry
-    std::atomic<int> mUseCount{0};  // handles sharing the entry
+    Image* mImage = nullptr;            // owned by the cache, deleted when it prunes the entry
+    std::atomic<int> mUseCount{0};      // handles sharing the entry
+    SharedImageCache* mCache = nullptr;  // told of the last release; null for a lone entry
+    bool mLoading = false;              // under the cache's lock: a load is under way
 };
 
 class ImageRef {
@@ -25,8 +27,8 @@ public:
     ImageRef& operator=(const ImageRef& other);
     ~ImageRef();
 
-    // Deletes the plain image when owned, drops the use of the entry (the last use raises the
-    // cache's cleanup flag). The owns flag keeps its value.
+    // Deletes the plain image when owned, drops the use of the entry (the last use asks the
+    // cache for a prune). The owns flag keeps its value.
     void Release();
     void AssignShared(SharedImageEntry* entry);  // the entry must not be null
     void AssignImage(Image* image);              // the owns flag is left as it is

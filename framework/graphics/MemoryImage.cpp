@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/graphics/GraphicsServices.h"
 #include "framework/graphics/NativeDisplay.h"
 
 namespace Quor {
@@ -93,11 +92,11 @@ bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint3
 
 }  // namespace
 
-MemoryImage::MemoryImage() : MemoryImage(GraphicsServices::Get()) {}
+MemoryImage::MemoryImage() : MemoryImage(Quor::GetNativeDisplay()) {}
 
-MemoryImage::MemoryImage(GraphicsServices* services) : mServices(services) {
-    if (mServices)
-        mServices->AddMemoryImage(this);
+MemoryImage::MemoryImage(NativeDisplay* display) : mNativeDisplay(display) {
+    if (mNativeDisplay)
+        mNativeDisplay->AddMemoryImage(this);
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
@@ -111,7 +110,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mWantDropBits(other.mWantDropBits),
       mWantPal(other.mWantPal),
       mBitsChanged(other.mBitsChanged),
-      mServices(other.mServices) {
+      mNativeDisplay(other.mNativeDisplay) {
     // A source held only by its native copy or texture is brought back to bits for the copy
     // and returned to that form afterwards.
     MemoryImage& source = const_cast<MemoryImage&>(other);
@@ -129,13 +128,13 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
     if (madeBits)
         source.FreeBits();
-    if (mServices)
-        mServices->AddMemoryImage(this);
+    if (mNativeDisplay)
+        mNativeDisplay->AddMemoryImage(this);
 }
 
 MemoryImage::~MemoryImage() {
-    if (mServices)
-        mServices->RemoveMemoryImage(this);
+    if (mNativeDisplay)
+        mNativeDisplay->RemoveMemoryImage(this);
 }
 
 size_t MemoryImage::PixelCount() const {
@@ -215,7 +214,7 @@ uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display) {
 
 void MemoryImage::DropBits() {
     mWantDropBits = true;
-    if (mServices && mServices->IsHardware3DOn()) {
+    if (mNativeDisplay && mNativeDisplay->Is3D()) {
         // The texture holds the pixels once it exists; until then keep them.
         if (!mTextureData)
             return;
@@ -226,8 +225,8 @@ void MemoryImage::DropBits() {
     if (!mBits && !mIndices)
         return;
     // Without a display there is no native form to keep the pixels in: keep the bits.
-    const NativeDisplay* display = mServices ? mServices->GetNativeDisplay() : nullptr;
-    if (!display)
+    const NativeDisplay* display = mNativeDisplay;
+    if (!display || !display->HasPixelFormat())
         return;
     GetPremultipliedNativeBits(*display);
     FreeBits();
@@ -241,8 +240,8 @@ void MemoryImage::FreeSoftwareCaches() {
 }
 
 void MemoryImage::FreeTexture() {
-    if (mServices)
-        mServices->ForgetImageOnDisplay(this);
+    if (mNativeDisplay)
+        mNativeDisplay->RemoveImageTexture(this);
 }
 
 void MemoryImage::FreeDerivedData() {
@@ -341,14 +340,14 @@ uint32_t* MemoryImage::GetBits() {
     } else if (mNativeBits) {
         // The format of the display at this moment; a 32-bit layout when there is none.
         NativeDisplay fallback;
-        const NativeDisplay* display = mServices ? mServices->GetNativeDisplay() : nullptr;
-        if (!display) {
+        const NativeDisplay* display = mNativeDisplay;
+        if (!display || !display->HasPixelFormat()) {
             fallback.SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
             display = &fallback;
         }
         for (size_t i = 0; i < count; ++i)
             mBits[i] = FromNative(mNativeBits[i], *display);
-    } else if (!(mTextureData && mServices && mServices->RecoverBits(this))) {
+    } else if (!(mTextureData && mNativeDisplay && mNativeDisplay->RecoverBits(this))) {
         std::fill(mBits.get(), mBits.get() + count, 0u);
     }
     return mBits.get();

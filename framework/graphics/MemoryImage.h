@@ -13,7 +13,6 @@
 
 namespace Quor {
 
-class GraphicsServices;
 class NativeDisplay;
 struct TextureData;
 
@@ -26,10 +25,10 @@ enum ImageTextureFlags : int {
 
 class MemoryImage : public Image {
 public:
-    // Owned by the process-wide services (the application), or by the given ones; either may
-    // be null, and then the image lives outside any live-image set.
+    // Joins the live-image set of the installed display, or of the given one; either may be
+    // null, and then the image lives outside any display.
     MemoryImage();
-    explicit MemoryImage(GraphicsServices* services);
+    explicit MemoryImage(NativeDisplay* display);
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
 
@@ -98,7 +97,7 @@ public:
     void SetWantDropBits(bool want) { mWantDropBits = want; }
     void SetWantPalette(bool want) { mWantPal = want; }
     int GetChangeCount() const { return mBitsChangedCount; }
-    GraphicsServices* GetServices() const { return mServices; }
+    NativeDisplay* GetNativeDisplay() const { return mNativeDisplay; }
 
     TextureData* mTextureData = nullptr;  // made and freed by the 3D side
     int mTextureFlags = 0;                // ImageTextureFlags, set by the resource manager
@@ -106,6 +105,8 @@ public:
 protected:
     // The renderer reads pixels back from textures into the bits while GetBits is rebuilding them.
     friend class D3DInterface;
+    // A display that goes first cuts its images loose.
+    friend class NativeDisplay;
 
     size_t PixelCount() const;
     void FreeBits();
@@ -126,7 +127,7 @@ protected:
     std::unique_ptr<uint8_t[]> mAlphaRuns;
     std::unique_ptr<uint8_t[]> mAdditiveRuns;
     bool mBitsChanged = false;                // the alpha flags are stale
-    GraphicsServices* mServices = nullptr;    // owner of the live-image set; may be null
+    NativeDisplay* mNativeDisplay = nullptr;  // whose live-image set holds this; may be null
 };
 
 }  // namespace Quor

@@ -1,5 +1,7 @@
 #include "framework/graphics/NativeDisplay.h"
 
+#include "framework/graphics/MemoryImage.h"
+
 namespace Quor {
 
 namespace {
@@ -19,7 +21,44 @@ void MaskToShiftAndWidth(uint32_t mask, int& shift, int& width) {
     width = high - low + 1;
 }
 
+// Read by the loading thread's images while the main thread makes or ends the display.
+std::atomic<NativeDisplay*> gNativeDisplay{nullptr};
+
 }  // namespace
+
+NativeDisplay* GetNativeDisplay() { return gNativeDisplay.load(std::memory_order_acquire); }
+
+void SetNativeDisplay(NativeDisplay* display) { gNativeDisplay.store(display, std::memory_order_release); }
+
+NativeDisplay::~NativeDisplay() {
+    const LockScope hold(mDisplayLock);
+    for (MemoryImage* image : mMemoryImages)
+        image->mNativeDisplay = nullptr;
+    NativeDisplay* self = this;
+    gNativeDisplay.compare_exchange_strong(self, nullptr);
+}
+
+void NativeDisplay::AddMemoryImage(MemoryImage* image) {
+    const LockScope hold(mDisplayLock);
+    mMemoryImages.insert(image);
+}
+
+void NativeDisplay::RemoveMemoryImage(MemoryImage* image) {
+    {
+        const LockScope hold(mDisplayLock);
+        mMemoryImages.erase(image);
+    }
+    RemoveImageTexture(image);
+}
+
+std::set<MemoryImage*> NativeDisplay::GetMemoryImages() {
+    const LockScope hold(mDisplayLock);
+    return mMemoryImages;
+}
+
+void NativeDisplay::RemoveImageTexture(MemoryImage*) {}
+
+bool NativeDisplay::RecoverBits(MemoryImage*) { return false; }
 
 void NativeDisplay::SetPixelFormat(int depth, uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
     mRGBBits = depth;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/SystemFontRenderer.h"
@@ -46,13 +47,20 @@ void SysFont::DrawString(Graphics* g, const int x, const int y, const std::strin
                          const Rect& /*clip: the context's own clip applies when the image is drawn*/) {
     if (!mRenderer || g->mDestImage == GetNullImage() || text.empty())
         return;
-    const int width = StringWidth(text);
-    const int height = mHeight;
-    if (width <= 0 || height <= 0)
+    // On a surface image the system's text output draws straight onto the surface: the cell's
+    // top is one row lower and a shadow or bold copy reaches past the measured cell. Anywhere
+    // else the text goes through an image exactly the cell's size, which cuts those copies off.
+    const bool onSurface = dynamic_cast<DDImage*>(g->mDestImage) != nullptr;
+    const int top = onSurface ? 1 : 0;
+    const int extraWidth = onSurface ? int(mSimulateBold) + int(mDrawShadow) : 0;
+    const int extraHeight = onSurface ? int(mDrawShadow) : 0;
+    const int width = StringWidth(text) + extraWidth;
+    const int height = mHeight + extraHeight;
+    if (width <= extraWidth || height <= extraHeight)
         return;
     // Only the part of the text cell inside the clip is rendered: a long string must not cost
     // an image of its full width.
-    const Rect cell(int(double(g->mTransX) + x), int(double(g->mTransY) + y - mAscent), width, height);
+    const Rect cell(int(double(g->mTransX) + x), int(double(g->mTransY) + y - mAscent + top), width, height);
     const Rect visible = cell.Intersection(g->mClipRect);
     if (visible.mWidth < 1 || visible.mHeight < 1)
         return;
@@ -92,7 +100,7 @@ void SysFont::DrawString(Graphics* g, const int x, const int y, const std::strin
     MemoryImage image;
     image.SetBits(bits.data(), w, h, true);
     // Drawn untranslated at the visible part's place: the context translates it back.
-    g->DrawImage(&image, x + (visible.mX - cell.mX), y - mAscent + (visible.mY - cell.mY));
+    g->DrawImage(&image, x + (visible.mX - cell.mX), y - mAscent + top + (visible.mY - cell.mY));
 }
 
 }  // namespace Quor

@@ -8,7 +8,8 @@
 #include "framework/core/XMLParser.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
-#include "framework/resources/ResourceHost.h"
+#include "framework/audio/SoundManager.h"
+#include "framework/graphics/NativeDisplay.h"
 
 namespace Quor {
 
@@ -50,7 +51,9 @@ int ParseCelCount(const XMLItem& element, const char* name) {
 
 }  // namespace
 
-ResourceManager::ResourceManager(ResourceHost* host) : mHost(host) {}
+ResourceManager::ResourceManager(SoundManager* sounds, SharedImageCache* images,
+                                 std::function<void(const std::string&)> showFontError)
+    : mSounds(sounds), mImages(images), mFontSources{images, std::move(showFontError)} {}
 
 ResourceManager::~ResourceManager() {
     for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap})
@@ -59,8 +62,8 @@ ResourceManager::~ResourceManager() {
 }
 
 void ResourceManager::SoundRes::DeleteResource() {
-    if (mSoundId >= 0 && mHost)
-        mHost->ReleaseSound(unsigned(mSoundId));
+    if (mSoundId >= 0 && mSounds)
+        mSounds->ReleaseSound(unsigned(mSoundId));
     mSoundId = -1;
 }
 
@@ -224,7 +227,7 @@ ResourceManager::BaseRes* ResourceManager::ParseEntry(const XMLItem& element, st
 }
 
 bool ResourceManager::ParseSoundElement(const XMLItem& element) {
-    auto* const res = static_cast<SoundRes*>(ParseEntry(element, std::make_unique<SoundRes>(mHost), mSoundMap));
+    auto* const res = static_cast<SoundRes*>(ParseEntry(element, std::make_unique<SoundRes>(mSounds), mSoundMap));
     if (!res)
         return false;
     res->mVolume = -1;
@@ -244,7 +247,8 @@ bool ResourceManager::ParseImageElement(const XMLItem& element) {
     res->mPalletize = !HasAttribute(element, "nopal");
     res->mA4R4G4B4 = HasAttribute(element, "a4r4g4b4");
     res->mDDSurface = HasAttribute(element, "ddsurface");
-    const bool hardware3D = mHost && mHost->IsHardware3DOn();
+    const NativeDisplay* const display = GetNativeDisplay();
+    const bool hardware3D = display && display->Is3D();
     res->mDropBits = HasAttribute(element, "nobits") || (HasAttribute(element, "nobits3d") && hardware3D) ||
                      (HasAttribute(element, "nobits2d") && !hardware3D);
     res->mA8R8G8B8 = HasAttribute(element, "a8r8g8b8");

@@ -17,6 +17,7 @@
 
 #include "framework/core/Common.h"
 #include "framework/graphics/CelAnimInfo.h"
+#include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageRef.h"
 
 namespace Quor {
@@ -24,7 +25,8 @@ namespace Quor {
 class Font;
 class Image;
 class MemoryImage;
-class ResourceHost;
+class SharedImageCache;
+class SoundManager;
 class XMLParser;
 struct XMLItem;
 
@@ -84,7 +86,7 @@ public:
 
     class SoundRes : public BaseRes {
     public:
-        explicit SoundRes(ResourceHost* host) : BaseRes(ResType_Sound), mHost(host) {}
+        explicit SoundRes(SoundManager* sounds) : BaseRes(ResType_Sound), mSounds(sounds) {}
         void DeleteResource() override;
 
         int mSoundId = -1;    // -1: not loaded
@@ -92,7 +94,7 @@ public:
         int mPan = 0;
 
     private:
-        ResourceHost* mHost;  // not owned
+        SoundManager* mSounds;  // not owned
     };
 
     class FontRes : public BaseRes {
@@ -122,7 +124,11 @@ public:
     // than pixels, and this bound keeps the animation tables small.
     static constexpr int kMaxCels = 16384;
 
-    explicit ResourceManager(ResourceHost* host);
+    // Sounds load into the sound manager's slots, images and the layer images of image fonts
+    // through the cache; font descriptor errors go to showFontError. Any of them may be null
+    // (a manifest can then be read, but nothing of that kind loads).
+    ResourceManager(SoundManager* sounds, SharedImageCache* images,
+                    std::function<void(const std::string&)> showFontError = nullptr);
     virtual ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -188,7 +194,9 @@ protected:
     std::unique_ptr<XMLParser> mXMLParser;  // only while ReadManifest runs
     std::string mError;                     // the first error since the last clear
     bool mHasFailed = false;
-    ResourceHost* mHost;  // not owned
+    SoundManager* mSounds;      // not owned
+    SharedImageCache* mImages;  // not owned
+    FontSources mFontSources;   // the cache and the font error popup
     std::string mCurResGroup;
     std::string mDefaultPath;
     std::string mDefaultIdPrefix;

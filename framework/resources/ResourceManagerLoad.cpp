@@ -7,7 +7,8 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SysFont.h"
-#include "framework/resources/ResourceHost.h"
+#include "framework/audio/SoundManager.h"
+#include "framework/graphics/SharedImageCache.h"
 #include "framework/resources/ResourceManager.h"
 
 namespace Quor {
@@ -38,15 +39,6 @@ std::vector<std::string> SplitTags(const std::string& tags) {
     }
     return pieces;
 }
-
-// The alpha mask colour goes back to its default however the load ends.
-class AlphaColorScope {
-public:
-    explicit AlphaColorScope(uint32_t color) { ImageLib::gAlphaColor = int(color); }
-    ~AlphaColorScope() { ImageLib::gAlphaColor = 0xFFFFFF; }
-    AlphaColorScope(const AlphaColorScope&) = delete;
-    AlphaColorScope& operator=(const AlphaColorScope&) = delete;
-};
 
 }  // namespace
 
@@ -162,10 +154,8 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
 bool ResourceManager::LoadImageResource(ImageRes* res) {
     bool isNew = false;
     ImageRef ref;
-    {
-        const AlphaColorScope alphaColor(res->mAlphaColor);
-        ref = mHost->AcquireSharedImage(res->mPath, res->mVariant, isNew);
-    }
+    if (mImages)
+        ref = mImages->Acquire(res->mPath, res->mVariant, &isNew, res->mAlphaColor);
     Image* const image = ref.GetImage();
     if (!image)
         return Fail(Format("Failed to load image: %s", res->mPath.c_str()));
@@ -218,15 +208,15 @@ bool ResourceManager::LoadImageResource(ImageRes* res) {
 }
 
 bool ResourceManager::LoadSoundResource(SoundRes* res) {
-    const int id = mHost->FindFreeSoundSlot();
+    const int id = mSounds ? mSounds->FindFreeSoundSlot() : -1;
     if (id < 0)
         return Fail("Out of free sound ids");
-    if (!mHost->LoadSound(unsigned(id), res->mPath))
+    if (!mSounds->LoadSound(unsigned(id), res->mPath))
         return Fail(Format("Failed to load sound: %s", res->mPath.c_str()));
     if (res->mVolume >= 0)
-        mHost->SetSoundVolumeFactor(unsigned(id), res->mVolume);
+        mSounds->SetSoundVolumeFactor(unsigned(id), res->mVolume);
     if (res->mPan != 0)
-        mHost->SetSoundPanOffset(unsigned(id), res->mPan);
+        mSounds->SetSoundPanOffset(unsigned(id), res->mPan);
     res->mSoundId = id;
     OnResourceLoaded(res);
     return true;
@@ -243,7 +233,7 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
         sysFont->mSimulateBold = simulateBold;
         font = sysFont;
     } else if (!res->mImagePath.empty()) {
-        Image* const glyphs = mHost->LoadImageFile(res->mImagePath, true);
+        Image* const glyphs = mImages ? mImages->LoadUnshared(res->mImagePath) : nullptr;
         if (!glyphs)
             return Fail(Format("Failed to load image: %s", res->mImagePath.c_str()));
         delete res->mImage;  // a reload after a failed one
@@ -256,7 +246,7 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
             return Fail("Ref font not found: " + refId);
         font = source->Duplicate();
     } else {
-        font = new ImageFont(mHost->GetFontHost(), res->mPath);
+        font = new ImageFont(&mFontSources, res->mPath);
     }
 
     if (auto* const imageFont = dynamic_cast<ImageFont*>(font)) {

@@ -238,7 +238,7 @@ std::unique_ptr<PlayerProfile> PlayerProfile::Read(SaveReader& in, const Habitat
     if (!levelRead || in.Failed())
         return nullptr;
     if (!profile->SavedGameResolves(registry))
-        profile->DropSavedGame();
+        profile->DropSavedGame(registry);
     return profile;
 }
 
@@ -251,21 +251,20 @@ bool PlayerProfile::SavedGameResolves(const HabitatRegistry& registry) const
            BoardResolves(*this, *habitat);
 }
 
-void PlayerProfile::DropSavedGame()
+void PlayerProfile::DropSavedGame(const HabitatRegistry& registry)
 {
     const PlayerProfile fresh(name);
+    const Habitat* const habitat = registry.GetHabitat(habitatName);
+    if (!habitat) {
+        habitatName = fresh.habitatName;
+        habitatGoalProgress = fresh.habitatGoalProgress;
+        levelIndex = fresh.levelIndex;
+    } else if (!InRange(levelIndex, -1, static_cast<int>(habitat->levels.size()) - 1)) {
+        levelIndex = fresh.levelIndex;
+    }
+    level = fresh.level;
     bonusPatternKind = fresh.bonusPatternKind;
     bonusPatternAnchor = fresh.bonusPatternAnchor;
-    adventuresStarted = fresh.adventuresStarted;
-    habitatName = fresh.habitatName;
-    level = fresh.level;
-    levelIndex = fresh.levelIndex;
-    score = fresh.score;
-    habitatGoalProgress = fresh.habitatGoalProgress;
-    finishedHabitat = fresh.finishedHabitat;
-    torchStock = fresh.torchStock;
-    waterStock = fresh.waterStock;
-    shuffleStock = fresh.shuffleStock;
     survivor = fresh.survivor;
     board = fresh.board;
     scatteredCells = fresh.scatteredCells;

@@ -85,9 +85,12 @@ public:
     // Whether a continued game could be rebuilt from this record: every name resolves in the
     // habitat database and every value is one the board and session know.
     bool SavedGameResolves(const HabitatRegistry& registry) const;
-    // Forgets where the adventure stood and the stored board, keeping the name, statistics,
-    // awards and tutorial pages seen.
-    void DropSavedGame();
+    // Forgets what of a saved game cannot be restored: the saved level and its board always,
+    // the habitat (with its goal progress and level index) when it is no longer in the
+    // database, the level index when the habitat has no such level. The adventure's score,
+    // stocks, finished habitat and count of adventures stay, so Continue restarts the level
+    // instead of erasing the adventure.
+    void DropSavedGame(const HabitatRegistry& registry);
 
     int32_t bonusPatternKind = -1;    // BonusPattern kind, -1 none
     int32_t bonusPatternAnchor = 0;   // -1 for the scattered kinds 6..8

@@ -51,6 +51,35 @@ TEST(Buffer, SignExtensionUsesTheLastBitRead)
     EXPECT_EQ(buffer.GetBits(4, true), 0u) << "nothing left to read counts as a 0 bit";
 }
 
+// A read that runs past the data: the bits that are there, the missing ones as 0, and sign
+// extension above the requested width from the last bit actually read.
+TEST(Buffer, BitReadsAtTheEndOfTheData)
+{
+    struct Case {
+        uint8_t byte;
+        int skip;
+        int count;
+        bool signExtend;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xC0, 6, 4, true, 0xFFFFFFF3u},  // 1, 1 read; bits 2-3 missing; 4-31 extended
+        {0xC0, 7, 8, true, 0xFFFFFF01u},
+        {0xC0, 6, 32, true, 0x3u},        // a full-width read has nothing above it to extend
+        {0xC0, 6, 4, false, 0x3u},
+        {0x70, 4, 6, true, 0x7u},         // the last bit read is 0
+        {0xFF, 8, 4, true, 0x0u},         // nothing read
+        {0xFF, 0, 0, true, 0x0u},
+    };
+    for (const Case& c : cases) {
+        Buffer buffer;
+        buffer.PutByte(c.byte);
+        buffer.GetBits(c.skip, false);
+        EXPECT_EQ(buffer.GetBits(c.count, c.signExtend), c.expected)
+            << std::hex << "byte 0x" << int(c.byte) << std::dec << " skip " << c.skip << " count " << c.count;
+    }
+}
+
 TEST(Buffer, LittleEndianValuesAndStrings)
 {
     Buffer buffer;

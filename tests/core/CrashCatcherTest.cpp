@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CrashCase{"null-write", "Exception: Access Violation (code 0xc0000005) at address ", "CrashByNullWrite"},
                     CrashCase{"abort", "Unknown exception: (code 0x40000015) at address ", "CrashByAbort"},
                     CrashCase{"throw", "Unknown exception: (code 0xe06d7363) at address ", "CrashByUncaughtException"},
+                    CrashCase{"thread-overflow", "Exception: Stack Overflow (code 0xc00000fd) at address ",
+                              "CrashByStackOverflow"},
                     CrashCase{"divide", "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
                               "CrashByDivideByZero"}),
     [](const testing::TestParamInfo<CrashCase>& info) {

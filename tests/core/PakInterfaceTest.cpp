@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,62 @@ TEST(PakInterface, TextReadsDropCarriageReturns)
     pak.FClose(eol);
 }
 
+// A file on disk opened for text ("r", "rt") reads as its archive entry does: CR LF gives LF.
+// Binary mode keeps every byte, and a CR that does not begin a line break stays.
+TEST(PakInterface, TextModeLooseFilesReadLikeArchiveEntries)
+{
+    ScratchFolder folder;
+    const std::string text = "one\r\ntwo\r\n\r\nend";
+    PakWriter writer;
+    writer.AddFile("packed.txt", Bytes(text), 0);
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddArchive(WriteArchive(folder, "t.pak", writer)));
+    const std::string loose = folder.Write("loose.txt", text);
+    const std::string lone = folder.Write("lone.txt", "a\rb\r\r\nc\r");
+
+    enum Reader { ByChar, ByLine, ByBlock };
+    struct Case {
+        std::string path;
+        const char* mode;
+        Reader reader;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"packed.txt", "r", ByChar, "one\ntwo\n\nend"},
+        {loose, "r", ByChar, "one\ntwo\n\nend"},
+        {"packed.txt", "r", ByLine, "one\ntwo\n\nend"},
+        {loose, "r", ByLine, "one\ntwo\n\nend"},
+        {loose, "rt", ByBlock, "one\ntwo\n\nend"},
+        {loose, "rb", ByBlock, text},
+        {loose, "rb", ByLine, text},
+        {lone, "r", ByBlock, "a\rb\r\nc\r"},
+    };
+    for (const Case& c : cases) {
+        PakStream* const stream = pak.FOpen(c.path.c_str(), c.mode);
+        ASSERT_NE(stream, nullptr) << c.path;
+        std::string got;
+        if (c.reader == ByChar) {
+            for (int ch = pak.FGetC(stream); ch != -1; ch = pak.FGetC(stream))
+                got += static_cast<char>(ch);
+        } else if (c.reader == ByLine) {
+            char line[3];  // short, so that lines arrive in pieces too
+            while (pak.FGetS(line, sizeof line, stream) != nullptr)
+                got += line;
+        } else {
+            got = ReadAll(pak, stream);
+        }
+        EXPECT_NE(pak.FEof(stream), 0);
+        pak.FClose(stream);
+        EXPECT_EQ(got, c.expected) << c.path << " " << c.mode << " reader " << c.reader;
+    }
+
+    // Reading whole elements: 12 text bytes are 3 elements of 4, the last 2 bytes not one.
+    PakStream* const stream = pak.FOpen(loose.c_str(), "r");
+    char block[16] = {};
+    EXPECT_EQ(pak.FRead(block, 4, 4, stream), 3u);
+    pak.FClose(stream);
+}
+
 TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
 {
     ScratchFolder folder;
@@ -295,7 +352,11 @@ TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
     for (const auto& c : cases) {
         PakInterface pak;
         ASSERT_TRUE(pak.AddArchive(WriteArchive(folder, "good.pak", good)));
+        const std::map<std::string, PakEntry> before = pak.GetEntries();
         EXPECT_FALSE(pak.AddArchive(WriteArchive(folder, "bad.pak", c.bytes))) << c.what;
+        EXPECT_EQ(pak.GetEntries().size(), before.size()) << c.what;
+        for (const auto& [key, entry] : pak.GetEntries())
+            EXPECT_EQ(before.count(key), 1u) << c.what << ": " << key;
         EXPECT_EQ(ReadFile(pak, "shared.txt"), "good") << c.what;
         EXPECT_EQ(ReadFile(pak, "second.txt"), "<missing>") << c.what;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/TweakableSite.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -12,15 +13,15 @@ const char* SiteText() { return M("a\tb"); }
 
 TEST(TweakableSite, RegistersOnFirstUseAndTakesTheSourceValues)
 {
-    std::string shown;
-    Quor::SetTweakMessageHandler([&](const std::string& title, const std::string&) { shown = title; });
+    const plat::ScopedMessageBoxScript boxes;
     EXPECT_EQ(SiteInt(), 12);  // built-in value before any re-read
     EXPECT_EQ(SiteDouble(), 0.5f);
     EXPECT_STREQ(SiteText(), "a\tb");
     // The source is older than the program that was built from it: no change, but the values are
     // read again all the same.
     EXPECT_FALSE(Quor::TweakableValues());
-    EXPECT_EQ(shown, "MODVAL WARNING!");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].caption, "MODVAL WARNING!");
     EXPECT_EQ(SiteInt(), 12);
     EXPECT_EQ(SiteDouble(), 0.5);
     EXPECT_STREQ(SiteText(), "a\tb");

@@ -8,27 +8,31 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SharedImageCache.h"
 
 namespace {
 
-class SheetHost : public Quor::FontHost {
+class SheetHost : public Quor::FontSources {
 public:
     SheetHost() {
         std::vector<uint32_t> pixels(32 * 16);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = (i % 3) ? 0xFFFFFFFFu : 0x80FF0000u;
-        mSheet.SetBits(pixels.data(), 32, 16, true);
-        mEntry.mImage = &mSheet;
-    }
-    void ShowErrorPopup(const std::string&) override {}
-    Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override {
-        *loadedNow = false;
-        return path.find("missing") == std::string::npos ? &mEntry : nullptr;
+        mPixels = pixels;
+        images = &mCache;
     }
 
 private:
-    Quor::MemoryImage mSheet{nullptr};
-    Quor::SharedImageEntry mEntry;
+    Quor::Image* Load(const std::string& path) const {
+        if (path.find("missing") != std::string::npos)
+            return nullptr;
+        auto* sheet = new Quor::MemoryImage(nullptr);
+        sheet->SetBits(mPixels.data(), 32, 16, true);
+        return sheet;
+    }
+
+    std::vector<uint32_t> mPixels;
+    Quor::SharedImageCache mCache{[this](const std::string& path, const std::string&, uint32_t) { return Load(path); }};
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text = "<ResourceManifest><Resources id=\"g\">";
     text.append(reinterpret_cast<const char*>(data), size);
     const FuzzFile file("manifest", reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    Quor::ResourceManager manager(nullptr);
+    Quor::ResourceManager manager(nullptr, nullptr);
     manager.ReadManifest(file.path());
     manager.GetGroupResourceCount("g");
     manager.DeleteGroup("");

@@ -276,25 +276,29 @@ TEST_F(Profiles, TheStoredCurrentIndexIsClampedToTheList)
 
 TEST_F(Profiles, ASavedGameThatNoLongerFitsIsDroppedKeepingNameAwardsAndStatistics)
 {
+    // What stays of the adventure besides the name, awards and statistics.
+    enum Kept { Everything, NotTheHabitat, NotTheLevelIndex };
     struct Case {
         const char* what;
         std::function<void(PlayerProfile&)> change;
+        Kept kept;
     };
     const Case cases[] = {
-        {"habitat gone", [](PlayerProfile& p) { p.habitatName = "Atlantis"; }},
-        {"goal creature gone", [](PlayerProfile& p) { p.level.goals[1].creature = nullptr; }},
+        {"habitat gone", [](PlayerProfile& p) { p.habitatName = "Atlantis"; }, NotTheHabitat},
+        {"goal creature gone", [](PlayerProfile& p) { p.level.goals[1].creature = nullptr; }, Everything},
         {"goal creature of another habitat",
-         [this](PlayerProfile& p) { p.level.goals[1].creature = registry.FindCreature("Arctic", "Polar Bear"); }},
-        {"cell creature gone", [](PlayerProfile& p) { p.board[3].creatureName = "Dodo"; }},
-        {"lock", [](PlayerProfile& p) { p.board[3].lock = 3; }},
-        {"variant", [](PlayerProfile& p) { p.board[3].variant = -1; }},
-        {"pattern kind", [](PlayerProfile& p) { p.bonusPatternKind = 9; }},
-        {"scattered cell", [](PlayerProfile& p) { p.scatteredCells[2] = 36; }},
-        {"anchor", [](PlayerProfile& p) { p.bonusPatternAnchor = 36; }},
-        {"cell status", [](PlayerProfile& p) { p.cellStatuses[35] = 3; }},
-        {"plate kind", [](PlayerProfile& p) { p.level.plateKind = 3; }},
-        {"mode", [](PlayerProfile& p) { p.level.mode = 4; }},
-        {"level index", [](PlayerProfile& p) { p.levelIndex = 7; }},
+         [this](PlayerProfile& p) { p.level.goals[1].creature = registry.FindCreature("Arctic", "Polar Bear"); },
+         Everything},
+        {"cell creature gone", [](PlayerProfile& p) { p.board[3].creatureName = "Dodo"; }, Everything},
+        {"lock", [](PlayerProfile& p) { p.board[3].lock = 3; }, Everything},
+        {"variant", [](PlayerProfile& p) { p.board[3].variant = -1; }, Everything},
+        {"pattern kind", [](PlayerProfile& p) { p.bonusPatternKind = 9; }, Everything},
+        {"scattered cell", [](PlayerProfile& p) { p.scatteredCells[2] = 36; }, Everything},
+        {"anchor", [](PlayerProfile& p) { p.bonusPatternAnchor = 36; }, Everything},
+        {"cell status", [](PlayerProfile& p) { p.cellStatuses[35] = 3; }, Everything},
+        {"plate kind", [](PlayerProfile& p) { p.level.plateKind = 3; }, Everything},
+        {"mode", [](PlayerProfile& p) { p.level.mode = 4; }, Everything},
+        {"level index", [](PlayerProfile& p) { p.levelIndex = 7; }, NotTheLevelIndex},
     };
     ASSERT_NE(registry.FindCreature("Arctic", "Polar Bear"), nullptr);
     const std::unique_ptr<PlayerProfile> model = ProfileWithSavedGame("Ann");
@@ -310,11 +314,34 @@ TEST_F(Profiles, ASavedGameThatNoLongerFitsIsDroppedKeepingNameAwardsAndStatisti
         EXPECT_EQ(r.tutorialSeen, model->tutorialSeen);
         EXPECT_EQ(r.stats.biggestCombo, 9);
         EXPECT_EQ(r.stats.miniGamesWon, 4);
-        // Nothing is left to continue; the rest is as on a new profile.
+        // The adventure goes on: score, stocks, finished habitat and adventures started stay.
+        EXPECT_EQ(r.adventuresStarted, 2);
+        EXPECT_EQ(r.score, 12345);
+        EXPECT_EQ(r.finishedHabitat, 0);
+        EXPECT_EQ(r.torchStock, 1);
+        EXPECT_EQ(r.waterStock, 2);
+        EXPECT_EQ(r.shuffleStock, 3);
+        // The saved level and its board are gone, and whatever else no longer resolves; the
+        // rest of the record is as on a new profile.
         PlayerProfile expected("Ann");
         expected.awards = model->awards;
         expected.tutorialSeen = model->tutorialSeen;
         expected.StoreStats(model->stats);
+        expected.adventuresStarted = 2;
+        expected.score = 12345;
+        expected.finishedHabitat = 0;
+        expected.torchStock = 1;
+        expected.waterStock = 2;
+        expected.shuffleStock = 3;
+        if (c.kept != NotTheHabitat) {
+            expected.habitatName = "Amazon";
+            expected.habitatGoalProgress = 40;
+        }
+        if (c.kept == Everything)
+            expected.levelIndex = 5;
+        EXPECT_EQ(r.habitatName, expected.habitatName);
+        EXPECT_EQ(r.levelIndex, expected.levelIndex);
+        EXPECT_EQ(r.habitatGoalProgress, expected.habitatGoalProgress);
         EXPECT_EQ(ProfileBytes(r), ProfileBytes(expected));
     }
 }

@@ -17,7 +17,7 @@ namespace {
 TEST(ResourceBindingDataTest, TheStartUpGroupsBindFromTheArchive) {
     ASSERT_TRUE(gPakInterface->AddArchive((std::filesystem::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
     restest::FakeResourceHost host;
-    Quor::ResourceManager manager(&host);
+    Quor::ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest("properties/resources_full.xml")) << manager.GetFailureText();
     ASSERT_TRUE(manager.LoadGroup("Init")) << manager.GetFailureText();
     ASSERT_TRUE(manager.LoadGroup("TitleScreen")) << manager.GetFailureText();

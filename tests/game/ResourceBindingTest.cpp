@@ -107,12 +107,10 @@ protected:
 
 TEST_F(BinderTest, EveryResourceOfTheGroupIsBoundAndTheHandlesAreDropped) {
     restest::FakeResourceHost host;
-    ResourceManager manager(&host);
+    ResourceManager manager(&host.soundManager, &host.images);
     LoadTitleScreen(manager, "");
     Preset();
-    std::vector<int> usesBefore;
-    for (const auto& entry : host.cache)
-        usesBefore.push_back(entry.second->mUseCount);
+    const std::vector<int> usesBefore = host.UseCounts();
 
     EXPECT_TRUE(BindTitleScreenResources(manager));
     for (const std::string& id : kTitleIds) {
@@ -125,17 +123,14 @@ TEST_F(BinderTest, EveryResourceOfTheGroupIsBoundAndTheHandlesAreDropped) {
     EXPECT_NE(IMAGE_TITLE_BACKGROUND, nullptr);
     EXPECT_EQ(GetResourceById(SOUND_LOGO_ID), SOUND_LOGO);
     // The group keeps the images alive; binding must not add uses the unload would never drop.
-    std::vector<int> usesAfter;
-    for (const auto& entry : host.cache)
-        usesAfter.push_back(entry.second->mUseCount);
-    EXPECT_EQ(usesAfter, usesBefore);
+    EXPECT_EQ(host.UseCounts(), usesBefore);
 }
 
 TEST_F(BinderTest, TheFirstMissingResourceStopsTheBinderAndLaterOnesKeepTheirValues) {
     for (size_t missing = 0; missing < kTitleIds.size(); ++missing) {
         SCOPED_TRACE(kTitleIds[missing]);
         restest::FakeResourceHost host;
-        ResourceManager manager(&host);
+        ResourceManager manager(&host.soundManager, &host.images);
         LoadTitleScreen(manager, kTitleIds[missing]);
         Preset();
         EXPECT_FALSE(BindTitleScreenResources(manager));
@@ -152,7 +147,7 @@ TEST_F(BinderTest, TheFirstMissingResourceStopsTheBinderAndLaterOnesKeepTheirVal
 
 TEST_F(BinderTest, BindersAreFoundByGroupName) {
     restest::FakeResourceHost host;
-    ResourceManager manager(&host);
+    ResourceManager manager(&host.soundManager, &host.images);
     LoadTitleScreen(manager, "");
     EXPECT_TRUE(BindGroupResources(manager, "TitleScreen"));
     EXPECT_NE(IMAGE_TITLE_BACKGROUND, nullptr);

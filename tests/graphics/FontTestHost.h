@@ -1,43 +1,51 @@
-// A stand-in for the application's side of image fonts: records error popups and serves layer
-// images from a table of memory images the test makes.
+// The application's side of image fonts for tests: records error popups and serves layer
+// images from a table of memory images the test makes, through a real shared-image cache.
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SharedImageCache.h"
 
-class FontTestHost : public Quor::FontHost {
+class FontTestHost : public Quor::FontSources {
 public:
-    ~FontTestHost() override {
-        for (auto& entry : mEntries)
-            delete entry.second->mImage;
+    FontTestHost() {
+        images = &mCache;
+        showError = [this](const std::string& text) { mPopups.push_back(text); };
     }
-    void ShowErrorPopup(const std::string& text) override { mPopups.push_back(text); }
-    Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override {
-        mRequests.push_back(path);
-        const auto it = mEntries.find(path);
-        if (it == mEntries.end())
-            return nullptr;
-        *loadedNow = !it->second->mImage->mDrawn;  // first request "loads" it
-        it->second->mImage->mDrawn = 1;
-        return it->second.get();
+    ~FontTestHost() {
+        for (auto& entry : mWaiting)
+            delete entry.second;
     }
-    // Registers an image (owned by the host) under the path.
+    FontTestHost(const FontTestHost&) = delete;
+    FontTestHost& operator=(const FontTestHost&) = delete;
+
+    // Registers an image under the path; the cache takes it on the first request.
     Quor::MemoryImage* AddImage(const std::string& path, int width, int height, uint32_t pixel) {
         auto* image = new Quor::MemoryImage(nullptr);
         const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
         image->SetBits(pixels.data(), width, height, true);
-        auto entry = std::make_unique<Quor::SharedImageEntry>();
-        entry->mImage = image;
-        mEntries[path] = std::move(entry);
+        mWaiting[path] = image;
         return image;
     }
 
     std::vector<std::string> mPopups;
-    std::vector<std::string> mRequests;
-    std::map<std::string, std::unique_ptr<Quor::SharedImageEntry>> mEntries;
+    std::vector<std::string> mRequests;  // the loads the cache asked for
+
+private:
+    Quor::Image* Load(const std::string& path) {
+        mRequests.push_back(path);
+        const auto it = mWaiting.find(path);
+        if (it == mWaiting.end())
+            return nullptr;
+        Quor::Image* const image = it->second;
+        mWaiting.erase(it);
+        return image;
+    }
+
+    std::map<std::string, Quor::MemoryImage*> mWaiting;
+    Quor::SharedImageCache mCache{[this](const std::string& path, const std::string&, uint32_t) { return Load(path); }};
 };

@@ -98,9 +98,7 @@ TEST(LoadImageFile, MaskAloneGivesTheAlphaColourWithTheMaskAsAlpha)
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(Pixels(*white), (std::vector<uint32_t>{0xC8FFFFFF, 0x07FFFFFF}));
 
-    ImageLib::gAlphaColor = 0x102030;
-    const ImagePtr tinted(ImageLib::LoadImageFile(path, true));
-    ImageLib::gAlphaColor = 0xFFFFFF;
+    const ImagePtr tinted(ImageLib::LoadImageFile(path, true, 0x102030));
     ASSERT_NE(tinted, nullptr);
     EXPECT_EQ(Pixels(*tinted), (std::vector<uint32_t>{0xC8102030, 0x07102030}));
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "FakeGraphicsServices.h"
+#include "framework/graphics/SharedImageCache.h"
 #include "framework/graphics/CelAnimInfo.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageRef.h"
@@ -128,27 +128,43 @@ TEST(CelAnimInfo, SetFrameDelayGrowsTheList) {
 }
 
 TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning) {
-    FakeGraphicsServices services;
+    int deletions = 0;
+    SharedImageCache cache([&](const std::string&, const std::string&, uint32_t) -> Image* {
+        return new CountedImage(&deletions);
+    });
+    {
+        ImageRef first = cache.Acquire("a");
+        Image* const image = first.GetImage();
+        ImageRef second(first);
+        EXPECT_EQ(cache.UseCount("a"), 2);
+        EXPECT_EQ(second.GetImage(), image);
+        EXPECT_EQ(second.AcquireSharedImage(), image);
+        ImageRef third;
+        third = second;
+        EXPECT_EQ(cache.UseCount("a"), 3);
+        second.Release();
+        third.Release();
+        EXPECT_FALSE(cache.IsPruneRequested());
+    }
+    EXPECT_EQ(cache.UseCount("a"), 0);
+    EXPECT_TRUE(cache.IsPruneRequested());
+    EXPECT_EQ(deletions, 0);  // shared images belong to the cache
+    EXPECT_EQ(cache.Prune(), 1);
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted) {
     SharedImageEntry entry;
     int deletions = 0;
     entry.mImage = new CountedImage(&deletions);
     {
         ImageRef first;
         first.AssignShared(&entry);
-        ImageRef second(first);
+        const ImageRef second(first);
         EXPECT_EQ(entry.mUseCount, 2);
-        EXPECT_EQ(second.GetImage(), entry.mImage);
-        EXPECT_EQ(second.AcquireSharedImage(), entry.mImage);
-        ImageRef third;
-        third = second;
-        EXPECT_EQ(entry.mUseCount, 3);
-        second.Release();
-        third.Release();
-        EXPECT_EQ(services.mPruneRequests, 0);
     }
     EXPECT_EQ(entry.mUseCount, 0);
-    EXPECT_EQ(services.mPruneRequests, 1);
-    EXPECT_EQ(deletions, 0);  // shared images belong to the cache
+    EXPECT_EQ(deletions, 0);
     delete entry.mImage;
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "FakeGraphicsServices.h"
+#include "FakeDisplay.h"
 #include "ImagePixels.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -22,16 +22,16 @@ std::vector<int> Row(const uint8_t* table, int count) { return std::vector<int>(
 }  // namespace
 
 TEST(MemoryImage, JoinsAndLeavesTheLiveSet) {
-    FakeGraphicsServices services;
+    FakeDisplay display;
     {
         MemoryImage image;
         const MemoryImage copy(image);
-        EXPECT_EQ(services.mLive.size(), 2u);
-        EXPECT_EQ(services.mLive.count(&image), 1u);
-        EXPECT_EQ(image.GetServices(), &services);
+        EXPECT_EQ(display.GetMemoryImages().size(), 2u);
+        EXPECT_EQ(display.GetMemoryImages().count(&image), 1u);
+        EXPECT_EQ(image.GetNativeDisplay(), &display);
     }
-    EXPECT_TRUE(services.mLive.empty());
-    EXPECT_EQ(services.mForgotten, 2);
+    EXPECT_TRUE(display.GetMemoryImages().empty());
+    EXPECT_EQ(display.mForgotten, 2);
 }
 
 TEST(MemoryImage, AlphaRunsCountToTheEndOfEachRunInItsRow) {
@@ -55,20 +55,20 @@ TEST(MemoryImage, AlphaRunsCountToTheEndOfEachRunInItsRow) {
 }
 
 TEST(MemoryImage, AdditiveRunsSplitOnBlackNativeColour) {
-    FakeGraphicsServices services;
+    FakeDisplay display;
     MemoryImage image;
     // Colour 0 counts as black, and so does any colour under alpha 0 once premultiplied.
     const uint32_t row[] = {0xFF000000, 0x00FFFFFF, 0xFF010000, 0x80FFFFFF, 0xFF000000};
     image.SetBits(row, 5, 1, false);
-    EXPECT_EQ(Row(image.GetAdditiveRuns(services.mDisplay), 5), (std::vector<int>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(Row(image.GetAdditiveRuns(display), 5), (std::vector<int>{2, 1, 2, 1, 1}));
 }
 
 TEST(MemoryImage, NativeCopyIsPremultipliedInTheDisplayFormat) {
-    FakeGraphicsServices services;
+    FakeDisplay display;
     MemoryImage image;
     const uint32_t pixels[] = {0x80C80000, 0xFFFFFFFF, 0x00FFFFFF};
     image.SetBits(pixels, 3, 1, false);
-    const uint32_t* native = image.GetPremultipliedNativeBits(services.mDisplay);
+    const uint32_t* native = image.GetPremultipliedNativeBits(display);
     EXPECT_EQ(native[0], 0x80640000u);  // red (200 * 129) >> 8 = 100
     EXPECT_EQ(native[1], 0xFFFFFFFFu);
     EXPECT_EQ(native[2], 0x00000000u);
@@ -94,8 +94,8 @@ TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy) {
         {"555", 16, 0x7C00, 0x03E0, 0x001F, 0xFFFFFFFF, 0xFFF8F8F8},
     };
     for (const Case& c : cases) {
-        FakeGraphicsServices services;
-        services.mDisplay.SetPixelFormat(c.depth, c.r, c.g, c.b);
+        FakeDisplay display;
+        display.SetPixelFormat(c.depth, c.r, c.g, c.b);
         MemoryImage image;
         SetPixel(image, c.in);
         image.DropBits();
@@ -107,8 +107,8 @@ TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy) {
 }
 
 TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
-    FakeGraphicsServices services;
-    services.mHardware3D = true;
+    FakeDisplay display;
+    display.Set3D(true);
     MemoryImage image;
     SetPixel(image, 0xFF102030);
     image.DropBits();
@@ -119,7 +119,7 @@ TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
     image.DropBits();
     EXPECT_FALSE(image.HasBits());
 
-    services.mRecover = [](MemoryImage* img) {
+    display.mRecover = [](MemoryImage* img) {
         img->GetBits()[0] = 0xFF010203;  // already allocated: the read-back writes into it
         return true;
     };
@@ -128,8 +128,8 @@ TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
 }
 
 TEST(MemoryImage, PixelsSurviveDropBitsWithoutADisplay) {
-    FakeGraphicsServices services;
-    services.mHasDisplay = false;
+    FakeDisplay display;
+    display.ForgetPixelFormat();
     MemoryImage image;
     SetPixel(image, 0xFF102030);
     image.DropBits();
@@ -207,7 +207,7 @@ TEST(MemoryImage, SetBitsWithItsOwnBitsChangesNothing) {
 }
 
 TEST(MemoryImage, CopyLeavesASourceWithoutBitsAsItWas) {
-    FakeGraphicsServices services;
+    FakeDisplay display;
     MemoryImage source;
     const uint32_t pixels[] = {0xFF102030, 0x80FF0000};
     source.SetBits(pixels, 2, 1, true);
@@ -226,7 +226,7 @@ TEST(MemoryImage, CopyLeavesASourceWithoutBitsAsItWas) {
 }
 
 TEST(MemoryImage, FreeingCachesKeepsThePixels) {
-    FakeGraphicsServices services;
+    FakeDisplay display;
     MemoryImage image;
     const uint32_t pixel = 0xFF405060;
     SetPixel(image, pixel);
@@ -236,7 +236,7 @@ TEST(MemoryImage, FreeingCachesKeepsThePixels) {
     EXPECT_TRUE(image.HasBits());
     EXPECT_FALSE(image.HasNativeCopy());
     image.FreeDerivedData();
-    EXPECT_EQ(services.mForgotten, 1);
+    EXPECT_EQ(display.mForgotten, 1);
     EXPECT_EQ(image.GetBits()[0], pixel);
 
     // Reapplying the load flags after a display change drops the bits again.

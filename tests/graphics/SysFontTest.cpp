@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "RecordingImage.h"
+#include "tests/graphics/DisplayFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SysFont.h"
@@ -130,4 +132,91 @@ TEST(SysFont, WrappedTextMeasuresWithTheFont) {
     EXPECT_EQ(one, font.GetAscent() + font.GetDescent());
     EXPECT_EQ(g.MeasureWrappedHeight("word word word", font.StringWidth("word ")),
               one + 2 * font.GetLineSpacing());
+}
+
+namespace {
+
+constexpr uint32_t kGray = 0xFF808080u;
+
+// Bounding box of the pixels that differ from the gray background.
+template <typename PixelAt>
+Rect InkBox(int width, int height, PixelAt at) {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((at(x, y) & 0xFFFFFFu) != (kGray & 0xFFFFFFu)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+class SysFontOnSurface : public DisplayTest {};
+
+}  // namespace
+
+// On a surface image the text cell's top is one row below y - ascent, and the shadow and bold
+// copies are drawn whole; in any other image they are cut at the measured cell.
+TEST_F(SysFontOnSurface, PlacesTheCellOneRowLowerAndDrawsShadowAndBoldWhole) {
+    InitWith(plat::PixelLayout::Argb32());
+    SysFont font("Arial", 12, false, false, true);  // the underline runs the whole measured width
+    ASSERT_TRUE(font.IsValid());
+    const std::string text = "Hi";
+    const int width = font.StringWidth(text);
+    constexpr int kW = 80, kH = 50, kX = 10, kY = 30;
+
+    // The first row the glyphs ink, from the cell's top.
+    auto renderer = plat::SystemFontRenderer::Create({"Arial", SysFont::PointsToPixels(12, 96), false, false, true});
+    ASSERT_NE(renderer, nullptr);
+    std::vector<uint8_t> coverage(size_t(width) * size_t(font.GetHeight()), 0);
+    renderer->Render(text, 0, renderer->GetAscent(), coverage.data(), width, font.GetHeight(), width);
+    int firstInkRow = 0;
+    while (firstInkRow < font.GetHeight() &&
+           std::all_of(coverage.begin() + firstInkRow * width, coverage.begin() + (firstInkRow + 1) * width,
+                       [](uint8_t c) { return c == 0; }))
+        ++firstInkRow;
+
+    const struct {
+        bool shadow, bold;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    int plainBottom = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shadow " << c.shadow << " bold " << c.bold);
+        font.mDrawShadow = c.shadow;
+        font.mSimulateBold = c.bold;
+        const std::vector<uint32_t> gray(size_t(kW) * kH, kGray);
+
+        DDImage surfaceImage(display.get());
+        surfaceImage.SetBits(gray.data(), kW, kH, true);
+        ASSERT_TRUE(surfaceImage.CreateSurfaceFromBits());
+        surfaceImage.FreeMemoryCopies();
+        Graphics onSurface(&surfaceImage);
+        onSurface.SetFont(&font);
+        onSurface.SetColor(Color::White);
+        onSurface.DrawString(text, kX, kY);
+        const plat::VideoSurface* const surface = surfaceImage.GetSurface();
+        ASSERT_NE(surface, nullptr);
+        const Rect s = InkBox(kW, kH, [&](int x, int y) { return surface->ReadPixel(x, y); });
+
+        MemoryImage memoryImage(nullptr);
+        memoryImage.SetBits(gray.data(), kW, kH, true);
+        Graphics inMemory(&memoryImage);
+        inMemory.SetFont(&font);
+        inMemory.SetColor(Color::White);
+        inMemory.DrawString(text, kX, kY);
+        const uint32_t* const bits = memoryImage.GetBits();
+        const Rect m = InkBox(kW, kH, [&](int x, int y) { return bits[y * kW + x]; });
+
+        EXPECT_EQ(s.mY, kY - font.GetAscent() + 1 + firstInkRow);
+        EXPECT_EQ(m.mY, kY - font.GetAscent() + firstInkRow);
+        EXPECT_EQ(s.mX, kX);
+        EXPECT_EQ(m.mX, kX);
+        EXPECT_EQ(s.mWidth, width + int(c.shadow) + int(c.bold));
+        EXPECT_EQ(m.mWidth, width);
+        if (!c.shadow && !c.bold)
+            plainBottom = s.mY + s.mHeight;
+        EXPECT_EQ(s.mY + s.mHeight, plainBottom + int(c.shadow));
+    }
 }

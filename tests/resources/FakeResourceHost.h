@@ -1,12 +1,13 @@
-// The application's part for resource manager tests: a shared-image cache over real image files
-// (on the disk or in an archive) and 256 sound slots that remember their settings.
+// What resource manager tests give the manager: a shared-image cache over real image files (on
+// the disk or in an archive), 256 sound slots that remember their settings, and a display that
+// answers whether 3D is on.
 #pragma once
 
-#include "framework/graphics/FontData.h"
+#include "framework/audio/SoundManager.h"
 #include "framework/graphics/ImageLib.h"
-#include "framework/graphics/ImageRef.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/resources/ResourceHost.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/SharedImageCache.h"
 
 #include <map>
 #include <memory>
@@ -23,35 +24,12 @@ struct FakeSoundSlot {
     int pan = 0;
 };
 
-class FakeResourceHost : public Quor::ResourceHost {
+class FakeSoundManager : public Quor::SoundManager {
 public:
-    ~FakeResourceHost() override {
-        for (auto& entry : cache)
-            delete entry.second->mImage;
-    }
-
-    bool IsHardware3DOn() const override { return hardware3D; }
-
-    Quor::ImageRef AcquireSharedImage(const std::string& path, const std::string& variant, bool& isNew) override {
-        alphaColorsSeen.push_back(ImageLib::gAlphaColor);
-        auto& entry = cache[{path, variant}];
-        isNew = !entry;
-        if (!entry) {
-            entry = std::make_unique<Quor::SharedImageEntry>();
-            entry->mImage = MakeImage(path);
-        }
-        Quor::ImageRef ref;
-        ref.AssignShared(entry.get());
-        return ref;
-    }
-
-    Quor::Image* LoadImageFile(const std::string& path, bool) override { return MakeImage(path); }
-
-    int FindFreeSoundSlot() override {
-        for (int id = 0; id < 256; ++id)
-            if (!sounds.count(id))
-                return id;
-        return -1;
+    bool IsInitialized() override { return true; }
+    int LoadSound(const std::string& name) override {
+        const int id = FindFreeSoundSlot();
+        return id >= 0 && LoadSound(unsigned(id), name) ? id : -1;
     }
     bool LoadSound(unsigned id, const std::string& path) override {
         if (missingSounds.count(path))
@@ -59,6 +37,8 @@ public:
         sounds[int(id)] = FakeSoundSlot{path};
         return true;
     }
+    void ReleaseSound(unsigned id) override { sounds.erase(int(id)); }
+    void SetVolume(double) override {}
     bool SetSoundVolumeFactor(unsigned id, double volume) override {
         sounds[int(id)].volume = volume;
         return true;
@@ -67,51 +47,65 @@ public:
         sounds[int(id)].pan = pan;
         return true;
     }
-    void ReleaseSound(unsigned id) override { sounds.erase(int(id)); }
+    Quor::SoundInstance* GetSoundInstance(unsigned) override { return nullptr; }
+    void ReleaseSounds() override { sounds.clear(); }
+    void DeleteAllInstances() override {}
+    double GetMasterVolume() override { return 1.0; }
+    void SetMasterVolume(double) override {}
+    void EmptyHook() override {}
+    void SetOwnerWindow(SDL_Window*, bool) override {}
+    void StopAllSounds() override {}
+    int FindFreeSoundSlot() override {
+        for (int id = 0; id < 256; ++id)
+            if (!sounds.count(id))
+                return id;
+        return -1;
+    }
+    int CountLoadedSounds() override { return int(sounds.size()); }
 
-    Quor::FontHost* GetFontHost() override { return &fontHost; }
-
-    // Set by the tests.
-    bool hardware3D = false;
-    std::set<std::string> missingSounds;
-
-    // What the manager did.
-    std::map<std::pair<std::string, std::string>, std::unique_ptr<Quor::SharedImageEntry>> cache;
-    std::vector<int> alphaColorsSeen;
+    std::set<std::string> missingSounds;  // set by the tests
     std::map<int, FakeSoundSlot> sounds;
+};
+
+class FakeResourceHost {
+public:
+    FakeResourceHost() : mPrevious(Quor::GetNativeDisplay()) { Quor::SetNativeDisplay(&display); }
+    ~FakeResourceHost() { Quor::SetNativeDisplay(mPrevious); }
+    FakeResourceHost(const FakeResourceHost&) = delete;
+    FakeResourceHost& operator=(const FakeResourceHost&) = delete;
+
+    // The uses of every entry the cache loaded, in load order.
+    std::vector<int> UseCounts() const {
+        std::vector<int> counts;
+        for (const auto& key : loaded)
+            counts.push_back(images.UseCount(key.first, key.second));
+        return counts;
+    }
+
+    Quor::NativeDisplay display;  // no pixel format: images keep their 32-bit pixels
+    FakeSoundManager soundManager;
+    std::set<std::string>& missingSounds = soundManager.missingSounds;
+    std::map<int, FakeSoundSlot>& sounds = soundManager.sounds;
+
+    // What the cache loaded, and the mask colour each load was given.
+    std::vector<std::pair<std::string, std::string>> loaded;
+    std::vector<int> alphaColorsSeen;
+
+    Quor::SharedImageCache images{[this](const std::string& path, const std::string& variant, uint32_t maskColor) {
+        loaded.emplace_back(path, variant);
+        alphaColorsSeen.push_back(int(maskColor));
+        return MakeImage(path, maskColor);
+    }};
 
 private:
-    // Image fonts load their glyph images through the same cache.
-    class CacheFontHost : public Quor::FontHost {
-    public:
-        explicit CacheFontHost(FakeResourceHost& owner) : mOwner(owner) {}
-        void ShowErrorPopup(const std::string&) override {}
-        Quor::SharedImageEntry* AcquireSharedImage(const std::string& path, bool* loadedNow) override {
-            bool isNew = false;
-            mOwner.AcquireSharedImage(path, "", isNew);
-            if (loadedNow)
-                *loadedNow = isNew;
-            Quor::SharedImageEntry* const entry = mOwner.cache[{path, ""}].get();
-            return entry->mImage ? entry : nullptr;
-        }
-
-    private:
-        FakeResourceHost& mOwner;
-    };
-
-    CacheFontHost fontHost{*this};
-
     // A blank image for a '!' name, else the file's pixels; null when it cannot be read.
-    static Quor::MemoryImage* MakeImage(const std::string& path) {
+    static Quor::Image* MakeImage(const std::string& path, uint32_t maskColor) {
         if (!path.empty() && path[0] == '!')
             return new Quor::MemoryImage();
-        const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true));
-        if (!file)
-            return nullptr;
-        auto* image = new Quor::MemoryImage();
-        image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
-        return image;
+        return Quor::LoadMemoryImage(path, "", maskColor);
     }
+
+    Quor::NativeDisplay* mPrevious;
 };
 
 }  // namespace restest

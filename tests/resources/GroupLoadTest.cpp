@@ -43,7 +43,7 @@ protected:
 
     TestFolder folder;
     FakeResourceHost host;
-    ResourceManager manager{&host};
+    ResourceManager manager{&host.soundManager, &host.images};
 };
 
 TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
@@ -64,9 +64,8 @@ TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
     Quor::MemoryImage* const image = ImageOf("A");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidth(), 4);
-    // The entry's alpha colour is in force only around the cache request.
+    // The entry's alpha colour goes with its load.
     EXPECT_EQ(host.alphaColorsSeen, (std::vector<int>{0x00FF00}));
-    EXPECT_EQ(ImageLib::gAlphaColor, 0xFFFFFF);
 
     // Lowest free slots; a sound without volume or pan keeps the slot's defaults.
     EXPECT_EQ(manager.GetSoundOrThrow("CLICK"), 0);
@@ -209,7 +208,7 @@ TEST_F(GroupLoadTest, DeletingTheEmptyGroupUnloadsEverything) {
 }
 
 TEST_F(GroupLoadTest, DestroyingTheManagerReleasesItsSounds) {
-    auto owned = std::make_unique<ResourceManager>(&host);
+    auto owned = std::make_unique<ResourceManager>(&host.soundManager, &host.images);
     ASSERT_TRUE(owned->ReadManifest(folder.WriteManifest(
         R"(<Resources id="g"><Sound id="S" path="s"/><Font id="F" path="!sys:Arial" size="9"/></Resources>)")));
     ASSERT_TRUE(owned->LoadGroup("g"));

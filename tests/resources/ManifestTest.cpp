@@ -28,7 +28,7 @@ protected:
 
     TestFolder folder;
     FakeResourceHost host;
-    ResourceManager manager{&host};
+    ResourceManager manager{&host.soundManager, &host.images};
 };
 
 TEST_F(ManifestTest, AnEmptyManifestReadsAndDefinesNothing) {
@@ -85,7 +85,7 @@ TEST_F(ManifestTest, AnEmptyDefaultPathGivesTheRootPrefix) {
 }
 
 TEST_F(ManifestTest, ImageAttributesFillTheEntry) {
-    host.hardware3D = true;
+    host.display.Set3D(true);
     ASSERT_TRUE(Read(R"(<Resources id="g">
   <SetDefaults path="img"/>
   <Image id="plain" path="p.png"/>

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup) {
     restest::FakeResourceHost host;
-    ResourceManager manager(&host);
+    ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest(kManifest)) << manager.GetFailureText();
 
     const std::map<std::string, Expected> expected = ScanEntries(ReadPacked(kManifest));
@@ -98,7 +98,7 @@ TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup) {
 // The groups loaded before the title screen shows: image fonts, pictures and a sound.
 TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive) {
     restest::FakeResourceHost host;
-    ResourceManager manager(&host);
+    ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest(kManifest)) << manager.GetFailureText();
     for (const char* group : {"Init", "TitleScreen"}) {
         SCOPED_TRACE(group);
@@ -121,7 +121,7 @@ TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive) {
 TEST_F(RealManifestTest, FontTagsAreSplitAtCommasAndWhiteSpace) {
     restest::TestFolder folder;
     restest::FakeResourceHost host;
-    ResourceManager manager(&host);
+    ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest(folder.WriteManifest(
         "<Resources id=\"g\"><Font id=\"F\" path=\"fonts/legals.txt\" tags=\"red, big\n\tsmall,\"/></Resources>")));
     ASSERT_TRUE(manager.LoadGroup("g")) << manager.GetFailureText();

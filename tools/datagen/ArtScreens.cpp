@@ -311,12 +311,15 @@ Canvas Artist::Screen(const std::string& which) {
                                "the Brambleway team", "", "Every picture, sound and song was made",
                                "by the game's own generator.", "", "Type: DejaVu fonts (Bitstream Vera licence)",
                                "Creature art: Noto Color Emoji", "(SIL Open Font License 1.1)", "",
+                               "The story's people and office are made up:",
+                               "Dr. Tamsin Reed, Ruben Marsh, Corvin Slade",
+                               "and the Office for Wild Lands and Species.", "",
                                "Thank you for playing!"};
-        float y = 150;
+        float y = 142;
         for (const char* line : lines) {
             const int tw = bold_->Measure(line, 15);
             bold_->Draw(out, line, 400 - tw / 2.0f, y, 15, Hex(0x5a3210));
-            y += 24;
+            y += 21;
         }
         return out;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "tools/datagen/Artist.h"
@@ -22,6 +23,24 @@ std::string Word(const std::string& s, size_t n) {
     for (size_t i = 0; i <= n; ++i)
         if (!(in >> w)) return "";
     return w;
+}
+
+// Everything after the first n words, e.g. the caption after a picture's code point.
+std::string WordsFrom(const std::string& s, size_t n) {
+    std::istringstream in(s);
+    std::string w;
+    for (size_t i = 0; i < n; ++i)
+        if (!(in >> w)) return "";
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    return rest;
+}
+
+// The largest size up to maxPx at which the text fits maxWidth.
+int FitSize(Typeface& face, const std::string& text, int maxWidth, int maxPx) {
+    int px = maxPx;
+    while (px > 6 && face.Measure(text, px) > maxWidth) --px;
+    return px;
 }
 
 void SoftShadow(Canvas& out, const std::function<float(float, float)>& sd, int blur, float alpha) {
@@ -47,18 +66,28 @@ Canvas Artist::Panel(const std::string& style, int w, int h) {
     const float m = 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
     auto body = [&](float x, float y) { return SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r); };
     SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
-    if (style == "letter" || style == "note" || style == "paper") {
+    if (Word(style, 0) == "letter" || style == "note" || style == "paper") {
         // Paper: parchment with darker edges and faint ruled lines for letters.
         out.FillSdf(body, [&](float x, float y) {
             const float edge = std::min({x - m, y - m, w - m - x, h - m - y});
             const float grain = 0.03f * std::sin(x * 0.7f + std::sin(y * 0.13f) * 3);
             return Mix(Darken(kParchment, 0.15f), Lighten(kCream, 0.2f + grain), std::clamp(edge / 26.0f, 0.0f, 1.0f));
         });
-        if (style == "letter")
+        if (Word(style, 0) == "letter")
             out.FillSdf([&](float x, float y) {
                 const float line = std::fabs(std::fmod(y - 10, 22.0f) - 11) - 0.5f;
                 return std::max(line, std::fabs(x - w / 2.0f) - (w / 2.0f - 30));
             }, Hex(0x8ab0d0, 0.35f), 0, 80, w, h - 20);
+        // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the ruled lines, where
+        // the game writes no text.
+        const std::vector<std::string> head = SplitOn(WordsFrom(style, 2), ':');
+        if (!head.empty() && !head[0].empty()) {
+            out.Draw(Emoji(Word(style, 1), 50), 26, 14);
+            bold_->Draw(out, head[0], 84, 44, FitSize(*bold_, head[0], w - 120, 30), Hex(0x2f5a2a));
+            if (head.size() > 1) serif_->Draw(out, head[1], 85, 63, FitSize(*serif_, head[1], w - 120, 14), Hex(0x5a3210));
+            out.FillSdf([&](float x, float y) { return std::max(std::fabs(y - 71) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26)); },
+                        Darken(kParchment, 0.45f), 0, 66, w, 76);
+        }
         out.FillSdf([&](float x, float y) { return std::fabs(body(x, y)) - 1.0f; }, Darken(kParchment, 0.45f));
         return out;
     }
@@ -229,6 +258,19 @@ Canvas Artist::Misc(const ResourceRow& row) {
         const int s = int(std::min(w - 24.0f, ph - 14));
         out.Draw(Emoji(Word(arg, 0), s), (w - 2 - s) / 2.0f, 5 + (ph - s) / 2.0f);
         if (rc == "caller") out.Draw(Emoji("1F4F1", 64), (w - 66) / 2.0f, h - 84.0f);
+        // The caption after the code point: a name tag under a caller's face, or a
+        // hand-written line on a photo's white strip.
+        const std::string caption = WordsFrom(arg, 1);
+        if (!caption.empty() && rc == "caller") {
+            const int px = FitSize(*bold_, caption, int(w) - 40, 16);
+            const float tw = float(bold_->Measure(caption, px)), top = ph - 30;
+            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, (w - tw) / 2 - 9, top, tw + 18, 25, 10); },
+                        Hex(0x2a1608, 0.7f));
+            bold_->Draw(out, caption, (w - tw) / 2, top + 12.5f + bold_->Ascent(px) * 0.37f, px, Hex(0xfff4d6));
+        } else if (!caption.empty()) {
+            const int px = FitSize(*serif_, caption, int(w) - 14, 14);
+            serif_->Draw(out, caption, (w - 2 - serif_->Measure(caption, px)) / 2.0f, h - 10.0f, px, Hex(0x1a2a6a));
+        }
         return out;
     }
     if (rc == "cage") {
@@ -349,12 +391,9 @@ Canvas Artist::Misc(const ResourceRow& row) {
         return WordArt(text, w, h, "");
     }
     if (rc == "signature") {
-        // A looping hand-written stroke.
-        for (float t = 0; t < 1; t += 0.002f) {
-            const float x = 12 + t * 136, y = 34 - 12 * std::sin(t * 23) * (0.6f + 0.4f * std::sin(t * 5)) + 6 * t;
-            out.FillSdf([&](float px, float py) { return SdCircle(px, py, x + 6 * std::cos(t * 23), y, 1.3f); },
-                        Hex(0x1a2a6a, 0.5f), int(x) - 9, int(y) - 4, int(x) + 9, int(y) + 4);
-        }
+        // The name in slanted ink with an underline flourish.
+        const int px = FitSize(*serif_, arg, w - 24, 38);
+        serif_->Draw(out, arg, (w - serif_->Measure(arg, px)) / 2.0f, 42, px, Hex(0x1a2a6a));
         out.FillSdf([](float x, float y) { return SdSegment(x, y, 20, 52, 140, 46, 0.9f); }, Hex(0x1a2a6a, 0.8f));
         return out;
     }

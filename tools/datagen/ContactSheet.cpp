@@ -78,7 +78,7 @@ bool WriteContactSheet(const std::vector<ResourceRow>& rows, Artist& artist, con
     if (x != 20) y += 302;
     // Widgets and awards.
     x = 20;
-    for (const char* id : {"IMAGE_GAME_SUBMENU", "IMAGE_GAME_STORY_BACK", "IMAGE_GAME_SCORE_CARD"}) {
+    for (const char* id : {"IMAGE_GAME_SUBMENU", "IMAGE_GAME_STORY_BACK", "IMAGE_GAME_SCORE_CARD", "IMAGE_GAME_WAPPO_MEMO"}) {
         Canvas p;
         if (draw(id, p)) sheet.Draw(p, float(x), float(y), p.Width() * 0.5f, p.Height() * 0.5f);
         x += 290;
@@ -98,7 +98,8 @@ bool WriteContactSheet(const std::vector<ResourceRow>& rows, Artist& artist, con
     for (const ResourceRow& r : rows) {
         const bool small = r.recipe == "award" || r.recipe == "plate" || r.id == "IMAGE_GAME_CAGE" || r.id == "IMAGE_GAME_SPIDERWEB" ||
                            r.id == "IMAGE_GAME_BANANAS" || r.recipe == "bear" || r.id == "IMAGE_GAME_HUNTER_PHOTO" ||
-                           r.id == "IMAGE_GAME_STORY_JANEPORTRET" || r.recipe == "frame";
+                           r.id == "IMAGE_GAME_STORY_JANEPORTRET" || r.recipe == "frame" || r.recipe == "caller" ||
+                           r.recipe == "signature";
         if (!small) continue;
         Canvas p;
         artist.Draw(r, p);

@@ -3,10 +3,12 @@
 // so the report's stack trace can name them.
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <stdexcept>
 
 #include "framework/core/CrashCatcher.h"
-#include "tests/core/NullAppHooks.h"
+#include "platform/Thread.h"
+#include "tests/core/NullCrashHost.h"
 
 // The sanitizers would catch these first and report them their own way.
 #define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
@@ -34,8 +36,17 @@ DELIBERATE_FAULT void CrashByDivideByZero()
     (void)quotient;
 }
 
+// Recurses with a frame that keeps growing the stack until it runs out.
+DELIBERATE_FAULT int CrashByStackOverflow(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    static volatile bool deeper = true;  // always true; hides the endless recursion from the compiler
+    return deeper ? CrashByStackOverflow(depth + 1) + frame[0] : frame[0];
+}
+
 // An application whose own crash handling fails again.
-class BrokenApp : public NullAppHooks {
+class BrokenApp : public NullCrashHost {
 public:
     void OnCrash() override { CrashByNullWrite(); }
 };
@@ -52,9 +63,15 @@ int main(int argc, char** argv)
         CrashByUncaughtException();
     else if (std::strcmp(how, "divide") == 0)
         CrashByDivideByZero();
-    else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
+    else if (std::strcmp(how, "thread-overflow") == 0) {
+        // On a second thread, whose stack is smaller than the main one and has no crash stack of
+        // its own unless the thread layer gives it one.
+        plat::Thread worker;
+        worker.Start([] { std::printf("%d\n", CrashByStackOverflow(0)); });
+        worker.Join();
+    } else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
         static BrokenApp app;
-        Quor::SetAppHooks(&app);
+        Quor::SetCrashHost(&app);
         CrashByAbort();
     }
     return 0;

@@ -1,13 +1,12 @@
 // Application hooks that do nothing, for tests to override what they need.
 #pragma once
 
-#include "framework/core/AppHooks.h"
+#include "framework/core/CrashHost.h"
 
-class NullAppHooks : public Quor::AppHooks {
+class NullCrashHost : public Quor::CrashHost {
 public:
     void OnCrash() override {}
     std::string GetCrashInfoText() override { return {}; }
-    void CopyToClipboard(const std::string&) override {}
     std::string GetProductNameText() override { return {}; }
     std::string GetProductVersionText() override { return {}; }
     void AddCrashReportFields(std::map<std::string, std::string>&) override {}

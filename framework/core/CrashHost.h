@@ -1,6 +1,7 @@
-// What the crash catcher and the HTTP transfer need from the application object. The
-// application publishes itself here when it is made and clears the pointer when it goes; while
-// the pointer is null every step that needs it is skipped.
+// What the crash catcher and the HTTP transfer need from the application object: quieting it,
+// its texts for the report, and its demo (a crash report attaches it; transfers replay and record
+// their results through it). The application installs itself with SetCrashHost when it is made
+// and clears it when it goes; while none is installed every step that needs it is skipped.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +11,14 @@
 
 namespace Quor {
 
-class AppHooks {
+class CrashHost {
 public:
-    virtual ~AppHooks() = default;
+    virtual ~CrashHost() = default;
 
     // Quiets the application after a crash: music muted, window hidden, no more painting.
     virtual void OnCrash() = 0;
     // Extra text for the crash report; may be empty.
     virtual std::string GetCrashInfoText() = 0;
-    virtual void CopyToClipboard(const std::string& text) = 0;
     virtual std::string GetProductNameText() = 0;
     virtual std::string GetProductVersionText() = 0;
     // Additional form fields for a report upload.
@@ -40,7 +40,7 @@ public:
     virtual void WriteDemoHTTPResult(int transferId, int result, const std::string& content) = 0;
 };
 
-void SetAppHooks(AppHooks* hooks);
-AppHooks* GetAppHooks();
+CrashHost* GetCrashHost();
+void SetCrashHost(CrashHost* host);
 
 }  // namespace Quor
