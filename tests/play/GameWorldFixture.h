@@ -38,11 +38,11 @@ protected:
         return dynamic_cast<Entity*>(made);
     }
 
-    // One 10 ms update: the world steps by 1 and every entity updates; removals after the step.
-    void Tick(int times = 1)
+    // One 10 ms update: the world steps (by 1 unless the session halves it) and every entity updates; removals after the step.
+    void Tick(int times = 1, float step = 1.0f)
     {
         for (int i = 0; i < times; ++i) {
-            BriscaPHX2D::g_ptrSDK->updateF(1.0f);
+            BriscaPHX2D::g_ptrSDK->updateF(step);
             for (xVrennEntity* e : std::vector<xVrennEntity*>(session.entities))
                 if (e != nullptr)
                     e->Update();
