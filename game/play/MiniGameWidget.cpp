@@ -73,6 +73,21 @@ void BuildMiniGameTable(std::vector<MiniGameSpec>& table)
     table.push_back({MiniGameBouncer, 10, 1});  // Pacific
 }
 
+void CloseMiniGame(SessionHost& session, MiniGameWidget*& widget)
+{
+    if (widget == nullptr)
+        return;
+    session.GetStats().miniGameScore = widget->mScore;
+    session.AddScore(widget->mScore);
+    if (Quor::WidgetContainer* parent = widget->GetParent())
+        parent->RemoveWidget(widget);
+    if (GameServices* app = GetGameServices())
+        app->DeferDelete(widget);
+    else
+        delete widget;
+    widget = nullptr;
+}
+
 MiniGameWidget::MiniGameWidget(int type, int rounds, int columns)
     : mType(type), mShots(rounds * columns), mRounds(rounds), mColumns(columns)
 {
@@ -87,6 +102,16 @@ MiniGameWidget::MiniGameWidget(int type, int rounds, int columns)
 
 MiniGameWidget::~MiniGameWidget()
 {
+    // A start button left behind would call into this widget once it is gone.
+    if (mIntroButton != nullptr) {
+        if (Quor::WidgetContainer* parent = mIntroButton->GetParent())
+            parent->RemoveWidget(mIntroButton);
+        if (GameServices* app = GetGameServices())
+            app->DeferDelete(mIntroButton);
+        else
+            delete mIntroButton;
+        mIntroButton = nullptr;
+    }
     ClearEntities();
 }
 

@@ -27,6 +27,12 @@ struct MiniGameSpec {
 // Empties the table and fills the ten habitats' games, by habitat index.
 void BuildMiniGameTable(std::vector<MiniGameSpec>& table);
 
+class MiniGameWidget;
+// The session's side of the done button: the score goes into the stats and, once more, straight
+// into the session score; the widget leaves the tree and is deleted later; the pointer is
+// cleared. The session then finishes the level.
+void CloseMiniGame(SessionHost& session, MiniGameWidget*& widget);
+
 struct CurtainStrip {
     BriscaPHX2D::Vec2 position;
     bool landed;
