@@ -11,6 +11,7 @@
 
 #include "framework/core/CrashHost.h"
 #include "framework/core/HTTPTransfer.h"
+#include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
 #include "platform/CrashWindow.h"
 
@@ -319,7 +320,7 @@ void CrashFilter(const plat::CrashContext& context)
         const std::string info = app->GetCrashInfoText();
         if (!info.empty())
             report += "\r\n" + info;
-        app->CopyToClipboard(report);
+        plat::SetClipboardText(report);
     }
     LookupMapFileSymbol(report);
     WriteCrashFile(report);

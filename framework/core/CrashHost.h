@@ -19,7 +19,6 @@ public:
     virtual void OnCrash() = 0;
     // Extra text for the crash report; may be empty.
     virtual std::string GetCrashInfoText() = 0;
-    virtual void CopyToClipboard(const std::string& text) = 0;
     virtual std::string GetProductNameText() = 0;
     virtual std::string GetProductVersionText() = 0;
     // Additional form fields for a report upload.

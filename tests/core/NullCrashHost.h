@@ -7,7 +7,6 @@ class NullCrashHost : public Quor::CrashHost {
 public:
     void OnCrash() override {}
     std::string GetCrashInfoText() override { return {}; }
-    void CopyToClipboard(const std::string&) override {}
     std::string GetProductNameText() override { return {}; }
     std::string GetProductVersionText() override { return {}; }
     void AddCrashReportFields(std::map<std::string, std::string>&) override {}
