@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "BriscaPhysicsSDK.h"
+#include "game/play/CannonEntity.h"
 #include "game/play/GamePhysicsSetup.h"
 #include "game/play/MiniGameWidget.h"
 #include "game/play/SpiderEntity.h"
+#include "game/play/xCollectable.h"
 #include "game/shell/GameRandom.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/FakeSessionHost.h"
@@ -60,10 +62,15 @@ public:
 void BM_BouncerCourseStep(benchmark::State& state)
 {
     Scene scene(7, MiniGameBouncer, 10, 1);
+    // Never-ending: rounds and shots do not run out, and burst targets are laid again.
+    scene.widget->mRounds = 1 << 30;
     for (auto _ : state) {
         if (!scene.widget->AnyAmmoInFlight()) {
             state.PauseTiming();
-            scene.Fire(300.0f);
+            scene.widget->mShots = 10;
+            if (scene.widget->CountCollectables(-1) == 0 && scene.widget->CountCollectables(xCollectable::Bursting) == 0)
+                scene.widget->SpawnCollectables(7);
+            scene.Fire(200.0f + static_cast<float>(state.iterations() % 7) * 60.0f);
             state.ResumeTiming();
         }
         scene.Step();
@@ -79,6 +86,7 @@ void BM_ThreeSpiderRowsStep(benchmark::State& state)
     scene.widget->LaySpiders(2);
     // Hanging still: a spider creeping onto the cannon would end the game under the benchmark.
     scene.widget->mSpiderCannon->mArmed = false;
+    scene.widget->mRounds = 1 << 30;
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 10 == 0 || scene.widget->CountSpiders() < 24) {
