@@ -110,7 +110,7 @@ QuorAppBase::QuorAppBase() {
                 return new DDImage(mDisplay.get());
             return LoadImageFile(path, false, maskColor);
         });
-    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager = std::make_unique<WidgetManager>(mHosts.get());
     mResourceManager = std::make_unique<ResourceManager>(nullptr, mImageCache.get(),
                                                          [this](const std::string& text) { ShowErrorPopup(text); });
 }
@@ -219,7 +219,7 @@ void QuorAppBase::Init() {
 
     if (!mSoundManager) {
         plat::VideoWindow* const window = mNoSoundNeeded ? nullptr : mMainWindow.get();
-        mSoundManager = std::make_unique<DSoundManager>(window ? window->GetNativeHandle() : nullptr, mUseFmod);
+        mSoundManager = std::make_unique<DSoundManager>(window, mUseFmod);
     }
     mResourceManager->SetSoundManager(mSoundManager.get());
     SetSfxVolume(mSfxVolume);
@@ -527,12 +527,12 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
 }
 
 Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
-    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true, maskColor));
+    const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file)
         return nullptr;
     DDImage* const image = new DDImage(mDisplay.get());
     image->mFilePath = path;
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), scanAlphaNow);
+    image->TakeBits(*file, scanAlphaNow);
     return image;
 }
 
@@ -700,7 +700,7 @@ MusicInterface* QuorAppBase::MakeMusicBackend() {
         return new MusicInterface();
     if (mUseFmod)
         return new FModMusicInterface();
-    return new BassMusicInterface(mMainWindow ? mMainWindow->GetNativeHandle() : nullptr);
+    return new BassMusicInterface(mMainWindow.get());
 }
 
 void QuorAppBase::PlaySoundById(const int id, const int pan) {
