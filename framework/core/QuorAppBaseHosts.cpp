@@ -6,7 +6,10 @@
 
 namespace Quor {
 
-void AppHostAdapters::Install() { SetCrashHost(this); }
+// The widget services go to the widget manager's constructor; only the crash host is process-wide.
+void AppHostAdapters::Install() {
+    SetCrashHost(this);
+}
 
 void AppHostAdapters::Uninstall() {
     if (GetCrashHost() == this)
