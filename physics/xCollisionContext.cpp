@@ -3,6 +3,7 @@
 #include "bscWorldAccess.h"
 #include "xBody.h"
 #include "xColliderTable.h"
+#include "xNeighbourGrid.h"
 #include "xCollisionCategory.h"
 #include "xEntity.h"
 #include "xPhysicsContext.h"
@@ -14,15 +15,27 @@
 namespace BriscaPHX2D {
 
 xCollisionContext::xCollisionContext()
-    : m_useClassificationSpace(true), m_generating(false), m_collisionSpace(new (std::nothrow) xQuadTree()) {}
+    : m_useClassificationSpace(true),
+      m_generating(false),
+      m_collisionSpace(nullptr),
+      m_quadTree(new (std::nothrow) xQuadTree()),
+      m_grid(new (std::nothrow) xNeighbourGrid()),
+      m_gridCurrent(false) {
+  m_collisionSpace = m_quadTree;
+}
 
-xCollisionContext::~xCollisionContext() { delete m_collisionSpace; }
+xCollisionContext::~xCollisionContext() {
+  delete m_collisionSpace;
+  delete m_grid;
+}
 
 void xCollisionContext::addShape(xShape* shape) {
   if (shape == nullptr || shape->isAddedToCS()) return;
   m_shapes.append(shape);
   if (m_collisionSpace != nullptr) m_collisionSpace->insertToCS(shape);
   shape->setAddedToCS();
+  shape->updateReachBox();
+  m_gridCurrent = false;
 }
 
 void xCollisionContext::removeShape(xShape* shape) {
@@ -30,10 +43,17 @@ void xCollisionContext::removeShape(xShape* shape) {
   m_shapes.remove(shape);
   if (m_collisionSpace != nullptr) m_collisionSpace->removeFromCS(shape);
   shape->clearAddedToCS();
+  m_gridCurrent = false;
 }
 
 void xCollisionContext::moveShape(xShape* shape, const Vec3&, const Vec3&) {
   if (shape != nullptr && m_collisionSpace != nullptr) m_collisionSpace->moveInsideCS(shape);
+  // Generation refreshes every box when it starts; a shape moved by a handler meanwhile is
+  // measured again at once.
+  if (shape != nullptr && m_generating) {
+    shape->updateReachBox();
+    m_gridCurrent = false;  // the rest of this generation asks the tree
+  }
 }
 
 bool xCollisionContext::isInActive(xShape* shape) const { return m_activeShapes.contains(shape); }
@@ -58,12 +78,21 @@ void xCollisionContext::generateContacts() {
   xCategoryDispatcher* const categories = xCategoryDispatcher::Instance();
   xColliderTable* const colliders = xColliderTable::Instance();
 
+  for (int i = 0; i < m_shapes.size(); ++i) m_shapes[i]->updateReachBox();
   if (m_useClassificationSpace && m_collisionSpace != nullptr) {
+    // The grid lists only the neighbours whose boxes meet, which are all the pairs below that
+    // can reach a collider, in the order the tree gives.
+    m_gridCurrent = m_grid != nullptr && m_collisionSpace == m_quadTree && m_quadTree->ranksExact();
+    if (m_gridCurrent) m_grid->rebuild(m_shapes);
     // The count is read anew each round: shapes woken by a notification are processed too.
     for (int i = 0; i < m_activeShapes.size(); ++i) {
       xShape* const s = m_activeShapes[i];
       if (s == nullptr) continue;
-      m_collisionSpace->getClosest(m_neighbours, s, false);
+      if (m_gridCurrent) {
+        m_grid->neighbours(m_neighbours, s, *m_quadTree);
+      } else {
+        m_collisionSpace->getClosest(m_neighbours, s, false);
+      }
       for (int k = 0; k < m_neighbours.size(); ++k) {
         xShape* const n = m_neighbours[k];
         xBody* const body = n->getMainBody();
@@ -75,7 +104,7 @@ void xCollisionContext::generateContacts() {
       }
       for (int k = 0; k < m_candidates.size(); ++k) {
         xShape* const c = m_candidates[k];
-        if (c != nullptr && !categories->shouldIgnore(s, c)) colliders->collide(s, c);
+        if (c != nullptr && bscReachBoxesMeet(s->reachBox(), c->reachBox()) && !categories->shouldIgnore(s, c)) colliders->collide(s, c);
       }
       m_neighbours.clear();
       m_candidates.clear();
@@ -97,6 +126,7 @@ void xCollisionContext::generateContacts() {
     if (m_activeShapes[i] != nullptr) m_activeShapes[kept++] = m_activeShapes[i];
   }
   m_activeShapes.resize(kept);
+  m_gridCurrent = false;
   m_generating = false;
 }
 

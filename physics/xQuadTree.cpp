@@ -45,6 +45,8 @@ xQuadTree::~xQuadTree() = default;
 void xQuadTree::initializeCS(int levels, float size) {
   m_levels = levels;
   m_size = size;
+  // A cell's path and level must fit the 32 bits of a query rank.
+  m_ranksExact = levels >= 0 && levels <= 14;
   m_cells.clear();
   m_freeCells.clear();
   m_links.clear();
@@ -97,28 +99,36 @@ void xQuadTree::cellRangeOf(const Box2& box, int range[4], int& level) const {
   ObtainQDTCSPos(b, range, level);
 }
 
-void xQuadTree::AddCellLink(xShape* shape, int cell) {
+uint64_t xQuadTree::AddCellLink(xShape* shape, int cell) {
   const int link = takeIndex(m_links, m_freeLinks);
-  if (link < 0) return;
+  if (link < 0) {
+    m_ranksExact = false;
+    return 0;
+  }
   m_links[link].shape = shape;
   m_links[link].next = m_cells[cell].firstLink;
   m_cells[cell].firstLink = link;
   shape->setQueried(false);
+  // New links go to the front, so a cell's list runs from the largest stamp down.
+  return m_nextStamp++;
 }
 
-void xQuadTree::AddCell(xShape* shape, int cx, int cy, int level) {
+uint64_t xQuadTree::AddCell(xShape* shape, int cx, int cy, int level) {
   int cell = 0;
   for (int bit = level - 1; bit >= 0; --bit) {
     const int k = ((cy >> bit) & 1) * 2 + ((cx >> bit) & 1);
     int child = m_cells[cell].child[k];
     if (child < 0) {
       child = SpawnNewCell();  // may move the cell storage: index again below
-      if (child < 0) return;
+      if (child < 0) {
+        m_ranksExact = false;
+        return 0;
+      }
       m_cells[cell].child[k] = child;
     }
     cell = child;
   }
-  AddCellLink(shape, cell);
+  return AddCellLink(shape, cell);
 }
 
 void xQuadTree::RemoveCell(xShape* shape, int cx, int cy, int level) {
@@ -166,15 +176,36 @@ void xQuadTree::RemoveCell(xShape* shape, int cx, int cy, int level) {
   }
 }
 
+namespace {
+
+// The slot of cell (x, y) among the stamps of a shape filed in `range`.
+int stampSlot(const int range[4], int x, int y) { return (x - range[0]) + 2 * (y - range[1]); }
+
+// Whether the range has room for a stamp per cell (a box never spans more than two cells a side).
+bool stampsFit(const int range[4]) { return range[2] - range[0] <= 1 && range[3] - range[1] <= 1; }
+
+// The low 16 bits of v moved to the even bit positions: bit k to bit 2k.
+uint32_t spreadBits(uint32_t v) {
+  v &= 0xffffu;
+  v = (v | (v << 8)) & 0x00ff00ffu;
+  v = (v | (v << 4)) & 0x0f0f0f0fu;
+  v = (v | (v << 2)) & 0x33333333u;
+  v = (v | (v << 1)) & 0x55555555u;
+  return v;
+}
+
+}  // namespace
+
 void xQuadTree::insertToCS(xShape* shape) {
   Box2 box = shape->getAbsBoundingBox();
   int range[4];
   int level = 0;
   ObtainQDTCSPos(box, range, level);
+  if (!stampsFit(range)) m_ranksExact = false;
   for (int x = range[0]; x <= range[2]; ++x) {
     for (int y = range[1]; y <= range[3]; ++y) {
       shape->setCSPos(range, level);
-      AddCell(shape, x, y, level);
+      shape->setCSStamp(stampSlot(range, x, y), AddCell(shape, x, y, level));
     }
   }
 }
@@ -190,10 +221,14 @@ void xQuadTree::moveInsideCS(xShape* shape) {
 
   const auto inside = [](const int r[4], int x, int y) { return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]; };
   const bool sameLevel = nl == ol;
+  if (!stampsFit(nr)) m_ranksExact = false;
+  uint64_t stamps[4] = {0, 0, 0, 0};
   // New cells first, so a shape that stays in a cell never leaves it and the cell is not pruned.
   for (int x = nr[0]; x <= nr[2]; ++x) {
     for (int y = nr[1]; y <= nr[3]; ++y) {
-      if (!sameLevel || !inside(orr, x, y)) AddCell(shape, x, y, nl);
+      const uint64_t stamp = !sameLevel || !inside(orr, x, y) ? AddCell(shape, x, y, nl)
+                                                                 : shape->csStamp(stampSlot(orr, x, y));
+      stamps[stampSlot(nr, x, y) & 3] = stamp;
     }
   }
   for (int x = orr[0]; x <= orr[2]; ++x) {
@@ -202,6 +237,40 @@ void xQuadTree::moveInsideCS(xShape* shape) {
     }
   }
   shape->setCSPos(nr, nl);
+  for (int k = 0; k < 4; ++k) shape->setCSStamp(k, stamps[k]);
+}
+
+bool xQuadTree::rankOf(const xShape* shape, const Box2& queryBox, QueryRank& rank) const {
+  int range[4];
+  int level = 0;
+  shape->getCSPos(range, level);
+  if (level < 0 || level > m_levels) return false;
+  // Cell edges at this level: exact in float, as the query's repeated halving of the bounds is.
+  const int n = 1 << level;
+  const float cellW = (m_bounds.vMax.x - m_bounds.vMin.x) / static_cast<float>(n);
+  const float cellH = (m_bounds.vMax.y - m_bounds.vMin.y) / static_cast<float>(n);
+  bool found = false;
+  for (int x = range[0]; x <= range[2]; ++x) {
+    // The query takes the low half of a cell when its centre is at or beyond the query's low
+    // edge, the high half when the centre is at or before its high edge; along a path the last
+    // such centre is this cell's own edge. A cell on the border of the bounds is never cut there.
+    const float x0 = m_bounds.vMin.x + static_cast<float>(x) * cellW;
+    const float x1 = x0 + cellW;
+    if (!((x1 >= queryBox.vMin.x || x == n - 1) && (x0 <= queryBox.vMax.x || x == 0))) continue;
+    for (int y = range[1]; y <= range[3]; ++y) {
+      const float y0 = m_bounds.vMin.y + static_cast<float>(y) * cellH;
+      const float y1 = y0 + cellH;
+      if (!((y1 >= queryBox.vMin.y || y == n - 1) && (y0 <= queryBox.vMax.y || y == 0))) continue;
+      // The path of child indices (y bit above x bit, the root's first), as deep as the deepest
+      // level, then the level: ancestors come before their descendants.
+      const uint32_t path = ((spreadBits(static_cast<uint32_t>(y)) << 1) | spreadBits(static_cast<uint32_t>(x)))
+                            << (2 * (m_levels - level));
+      const QueryRank here{(path << 4) | static_cast<uint32_t>(level), ~shape->csStamp(stampSlot(range, x, y))};
+      if (!found || here < rank) rank = here;
+      found = true;
+    }
+  }
+  return found;
 }
 
 void xQuadTree::removeFromCS(xShape* shape) {

@@ -4,6 +4,7 @@
 
 #include "xClassificationSpace.h"
 #include "bscMath.h"
+#include "xShape.h"
 
 #include <cstdint>
 
@@ -53,12 +54,30 @@ class xQuadTree : public xClassificationSpace {
   // The range and level a world box would be filed at.
   void cellRangeOf(const Box2& box, int range[4], int& level) const;
 
+  // Where a shape stands in the result of getClosest: cells in the order the query visits them
+  // (a parent before its children, children 0 to 3), and inside a cell the most recently filed
+  // link first. Keys compare in that order.
+  struct QueryRank {
+    uint32_t cell;      // the cell's path from the root, then its level
+    uint64_t lateness;  // the link's filing stamp inverted
+    bool operator<(const QueryRank& o) const { return cell != o.cell ? cell < o.cell : lateness < o.lateness; }
+  };
+  // The box getClosest queries with for that shape.
+  Box2 queryBoxOf(xShape* shape) const { return scaledBox(shape->getAbsBoundingBox()); }
+  // Whether a getClosest with that query box lists the shape, and at which rank, found from the
+  // cells the shape is filed in rather than by walking the tree.
+  bool rankOf(const xShape* shape, const Box2& queryBox, QueryRank& rank) const;
+  // False once a filing failed or fell outside what rankOf can describe; then only getClosest
+  // answers for this tree.
+  bool ranksExact() const { return m_ranksExact; }
+
  private:
   void initializeCS(int levels, float size) override;
   // Overwrites the box it is given.
   void ObtainQDTCSPos(Box2& box, int range[4], int& level) const;
-  void AddCell(xShape* shape, int cx, int cy, int level);
-  void AddCellLink(xShape* shape, int cell);
+  // Returns the link's filing stamp, 0 when it could not be filed.
+  uint64_t AddCell(xShape* shape, int cx, int cy, int level);
+  uint64_t AddCellLink(xShape* shape, int cell);
   int SpawnNewCell();
   void RemoveCell(xShape* shape, int cx, int cy, int level);
   void getShapesFromQDT(int cell, const Box2& cellBox, const Box2& queryBox, bool testBoxes);
@@ -69,6 +88,8 @@ class xQuadTree : public xClassificationSpace {
   xArray<int> m_freeLinks;
   Box2 m_bounds;
   xArray<xShape*>* m_filling;  // result list of the query under way; queries do not nest
+  uint64_t m_nextStamp = 1;
+  bool m_ranksExact = true;
 };
 
 }  // namespace BriscaPHX2D

@@ -8,6 +8,7 @@
 #include "xPrimitive.h"
 
 #include <atomic>
+#include <cmath>
 #include <new>
 
 namespace BriscaPHX2D {
@@ -71,6 +72,14 @@ void xShape::setBody(xBody* body) {
 
 void xShape::setCollisionCategory(const std::string& name) {
   m_category = xCategoryDispatcher::Instance()->findCategoryByName(name);
+}
+
+void xShape::updateReachBox() {
+  const Box2 b = getAbsBoundingBox();
+  // Far above the rounding of any collider's arithmetic at these coordinates, and still tight.
+  const float reach = 1e-4f * (std::fabs(b.vMin.x) + std::fabs(b.vMin.y) + std::fabs(b.vMax.x) +
+                               std::fabs(b.vMax.y)) + 1e-6f;
+  m_reachBox = Box2(b.vMin.x - reach, b.vMin.y - reach, b.vMax.x + reach, b.vMax.y + reach);
 }
 
 void xShape::setCSPos(const int position[4], int level) {

@@ -241,24 +241,65 @@ void xGaussSouthwell::formAllEquations(xArray<xConstraintSet*>& constraints, xEq
 
 namespace {
 
-// The visiting order by a row's last change (see xGaussSouthwell::sortRows).
-template <typename ChangeOf>
-void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf changeOf) {
-  int moving = 0;
-  for (int r = 0; r < n; ++r) {
-    const float c = changeOf(r);
-    if (c > 0.0f) keys[moving++] = {c, r};
+using RowKey = xGaussSouthwell::RowKey;
+
+// Orders the keys ascending through `scratch` (room for n more), a byte at a time from the lowest
+// byte of the change's bits up. Each pass is stable and the keys come in row order, so the row
+// index in the low half needs no pass of its own; a byte that all keys share is skipped.
+// Returns the buffer that holds the result.
+RowKey* radixSortKeys(RowKey* keys, RowKey* scratch, int n) {
+  uint32_t counts[4][256] = {};
+  for (int i = 0; i < n; ++i) {
+    const uint32_t high = static_cast<uint32_t>(keys[i] >> 32);
+    ++counts[0][high & 0xffu];
+    ++counts[1][(high >> 8) & 0xffu];
+    ++counts[2][(high >> 16) & 0xffu];
+    ++counts[3][high >> 24];
   }
-  std::sort(keys, keys + moving, [](const xGaussSouthwell::RowKey& a, const xGaussSouthwell::RowKey& b) {
-    // Without branches: the keys come in no useful order.
-    const int greater = a.change > b.change, equal = a.change == b.change, before = a.row < b.row;
-    return (greater | (equal & before)) != 0;
-  });
-  for (int i = 0; i < moving; ++i) order[i] = keys[i].row;
-  int next = moving;
-  for (int r = 0; r < n; ++r) {
-    if (!(changeOf(r) > 0.0f)) order[next++] = r;
+  RowKey* from = keys;
+  RowKey* to = scratch;
+  for (int digit = 0; digit < 4; ++digit) {
+    const int shift = 32 + 8 * digit;
+    uint32_t* const count = counts[digit];
+    if (count[(from[0] >> shift) & 0xffu] == static_cast<uint32_t>(n)) continue;
+    uint32_t sum = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t c = count[b];
+      count[b] = sum;
+      sum += c;
+    }
+    for (int i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xffu]++] = from[i];
+    RowKey* const t = from;
+    from = to;
+    to = t;
   }
+  return from;
+}
+
+// Sorts a row into the visiting order being gathered: a row with a positive change gets its key,
+// any other goes to the start of `order`, in index order when the rows come by index.
+inline void gatherRow(float change, int r, RowKey* keys, int& moving, int* order, int& still) {
+  if (change > 0.0f) {
+    // Positive floats order as their bits do; inverted, the largest comes first.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &change, sizeof bits);
+    keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
+  } else {
+    order[still++] = r;
+  }
+}
+
+// The visiting order from what gatherRow gathered: the keyed rows sorted, then the others.
+void finishOrder(int* order, RowKey* keys, int moving, int still) {
+  if (moving == 0) return;
+  std::memmove(order + moving, order, sizeof(int) * static_cast<size_t>(still));
+  const RowKey* sorted = keys;
+  if (moving >= xGaussSouthwell::kRadixSortRows) {
+    sorted = radixSortKeys(keys, keys + moving, moving);
+  } else {
+    std::sort(keys, keys + moving);
+  }
+  for (int i = 0; i < moving; ++i) order[i] = static_cast<int>(static_cast<uint32_t>(sorted[i]));
 }
 
 }  // namespace
@@ -266,21 +307,24 @@ void orderRows(int* order, xGaussSouthwell::RowKey* keys, int n, ChangeOf change
 // Largest last change first, equal changes by index, so the order is the same on every run and
 // platform (a NaN change counts as 0). This is the order a stable sort on the change gives; rows
 // whose change is 0 (all of them in the first pass, and the settled ones later) already sit at the
-// end in index order, so only the others are sorted, as (change, row) pairs side by side in
-// memory. std::sort with the row as the last key needs no temporary buffer from the heap.
+// end in index order, so only the others are sorted, by one integer key each that orders exactly
+// like (change descending, index ascending). Neither sort asks the heap for a buffer.
 void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n) {
-  orderRows(order, keys, n, [change](int r) { return change[r]; });
+  int moving = 0, still = 0;
+  for (int r = 0; r < n; ++r) gatherRow(change[r], r, keys, moving, order, still);
+  finishOrder(order, keys, moving, still);
 }
 
 namespace {
 
 // The part of one side's row velocity that the other rows and the external forces give:
 // -(v / h + M^-1 F) . j.
-inline float sideTerm(const float* v, const float* f, const float* invMass, int invStride, const float* j, int c,
-                      bool rot, float invH) {
-  const float m = invMass[invStride * c];
-  float s = (v[c] * invH + m * f[c]) * j[0] + (v[c + 1] * invH + m * f[c + 1]) * j[1];
-  if (rot) s += (invMass[invStride * (c + 2) + 2] * f[c + 2] + v[c + 2] * invH) * j[2];
+// vh holds each column's v / h and im its inverse mass (column c + 2: the inverse inertia), both
+// fixed for the passes of a sub-step.
+inline float sideTerm(const float* vh, const float* f, const float* im, const float* j, int c, bool rot) {
+  const float m = im[c];
+  float s = (vh[c] + m * f[c]) * j[0] + (vh[c + 1] + m * f[c + 1]) * j[1];
+  if (rot) s += (im[c + 2] * f[c + 2] + vh[c + 2]) * j[2];
   return -s;
 }
 
@@ -353,29 +397,35 @@ void unpackRows(xEquationStream& eq, const xGaussSouthwell::PackedRow* rows) {
 
 // Projected Gauss-Seidel passes over the rows, largest last change first.
 void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow* rows,
-               xGaussSouthwell::RowKey* keys, float h, const xConfigurator& cfg) {
+               xGaussSouthwell::RowKey* keys, float* columns, float h, const xConfigurator& cfg) {
   const int n = eq.rowCount;
   const float invH = 1.0f / h;
   const float tol = cfg.solverTolerance;
   int* const order = eq.order.dataPtr();
   float* const f = bs.force.data;
-  const float* const v = bs.velocity.data;
-  const float* const invMass = bs.invMass.data;
-  const int invStride = bs.invMass.stride;
+  // Per column, side by side: v / h, then the inverse mass, taken once instead of on every visit.
+  const int nDof = bs.velocity.size;
+  float* const vh = columns;
+  float* const im = columns + nDof;
+  for (int c = 0; c < nDof; ++c) {
+    vh[c] = bs.velocity(c) * invH;
+    im[c] = bs.invMass(c, c % 3 == 2 ? 2 : 0);
+  }
   packRows(eq, rows, invH);
+  // No row has changed yet: the first pass goes by index.
+  for (int r = 0; r < n; ++r) order[r] = r;
   for (int pass = 0; pass < cfg.maxIterations; ++pass) {
-    orderRows(order, keys, n, [rows](int r) { return rows[r].change; });
     for (int i = 0; i < n; ++i) {
       xGaussSouthwell::PackedRow& p = rows[order[i]];
       const int cs = p.colSrc, cd = p.colDst;
       float rhs = p.targetOverH;
       if (cs >= 0) {
         withdraw(f, p.impSrc, cs, p.rotSrc);
-        rhs += sideTerm(v, f, invMass, invStride, p.jSrc, cs, p.rotSrc, invH);
+        rhs += sideTerm(vh, f, im, p.jSrc, cs, p.rotSrc);
       }
       if (cd >= 0) {
         withdraw(f, p.impDst, cd, p.rotDst);
-        rhs += sideTerm(v, f, invMass, invStride, p.jDst, cd, p.rotDst, invH);
+        rhs += sideTerm(vh, f, im, p.jDst, cd, p.rotDst);
       }
       p.rhs = rhs;
       float lo = p.lower, hi = p.upper;
@@ -391,13 +441,17 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
       if (cs >= 0) contribute(f, p.impSrc, p.jSrc, cs, p.rotSrc, lambda);
       if (cd >= 0) contribute(f, p.impDst, p.jDst, cd, p.rotDst, lambda);
     }
+    // The convergence test, the new previous forces and the next pass's order in one sweep.
     bool converged = true;
+    int moving = 0, still = 0;
     for (int r = 0; r < n; ++r) {
       const float c = rows[r].change;
       if (converged && !std::isnan(c)) converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
       rows[r].lambdaPrev = rows[r].lambda;
+      gatherRow(c, r, keys, moving, order, still);
     }
     if (converged) break;
+    finishOrder(order, keys, moving, still);
   }
   unpackRows(eq, rows);
 }
@@ -439,8 +493,9 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     a->resize(maxRows);
   }
   m_rowsPerConstraint.resize(constraints.size());
-  m_sortKeys.resize(maxRows);
+  m_sortKeys.resize(2 * maxRows);
   m_packedRows.resize(maxRows);
+  m_columnTerms.resize(2 * nDof);
   bs.invMass.setSize(nDof, 3);
   bs.placements.setSize(nBodies, 3);
   for (xVector* v : {&bs.force, &bs.externalForce, &bs.velocity}) v->setSize(nDof);
@@ -449,7 +504,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
   bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) &&
                vectorHolds(bs.velocity, nDof) && m_rowsPerConstraint.size() == constraints.size() &&
-               m_sortKeys.size() == maxRows && m_packedRows.size() == maxRows;
+               m_sortKeys.size() == 2 * maxRows && m_packedRows.size() == maxRows &&
+               m_columnTerms.size() == 2 * nDof;
   for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
     ready = ready && matrixHolds(*m, maxRows, 6);
   }
@@ -552,7 +608,7 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
         if (eq.colDst[r] >= 0) kSum += sideK(bs, eq.jacobianDst, r, eq.colDst[r], eq.dofDst[r] == 3);
         eq.invEffMass(r) = 1.0f / ((1.0f + eq.relaxation(r) / h) * kSum + eq.compliance(r) / h);
       }
-      runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), h, cfg);
+      runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), m_columnTerms.dataPtr(), h, cfg);
       if (cfg.storeSolutions) {
         int first = 0;
         for (int j = 0; j < constraints.size(); ++j) {

@@ -74,6 +74,16 @@ VideoResult Texture3D::Lock(uint32_t flags, SurfaceLock& lock) {
     return kVideoOk;
 }
 
+VideoResult Texture3D::SetPalette(const std::shared_ptr<Palette3D>& palette) {
+    if (const VideoResult fault = TakeVideoFault(VideoCall::SetPalette))
+        return fault;
+    if (!layout_.palette8)
+        return kInvalidParams;
+    palette_ = palette;
+    texelsStale_ = true;
+    return kVideoOk;
+}
+
 VideoResult Texture3D::Unlock() {
     if (const VideoResult fault = TakeVideoFault(VideoCall::UnlockTexture))
         return fault;
@@ -99,6 +109,10 @@ const uint32_t* Texture3D::Texels() {
             texels_[i] = Widen(c >> 12, 4) << 24 | Widen((c >> 8) & 0xF, 4) << 16 | Widen((c >> 4) & 0xF, 4) << 8 |
                          Widen(c & 0xF, 4);
         }
+    } else if (layout_.palette8) {
+        const uint32_t* const entries = palette_ ? palette_->Entries() : nullptr;
+        for (size_t i = 0; i < count; ++i)
+            texels_[i] = entries ? entries[pixels_[i]] : 0;
     } else {
         for (size_t i = 0; i < count; ++i) {
             const uint32_t c = uint32_t(pixels_[i * 2]) | uint32_t(pixels_[i * 2 + 1]) << 8;
@@ -131,6 +145,15 @@ VideoResult Device3D::EnumTextureFormats(std::vector<TextureLayout>& formats) co
     return kVideoOk;
 }
 
+VideoResult Device3D::CreatePalette(const uint32_t* entries, std::shared_ptr<Palette3D>& palette) {
+    if (const VideoResult fault = TakeVideoFault(VideoCall::CreatePalette))
+        return fault;
+    if (!entries)
+        return kInvalidParams;
+    palette = std::make_shared<Palette3D>(entries);
+    return kVideoOk;
+}
+
 VideoResult Device3D::CreateTexture(int width, int height, const TextureLayout& layout,
                                     std::shared_ptr<Texture3D>& texture) {
     if (const VideoResult fault = TakeVideoFault(VideoCall::CreateTexture))
@@ -141,8 +164,7 @@ VideoResult Device3D::CreateTexture(int width, int height, const TextureLayout& 
                         (profile.caps.maxTextureHeight > 0 && height > profile.caps.maxTextureHeight);
     if (width < 1 || height < 1 || width > 4096 || height > 4096 || tooBig)
         return kInvalidParams;
-    if (std::find(profile.formats.begin(), profile.formats.end(), layout) == profile.formats.end() ||
-        layout.palette8)
+    if (std::find(profile.formats.begin(), profile.formats.end(), layout) == profile.formats.end())
         return video_error::DDERR_INVALIDPIXELFORMAT;
     texture = std::make_shared<Texture3D>(width, height, layout);
     return kVideoOk;

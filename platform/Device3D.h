@@ -1,10 +1,12 @@
 // The 3D device of the stand-in: a software rasteriser of pre-transformed, coloured, textured
 // triangles (lists, strips, fans) and line strips onto a video surface, with the render and
-// texture-stage states the renderer sets, textures in A8R8G8B8, A4R4G4B4 and R5G6B5, and the
+// texture-stage states the renderer sets, textures in A8R8G8B8, A4R4G4B4, R5G6B5 and 8-bit
+// indices through a palette of 256 colours with alpha, and the
 // adapter queries of the 3D test. Every call can be made to fail (VideoFaults.h); a profile lets
 // tests describe a weaker device (limits, formats, identity, video memory).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,7 +43,7 @@ struct Device3DCaps {
     int maxTextureWidth = 2048;
     int maxTextureHeight = 2048;
     int maxTextureAspect = 0;  // 0: no limit
-    bool alphaPalette = false;
+    bool alphaPalette = true;  // palette entries carry alpha
 };
 
 struct AdapterIdentity {
@@ -53,7 +55,8 @@ struct AdapterIdentity {
 // What the stand-in reports; tests replace it to reach the renderer's and the test's branches.
 struct Device3DProfile {
     Device3DCaps caps;
-    std::vector<TextureLayout> formats{TextureLayout::Argb8888(), TextureLayout::Argb4444(), TextureLayout::Rgb565()};
+    std::vector<TextureLayout> formats{TextureLayout::Argb8888(), TextureLayout::Argb4444(), TextureLayout::Rgb565(),
+                                       TextureLayout::Palette8()};
     AdapterIdentity identity{{0x42, 0x72, 0x61, 0x6D, 0x62, 0x6C, 0x65, 0x77, 0x61, 0x79, 0x33, 0x44, 0x00, 0x00, 0x00, 0x01},
                              // The software device's driver is the program itself.
                              "/proc/self/exe",
@@ -102,9 +105,24 @@ struct Vertex3D {
     float tv = 0.0f;
 };
 
+// The 256 colours of 8-bit textures, each 0xAARRGGBB.
+class Palette3D {
+public:
+    static constexpr int kEntries = 256;
+    explicit Palette3D(const uint32_t* entries) { std::copy(entries, entries + kEntries, entries_); }
+    const uint32_t* Entries() const { return entries_; }
+
+private:
+    uint32_t entries_[kEntries];
+};
+
 class Texture3D {
 public:
     Texture3D(int width, int height, const TextureLayout& layout);
+    // The colours of an 8-bit texture; its texels read as 0 until it has one. Fails with
+    // invalid parameters on a texture of another format.
+    VideoResult SetPalette(const std::shared_ptr<Palette3D>& palette);
+    const Palette3D* GetPalette() const { return palette_.get(); }
     VideoResult Lock(uint32_t flags, SurfaceLock& lock);
     VideoResult Unlock();
     int GetWidth() const { return width_; }
@@ -119,6 +137,7 @@ private:
     TextureLayout layout_;
     int bytesPerPixel_;
     std::vector<uint8_t> pixels_;
+    std::shared_ptr<Palette3D> palette_;
     std::vector<uint32_t> texels_;
     bool texelsStale_ = true;
     int lockCount_ = 0;
@@ -158,6 +177,8 @@ public:
     VideoResult GetCaps(Device3DCaps& caps) const;
     VideoResult EnumTextureFormats(std::vector<TextureLayout>& formats) const;
     VideoResult CreateTexture(int width, int height, const TextureLayout& layout, std::shared_ptr<Texture3D>& texture);
+    // A palette of Palette3D::kEntries colours for 8-bit textures.
+    VideoResult CreatePalette(const uint32_t* entries, std::shared_ptr<Palette3D>& palette);
     VideoResult SetRenderTarget(VideoSurface* target);
     VideoResult BeginScene();
     VideoResult EndScene();

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +21,20 @@ std::string WithTrailingSlash(std::string path)
     return path;
 }
 
+// $HOME, else the user database's home; empty when neither names a folder. Never a shared
+// folder such as /tmp, where other users could plant or read our files.
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
-    return home != nullptr && *home != '\0' ? std::string(home) : std::string("/tmp");
+    if (home != nullptr && *home != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
 }
 
 std::string XdgFolder(const char* variable, const char* fallbackBelowHome)
@@ -32,7 +43,8 @@ std::string XdgFolder(const char* variable, const char* fallbackBelowHome)
     // The XDG rules ignore relative values.
     if (value != nullptr && value[0] == '/')
         return WithTrailingSlash(value);
-    return WithTrailingSlash(HomeFolder() + "/" + fallbackBelowHome);
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : WithTrailingSlash(home + "/" + fallbackBelowHome);
 }
 
 bool PathExists(const std::string& path)

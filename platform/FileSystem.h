@@ -20,7 +20,8 @@ std::string FindExistingPath(const std::string& path);
 // The folder that holds the running program, with a trailing '/'.
 std::string ProgramFolder();
 
-// Per-user homes from the XDG variables, each with a trailing '/'.
+// Per-user homes from the XDG variables, each with a trailing '/'. The home is $HOME, else the
+// user database's; with neither, each is empty and the caller goes without (never /tmp).
 std::string ConfigHome();  // $XDG_CONFIG_HOME or ~/.config
 std::string DataHome();    // $XDG_DATA_HOME or ~/.local/share
 std::string CacheHome();   // $XDG_CACHE_HOME or ~/.cache

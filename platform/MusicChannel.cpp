@@ -107,7 +107,8 @@ public:
             }
             if (size > left)
                 return false;
-            at += 8 + size + (size & 1);  // RIFF chunks are padded to even sizes
+            // RIFF chunks are padded to even sizes; the last one's pad byte may be missing.
+            at += 8 + std::min<size_t>(size + (size & 1), left);
         }
         return false;
     }

@@ -1,9 +1,11 @@
 #include "platform/SettingsStore.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/FileSystem.h"
 
@@ -20,6 +22,16 @@ const char kHex[] = "0123456789abcdef";
 bool SameName(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The key SameName compares by: ASCII letters folded to lower case.
+std::string FoldedName(std::string name)
+{
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 uint32_t LittleEndian32(const std::vector<uint8_t>& data)
@@ -133,7 +145,11 @@ uint64_t Fnv1a(const std::string& text)
 
 }  // namespace
 
-std::string SettingsStore::DefaultFolder() { return ConfigHome() + "brambleway/"; }
+std::string SettingsStore::DefaultFolder()
+{
+    const std::string home = ConfigHome();
+    return home.empty() ? std::string() : home + "brambleway/";
+}
 
 std::string SettingsStore::FileNameForKey(const std::string& key)
 {
@@ -164,23 +180,29 @@ std::string SettingsStore::FileNameForKey(const std::string& key)
 
 SettingsStore::SettingsStore(std::string key, std::string folder) : key_(std::move(key)), folder_(std::move(folder))
 {
-    if (!key_.empty()) {
-        if (!folder_.empty() && folder_.back() != '/')
+    // Without a folder (no home) the store holds nothing rather than writing where we stand.
+    if (!key_.empty() && !folder_.empty()) {
+        if (folder_.back() != '/')
             folder_ += '/';
         path_ = folder_ + FileNameForKey(key_);
     }
 }
 
-bool SettingsStore::Load(Contents& contents) const
+bool SettingsStore::Load(Contents& contents, const bool forWriting) const
 {
     contents.clear();
     contents.push_back(Section {});
     std::vector<std::string> lines;
     const TextFileStatus status = ReadTextLines(path_, kMaxFileSize, lines);
-    if (status != TextFileStatus::Read)
-        return status == TextFileStatus::Missing;
+    if (status == TextFileStatus::Missing)
+        return true;
+    if (status == TextFileStatus::Unusable)
+        return forWriting && MoveAsideUnusable();
 
-    Section* section = &contents.front();
+    // Sections and values by folded name, so reading is linear in the file however many there are.
+    std::unordered_map<std::string, size_t> sectionAt {{std::string(), 0}};
+    std::vector<std::unordered_map<std::string, size_t>> valueAt(1);
+    size_t section = 0;
     for (const std::string& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -189,15 +211,12 @@ bool SettingsStore::Load(Contents& contents) const
             std::string name;
             if (line.back() != ']' || !DecodeName(line.substr(1, line.size() - 2), name))
                 continue;
-            section = nullptr;
-            for (Section& s : contents) {
-                if (SameName(s.name, name))
-                    section = &s;
-            }
-            if (section == nullptr) {
+            const auto [at, added] = sectionAt.emplace(FoldedName(name), contents.size());
+            if (added) {
                 contents.push_back(Section {name, {}});
-                section = &contents.back();
+                valueAt.emplace_back();
             }
+            section = at->second;
             continue;
         }
         const size_t equals = line.find('=');
@@ -224,17 +243,31 @@ bool SettingsStore::Load(Contents& contents) const
         }
         if (!ok)
             continue;
-        bool replaced = false;
-        for (Value& existing : section->values) {
-            if (SameName(existing.name, value.name)) {
-                existing = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            section->values.push_back(std::move(value));
+        std::vector<Value>& values = contents[section].values;
+        const auto [at, added] = valueAt[section].emplace(FoldedName(value.name), values.size());
+        if (added)
+            values.push_back(std::move(value));
+        else
+            values[at->second] = std::move(value);
     }
     return true;
+}
+
+bool SettingsStore::MoveAsideUnusable() const
+{
+    // A file far too large or unreadable would otherwise block every later write: it is kept
+    // once as "<name>.bad" and the settings start afresh. Anything but a plain file (a link,
+    // a FIFO, a device) is not ours to move.
+    const std::string found = FindExistingPath(path_);
+    struct stat st {};
+    if (!found.empty() && ::lstat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        std::rename(found.c_str(), (found + ".bad").c_str()) == 0) {
+        std::fprintf(stderr, "Settings file %s could not be read; it was kept as %s.bad\n", found.c_str(), found.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "Settings file %s is not a plain readable file; it was left alone and settings are not saved\n",
+                 path_.c_str());
+    return false;
 }
 
 bool SettingsStore::Save(const Contents& contents) const
@@ -279,7 +312,7 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
     if (key_.empty() || (data == nullptr && size != 0))
         return false;
     Contents contents;
-    if (!Load(contents))
+    if (!Load(contents, true))
         return false;
     Section* section = nullptr;
     for (Section& s : contents) {
@@ -322,7 +355,7 @@ bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name
     if (key_.empty())
         return false;
     Contents contents;
-    if (!Load(contents))
+    if (!Load(contents, false))
         return false;
     const Value* value = Find(contents, subkey, name);
     if (value == nullptr)
@@ -359,7 +392,7 @@ bool SettingsStore::DeleteValue(const std::string& subkey, const std::string& na
     if (key_.empty())
         return false;
     Contents contents;
-    if (!Load(contents))
+    if (!Load(contents, true))
         return false;
     for (Section& section : contents) {
         if (!SameName(section.name, subkey))

@@ -3,7 +3,8 @@
 // sections of that file; values are typed (32-bit number, string, binary) with the registry's
 // type codes, which demo files record.
 // Every write reads the file, changes it and replaces it atomically, so a failed write leaves
-// the previous settings intact and reports false. Neither the key nor any subkey or value name
+// the previous settings intact and reports false. A file too large or unreadable is kept once as
+// "<file>.bad" by the next write, which starts afresh; anything but a plain file is left alone. Neither the key nor any subkey or value name
 // ever becomes part of a path: the file name is a fixed encoding of the key.
 #pragma once
 
@@ -19,10 +20,12 @@ constexpr uint32_t REG_DWORD = 4;
 
 class SettingsStore {
 public:
-    // The folder the stores live in: the config home followed by "brambleway/".
+    // The folder the stores live in: the config home followed by "brambleway/"; empty when
+    // there is no home.
     static std::string DefaultFolder();
 
-    // An empty key disables the store: reads fail, writes fail and nothing is touched.
+    // An empty key or an empty folder disables the store: reads fail, writes fail and nothing
+    // is touched.
     explicit SettingsStore(std::string key, std::string folder = DefaultFolder());
 
     const std::string& Key() const { return key_; }
@@ -58,8 +61,10 @@ private:
     };
     using Contents = std::vector<Section>;
 
-    // False when the file exists but cannot be used (unreadable, too large, not a file).
-    bool Load(Contents& contents) const;
+    // False when the file exists but cannot be used (unreadable, too large, not a file). For a
+    // write, a plain file that cannot be used is moved aside first and the contents start empty.
+    bool Load(Contents& contents, bool forWriting) const;
+    bool MoveAsideUnusable() const;
     bool Save(const Contents& contents) const;
     static const Value* Find(const Contents& contents, const std::string& subkey, const std::string& name);
 

@@ -67,7 +67,10 @@ std::string SingleInstance::RuntimeFolder()
         if (IsPrivateFolder(folder.substr(0, folder.size() - 1)))
             return folder;
     }
-    const std::string fallback = CacheHome() + "brambleway-run";
+    const std::string cache = CacheHome();
+    if (cache.empty())
+        return std::string();
+    const std::string fallback = cache + "brambleway-run";
     if (!MakeDirectories(fallback, 0700))
         return std::string();
     return IsPrivateFolder(fallback) ? fallback + "/" : std::string();

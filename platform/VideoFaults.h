@@ -42,6 +42,8 @@ enum class VideoCall {
     DrawPrimitive,
     GetAdapterIdentity,
     GetAvailableVideoMemory,
+    CreatePalette,
+    SetPalette,
     Count
 };
 

@@ -158,9 +158,10 @@ uint64_t DSoundManager::GetFileTime(const std::string& path) {
 }
 
 std::string DSoundManager::CachePathFor(const std::string& name) {
-    if (!IsRelativeName(name) || ClimbsOut(name))
+    const std::string cache = plat::CacheHome();
+    if (!IsRelativeName(name) || ClimbsOut(name) || cache.empty())
         return "";
-    return plat::CacheHome() + "brambleway/cached/" + plat::ToNativePath(name) + ".wav";
+    return cache + "brambleway/cached/" + plat::ToNativePath(name) + ".wav";
 }
 
 std::unique_ptr<plat::SoundBuffer> DSoundManager::MakeSlotBuffer(const plat::PcmFormat& format, uint64_t length) {

@@ -44,14 +44,19 @@ bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
 }
 
 plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName) {
-    const std::string cachePath = plat::CacheHome() + "brambleway/cached/" + GetFileBaseName(fileName) + ".wav";
-    plat::MakeDirectories(GetFolderPart(cachePath), 0700);
-    plat::FmodSample* sample = fmod_->FSOUND_Sample_Load(-1, cachePath.c_str(), 0, 0);
-    if (sample != nullptr)
-        return sample;
+    // Without a home there is no cache: the sample is decoded every time.
+    const std::string cache = plat::CacheHome();
+    const std::string cachePath = cache.empty() ? std::string() : cache + "brambleway/cached/" + GetFileBaseName(fileName) + ".wav";
+    plat::FmodSample* sample = nullptr;
+    if (!cachePath.empty()) {
+        plat::MakeDirectories(GetFolderPart(cachePath), 0700);
+        sample = fmod_->FSOUND_Sample_Load(-1, cachePath.c_str(), 0, 0);
+        if (sample != nullptr)
+            return sample;
+    }
     sample = fmod_->FSOUND_Sample_Load(-1, (fileName + ".ogg").c_str(), 0, 0);
-    if (sample == nullptr)
-        return nullptr;
+    if (sample == nullptr || cachePath.empty())
+        return sample;
     const unsigned mode = fmod_->FSOUND_Sample_GetMode(sample);
     const uint32_t channels = (mode & plat::fmod::kMono) != 0 ? 1 : 2;
     const uint32_t bits = (mode & plat::fmod::k8Bits) != 0 ? 8 : 16;

@@ -320,9 +320,7 @@ void CrashFilter(const plat::CrashContext& context)
         const std::string info = app->GetCrashInfoText();
         if (!info.empty())
             report += "\r\n" + info;
-        // Only a replay leaves the player's clipboard alone.
-        if (!app->IsPlayingDemo())
-            plat::SetClipboardText(report);
+        plat::SetClipboardText(report);
     }
     LookupMapFileSymbol(report);
     WriteCrashFile(report);

@@ -239,13 +239,24 @@ bool PakInterface::AddArchive(const std::string& path)
     mArchives.push_back(std::move(archive));
 
     // The archive itself is an entry, so its table is read through the ordinary stream code.
-    PakEntry& whole = mEntries[NormalizePath(path)];
+    const std::string key = NormalizePath(path);
+    const auto earlier = mEntries.find(key);
+    const std::unique_ptr<PakEntry> replaced = earlier == mEntries.end() ? nullptr : std::make_unique<PakEntry>(earlier->second);
+    PakEntry& whole = mEntries[key];
     whole.archive = &mapping;
     whole.name = path;
     whole.fileTime = 0;
     whole.offset = 0;
     whole.size = mapping.file.Size();
-    return ReadArchiveTable(whole, mapping);
+    if (ReadArchiveTable(whole, mapping))
+        return true;
+    // A refused archive leaves nothing behind: neither its own entry nor its mapping.
+    if (replaced != nullptr)
+        mEntries[key] = *replaced;
+    else
+        mEntries.erase(key);
+    mArchives.pop_back();
+    return false;
 }
 
 bool PakInterface::ReadArchiveTable(const PakEntry& whole, const PakArchiveMapping& archive)

@@ -110,7 +110,7 @@ QuorAppBase::QuorAppBase() {
                 return new DDImage(mDisplay.get());
             return LoadImageFile(path, false, maskColor);
         });
-    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager = std::make_unique<WidgetManager>(mHosts.get());
     mResourceManager = std::make_unique<ResourceManager>(nullptr, mImageCache.get(),
                                                          [this](const std::string& text) { ShowErrorPopup(text); });
 }

@@ -38,6 +38,10 @@ uint32_t SourcePixel(const uint32_t* bits, const uint8_t* indices, const uint32_
     return bits ? bits[index] : palette[indices[index]];
 }
 
+int BytesPerTexel(int format) {
+    return format == TextureFormatPalette8 ? 1 : format == TextureFormatA8R8G8B8 ? 4 : 2;
+}
+
 uint16_t To565(uint32_t c) { return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F)); }
 
 uint32_t From4444(uint32_t c) {
@@ -227,7 +231,7 @@ void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& textu
         const uint32_t* bits = image->mBits.get();
         const uint8_t* indices = image->GetIndices();
         const uint32_t* palette = image->GetPalette();
-        const int bytes = format == TextureFormatA8R8G8B8 ? 4 : 2;
+        const int bytes = BytesPerTexel(format);
         // The last column and row are repeated once past the copy, so filtering at the edge
         // of the image samples its own pixels.
         const int rowsOut = std::min(copyHeight + 1, texture.GetHeight());
@@ -237,8 +241,12 @@ void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& textu
             uint8_t* out = lock.bits + size_t(row) * size_t(lock.pitch);
             const size_t rowStart = size_t(y + sourceRow) * size_t(image->GetWidth()) + size_t(x);
             for (int column = 0; column < columnsOut; ++column) {
-                const uint32_t c =
-                    SourcePixel(bits, indices, palette, rowStart + size_t(std::min(column, copyWidth - 1)));
+                const size_t source = rowStart + size_t(std::min(column, copyWidth - 1));
+                if (bytes == 1) {  // the palette's indices as they stand
+                    out[column] = indices[source];
+                    continue;
+                }
+                const uint32_t c = SourcePixel(bits, indices, palette, source);
                 if (bytes == 4) {
                     std::memcpy(out + column * 4, &c, 4);
                 } else {
@@ -260,8 +268,17 @@ bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data) {
     if (!image->HasTransparency() && !image->HasPartialAlpha() && (gTextureFormats & TextureFormatR5G6B5) &&
         !(image->mTextureFlags & TextureFlagA8R8G8B8))
         format = TextureFormatR5G6B5;
-    // Palette textures are never offered by this device (no alpha palettes), so palette
-    // images go up as colours.
+    // A palette image goes up as its indices when the device takes palette textures; a palette
+    // the device refuses turns them off for the rest of the run.
+    std::shared_ptr<plat::Palette3D> palette;
+    if (image->GetIndices() && image->GetPalette() && (gTextureFormats & TextureFormatPalette8)) {
+        if (plat::VideoFailed(mDevice->CreatePalette(image->GetPalette(), palette))) {
+            palette.reset();
+            gTextureFormats &= ~TextureFormatPalette8;
+        } else {
+            format = TextureFormatPalette8;
+        }
+    }
     if (format == TextureFormatA8R8G8B8) {
         const bool usable4444 = (gTextureFormats & TextureFormatA4R4G4B4) != 0;
         const bool usable8888 = (gTextureFormats & TextureFormatA8R8G8B8) != 0;
@@ -277,7 +294,10 @@ bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data) {
         data.CreateLayout(image->GetWidth(), image->GetHeight(), gLimits);
         create = true;
     }
-    const size_t bytesPerPixel = format == TextureFormatA8R8G8B8 ? 4 : 2;
+    data.palette = palette;
+    if (create && palette)
+        data.memorySize += 1024;
+    const size_t bytesPerPixel = size_t(BytesPerTexel(format));
     for (int row = 0; row < data.rows; ++row) {
         for (int column = 0; column < data.columns; ++column) {
             TexturePiece& piece = data.pieces[size_t(row * data.columns + column)];
@@ -288,6 +308,10 @@ bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data) {
                 }
                 data.memorySize += size_t(piece.width) * size_t(piece.height) * bytesPerPixel;
             }
+            // Every refill, not only a new piece: the image's palette may have changed, and a
+            // piece kept from before would still show the old colours.
+            if (palette)
+                piece.texture->SetPalette(palette);
             UploadTexturePiece(image, *piece.texture, column * data.pieceWidth, row * data.pieceHeight, format);
         }
     }
@@ -355,7 +379,9 @@ bool D3DInterface::RecoverBits(MemoryImage* image) {
                 const uint8_t* in = lock.bits + size_t(y) * size_t(lock.pitch);
                 uint32_t* out = bits + size_t(y0 + y) * size_t(data.imageWidth) + size_t(x0);
                 for (int x = 0; x < width; ++x) {
-                    if (data.format == TextureFormatA8R8G8B8) {
+                    if (data.format == TextureFormatPalette8) {
+                        out[x] = data.palette ? data.palette->Entries()[in[x]] : 0;
+                    } else if (data.format == TextureFormatA8R8G8B8) {
                         std::memcpy(&out[x], in + x * 4, 4);
                     } else {
                         uint16_t c;

@@ -47,22 +47,22 @@ public:
 
     // --- drawing; each returns false, drawing nothing, without a scene or a texture ---
     bool Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
-             bool linearFilter);
+             bool linearFilter) override;
     bool BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
-                  int drawMode);
-    bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode);
+                  int drawMode) override;
+    bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode) override;
     bool StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip,
-                    const Color& color, int drawMode, bool fastStretch, bool mirror);
+                    const Color& color, int drawMode, bool fastStretch, bool mirror) override;
     bool BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
-                    int drawMode, float centerX, float centerY, double angle);
+                    int drawMode, float centerX, float centerY, double angle) override;
     bool BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
-                        const Matrix3& matrix, bool linearFilter, float x, float y, bool aboutCenter);
-    bool DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
-    bool FillRect(const Rect& rect, const Color& color, int drawMode);
+                        const Matrix3& matrix, bool linearFilter, float x, float y, bool aboutCenter) override;
+    bool DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    bool FillRect(const Rect& rect, const Color& color, int drawMode) override;
     bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
-                  int offsetX, int offsetY);
+                  int offsetX, int offsetY) override;
     bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count, const Color& color,
-                          int drawMode, float offsetX, float offsetY, bool linearFilter);
+                          int drawMode, float offsetX, float offsetY, bool linearFilter) override;
 
     bool CreateImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image) override;

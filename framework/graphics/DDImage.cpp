@@ -268,9 +268,11 @@ bool DDImage::CreateSurfaceFromBits() {
 }
 
 // --- drawing dispatch ---
-//
-// The 3D renderer has no drawing entry points yet: while it draws the screen, the operations
-// that would go to it draw nothing.
+
+Renderer3D* DDImage::Renderer() const { return mDisplay ? mDisplay->GetRenderer() : nullptr; }
+
+// What the renderer draws from: memory images only (a surface image is one too).
+static MemoryImage* TextureSource(Image* source) { return dynamic_cast<MemoryImage*>(source); }
 
 MemoryImage* DDImage::ReadableSource(Image* source) {
     MemoryImage* const memory = dynamic_cast<MemoryImage*>(source);
@@ -331,14 +333,26 @@ bool DDImage::DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& s
 
 bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
                           int offsetX, int offsetY) {
-    (void)vertices, (void)count, (void)clip, (void)color, (void)drawMode, (void)offsetX, (void)offsetY;
     // Only the 3D renderer fills polygons itself; elsewhere the caller breaks them into spans.
-    return UsesD3D();
+    if (!UsesD3D())
+        return false;
+    if (Renderer3D* const renderer = Renderer(); renderer && count > 0) {
+        const std::unique_ptr<int[][2]> points(new int[size_t(count)][2]);
+        for (int i = 0; i < count; ++i) {
+            points[size_t(i)][0] = vertices[i].mX;
+            points[size_t(i)][1] = vertices[i].mY;
+        }
+        renderer->FillPoly(points.get(), count, &clip, color, drawMode, offsetX, offsetY);
+    }
+    return true;
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer())
+            renderer->FillRect(rect, color, drawMode);
         return;
+    }
     ScanAlphaFlags();
     if (KeptInMemory()) {
         MemoryImage::FillRect(rect, color, drawMode);
@@ -361,8 +375,12 @@ void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color
 
 void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
                            bool antiAliased) {
-    if (UsesD3D())
+    if (UsesD3D()) {
+        // The renderer draws one kind of line: anti-aliased lines are plain ones there.
+        if (Renderer3D* const renderer = Renderer())
+            renderer->DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
+    }
     if (KeptInMemory()) {
         if (antiAliased)
             MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
@@ -431,6 +449,8 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
         if (surfaceSource && surfaceSource->HasSurface() && drawMode == DrawModeNormal && color.IsWhite() &&
             !surfaceSource->HasPartialAlpha())
             DirectDrawBlt(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
+        else if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->Blt(TextureSource(source), float(x), float(y), srcRect, color, drawMode, false);
         return;
     }
     if (!mHasAlpha && !mHasTrans && (!mDisplay || !mDisplay->Is3D() || mDisplay->IsCursorAreaImage(this))) {
@@ -449,8 +469,20 @@ void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const R
                    int drawMode) {
     if (!MarkDrawn(source))
         return;
-    if (!UsesD3D())
+    if (!UsesD3D()) {
         BltRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+        return;
+    }
+    Renderer3D* const renderer = Renderer();
+    MemoryImage* const from = TextureSource(source);
+    if (!renderer || !from)
+        return;
+    const DoubleRect placed(x, y, srcRect.mWidth, srcRect.mHeight);
+    const DoubleRect shown = placed.Intersection(DoubleRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+    if (shown.mWidth == placed.mWidth && shown.mHeight == placed.mHeight)
+        renderer->Blt(from, x, y, srcRect, color, drawMode, true);
+    else if (shown.mWidth != 0 && shown.mHeight != 0)
+        renderer->BltClipF(from, x, y, srcRect, &clip, color, drawMode);
 }
 
 void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
@@ -460,8 +492,11 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
     if (mVideoBackBuffer)
         return;
     ScanAlphaFlags();
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->BltRotated(TextureSource(source), x, y, srcRect, &clip, color, drawMode, centerX, centerY, angle);
         return;
+    }
     MemoryImage* const from = ReadableSource(source);
     if (KeptInMemory()) {
         if (from)
@@ -478,8 +513,11 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
     if (!MarkDrawn(source))
         return;
     ScanAlphaFlags();
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->StretchBlt(destRect, srcRect, TextureSource(source), &clip, color, drawMode, fastStretch, false);
         return;
+    }
     Rect dest;
     DoubleRect part;
     if (!StretchBltSetup(destRect, clip, srcRect, dest, part))
@@ -535,8 +573,12 @@ void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& mat
                              const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
     if (!MarkDrawn(source))
         return;
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->BltTransformed(TextureSource(source), &clip, color, drawMode, srcRect, matrix, linearBlend, x, y,
+                                     true);
         return;
+    }
     MemoryImage* const from = ReadableSource(source);
     if (!from || from->GetWidth() <= 0 || from->GetHeight() <= 0)
         return;
@@ -552,8 +594,14 @@ void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[
                                     bool linearBlend) {
     if (source)
         source->mDrawn = 1;
-    if (UsesD3D() || count <= 0)
+    if (count <= 0)
         return;
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->DrawTrianglesTex(TextureSource(source), triangles, count, color, drawMode, offsetX, offsetY,
+                                       linearBlend);
+        return;
+    }
     // No source draws untextured triangles, as on memory images.
     MemoryImage* const from = ReadableSource(source);
     if (source && !from)
@@ -570,8 +618,11 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
     if (!MarkDrawn(source))
         return;
     ScanAlphaFlags();
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->BltMirror(TextureSource(source), float(x), float(y), srcRect, color, drawMode);
         return;
+    }
     if (drawMode == DrawModeNormal)
         BltNormalMirror(source, x, y, srcRect, color);
     else if (drawMode == DrawModeAdditive)
@@ -581,11 +632,14 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
 
 void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool fastStretch) {
-    (void)fastStretch;  // always the nearest pixel
     if (!MarkDrawn(source))
         return;
-    if (UsesD3D())
+    if (UsesD3D()) {
+        if (Renderer3D* const renderer = Renderer(); renderer && TextureSource(source))
+            renderer->StretchBlt(destRect, srcRect, TextureSource(source), &clip, color, drawMode, fastStretch, true);
         return;
+    }
+    // Off the renderer the mirrored stretch is always the nearest pixel, whatever fastStretch says.
     Rect dest;
     DoubleRect part;
     if (!StretchBltMirrorSetup(destRect, clip, srcRect, dest, part))

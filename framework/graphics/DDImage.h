@@ -21,6 +21,7 @@
 namespace Quor {
 
 class DDInterface;
+class Renderer3D;
 
 class DDImage : public MemoryImage {
 public:
@@ -88,6 +89,8 @@ public:
 
     // The screen image while the 3D renderer draws it.
     bool UsesD3D() const override;
+    // The display's 3D renderer, or null.
+    Renderer3D* Renderer() const;
     static bool Check3D(Image* image);
     // The source as a memory image, or null when it is none or is a surface image whose
     // surface cannot be read back.

@@ -25,7 +25,10 @@ namespace Quor {
 class DDImage;
 class DDInterface;
 class Image;
+class Matrix3;
 class MemoryImage;
+struct Color;
+struct TriVertex;
 
 enum DisplayInitResult {
     RESULT_OK = 0,
@@ -68,7 +71,7 @@ public:
     virtual void On3DTestDone() {}
 };
 
-// The 3D renderer as the display drives it.
+// The 3D renderer as the display drives it and as the screen image draws through it.
 class Renderer3D {
 public:
     virtual ~Renderer3D() = default;
@@ -80,6 +83,30 @@ public:
     virtual void RemoveImageTexture(MemoryImage* image) = 0;
     // Reads an image's pixels back from its texture; false when there is none or it is stale.
     virtual bool RecoverBits(MemoryImage* image) = 0;
+
+    // --- drawing onto the screen; each returns false, drawing nothing, without a scene or a
+    // texture. A null clip means the whole screen.
+    virtual bool Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                     bool linearFilter) = 0;
+    virtual bool BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
+                          const Color& color, int drawMode) = 0;
+    virtual bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color,
+                           int drawMode) = 0;
+    virtual bool StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip,
+                            const Color& color, int drawMode, bool fastStretch, bool mirror) = 0;
+    virtual bool BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
+                            const Color& color, int drawMode, float centerX, float centerY, double angle) = 0;
+    // The matrix acts about the image's centre when aboutCenter is set, else about its corner.
+    virtual bool BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode,
+                                const Rect& srcRect, const Matrix3& matrix, bool linearFilter, float x, float y,
+                                bool aboutCenter) = 0;
+    virtual bool DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) = 0;
+    virtual bool FillRect(const Rect& rect, const Color& color, int drawMode) = 0;
+    virtual bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
+                          int offsetX, int offsetY) = 0;
+    virtual bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count,
+                                  const Color& color, int drawMode, float offsetX, float offsetY,
+                                  bool linearFilter) = 0;
 };
 
 // The 3D hardware test as the display runs it.
@@ -137,6 +164,8 @@ public:
     bool IsReady() const { return mReady; }
     // The 3D hardware test of the last initialisation, or null when none ran.
     const Renderer3DTester* GetTester() const { return mTester.get(); }
+    // Null when this display was made without one.
+    Renderer3D* GetRenderer() const { return mRenderer.get(); }
     bool IsWindowed() const { return mWindowed; }
     bool IsLetterboxed() const { return mLetterbox; }
     const std::string& GetLastError() const { return mLastError; }

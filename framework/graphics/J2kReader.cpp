@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -43,6 +44,88 @@ OPJ_BOOL SeekInPak(OPJ_OFF_T position, void* file)
 }
 
 void IgnoreMessage(const char*, void*) {}
+
+// Every sample of every component is held as a 32-bit int while decoding: 64 M samples (a
+// 4096 x 4096 picture with alpha) is far beyond any picture the game loads.
+constexpr uint64_t kMaxDecodedSamples = uint64_t(4096) * 4096 * 4;
+// The decoder keeps several kilobytes of state per tile and component from the header on.
+constexpr uint64_t kMaxTiles = 4096;
+constexpr uint64_t kMaxTileComponents = 4 * kMaxTiles;
+
+bool ReadAt(PakStream* const file, const uint64_t at, uint8_t* const out, const size_t count)
+{
+    return at <= uint64_t(LONG_MAX) && PakFSeek(file, long(at), SEEK_SET) == 0 &&
+           PakFRead(out, 1, count, file) == count;
+}
+
+uint64_t BigEndian(const uint8_t* const bytes, const int count)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Where the code stream starts: at 0 for a bare one, inside the "jp2c" box of a JP2 file.
+bool FindCodeStream(PakStream* const file, const OPJ_CODEC_FORMAT format, const uint64_t length, uint64_t& start)
+{
+    start = 0;
+    if (format == OPJ_CODEC_J2K)
+        return true;
+    while (start + 8 <= length) {
+        uint8_t box[16];
+        if (!ReadAt(file, start, box, 8))
+            return false;
+        uint64_t size = BigEndian(box, 4);
+        uint64_t header = 8;
+        if (size == 1) {
+            if (!ReadAt(file, start + 8, box + 8, 8))
+                return false;
+            size = BigEndian(box + 8, 8);
+            header = 16;
+        } else if (size == 0) {
+            size = length - start;  // the last box runs to the end of the file
+        }
+        if (std::memcmp(box + 4, "jp2c", 4) == 0) {
+            start += header;
+            return true;
+        }
+        if (size < header || size > length - start)
+            return false;
+        start += size;
+    }
+    return false;
+}
+
+// Reads the image, tile and component counts from the code stream's size marker, so a header
+// that would make the decoder allocate for a huge image or tens of thousands of tiles is
+// refused before the decoder sees it.
+bool SizeWithinCaps(PakStream* const file, const OPJ_CODEC_FORMAT format, const uint64_t length)
+{
+    uint64_t start = 0;
+    uint8_t siz[42];  // SOC, then SIZ up to its component count
+    if (!FindCodeStream(file, format, length, start) || !ReadAt(file, start, siz, sizeof siz) ||
+        std::memcmp(siz, kCodeStreamStart, sizeof kCodeStreamStart) != 0)
+        return false;
+    const uint64_t right = BigEndian(siz + 8, 4);
+    const uint64_t bottom = BigEndian(siz + 12, 4);
+    const uint64_t left = BigEndian(siz + 16, 4);
+    const uint64_t top = BigEndian(siz + 20, 4);
+    const uint64_t tileWidth = BigEndian(siz + 24, 4);
+    const uint64_t tileHeight = BigEndian(siz + 28, 4);
+    const uint64_t tileLeft = BigEndian(siz + 32, 4);
+    const uint64_t tileTop = BigEndian(siz + 36, 4);
+    const uint64_t components = BigEndian(siz + 40, 2);
+    if (right <= left || bottom <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top ||
+        components == 0)
+        return false;
+    const uint64_t width = right - left;
+    const uint64_t height = bottom - top;
+    const uint64_t tiles = ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
+    return width <= uint64_t(kMaxDimension) && height <= uint64_t(kMaxDimension) &&
+           width * height * components <= kMaxDecodedSamples && tiles <= kMaxTiles &&
+           tiles * components <= kMaxTileComponents;
+}
 
 struct CodecDeleter {
     void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
@@ -132,7 +215,7 @@ Image* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
     if (PakFSeek(file, 0, SEEK_END) != 0)
         return nullptr;
     const long length = PakFTell(file);
-    if (length <= 0 || PakFSeek(file, 0, SEEK_SET) != 0)
+    if (length <= 0 || !SizeWithinCaps(file, format, uint64_t(length)) || PakFSeek(file, 0, SEEK_SET) != 0)
         return nullptr;
 
     const std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
@@ -157,11 +240,7 @@ Image* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
     const std::unique_ptr<opj_image_t, ImageDeleter> decoded(header);
     if (!headerRead || decoded == nullptr)
         return nullptr;
-    // Refused before decoding, which would allocate for the whole size: the decoder keeps every
-    // sample of every component as a 32-bit int, so a header within the dimension cap could
-    // still ask for gigabytes. 64 M samples (a 4096 x 4096 picture with alpha) is far beyond
-    // any picture the game loads.
-    constexpr uint64_t kMaxDecodedSamples = uint64_t(4096) * 4096 * 4;
+    // Checked again as the decoder read it, before decoding allocates for the whole size.
     if (decoded->x1 <= decoded->x0 || decoded->y1 <= decoded->y0 ||
         decoded->x1 - decoded->x0 > OPJ_UINT32(kMaxDimension) || decoded->y1 - decoded->y0 > OPJ_UINT32(kMaxDimension) ||
         uint64_t(decoded->x1 - decoded->x0) * (decoded->y1 - decoded->y0) * decoded->numcomps > kMaxDecodedSamples)

@@ -111,6 +111,15 @@ Image* DecodeJpeg(PakStream* const file)
         jpeg_destroy_decompress(&decoder);
         return nullptr;
     }
+    // A file of several scans is decoded through a buffer of every coefficient of the image
+    // (two bytes per sample), which a short hostile header can make gigabytes large. 64 M samples
+    // (a 4096 x 4096 picture of four components) is far beyond any picture the game loads.
+    constexpr uint64_t kMaxMultiScanSamples = uint64_t(4096) * 4096 * 4;
+    if (jpeg_has_multiple_scans(&decoder) &&
+        uint64_t(decoder.image_width) * decoder.image_height * uint64_t(decoder.num_components) > kMaxMultiScanSamples) {
+        jpeg_destroy_decompress(&decoder);
+        return nullptr;
+    }
     if (decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK)
         decoder.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&decoder);

@@ -65,6 +65,7 @@ int PixelFormatToTextureFormat(const plat::TextureLayout& layout);
 
 struct TextureData {
     std::vector<TexturePiece> pieces;  // row after row
+    std::shared_ptr<plat::Palette3D> palette;  // the colours of 8-bit pieces, or null
     int imageWidth = 0;
     int imageHeight = 0;
     int columns = 0;
@@ -72,7 +73,7 @@ struct TextureData {
     int pieceWidth = 64;
     int pieceHeight = 64;
     int changeCount = -1;
-    size_t memorySize = 0;
+    size_t memorySize = 0;  // of the pieces, and 1024 bytes for a palette
     float uScale = 1.0f;
     float vScale = 1.0f;
     int format = 0;

@@ -74,7 +74,7 @@ void DialogButton::Draw(Graphics* g) {
 
 Dialog::Dialog(const int id, const bool modal, const std::string& header, const std::string& lines,
                const std::string& footer, const int buttonMode)
-    : mDialogListener(GetWidgetServices() ? GetWidgetServices()->GetDialogListener() : nullptr),
+    : mDialogListener(nullptr),
       mDialogHeader(header),
       mDialogFooter(footer),
       mDialogLines(lines),
@@ -167,7 +167,7 @@ int Dialog::GetPreferredHeight(const int width) {
 bool Dialog::IsModal() { return mIsModal; }
 
 int Dialog::WaitForResult(const bool autoClose) {
-    WidgetServices* const services = GetWidgetServices();
+    WidgetServices* const services = GetServices();
     if (!services)
         return mResult;
     while (services->LoopStep() && mWidgetManager && mResult == INT_MAX) {
@@ -181,6 +181,9 @@ int Dialog::WaitForResult(const bool autoClose) {
 
 void Dialog::OnAttached(WidgetManager* manager) {
     Widget::OnAttached(manager);
+    // Unless one was given, the dialog reports to the application's listener.
+    if (!mDialogListener && manager->GetServices())
+        mDialogListener = manager->GetServices()->GetDialogListener();
     if (mYesButton)
         manager->AddWidget(mYesButton);
     if (mNoButton)

@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetListeners.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
+#include "platform/Clipboard.h"
 
 namespace Quor {
 
@@ -126,8 +127,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
     auto copySelection = [this] {
         const int from = std::min(mCursorPos, mHilitePos);
         const int to = std::max(mCursorPos, mHilitePos);
-        if (WidgetServices* const services = GetWidgetServices())
-            services->CopyToClipboard(GetShownText().substr(size_t(from), size_t(to - from)));
+        plat::SetClipboardText(GetShownText().substr(size_t(from), size_t(to - from)));
     };
 
     switch (c) {
@@ -143,8 +143,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
         }
         break;
     case CHAR_CTRL_V: {
-        WidgetServices* const services = GetWidgetServices();
-        const std::string clip = services ? services->GetClipboardText() : std::string();
+        const std::string clip = plat::GetClipboardText();
         std::string taken;
         for (const char ch : clip) {
             if (ch == CHAR_RETURN)
@@ -236,7 +235,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
             break;
         default: {
             const unsigned char u = static_cast<unsigned char>(c);
-            const WidgetServices* const services = GetWidgetServices();
+            const WidgetServices* const services = GetServices();
             const int highest = services && services->AllowHighCharacters() ? 255 : 127;
             if (u < 32 || u > highest || !CanTake(c))
                 break;

@@ -3,10 +3,28 @@
 #include <algorithm>
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/SysFont.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetServices.h"
 
 namespace Quor {
+
+WidgetServices* WidgetContainer::GetServices() const {
+    return mWidgetManager ? mWidgetManager->GetServices() : nullptr;
+}
+
+void WidgetContainer::SetCursorKind(const int kind) {
+    if (WidgetServices* const services = GetServices())
+        services->SetCursorKind(kind);
+}
+
+Font* WidgetContainer::MakeSystemFont(const std::string& face, const int points, const int charset) {
+    if (WidgetServices* const services = GetServices())
+        return services->MakeSystemFont(face, points, charset);
+    // Our faces carry every character set, so the set plays no part here.
+    return new SysFont(face, points);
+}
 
 Rect WidgetContainer::GetRect() const { return Rect(mX, mY, mWidth, mHeight); }
 

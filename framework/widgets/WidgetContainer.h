@@ -3,6 +3,7 @@
 #pragma once
 
 #include <list>
+#include <string>
 
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/WidgetFlags.h"
@@ -12,6 +13,8 @@ namespace Quor {
 class Graphics;
 class Widget;
 class WidgetManager;
+class WidgetServices;
+class Font;
 
 class WidgetContainer {
 public:
@@ -63,6 +66,12 @@ public:
 
     const WidgetList& GetChildren() const { return mWidgets; }
     WidgetManager* GetManager() const { return mWidgetManager; }
+    // The application's services of the manager this is attached to, or null.
+    WidgetServices* GetServices() const;
+    // Through the services; nothing happens without them.
+    void SetCursorKind(int kind);
+    // Through the services; without them a system font made here.
+    Font* MakeSystemFont(const std::string& face, int points, int charset);
     WidgetContainer* GetParent() const { return mParent; }
     bool IsDirty() const { return mDirty; }
     void SetDirtyFlag(bool dirty) { mDirty = dirty; }

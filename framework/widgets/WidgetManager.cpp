@@ -2,6 +2,7 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetServices.h"
 
@@ -9,14 +10,15 @@ namespace Quor {
 
 namespace {
 bool Hardware3DOn() {
-    const WidgetServices* const services = GetWidgetServices();
-    return services && services->IsHardware3DOn();
+    const NativeDisplay* const display = GetNativeDisplay();
+    return display && display->Is3D();
 }
 }  // namespace
 
-WidgetManager::WidgetManager(void* application) : mApp(application) { mWidgetManager = this; }
+WidgetManager::WidgetManager(WidgetServices* services) : mServices(services) { mWidgetManager = this; }
 
-WidgetManager::~WidgetManager() = default;
+// Widgets still waiting for deletion go with the tree they were taken from.
+WidgetManager::~WidgetManager() { DeleteDeferredWidgets(); }
 
 void WidgetManager::Resize(const Rect& mouseSourceRect, const Rect& mouseDestRect) {
     mMouseSourceRect = mouseSourceRect;

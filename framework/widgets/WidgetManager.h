@@ -28,8 +28,8 @@ struct ModalLayerInfo {
 
 class WidgetManager : public WidgetContainer {
 public:
-    // application: the owning application object, kept opaque here.
-    explicit WidgetManager(void* application = nullptr);
+    // services: what the widgets need of the application; null in tests and tools.
+    explicit WidgetManager(WidgetServices* services = nullptr);
     ~WidgetManager() override;
 
     void DisableWidget(Widget* widget) override;
@@ -78,11 +78,12 @@ public:
     void QueueOverlay(Widget* widget, int priority);
     void FlushQueuedOverlays(int limitPriority);
 
+    WidgetServices* GetServices() const { return mServices; }
     bool IsKeyDown(int keyCode) const { return keyCode >= 0 && keyCode < 255 && mKeyDown[keyCode]; }
 
     Widget* mDefaultTab = nullptr;
     Graphics* mCurG = nullptr;
-    void* mApp = nullptr;
+    WidgetServices* mServices = nullptr;  // not owned
     Image* mImage = nullptr;
     Widget* mPopupCommandWidget = nullptr;
     std::vector<QueuedOverlay> mOverlayQueue;

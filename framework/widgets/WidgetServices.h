@@ -1,6 +1,7 @@
-// What the widgets need from the application object: deferred deletion, the cursor kind, the
-// clipboard, the system font, the high-character setting and the dialog loop. The application
-// installs itself here; while nothing is installed (tests, tools) the fallbacks below apply.
+// What the widgets need from the application object: the cursor kind, the high-character
+// setting, the system font and the dialog loop. The application hands it to its widget manager;
+// widgets reach it through the manager they are attached to, and while they are detached (or the
+// manager has none: tests, tools) the fallbacks in WidgetContainer apply.
 #pragma once
 
 #include <string>
@@ -15,36 +16,23 @@ class WidgetServices {
 public:
     virtual ~WidgetServices() = default;
 
-    // Deletes the widget once the current dispatch has returned.
-    virtual void DeferDelete(Widget* widget) = 0;
     // 0 pointer, 1 hand, 2 dragging, 3 text.
     virtual void SetCursorKind(int kind) = 0;
-    virtual void CopyToClipboard(const std::string& text) = 0;
-    virtual std::string GetClipboardText() = 0;
     // Whether typed characters 128 to 255 are accepted by edit fields.
     virtual bool AllowHighCharacters() const = 0;
-    // A new system font owned by the caller, or null when none can be made; without services
-    // MakeSystemFont below makes a SysFont itself.
+    // A new system font owned by the caller, or null when none can be made.
     virtual Font* MakeSystemFont(const std::string& face, int points, int charset) = 0;
     virtual DialogListener* GetDialogListener() = 0;
     // One step of the application's loop; false once the program is quitting.
     virtual bool LoopStep() = 0;
     // Removes the dialog from the tree and defers its deletion.
     virtual void CloseDialog(int id) = 0;
-    virtual bool IsHardware3DOn() const = 0;
 };
 
-// The installed services, or null.
-WidgetServices* GetWidgetServices();
-void SetWidgetServices(WidgetServices* services);
-
-// Through the services; without them the widget waits for DeleteDeferredWidgets, which the
-// widget manager runs at the start of each frame update, outside any dispatch.
+// Deletes the widget once the current dispatch has returned: a widget manager deletes what waits
+// at the start of its next frame update (and when it goes). Main thread only.
 void DeferDelete(Widget* widget);
 void DeleteDeferredWidgets();
-
-void SetCursorKind(int kind);
-Font* MakeSystemFont(const std::string& face, int points, int charset);
 
 // The face every control falls back to when it was given no font.
 extern const char* const kSystemFontFace;

@@ -40,7 +40,7 @@ void PlaceholderScreen::DrawOverlay(Quor::Graphics* g)
     g->SetColor(Quor::Color(255, 255, 255, static_cast<int>(mAlpha)));
     if (mPanel)
         g->DrawImage(mPanel, 0, 0);
-    if (FONT_IN_GAME_LABELS) {
+    if (FONT_IN_GAME_LABELS && !mTitleId.empty()) {
         g->SetFont(FONT_IN_GAME_LABELS);
         DrawPanelTitle(g, GetGameServices()->GetStrings().GetString(mTitleId), 35);
     }

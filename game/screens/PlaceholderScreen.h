@@ -14,7 +14,7 @@ class Image;
 
 class PlaceholderScreen : public BasicMenu {
 public:
-    // titleId: string id of the title; close: what the back button does.
+    // titleId: string id of the title (empty: none); close: what the back button does.
     PlaceholderScreen(std::string titleId, std::function<void()> close, Quor::Image* panel);
 
     void OnAttached(Quor::WidgetManager* manager) override;

@@ -5,7 +5,7 @@
 #include "game/shell/ResourceBinding.h"
 
 StoryScreens::StoryScreens(int page)
-    : PlaceholderScreen("LABEL_STORY", [] { GetGameServices()->HideStoryScreens(); }, IMAGE_GAME_STORY_BACK),
+    : PlaceholderScreen("", [] { GetGameServices()->HideStoryScreens(); }, IMAGE_GAME_STORY_BACK),
       mPage(page)
 {
     const int w = IMAGE_GAME_STORY_BACK ? IMAGE_GAME_STORY_BACK->GetWidth() : 0;

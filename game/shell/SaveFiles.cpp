@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "framework/core/Common.h"
 #include "platform/FileSystem.h"
 
@@ -22,6 +24,12 @@ SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<
     return SaveReadStatus::Read;
 }
 
+bool PlatformSaveFiles::MoveAside(const std::string& path)
+{
+    const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
+    return !found.empty() && std::rename(found.c_str(), (found + ".bad").c_str()) == 0;
+}
+
 bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     return plat::ReplaceFileAtomically(path, bytes.data(), bytes.size(), 0600);
@@ -30,7 +38,9 @@ bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<u
 std::string GetSaveFolder()
 {
     // The data folder is kept with Windows separators; the save folder is used as a disk path.
-    return plat::ToNativePath(Quor::GetAppDataPath() + "SaveData/");
+    // Without a data folder (no home) there is none, rather than one where the program stands.
+    const std::string data = Quor::GetAppDataPath();
+    return data.empty() ? std::string() : plat::ToNativePath(data + "SaveData/");
 }
 
 bool SetUpSaveFolder(const std::string& folder)
@@ -53,6 +63,9 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
     case SaveReadStatus::Missing:
         return SaveFileState::Missing;
     case SaveReadStatus::Unreadable:
+        // Nothing of it could be copied: the file itself goes aside, so the next save cannot
+        // overwrite what the player had.
+        (void)store.MoveAside(path);
         return SaveFileState::Damaged;
     case SaveReadStatus::Read:
         break;

@@ -16,6 +16,8 @@ public:
     virtual SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
     // Either the whole new file is in place or the previous one is untouched; false on failure.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+    // Renames the file (of whatever kind) at path to path + ".bad"; false when it could not.
+    virtual bool MoveAside(const std::string& path) = 0;
 };
 
 // Reads with plat::ReadWholeFile and writes with plat::ReplaceFileAtomically (temporary file in
@@ -27,13 +29,15 @@ public:
 
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    bool MoveAside(const std::string& path) override;
 };
 
 // The outcome of reading one save file. Damaged: the file was there but could not be used; the
 // caller has the defaults and shows SaveFileErrorText.
 enum class SaveFileState { Loaded, Missing, Damaged };
 
-// "SaveData/" below the per-user data folder, with a trailing '/'.
+// "SaveData/" below the per-user data folder, with a trailing '/'; empty without a data folder,
+// which SetUpSaveFolder refuses.
 std::string GetSaveFolder();
 // Creates the save folder (every missing folder 0700). False when it cannot be made or written,
 // which the caller reports as "No full access to Data folder, no save game will be available !".
@@ -42,9 +46,9 @@ bool SetUpSaveFolder(const std::string& folder);
 // "Could not read contents of <name>".
 std::string SaveFileErrorText(const std::string& fileName);
 
-// Reads folder + fileName and hands the bytes to parse. When the file is there but cannot be
-// read or parse refuses it, a copy of what was read is kept as "<fileName>.bad" before the next
-// write can replace it, and the result is Damaged. parse must leave its target untouched (or at
+// Reads folder + fileName and hands the bytes to parse. When parse refuses it, a copy of what
+// was read is kept as "<fileName>.bad" before the next write can replace it; a file that is there
+// but cannot be read at all is renamed to "<fileName>.bad". Either way the result is Damaged. parse must leave its target untouched (or at
 // its defaults) when it returns false.
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
                            const std::function<bool(const std::vector<uint8_t>&)>& parse);

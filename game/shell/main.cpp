@@ -5,6 +5,7 @@
 
 #include "framework/core/Common.h"
 #include "framework/core/CrashCatcher.h"
+#include "game/shell/SaveFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -27,7 +28,11 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    Quor::SetAppDataPath(Quor::GetCommonAppDataFolder() + "/" + kCompany + "/" + kProduct + "/");
+    const std::string dataHome = Quor::GetCommonAppDataFolder();
+    if (dataHome.empty())
+        std::fprintf(stderr, "No home folder (HOME is unset and the user has none): settings and saved games are off.\n");
+    else
+        Quor::SetAppDataPath(dataHome + "/" + kCompany + "/" + kProduct + "/");
     const plat::SettingsStore settings(kRegistryKey);
 
     std::printf("Brambleway %s\n", BRAMBLEWAY_VERSION);
@@ -37,7 +42,8 @@ int main(int argc, char** argv)
     std::printf("Program folder:  %s\n", plat::ProgramFolder().c_str());
     std::printf("Settings file:   %s\n", settings.FilePath().c_str());
     std::printf("Data folder:     %s\n", Quor::GetAppDataPath().c_str());
-    std::printf("Save folder:     %sSaveData/\n", Quor::GetAppDataPath().c_str());
+    const std::string saveFolder = GetSaveFolder();
+    std::printf("Save folder:     %s\n", saveFolder.empty() ? "(none: no home folder)" : saveFolder.c_str());
     const std::string runtime = plat::SingleInstance::RuntimeFolder();
     std::printf("Runtime folder:  %s\n", runtime.empty() ? "(none available)" : runtime.c_str());
     return 0;

@@ -13,6 +13,8 @@ namespace BriscaPHX2D {
 class xShape;
 class xMaterial;
 class xClassificationSpace;
+class xQuadTree;
+class xNeighbourGrid;
 
 class BSC_API xCollisionContext {
  public:
@@ -52,6 +54,11 @@ class BSC_API xCollisionContext {
   xArray<xShape*> m_shapes;        // registration order
   xArray<xShape*> m_activeShapes;  // may hold nulls while generating
   xClassificationSpace* m_collisionSpace;  // owned
+  xQuadTree* m_quadTree;                    // the same object, as the tree it is
+  // Finds a shape's neighbours in the tree's order without walking crowded cells; built when a
+  // generation starts and used until a shape moves, comes or goes during it.
+  xNeighbourGrid* m_grid;  // owned
+  bool m_gridCurrent;
   // Work lists of generateContacts, kept to reuse their storage; empty between active shapes.
   xArray<xShape*> m_neighbours;
   xArray<xShape*> m_candidates;

@@ -52,6 +52,10 @@ class BSC_API xShape : public xParagon {
   // Where the broad phase filed the shape: an inclusive cell range and its level.
   void setCSPos(const int position[4], int level);
   void getCSPos(int position[4], int& level) const;
+  // When the broad phase filed the shape in cell k of its range (k = dx + 2 dy from the range's
+  // lowest corner): a count that grows with every filing, so later filings carry larger stamps.
+  uint64_t csStamp(int k) const { return m_csStamps[k & 3]; }
+  void setCSStamp(int k, uint64_t stamp) { m_csStamps[k & 3] = stamp; }
 
   // Set while the shape is already in the result of a running broad-phase query.
   bool isQueried() const { return m_queried != 0; }
@@ -64,14 +68,22 @@ class BSC_API xShape : public xParagon {
   // Whether this is an xPrimitiveShape (or derived from it), known without a dynamic cast.
   bool isPrimitiveShape() const { return m_isPrimitiveShape; }
 
+  // The absolute bounding box widened by a little more than the colliders' rounding, as of the
+  // last updateReachBox (the whole plane before the first). Contact generation skips a pair whose
+  // reach boxes do not meet: no collider could report a contact for it.
+  const Box2& reachBox() const { return m_reachBox; }
+  void updateReachBox();
+
  protected:
   xBody* m_mainBody;  // null for a static shape
   uint8_t m_queried;
   xCollisionCategory* m_category;
   int32_t m_csPos[4];  // min x, min y, max x, max y; (0, 0, -1, -1) when not filed
   int32_t m_csLevel;   // -1 when not filed
+  uint64_t m_csStamps[4] = {0, 0, 0, 0};
   uint64_t m_serial;
   bool m_isPrimitiveShape = false;
+  Box2 m_reachBox{-3.0e38f, -3.0e38f, 3.0e38f, 3.0e38f};
 };
 
 class BSC_API xPrimitiveShape : public xShape {

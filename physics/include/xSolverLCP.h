@@ -11,6 +11,8 @@
 #include "bscMath.h"
 #include "xArray.h"
 
+#include <cstdint>
+
 namespace BriscaPHX2D {
 
 class xBody;
@@ -141,14 +143,15 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
              float dt) override;
   virtual void formAllEquations(xArray<xConstraintSet*>& constraints, xEquationStream& eq, xBodyStream& bs);
 
-  // A row's last change beside its index, the sort key of a pass.
-  struct RowKey {
-    float change;
-    int row;
-  };
-  // The visiting order of a pass over n rows: largest change first, equal changes by row index, a
-  // NaN change as 0. keys is scratch room for n entries.
+  // The sort key of a row with a positive change: the change's bits inverted above the row index,
+  // so that ascending keys mean largest change first and equal changes by index.
+  using RowKey = uint64_t;
+  // The visiting order of a pass over n rows: largest change first, equal changes by row index,
+  // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
+  // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
   static void sortRows(int* order, RowKey* keys, const float* change, int n);
+  // From this many rows with a change on, the radix sort is the faster.
+  static constexpr int kRadixSortRows = 512;
 
   // One row as the passes use it, copied from the equation stream and back.
   struct PackedRow {
@@ -162,8 +165,9 @@ class BSC_API xGaussSouthwell : public xSolverLCP {
 
  protected:
   xArray<int> m_rowsPerConstraint;
-  xArray<RowKey> m_sortKeys;  // scratch of the passes' sort; grows only
+  xArray<RowKey> m_sortKeys;  // scratch of the passes' sort, two keys per row; grows only
   xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
+  xArray<float> m_columnTerms;     // scratch of the passes, two per column; grows only
 };
 
 }  // namespace BriscaPHX2D

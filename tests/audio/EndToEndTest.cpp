@@ -1,5 +1,5 @@
-// An Ogg stream and two effects through the real mixer and SDL's disk audio driver, whose output
-// file holds exactly what a sound card would have played.
+// An Ogg stream and two effects through the real mixer, driven as the sound device drives it:
+// its output holds exactly what a sound card would have played.
 #include "framework/audio/BassMusicInterface.h"
 #include "framework/audio/DSoundManager.h"
 
@@ -8,35 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
 using namespace audiotest;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* const old = std::getenv(name);
-        hadOld_ = old != nullptr;
-        old_ = hadOld_ ? old : "";
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool hadOld_ = false;
-    std::string old_;
-};
 
 struct Levels {
     double leftMean = 0, rightMean = 0, leftRms = 0, rightRms = 0;
@@ -60,16 +36,26 @@ Levels Measure(const std::vector<uint8_t>& pcm, size_t from, size_t to) {
     return l;
 }
 
-TEST(EndToEnd, OggStreamAndTwoEffectsReachTheDiskDriverAtTheirLevels) {
+// The device's callback asks for blocks of 1024 frames; the test asks the same way, for as many
+// frames as it measures, so nothing waits on a real device's pace.
+std::vector<uint8_t> MixLikeTheDevice(ManualMixer& mixer, size_t frames) {
+    std::vector<uint8_t> pcm;
+    for (size_t done = 0; done < frames; done += 1024) {
+        for (const int16_t sample : mixer.Mix(1024))
+            PutLe16(pcm, static_cast<uint16_t>(sample));
+    }
+    return pcm;
+}
+
+TEST(EndToEnd, OggStreamAndTwoEffectsReachTheOutputAtTheirLevels) {
     AudioFolders folders;
-    const std::string output = folders.Files() + "out.raw";
-    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const ScopedEnv file("SDL_DISKAUDIOFILE", output);
+    ManualMixer mixer;
     // 0.1 s of +4000 hard left; 0.2 s at 22050 Hz of 8-bit -4096 hard right.
     ASSERT_TRUE(WriteFile(folders.Files() + "left.wav", MakeWav(1, 44100, 16, ConstantSound16(4000, 4410))));
     ASSERT_TRUE(WriteFile(folders.Files() + "right.wav", MakeWav(1, 22050, 8, std::vector<uint8_t>(4410, 0x70))));
 
     const size_t needFrames = 44100;
+    std::vector<uint8_t> pcm;
     {
         Quor::DSoundManager sound(FakeWindow(), false);
         ASSERT_TRUE(sound.IsInitialized());
@@ -77,22 +63,15 @@ TEST(EndToEnd, OggStreamAndTwoEffectsReachTheDiskDriverAtTheirLevels) {
         ASSERT_TRUE(sound.LoadSound(0, folders.Files() + "left"));
         ASSERT_TRUE(sound.LoadSound(1, folders.Files() + "right"));
         ASSERT_TRUE(music.LoadMusic(1, std::string(BRAMBLEWAY_FIXTURES) + "/audio/tone.ogg"));
-        {
-            // Everything starts in the same callback: the audio thread waits for this lock.
-            const std::lock_guard<std::recursive_mutex> hold(sound.Mixer()->Lock());
-            music.PlayMusic(1, 0, true);
-            Quor::SoundInstance* const left = sound.GetSoundInstance(0);
-            Quor::SoundInstance* const right = sound.GetSoundInstance(1);
-            left->SetPan(-10000);
-            right->SetPan(10000);
-            ASSERT_TRUE(left->Play(false, true));
-            ASSERT_TRUE(right->Play(false, true));
-        }
-        // The disk driver runs at the pace of a real device; wait for about a second of output.
-        for (int i = 0; i < 100 && ReadFile(output).size() < (needFrames + 22050) * 4; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        music.PlayMusic(1, 0, true);
+        Quor::SoundInstance* const left = sound.GetSoundInstance(0);
+        Quor::SoundInstance* const right = sound.GetSoundInstance(1);
+        left->SetPan(-10000);
+        right->SetPan(10000);
+        ASSERT_TRUE(left->Play(false, true));
+        ASSERT_TRUE(right->Play(false, true));
+        pcm = MixLikeTheDevice(mixer, needFrames + 1024);
     }
-    const std::vector<uint8_t> pcm = ReadFile(output);
     size_t start = 0;
     while (start < pcm.size() / 4 && Sample16At(pcm.data(), 2 * start) == 0 && Sample16At(pcm.data(), 2 * start + 1) == 0)
         ++start;

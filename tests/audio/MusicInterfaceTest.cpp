@@ -52,6 +52,13 @@ protected:
         ASSERT_TRUE(WriteFile(song, MakeWav(1, 44100, 16, ConstantSound16(1000, 100))));
         ASSERT_TRUE(music.LoadMusic(1, song));
     }
+    // The stream and module volumes are the library's, process-wide: left as they were found.
+    void TearDown() override {
+        plat::bass::SetConfig(5, streamVolume_);
+        plat::bass::SetConfig(6, moduleVolume_);
+    }
+    const uint32_t streamVolume_ = plat::bass::GetConfig(5);
+    const uint32_t moduleVolume_ = plat::bass::GetConfig(6);
     AudioFolders folders;
     ManualMixer mixer;
     Quor::BassMusicInterface music{nullptr};
@@ -145,6 +152,47 @@ TEST_F(BassMusic, LoadsByExtensionAndKeepsTheFirstTrackOfAnId) {
     EXPECT_EQ(music.FindTrack(2), nullptr);
     music.UnloadAllMusic();
     EXPECT_EQ(music.FindTrack(1), nullptr);
+}
+
+// Chunks of odd size are padded to even ones; the last chunk of a file may lack its pad byte.
+// The walk over the chunks must stay inside the file whatever the sizes say.
+TEST_F(BassMusic, WavChunksOfOddSizeAreWalkedWithinTheFile) {
+    std::vector<uint8_t> oddJunk;
+    PutTag(oddJunk, "junk");
+    PutLe32(oddJunk, 3);
+    oddJunk.insert(oddJunk.end(), {1, 2, 3, 0});
+    std::vector<uint8_t> lastOddChunk;  // "RIFF", size 0, "WAVE", a chunk "junk" of size 1, one byte
+    PutTag(lastOddChunk, "RIFF");
+    PutLe32(lastOddChunk, 0);
+    PutTag(lastOddChunk, "WAVE");
+    PutTag(lastOddChunk, "junk");
+    PutLe32(lastOddChunk, 1);
+    lastOddChunk.push_back(7);
+    std::vector<uint8_t> formatThenOddChunk = MakeWav(1, 44100, 16, {});
+    formatThenOddChunk.resize(36);  // up to the end of "fmt "
+    formatThenOddChunk.insert(formatThenOddChunk.end(), lastOddChunk.begin() + 12, lastOddChunk.end());
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool plays;
+    } cases[] = {
+        {"padded.wav", MakeWav(1, 44100, 16, ConstantSound16(1000, 10), 1, oddJunk), true},
+        {"lastodd.wav", lastOddChunk, false},
+        {"fmtlastodd.wav", formatThenOddChunk, false},
+    };
+    int id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFile(folders.Files() + c.name, c.bytes));
+        EXPECT_EQ(music.LoadMusic(id, folders.Files() + c.name), c.plays);
+        if (c.plays) {
+            music.PlayMusic(id, 0, true);
+            EXPECT_EQ(mixer.Mix(1)[0], 1000);
+            music.StopMusic(id);
+        }
+        ++id;
+    }
 }
 
 TEST(MusicLibraries, AMissingLibraryOrEntryEndsTheProgramWithAMessage) {

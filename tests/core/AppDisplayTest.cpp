@@ -12,7 +12,6 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/widgets/WidgetServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
@@ -157,12 +156,10 @@ TEST_F(DisplayApp, AfterTheDestructorEveryProcessWidePointerIsNull) {
         app.CreateMainWindow();
         EXPECT_EQ(GetApp(), &app);
         EXPECT_EQ(GetNativeDisplay(), app.GetDisplay());
-        EXPECT_NE(GetWidgetServices(), nullptr);
         EXPECT_NE(GetCrashHost(), nullptr);
     }
     EXPECT_EQ(GetApp(), nullptr);
     EXPECT_EQ(GetNativeDisplay(), nullptr);
-    EXPECT_EQ(GetWidgetServices(), nullptr);
     EXPECT_EQ(GetCrashHost(), nullptr);
 }
 

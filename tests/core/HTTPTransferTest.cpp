@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,18 @@ using Quor::HTTPTransfer;
 namespace {
 
 const char kRequest[] = "GET / HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n";
+
+// Threads of this process, as the kernel lists them.
+size_t ThreadCount()
+{
+    size_t count = 0;
+    if (DIR* const tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* const entry = ::readdir(tasks))
+            count += entry->d_name[0] != '.';
+        ::closedir(tasks);
+    }
+    return count;
+}
 
 struct ServerCase {
     const char* name;
@@ -149,12 +162,20 @@ TEST(HTTPTransfer, NewRequestIsNotFinishedByTheOldWorker)
 
 TEST(HTTPTransfer, DestructorEndsARunningWorker)
 {
+    const size_t threadsBefore = ThreadCount();
     LoopbackServer silent("", LoopbackServer::Then::Hold);
     {
         HTTPTransfer transfer;
         transfer.SendRequest(silent.Url(), kRequest);
-    }  // must not leave a thread behind touching a dead object
-    SUCCEED();
+        // The worker is now blocked waiting for an answer that never comes.
+        ASSERT_TRUE(silent.WaitForRequestHead());
+        EXPECT_EQ(ThreadCount(), threadsBefore + 2);  // the server's and the worker
+    }
+    // The worker ended with the object and closed its connection (the server saw the client
+    // close first, not its own wait running out); with the server done no thread is left.
+    EXPECT_TRUE(silent.ClientClosedFirst());
+    EXPECT_EQ(silent.Request(), kRequest);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 
 TEST(HTTPTransfer, SplitsUrls)

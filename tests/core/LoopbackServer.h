@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -42,8 +44,20 @@ public:
 
     uint16_t Port() const { return mPort; }
     std::string Url() const { return "127.0.0.1:" + std::to_string(mPort); }
-    // What the client sent before the server answered (read after the transfer is done).
-    const std::string& Request() const { return mRequest; }
+    // What the client sent before the server answered. Waits for the server to finish first,
+    // since its thread appends to the request until then.
+    const std::string& Request()
+    {
+        if (mThread.joinable())
+            mThread.join();
+        return mRequest;
+    }
+    // Waits (bounded) until the whole request head has arrived; false if it never did.
+    bool WaitForRequestHead()
+    {
+        std::unique_lock<std::mutex> lock(mHeadMutex);
+        return mHeadCondition.wait_for(lock, std::chrono::seconds(5), [this] { return mHeadArrived; });
+    }
     // True when the client closed the connection while the server still held it. Waits for the
     // server to finish, so the answer does not race the server noticing the close.
     bool ClientClosedFirst()
@@ -78,6 +92,11 @@ private:
                 break;
             mRequest.append(buf, static_cast<size_t>(n));
         }
+        {
+            const std::lock_guard<std::mutex> lock(mHeadMutex);
+            mHeadArrived = mRequest.find("\r\n\r\n") != std::string::npos;
+        }
+        mHeadCondition.notify_all();
         // Whatever body followed the head.
         const size_t lengthAt = mRequest.find("Content-Length: ");
         if (lengthAt != std::string::npos) {
@@ -113,5 +132,8 @@ private:
     std::string mRequest;
     std::atomic<bool> mStop{false};
     bool mClientClosedFirst = false;
+    std::mutex mHeadMutex;
+    std::condition_variable mHeadCondition;
+    bool mHeadArrived = false;
     std::thread mThread;
 };

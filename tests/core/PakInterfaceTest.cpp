@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -351,7 +352,11 @@ TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
     for (const auto& c : cases) {
         PakInterface pak;
         ASSERT_TRUE(pak.AddArchive(WriteArchive(folder, "good.pak", good)));
+        const std::map<std::string, PakEntry> before = pak.GetEntries();
         EXPECT_FALSE(pak.AddArchive(WriteArchive(folder, "bad.pak", c.bytes))) << c.what;
+        EXPECT_EQ(pak.GetEntries().size(), before.size()) << c.what;
+        for (const auto& [key, entry] : pak.GetEntries())
+            EXPECT_EQ(before.count(key), 1u) << c.what << ": " << key;
         EXPECT_EQ(ReadFile(pak, "shared.txt"), "good") << c.what;
         EXPECT_EQ(ReadFile(pak, "second.txt"), "<missing>") << c.what;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -103,6 +105,7 @@ TEST(GameOptions, AnUnreadableFileGivesTheDefaults)
     GameOptions options;
     EXPECT_EQ(options.Read(store, kFolder), SaveFileState::Damaged);
     ExpectDefaults(options);
+    EXPECT_EQ(store.movedAside, std::set<std::string>{kPath});
 }
 
 TEST(GameOptions, NothingIsWrittenWhileSavingIsNotAllowed)

@@ -241,6 +241,14 @@ TEST(GameShell, CreditsFromOptionsComeBackToTheOptions)
     EXPECT_TRUE(shell.widgetManager.HasWidget(options));
     EXPECT_NE(options->mFullScreenBox, nullptr);
     EXPECT_EQ(shell.GetOptionsMenu(), options);
+    shell.HideOptionsMenu();
+    shell.Flush();
+
+    // Rolled without an options panel (after the last habitat): back simply closes them.
+    const size_t before = shell.widgetManager.GetChildren().size();
+    shell.ShowCreditsMenu();
+    shell.widgetManager.GetChildren().back()->MouseDown(1, 1, 1);
+    EXPECT_EQ(shell.widgetManager.GetChildren().size(), before);
     shell.Flush();
 }
 

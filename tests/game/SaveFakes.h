@@ -32,7 +32,22 @@ public:
         return true;
     }
 
+    bool MoveAside(const std::string& path) override
+    {
+        const auto it = files.find(path);
+        if (it == files.end() && !unreadable.count(path))
+            return false;
+        if (it != files.end()) {
+            files[path + ".bad"] = it->second;
+            files.erase(path);
+        }
+        unreadable.erase(path);
+        movedAside.insert(path);
+        return true;
+    }
+
     std::map<std::string, std::vector<uint8_t>> files;
+    std::set<std::string> movedAside;
     std::set<std::string> unreadable;
     bool failWrites = false;
     int writes = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ TEST_F(SaveFolder, TheFolderAndTheFilesAreTheUsersOwn)
     const std::string appData = Quor::GetAppDataPath();
     Quor::SetAppDataPath(root + "/appdata");
     EXPECT_EQ(GetSaveFolder(), root + "/appdata/SaveData/");
+    // No data folder (no home): no save folder, never one relative to where the program stands.
+    Quor::SetAppDataPath("");
+    EXPECT_EQ(GetSaveFolder(), "");
+    EXPECT_FALSE(SetUpSaveFolder(GetSaveFolder()));
     Quor::SetAppDataPath(appData);
 }
 
@@ -141,4 +146,53 @@ TEST_F(SaveFolder, AFileFarLargerThanAnySaveIsNotLoaded)
     GameOptions options;
     EXPECT_EQ(options.Read(files, folder), SaveFileState::Damaged);
     EXPECT_EQ(options.musicVolume, 0.5);
+}
+
+// A file that is there but cannot be read is renamed aside before the next save is written, so
+// nothing the player had is overwritten, whatever kind of file it is.
+TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
+{
+    const std::string path = folder + ProfileList::kFileName;
+    const std::string kept = "player data the reader cannot get at";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool keepsContents;
+    } cases[] = {
+        {"mode 000", [&] {
+             ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size(), 0000));
+         }, true},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+        {"over the size cap", [&] {
+             ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size()));
+             ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PlatformSaveFiles::kMaxFileBytes + 1)), 0);
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "mode 000" && ::geteuid() == 0)
+            continue;  // root reads it anyway
+        c.make();
+        struct stat original {};
+        ASSERT_EQ(::lstat(path.c_str(), &original), 0);
+        ProfileList list;
+        EXPECT_EQ(list.ReadProfiles(files, folder, registry), SaveFileState::Damaged);
+        ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
+
+        struct stat aside {};
+        ASSERT_EQ(::lstat((path + ".bad").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_ino, original.st_ino);
+        EXPECT_EQ(aside.st_size, original.st_size);
+        if (c.keepsContents) {
+            ::chmod((path + ".bad").c_str(), 0600);
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(plat::ReadWholeFile(path + ".bad", bytes));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(kept.size())), kept);
+        }
+        EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
+        plat::DeleteTreeNoFollow(path + ".bad");
+        ::unlink((path + ".bad").c_str());
+        ::unlink(path.c_str());
+    }
 }

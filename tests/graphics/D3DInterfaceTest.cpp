@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
+#include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/Device3D.h"
 #include "platform/SettingsStore.h"
@@ -198,6 +200,95 @@ TEST_F(D3DInterfaceTest, BitsComeBackFromTexturesUntilThePixelsChange) {
         EXPECT_EQ(image.mTextureData, nullptr);
     }
     EXPECT_EQ(d3d->TexturedImageCount(), 0u);
+}
+
+// A palette image goes up as its indices with the palette beside them, draws its colours,
+// and its pixels come back through the palette once the image has let go of them.
+TEST_F(D3DInterfaceTest, PaletteImageGoesUpAsIndicesAndComesBackThroughItsPalette) {
+    const int w = 20, h = 12;
+    const uint32_t colours[] = {0xFF102030u, 0x80FF0000u, 0x00000000u, 0xC000FF80u, 0xFFFFFFFFu};
+    std::vector<uint32_t> pixels(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y * w + x)] = colours[(x + 3 * y) % 5];
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), w, h, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    const std::vector<uint8_t> indices(image.GetIndices(), image.GetIndices() + w * h);
+
+    ASSERT_TRUE(d3d->Blt(&image, 5, 3, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    ASSERT_NE(image.mTextureData, nullptr);
+    const TextureData& data = *image.mTextureData;
+    EXPECT_EQ(data.format, Quor::TextureFormatPalette8);
+    ASSERT_EQ(data.pieces.size(), 1u);
+    const Quor::TexturePiece& piece = data.pieces[0];
+    EXPECT_TRUE(piece.texture->GetLayout() == plat::TextureLayout::Palette8());
+    EXPECT_EQ(data.memorySize, size_t(piece.width * piece.height) + 1024);
+    plat::SurfaceLock lock;
+    ASSERT_FALSE(plat::VideoFailed(piece.texture->Lock(plat::kLockReadOnly, lock)));
+    int wrongIndices = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrongIndices += lock.bits[size_t(y) * size_t(lock.pitch) + size_t(x)] != indices[size_t(y * w + x)];
+    piece.texture->Unlock();
+    EXPECT_EQ(wrongIndices, 0);
+
+    // Drawn as the software routine draws the same colours onto opaque black.
+    Quor::MemoryImage source;
+    source.SetBits(pixels.data(), w, h, true);
+    Quor::MemoryImage software;
+    std::vector<uint32_t> black(size_t(w * h), 0xFF000000u);
+    software.SetBits(black.data(), w, h, true);
+    software.Blt(&source, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += !Near(At(5 + x, 3 + y), software.GetBits()[y * w + x], 2);
+    EXPECT_EQ(wrong, 0);
+
+    image.DropBits();
+    ASSERT_FALSE(image.HasBits());
+    ASSERT_FALSE(image.HasPalette());
+    const uint32_t* const back = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(back, back + w * h), pixels);
+}
+
+TEST_F(D3DInterfaceTest, NewPaletteColoursReachTheTexturesKeptFromBefore) {
+    const int w = 8, h = 4;
+    std::vector<uint32_t> pixels(size_t(w * h), 0xFF204060u);
+    pixels[0] = 0xFFFFFFFFu;
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), w, h, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    ASSERT_EQ(image.mTextureData->format, Quor::TextureFormatPalette8);
+    EXPECT_EQ(At(3, 2), 0x204060u);
+    const plat::Texture3D* const kept = image.mTextureData->pieces[0].texture.get();
+
+    // The same layout of indices with another colour behind one of them.
+    uint32_t* const bits = image.GetBits();
+    for (int i = 1; i < w * h; ++i)
+        bits[i] = 0xFF80C000u;
+    image.MarkBitsChanged();
+    ASSERT_TRUE(image.ConvertToPalette());
+    Clear();
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, w, h), Quor::Color::White, Quor::DrawModeNormal, false));
+    EXPECT_EQ(image.mTextureData->pieces[0].texture.get(), kept);
+    EXPECT_EQ(At(3, 2), 0x80C000u);
+}
+
+TEST_F(D3DInterfaceTest, RefusedPaletteSendsPaletteImagesUpAsColoursFromThenOn) {
+    std::vector<uint32_t> pixels(16, 0x80FF0000u);
+    pixels[5] = 0xFF0000FFu;
+    Quor::MemoryImage image;
+    image.SetBits(pixels.data(), 4, 4, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    ASSERT_NE(D3DInterface::gTextureFormats & Quor::TextureFormatPalette8, 0);
+    plat::InjectVideoFault(plat::VideoCall::CreatePalette, plat::video_error::DDERR_OUTOFVIDEOMEMORY);
+    ASSERT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 4, 4), Quor::Color::White, Quor::DrawModeNormal, false));
+    EXPECT_EQ(image.mTextureData->format, Quor::TextureFormatA8R8G8B8);
+    EXPECT_EQ(image.mTextureData->palette, nullptr);
+    EXPECT_EQ(D3DInterface::gTextureFormats & Quor::TextureFormatPalette8, 0);
 }
 
 TEST_F(D3DInterfaceTest, NarrowImageRepeatsItsLastColumnOnce) {
@@ -391,3 +482,93 @@ TEST_F(D3DInterfaceTest, FailedRenderTargetDrawsNothingThatFrame) {
 }
 
 }  // namespace
+
+// Every drawing operation of the screen image, drawn through the renderer and then in software
+// onto the same surface: the two pictures agree within the renderer's rounding. Where the two
+// rasterisers follow different edge rules (a line's end point, the outline of a blit at a float
+// position), the pixels on that outline may differ.
+TEST_F(D3DInterfaceTest, ScreenDrawingThroughTheRendererMatchesSoftware) {
+    Quor::DDImage* const screen = display->GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    // A pattern with partial alpha, kept in 8888 so no texture format rounds it.
+    std::vector<uint32_t> pixels(8 * 8);
+    for (int i = 0; i < 64; ++i)
+        pixels[size_t(i)] = (i % 9 == 0 ? 0x80000000u : 0xFF000000u) | uint32_t(i * 4) << 16 |
+                            uint32_t(255 - i * 3) << 8 | uint32_t((i % 8) * 30);
+    Quor::MemoryImage source;
+    source.SetBits(pixels.data(), 8, 8, true);
+    source.mTextureFlags = Quor::TextureFlagA8R8G8B8;
+    const Quor::Rect whole(0, 0, 8, 8);
+    const Quor::Rect clip(0, 0, 64, 64);
+    const Quor::Color tint(255, 200, 150, 255);
+    const Quor::TriVertex tris[1][3] = {{{0, 0, 0, 0, 0}, {16, 0, 1, 0, 0}, {0, 16, 0, 1, 0}}};
+    Quor::Matrix3 scale;
+    scale.LoadIdentity();
+    scale.m[0][0] = 2.0f;
+    scale.m[1][1] = 2.0f;
+
+    struct Case {
+        const char* label;
+        std::function<void()> draw;
+        int tolerance;
+        Quor::Rect outline;  // pixels on its border may differ; empty: none may
+    };
+    const Quor::Rect none;
+    const Case cases[] = {
+        {"fill", [&] { screen->FillRect(Quor::Rect(3, 4, 10, 6), Quor::Color(200, 100, 50, 128), 0); }, 2, none},
+        {"fill additive", [&] { screen->FillRect(Quor::Rect(3, 4, 10, 6), Quor::Color(200, 100, 50), 1); }, 2, none},
+        {"line", [&] { screen->DrawLine(2, 5, 30, 5, Quor::Color(0, 255, 0), 0); }, 2, Quor::Rect(2, 5, 29, 1)},
+        {"blit", [&] { screen->Blt(&source, 5, 6, whole, Quor::Color::White, 0); }, 2, none},
+        {"blit tinted", [&] { screen->Blt(&source, 5, 6, whole, tint, 0); }, 3, none},
+        {"blit at a float position", [&] { screen->BltF(&source, 5.0f, 6.0f, whole, clip, Quor::Color::White, 0); }, 2,
+         Quor::Rect(5, 6, 8, 8)},
+        {"mirrored", [&] { screen->BltMirror(&source, 5, 6, whole, Quor::Color::White, 0); }, 2, none},
+        {"rotated", [&] { screen->BltRotated(&source, 10, 10, whole, clip, Quor::Color::White, 0, 0.0, 4, 4); }, 2,
+         Quor::Rect(10, 10, 8, 8)},
+        {"stretched",
+         [&] { screen->StretchBlt(&source, Quor::Rect(4, 4, 16, 16), whole, clip, Quor::Color::White, 0, true); }, 2,
+         none},
+        {"transformed",
+         [&] { screen->BltTransformed(&source, 20, 20, scale, clip, Quor::Color::White, 0, whole, false); }, 2, none},
+        {"triangles",
+         [&] { screen->DrawTexturedTriangles(&source, tris, 1, clip, Quor::Color::White, 0, 4, 4, false); }, 2, none},
+    };
+    auto onOutline = [](const Quor::Rect& r, int x, int y) {
+        const bool inside = x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+        return inside && (x == r.mX || x == r.mX + r.mWidth - 1 || y == r.mY || y == r.mY + r.mHeight - 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<uint32_t> drawn[2];
+        for (const bool through3D : {true, false}) {
+            display->Set3D(through3D);
+            ASSERT_EQ(screen->UsesD3D(), through3D);
+            Clear();
+            c.draw();
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    drawn[through3D ? 0 : 1].push_back(At(x, y));
+        }
+        display->Set3D(true);
+        int differ = 0, lit = 0;
+        for (size_t i = 0; i < drawn[0].size(); ++i) {
+            if (!onOutline(c.outline, int(i % 40), int(i / 40)))
+                differ += !Near(drawn[0][i], drawn[1][i], c.tolerance);
+            lit += drawn[1][i] != 0;
+        }
+        EXPECT_GT(lit, 0) << "software drew nothing";
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A polygon goes to the renderer whole; in software the drawing context breaks it into spans.
+TEST_F(D3DInterfaceTest, ScreenPolygonGoesToTheRenderer) {
+    Quor::DDImage* const screen = display->GetScreenImage();
+    const Quor::Point square[4] = {{2, 2}, {10, 2}, {10, 10}, {2, 10}};
+    EXPECT_TRUE(screen->FillPolygon(square, 4, Quor::Rect(0, 0, 64, 64), Quor::Color(0, 0, 255), 0, 0, 0));
+    EXPECT_TRUE(Near(At(5, 5), 0x0000FF, 2));
+    EXPECT_EQ(At(12, 12), 0u);
+    display->Set3D(false);
+    EXPECT_FALSE(screen->FillPolygon(square, 4, Quor::Rect(0, 0, 64, 64), Quor::Color(0, 0, 255), 0, 0, 0));
+    display->Set3D(true);
+}

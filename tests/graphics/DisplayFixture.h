@@ -11,6 +11,7 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Matrix3.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoFaults.h"
 #include "platform/VideoWindow.h"
@@ -36,10 +37,47 @@ public:
     std::string GetLastError() const override { return lastError; }
     void RemoveImageTexture(Quor::MemoryImage*) override {}
     bool RecoverBits(Quor::MemoryImage*) override { return false; }
+    // The screen's drawing is only counted here; the real renderer's tests check what it draws.
+    bool Blt(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int, bool) override {
+        return Drew();
+    }
+    bool BltClipF(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Rect*, const Quor::Color&,
+                  int) override {
+        return Drew();
+    }
+    bool BltMirror(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int) override {
+        return Drew();
+    }
+    bool StretchBlt(const Quor::Rect&, const Quor::Rect&, Quor::MemoryImage*, const Quor::Rect*, const Quor::Color&,
+                    int, bool, bool) override {
+        return Drew();
+    }
+    bool BltRotated(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Rect*, const Quor::Color&, int,
+                    float, float, double) override {
+        return Drew();
+    }
+    bool BltTransformed(Quor::MemoryImage*, const Quor::Rect*, const Quor::Color&, int, const Quor::Rect&,
+                        const Quor::Matrix3&, bool, float, float, bool) override {
+        return Drew();
+    }
+    bool DrawLine(double, double, double, double, const Quor::Color&, int) override { return Drew(); }
+    bool FillRect(const Quor::Rect&, const Quor::Color&, int) override { return Drew(); }
+    bool FillPoly(const int (*)[2], int, const Quor::Rect*, const Quor::Color&, int, int, int) override {
+        return Drew();
+    }
+    bool DrawTrianglesTex(Quor::MemoryImage*, const Quor::TriVertex (*)[3], int, const Quor::Color&, int, float,
+                          float, bool) override {
+        return Drew();
+    }
+    bool Drew() {
+        ++draws;
+        return true;
+    }
 
     bool attachOk = true;
     std::string lastError;
     int frames = 0;
+    int draws = 0;
 };
 
 class DisplayTest : public ::testing::Test {

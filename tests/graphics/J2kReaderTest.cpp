@@ -189,6 +189,14 @@ TEST_F(J2kReader, BrokenFilesGiveNull)
         tooManySamples[offset + 3] = 0x00;
     }
     cases.push_back({"more samples than the decoder may hold", tooManySamples});
+    // 256 x 160 in tiles of one pixel: a small image, but 40,960 tiles of decoder state.
+    Bytes manyTiles = kHandMadeCodeStream;
+    manyTiles[10] = 0x01;  // width 0x100
+    manyTiles[11] = 0x00;
+    manyTiles[15] = 0xA0;  // height 0xA0
+    manyTiles[27] = 0x01;  // tile width 1, tile height 1
+    manyTiles[31] = 0x01;
+    cases.push_back({"tens of thousands of tiles", manyTiles});
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         WriteFile(folder.path() + "a.j2k", test.bytes);

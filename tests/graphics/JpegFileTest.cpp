@@ -15,7 +15,8 @@ using namespace imagetest;
 namespace {
 
 // A flat JPEG of any colour space written with libjpeg directly (flat blocks survive coding).
-void WriteFlatJpeg(const std::string& path, const J_COLOR_SPACE space, const Bytes& pixel, const int size)
+void WriteFlatJpeg(const std::string& path, const J_COLOR_SPACE space, const Bytes& pixel, const int size,
+                   const bool progressive = false)
 {
     FILE* const file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -30,6 +31,8 @@ void WriteFlatJpeg(const std::string& path, const J_COLOR_SPACE space, const Byt
     encoder.in_color_space = space;
     jpeg_set_defaults(&encoder);
     jpeg_set_quality(&encoder, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
     Bytes row;
     for (int x = 0; x < size; ++x)
@@ -143,4 +146,28 @@ TEST(JpegFile, BrokenFilesGiveNullAndCutFilesNoCrash)
     WriteFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
     EXPECT_EQ(ImagePtr(ImageLib::ReadJPEG(path)), nullptr);
     EXPECT_FALSE(ImageLib::SaveJPEG(folder.path() + "no/such/folder/a.jpg", *MakeImage(1, 1, {0})));
+}
+
+// A file of several scans is decoded through a buffer of the whole image's coefficients; a short
+// header that declares a huge one is refused before that buffer is made.
+TEST(JpegFile, AProgressiveFileDeclaringAHugeImageIsRefusedBeforeDecoding)
+{
+    const ScratchFolder folder;
+    const std::string path = folder.path() + "p.jpg";
+    WriteFlatJpeg(path, JCS_RGB, {0x20, 0x80, 0xC0}, 16, true);
+    Bytes file = ReadFile(path);
+    const ImagePtr small(ImageLib::ReadJPEG(path));
+    ASSERT_NE(small, nullptr);
+    ExpectNear(small->GetBits()[0], 0xFF2080C0, 2);
+
+    size_t frame = 0;
+    while (frame + 9 < file.size() && !(file[frame] == 0xFF && file[frame + 1] == 0xC2))
+        ++frame;
+    ASSERT_LT(frame + 9, file.size());
+    for (const size_t at : {frame + 5, frame + 7}) {  // height, then width: 16384 each
+        file[at] = 0x40;
+        file[at + 1] = 0x00;
+    }
+    WriteFile(path, file);
+    EXPECT_EQ(ImagePtr(ImageLib::ReadJPEG(path)), nullptr);
 }

@@ -246,6 +246,28 @@ TEST(xCollisionContext, NotificationsMayChangeTheActiveList) {
   EXPECT_EQ(scene.contacts()[1].body, resting->getMainBody());
 }
 
+// A handler that moves a body during generation: the shapes queried afterwards meet the moved
+// shape where it now is, within the same generation.
+xBody* g_carried = nullptr;
+TEST(xCollisionContext, AShapeMovedByAHandlerMeetsItsNewNeighboursInTheSameGeneration) {
+  Scene scene;
+  Recorder mover;
+  mover.onHit = [](xShape*, xShape*) {
+    if (g_carried != nullptr) g_carried->setAbsPlacement(Vec3(300.5f, 0, 0));
+    g_carried = nullptr;
+  };
+  scene.dynamic(Circle(1), Vec3(0, 0, 0), &mover);
+  scene.dynamic(Circle(1), Vec3(1.5f, 0, 0));
+  xShape* const carried = scene.dynamic(Circle(1), Vec3(-300, 0, 0));
+  xShape* const waiting = scene.dynamic(Circle(1), Vec3(300, 0, 0));  // queried after the move
+  g_carried = carried->getMainBody();
+  scene.generate();
+  ASSERT_EQ(g_carried, nullptr);
+  ASSERT_EQ(scene.contacts().size(), 2);
+  EXPECT_EQ(scene.contacts()[1].body, waiting->getMainBody());
+  EXPECT_EQ(scene.contacts()[1].otherBody, carried->getMainBody());
+}
+
 TEST(xCollisionContext, ShapesBeyondTheTreesBoundsStillMeet) {
   Scene scene;
   scene.dynamic(Circle(1), Vec3(20000, 300, 0));

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 using namespace BriscaPHX2D;
@@ -235,9 +237,37 @@ TEST(xGaussSouthwell, RowsAreVisitedByLargestChangeThenByIndex) {
   const float change[] = {0.5f, NAN, 2.0f, 0.0f, 0.5f, INFINITY, 0.0f, 1e-30f};
   const int n = 8;
   int order[n];
-  xGaussSouthwell::RowKey keys[n];
+  xGaussSouthwell::RowKey keys[2 * n];
   xGaussSouthwell::sortRows(order, keys, change, n);
   EXPECT_EQ(std::vector<int>(order, order + n), (std::vector<int>{5, 2, 0, 4, 7, 1, 3, 6}));
+}
+
+// Many rows take the radix sort; it must give the order of a stable sort on the change, largest
+// first, with every row that has no positive change (0, -0, negative, NaN) after them by index.
+TEST(xGaussSouthwell, ManyRowsAreVisitedInTheOrderOfAStableSortOnTheirChange) {
+  std::mt19937 random(1217);
+  std::uniform_real_distribution<float> spread(-30.0f, 30.0f);
+  std::uniform_int_distribution<int> pick(0, 9);
+  // A few values taken again and again give many equal changes.
+  const float repeated[] = {0.5f, 1e-30f, 1e-45f, 3.0e38f, INFINITY, 0.0f, -0.0f, NAN, -2.0f, 7.25f};
+  for (const int n : {300, 2000, 9000}) {
+    for (const bool fewValues : {false, true}) {
+      std::vector<float> change(n);
+      for (float& c : change) {
+        const int k = pick(random);
+        c = fewValues || k < 3 ? repeated[pick(random)] : std::exp2(spread(random)) * (k == 3 ? -1.0f : 1.0f);
+      }
+      std::vector<int> expected(n);
+      for (int r = 0; r < n; ++r) expected[r] = r;
+      const auto rank = [&change](int r) { return change[r] > 0.0f ? change[r] : -1.0f; };
+      std::stable_sort(expected.begin(), expected.end(), [&rank](int a, int b) { return rank(a) > rank(b); });
+
+      std::vector<int> order(n, -1);
+      std::vector<xGaussSouthwell::RowKey> keys(2 * n);
+      xGaussSouthwell::sortRows(order.data(), keys.data(), change.data(), n);
+      EXPECT_EQ(order, expected) << n << " rows" << (fewValues ? " of few values" : "");
+    }
+  }
 }
 
 TEST(xMatrixAndVector, StorageGrowsOnlyWhenNeeded) {

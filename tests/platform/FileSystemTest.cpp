@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <string>
 
+#include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
 #include "tests/platform/TempFolder.h"
 
 namespace {
@@ -97,4 +102,54 @@ TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)
     EXPECT_EQ(plat::FileModifiedTime(file), static_cast<int64_t>(st.st_mtime));
     EXPECT_EQ(plat::FileModifiedTime(dir.path() + "stamp.TXT"), static_cast<int64_t>(st.st_mtime));
     EXPECT_EQ(plat::FileModifiedTime(dir.path() + "none.txt"), 0);
+}
+
+namespace {
+
+// In a child process, since it changes the environment (and for the second part, the user).
+void ExitWithHomesWithoutHomeVariable(const bool asUnknownUser)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        ::unsetenv(variable);
+    std::string home;
+    if (asUnknownUser) {
+        uid_t unknown = 54321;
+        while (::getpwuid(unknown) != nullptr)
+            ++unknown;
+        if (::setuid(unknown) != 0)
+            std::exit(10);
+    } else if (const passwd* const entry = ::getpwuid(::getuid())) {
+        home = entry->pw_dir;
+    }
+    for (const char* value : {"unset", ""}) {
+        if (value[0] == '\0')
+            ::setenv("HOME", "", 1);
+        const bool ok = home.empty()
+            ? plat::ConfigHome().empty() && plat::DataHome().empty() && plat::CacheHome().empty()
+            : plat::ConfigHome() == home + "/.config/" && plat::DataHome() == home + "/.local/share/" &&
+                  plat::CacheHome() == home + "/.cache/";
+        if (!ok)
+            std::exit(11);
+    }
+    if (home.empty()) {
+        // Nothing lands where the program stands: no settings, no runtime folder.
+        char pattern[] = "/tmp/bw_nohome_XXXXXX";
+        if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0)
+            std::exit(12);
+        plat::SettingsStore settings("Lanternbay\\BWEN");
+        const bool nothing = settings.FilePath().empty() && !settings.WriteNumber("", "MusicVolume", 85) &&
+                             plat::SingleInstance::RuntimeFolder().empty() && ::rmdir(pattern) == 0;
+        std::exit(nothing ? 0 : 13);
+    }
+    std::exit(0);
+}
+
+}  // namespace
+
+TEST(FileSystem, WithoutHomeVariableTheUserDatabaseHomeOrNoneButNeverASharedFolder)
+{
+    EXPECT_EXIT(ExitWithHomesWithoutHomeVariable(false), ::testing::ExitedWithCode(0), "");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a user without a home needs root to become";
+    EXPECT_EXIT(ExitWithHomesWithoutHomeVariable(true), ::testing::ExitedWithCode(0), "");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -114,15 +116,53 @@ TEST(SettingsStore, FailedWriteReportsFailureAndKeepsTheFile)
     plat::SettingsStore blocked(kKey, dir.path() + "blocked/settings");
     EXPECT_FALSE(blocked.WriteNumber("", "MusicVolume", 85));
 
-    // A file too large to be settings is never replaced by a write.
+    // A file too large to be settings is never overwritten: the next write keeps it aside
+    // once and starts afresh, so settings can be saved again.
     plat::SettingsStore store(kKey, dir.path());
     ASSERT_TRUE(store.WriteNumber("", "MusicVolume", 85));
     const std::string huge(2 << 20, '#');
     std::ofstream(store.FilePath(), std::ios::binary) << huge;
-    EXPECT_FALSE(store.WriteNumber("", "SfxVolume", 50));
+    uint32_t number = 0;
+    EXPECT_FALSE(store.ReadNumber("", "MusicVolume", number));
+    EXPECT_TRUE(store.WriteNumber("", "SfxVolume", 50));
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::ReadWholeFile(store.FilePath(), bytes));
+    ASSERT_TRUE(plat::ReadWholeFile(store.FilePath() + ".bad", bytes));
     EXPECT_EQ(bytes.size(), huge.size());
+    EXPECT_TRUE(store.ReadNumber("", "SfxVolume", number));
+    EXPECT_EQ(number, 50u);
+    EXPECT_FALSE(store.ReadNumber("", "MusicVolume", number));
+}
+
+// Anything but a plain file stands where the settings file should be: it is neither moved nor
+// replaced, and writes fail.
+TEST(SettingsStore, ANonPlainFileIsLeftAlone)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    const std::string huge(2 << 20, '#');
+    std::ofstream(dir.path() + "huge", std::ios::binary) << huge;
+    const struct {
+        const char* what;
+        int (*make)(const std::string& target, const std::string& path);
+    } cases[] = {
+        {"a FIFO", [](const std::string&, const std::string& path) { return ::mkfifo(path.c_str(), 0600); }},
+        {"a link to a file too large", [](const std::string& target, const std::string& path) {
+             return ::symlink(target.c_str(), path.c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.make(dir.path() + "huge", store.FilePath()), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(store.FilePath().c_str(), &before), 0);
+        EXPECT_FALSE(store.WriteNumber("", "MusicVolume", 85));
+        struct stat after {};
+        ASSERT_EQ(::lstat(store.FilePath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(plat::FileExists(store.FilePath() + ".bad"));
+        ::unlink(store.FilePath().c_str());
+    }
 }
 
 TEST(SettingsStore, KeyAndNamesNeverBecomePaths)

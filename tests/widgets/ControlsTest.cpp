@@ -29,7 +29,7 @@ protected:
     // Widgets and listeners are locals of each test, so each test takes its widgets out of
     // the tree before they go.
     FakeServices mServices;
-    std::unique_ptr<WidgetManager> mManager = MakeManager();
+    std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
 };
 
 TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverIt) {
@@ -102,6 +102,7 @@ TEST_F(ControlsTest, FrameButtonDrawsBevelAndLabelInTheSystemFont) {
     RecordingImage screen(800, 600);
     Graphics g(&screen);
     ButtonWidget button(1, nullptr);
+    mManager->AddWidget(&button);  // fonts come from the services of the manager it is in
     button.Resize(0, 0, 60, 20);
     button.Draw(&g);
     EXPECT_TRUE(mServices.mFontsMade.empty()) << "an empty label needs no font";
@@ -123,6 +124,7 @@ TEST_F(ControlsTest, FrameButtonDrawsBevelAndLabelInTheSystemFont) {
     button.Draw(&g);
     EXPECT_EQ(text[1].x, 25);
     EXPECT_EQ(text[1].y, 15);
+    mManager->RemoveAllWidgets();
 }
 
 TEST_F(ControlsTest, CheckboxToggles) {
@@ -291,6 +293,7 @@ TEST_F(ListTest, SortPadsKeysAndReordersEveryColumn) {
 TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
     // The system font stands in; its height is 14.
     ListWidget list(1, nullptr, nullptr);
+    mManager->AddWidget(&list);
     EXPECT_EQ(list.mItemHeight, -1);
     list.Resize(0, 0, 100, 8 + 14 * 5);
     EXPECT_DOUBLE_EQ(list.mPageSize, 5.0);
@@ -299,6 +302,7 @@ TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
     EXPECT_EQ(list.GetFittingHeight(), 14 * 10 + 8);
     list.MouseMove(10, 4 + 14 * 2 + 1);
     EXPECT_EQ(list.mHiliteIdx, 2);
+    mManager->RemoveAllWidgets();
 
     struct FlatFont : FakeFont {
         FlatFont() { mHeight = 0; }
@@ -310,11 +314,9 @@ TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
     flatList.MouseMove(10, 4);
     EXPECT_EQ(flatList.mHiliteIdx, 0);
 
-    SetWidgetServices(nullptr);  // a real system font, whatever its height: never a page of 0 or less
-    ListWidget bare(3, nullptr, nullptr);
+    ListWidget bare(3, nullptr, nullptr);  // detached: a real system font, whatever its height
     bare.Resize(0, 0, 100, 100);
-    EXPECT_GT(bare.mPageSize, 0.0);
-    SetWidgetServices(&mServices);
+    EXPECT_GT(bare.mPageSize, 0.0) << "never a page of 0 or less";
 }
 
 TEST_F(ListTest, TopRowsHiliteTheFirstLineAndScrollBarScrollsColumns) {

@@ -22,7 +22,7 @@ protected:
     void SetUp() override { mServices.mDialogListener = &mListener; }
     FakeServices mServices;
     DialogLog mListener;
-    std::unique_ptr<WidgetManager> mManager = MakeManager();
+    std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
 };
 
 TEST_F(DialogTest, PreferredHeights) {
@@ -43,7 +43,9 @@ TEST_F(DialogTest, PreferredHeights) {
     };
     for (const Case& c : cases) {
         Dialog dialog(1, true, c.header, "", c.footer, c.mode);
+        mManager->AddWidget(&dialog);  // fonts come from the services of the manager it is in
         EXPECT_EQ(dialog.GetPreferredHeight(400), c.height) << c.mode << c.header << c.footer;
+        mManager->RemoveWidget(&dialog);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetListeners.h"
+#include "platform/Clipboard.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
 namespace Quor::test {
@@ -10,8 +11,8 @@ namespace {
 class EditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mEdit.Resize(0, 0, 200, 20);
         mManager->AddWidget(&mEdit);
+        mEdit.Resize(0, 0, 200, 20);
         mManager->SetFocus(&mEdit);
     }
     void TearDown() override { mManager->RemoveAllWidgets(); }
@@ -48,7 +49,7 @@ protected:
     }
 
     FakeServices mServices;
-    std::unique_ptr<WidgetManager> mManager = MakeManager();
+    std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
     EditWidget mEdit{0, nullptr};
 };
 
@@ -92,19 +93,19 @@ TEST_F(EditTest, EditingRunsAndUndo) {
 TEST_F(EditTest, ClipboardCopyCutAndPaste) {
     Run("hello{HOME}{+S}{R}{R}{-S}^X");
     EXPECT_EQ(mEdit.mString, "llo");
-    EXPECT_EQ(mServices.mClipboard, "he");
+    EXPECT_EQ(plat::GetClipboardText(), "he");
     Run("{END}^V");
     EXPECT_EQ(mEdit.mString, "llohe");
     Run("^Z");
     EXPECT_EQ(mEdit.mString, "llo");
 
-    mServices.mClipboard = "ab\r\ncd";
+    ASSERT_TRUE(plat::SetClipboardText("ab\r\ncd"));
     Run("{END}^V");
     EXPECT_EQ(mEdit.mString, "lloab") << "paste stops at the carriage return";
 
     mEdit.SetText("", true);
     mEdit.mMaxChars = 5;
-    mServices.mClipboard = "1234567";
+    ASSERT_TRUE(plat::SetClipboardText("1234567"));
     Run("^V");
     EXPECT_EQ(mEdit.mString, "12345");
 }
@@ -112,7 +113,7 @@ TEST_F(EditTest, ClipboardCopyCutAndPaste) {
 TEST_F(EditTest, PasswordFieldCopiesItsMask) {
     mEdit.mPasswordChar = '*';
     Run("secret{+S}{HOME}{-S}^C");
-    EXPECT_EQ(mServices.mClipboard, "******");
+    EXPECT_EQ(plat::GetClipboardText(), "******");
     EXPECT_EQ(mEdit.mString, "secret");
 }
 

@@ -28,7 +28,10 @@ public:
         for (const char* line : {"delta", "alpha", "echo", "bravo", "charlie", "foxtrot"})
             mList.AddLine(line, true);
     }
-    ~OptionsScreen() override { RemoveAllWidgets(); }
+    ~OptionsScreen() override {
+        RemoveAllWidgets();
+        events.push_back("deleted");
+    }
 
     void OnButtonClick(const int id) override {
         events.push_back("click " + std::to_string(id));
@@ -51,7 +54,7 @@ public:
 
 TEST(EndToEnd, MouseAndKeysDriveASmallScreen) {
     FakeServices services;
-    WidgetManager manager;
+    WidgetManager manager{&services};
     // The window is twice the widget space.
     manager.Resize(Rect(0, 0, 1600, 1200), Rect(0, 0, 800, 600));
     RecordingImage screenImage(800, 600);
@@ -110,9 +113,8 @@ TEST(EndToEnd, MouseAndKeysDriveASmallScreen) {
     EXPECT_EQ(*events, (std::vector<std::string>{"name Ana", "sound on", "click 2"}));
     EXPECT_TRUE(manager.mWidgets.empty());
     EXPECT_EQ(manager.mFocusWidget, nullptr);
-    ASSERT_EQ(services.mDeferred.size(), 1u);
-    services.DeleteDeferred();
     manager.RunFrameUpdate();
+    EXPECT_EQ(events->back(), "deleted") << "deleted by the next frame update";
     manager.MouseMove(10, 10);
 }
 

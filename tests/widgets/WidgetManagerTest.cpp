@@ -18,7 +18,7 @@ protected:
 
     FakeServices mServices;
     std::vector<std::string> mLog;
-    std::unique_ptr<WidgetManager> mManager = MakeManager();
+    std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
     std::vector<std::unique_ptr<ProbeWidget>> mWidgets;
 };
 
@@ -210,11 +210,10 @@ TEST_F(ManagerTest, WidgetDeletedFromItsOwnClickLivesUntilTheDispatchReturns) {
     mManager->MouseMove(10, 10);
     mManager->MouseDown(10, 10, 1);
     mManager->MouseUp(10, 10, 1);
-    ASSERT_EQ(mServices.mDeferred.size(), 1u);
     EXPECT_EQ(mManager->mOverWidget, nullptr);
     EXPECT_EQ(mManager->mLastDownWidget, nullptr);
-    mServices.DeleteDeferred();
     EXPECT_EQ(mLog.back(), "doomed:still here");
+    mManager->RunFrameUpdate();
     mManager->MouseMove(20, 20);  // the manager holds no reference to it
 }
 

@@ -56,15 +56,7 @@ struct MadeFont {
 
 class FakeServices : public WidgetServices {
 public:
-    FakeServices() { SetWidgetServices(this); }
-    ~FakeServices() override {
-        DeleteDeferred();
-        SetWidgetServices(nullptr);
-    }
-    void DeferDelete(Widget* widget) override { mDeferred.push_back(widget); }
     void SetCursorKind(const int kind) override { mCursorKinds.push_back(kind); }
-    void CopyToClipboard(const std::string& text) override { mClipboard = text; }
-    std::string GetClipboardText() override { return mClipboard; }
     bool AllowHighCharacters() const override { return mAllowHigh; }
     Font* MakeSystemFont(const std::string& face, const int points, const int charset) override {
         mFontsMade.push_back({face, points, charset});
@@ -73,17 +65,8 @@ public:
     DialogListener* GetDialogListener() override { return mDialogListener; }
     bool LoopStep() override { return mLoopStep ? mLoopStep() : false; }
     void CloseDialog(const int id) override { mClosed.push_back(id); }
-    bool IsHardware3DOn() const override { return false; }
 
-    void DeleteDeferred() {
-        for (Widget* widget : mDeferred)
-            delete widget;
-        mDeferred.clear();
-    }
-
-    std::vector<Widget*> mDeferred;
     std::vector<int> mCursorKinds;
-    std::string mClipboard;
     bool mAllowHigh = true;
     std::vector<MadeFont> mFontsMade;
     std::vector<DrawnText>* mTextLog = nullptr;
@@ -180,8 +163,8 @@ public:
 };
 
 // A manager sized 800 x 600 with one-to-one mouse mapping.
-inline std::unique_ptr<WidgetManager> MakeManager() {
-    auto manager = std::make_unique<WidgetManager>();
+inline std::unique_ptr<WidgetManager> MakeManager(WidgetServices* services = nullptr) {
+    auto manager = std::make_unique<WidgetManager>(services);
     manager->Resize(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
     return manager;
 }
