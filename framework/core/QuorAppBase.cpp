@@ -527,12 +527,12 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
 }
 
 Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
-    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true, maskColor));
-    if (!file)
+    const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
+    if (!file || !file->GetBits())
         return nullptr;
     DDImage* const image = new DDImage(mDisplay.get());
     image->mFilePath = path;
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), scanAlphaNow);
+    image->TakeBits(*file, scanAlphaNow);
     return image;
 }
 

@@ -162,10 +162,10 @@ public:
     void PresentPendingCursor();
 
     bool IsReady() const { return mReady; }
-    // The 3D hardware test of the last initialisation, or null when none ran.
-    const Renderer3DTester* GetTester() const { return mTester.get(); }
     // Null when this display was made without one.
     Renderer3D* GetRenderer() const { return mRenderer.get(); }
+    // The 3D hardware test of the last initialisation, or null when none ran.
+    const Renderer3DTester* GetTester() const { return mTester.get(); }
     bool IsWindowed() const { return mWindowed; }
     bool IsLetterboxed() const { return mLetterbox; }
     const std::string& GetLastError() const { return mLastError; }
