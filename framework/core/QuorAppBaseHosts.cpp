@@ -6,6 +6,7 @@
 
 namespace Quor {
 
+// The widget services go to the widget manager's constructor; only the crash host is process-wide.
 void AppHostAdapters::Install() {
     SetCrashHost(this);
 }
