@@ -528,7 +528,7 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
 
 Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
     const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
-    if (!file)
+    if (!file || !file->GetBits())
         return nullptr;
     DDImage* const image = new DDImage(mDisplay.get());
     image->mFilePath = path;

@@ -38,6 +38,12 @@ void QuorAppBase::DestroyMainWindow() {
         return;
     mEventPump->SetMainWindow(0);
     mEventPump->KillTimer();
+    // The display lets go of the window before it goes: its clean-up still talks to it.
+    if (mDisplay) {
+        mWidgetManager->mImage = nullptr;
+        FreeImageNativeCaches();
+        mDisplay->Cleanup();
+    }
     mMainWindow.reset();
 }
 

@@ -12,7 +12,6 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/widgets/WidgetServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
