@@ -41,7 +41,8 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
         -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror >/dev/null
   # shellcheck disable=SC2046
   cmake --build build-tsan -j "$jobs" --target $(printf 'test_%s ' $tsan_areas)
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  # The crash catcher writes its report from the signal handler of a dying process on purpose.
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -LE nosan \
           -L "^($(echo $tsan_areas | tr ' ' '|'))\$"
 
