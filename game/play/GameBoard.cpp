@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/play/BoardPhysicsScene.h"
 #include "game/play/BoardTile.h"
 #include "game/play/SessionHost.h"
 #include "game/shell/Creature.h"
@@ -63,6 +64,7 @@ GameBoard::GameBoard(Habitat* habitat, bool restore) : mRestore(restore), mHabit
             mSearchMask = IMAGE_GAME_MASK_PACIFIC;
     }
     mCellStatus.fill(-1);
+    mPhysics = std::make_unique<BoardPhysicsScene>();
 }
 
 GameBoard::~GameBoard()
