@@ -340,7 +340,7 @@ void GameShell::ShowReceivingAwardsScreen(int habitatNumber)
 
 void GameShell::HideReceivingAwardsScreen() { Close(mReceivingAwards); }
 
-void GameShell::AdvanceFrame(float steps)
+void GameShell::RunFrame(float steps)
 {
     if (!FrameUpdatesRunning())
         return;

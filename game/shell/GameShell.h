@@ -99,7 +99,7 @@ public:
     void PlayTitleMusic();
     // Once per drawn frame: the world steps by the step stored during the frame before, then
     // the widgets' per-frame update runs (which may store a new step).
-    void AdvanceFrame(float steps);
+    void RunFrame(float steps);
     // At exit: the running game (unless already saved), options, high scores, then the exit link
     // and the launcher when they are there.
     void SaveAtExit();

@@ -302,16 +302,16 @@ TEST(GameShell, EachFrameStepsTheWorldByTheStepStoredTheFrameBefore)
     TestGameShell shell;
     StepWriter writer;
     shell.widgetManager.AddWidget(&writer);
-    shell.AdvanceFrame(1.0f);
-    shell.AdvanceFrame(2.0f);
-    shell.AdvanceFrame(1.0f);
+    shell.RunFrame(1.0f);
+    shell.RunFrame(2.0f);
+    shell.RunFrame(1.0f);
     ASSERT_EQ(shell.worldSteps.size(), 3u);
     EXPECT_FLOAT_EQ(shell.worldSteps[0], 0.01f);
     EXPECT_FLOAT_EQ(shell.worldSteps[1], 0.02f);
     EXPECT_FLOAT_EQ(shell.worldSteps[2], 0.04f);
 
     shell.updatesRunning = false;  // minimised
-    shell.AdvanceFrame(1.0f);
+    shell.RunFrame(1.0f);
     EXPECT_EQ(shell.worldSteps.size(), 3u);
     shell.widgetManager.RemoveWidget(&writer);
 }
