@@ -261,6 +261,22 @@ int64_t FileModifiedTime(const std::string& path)
     return static_cast<int64_t>(st.st_mtime);
 }
 
+bool GetPathStatus(const std::string& path, PathStatus& status)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    status.isDirectory = S_ISDIR(st.st_mode);
+    status.isRegularFile = S_ISREG(st.st_mode);
+    status.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
+    status.changed = PathTime{static_cast<int64_t>(st.st_ctim.tv_sec), static_cast<int64_t>(st.st_ctim.tv_nsec)};
+    status.accessed = PathTime{static_cast<int64_t>(st.st_atim.tv_sec), static_cast<int64_t>(st.st_atim.tv_nsec)};
+    status.modified = PathTime{static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    return true;
+}
+
+bool IsWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 int OpenForReading(const std::string& path)
 {
     const std::string found = FindExistingPath(path);

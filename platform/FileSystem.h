@@ -61,4 +61,25 @@ bool DeleteTreeNoFollow(const std::string& folder);
 // Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
 int64_t FileModifiedTime(const std::string& path);
 
+// A moment as the file system keeps it: seconds since 1970-01-01 UTC and the nanoseconds after.
+struct PathTime {
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+};
+
+// What the file system says of a path as it stands (a symbolic link is followed).
+struct PathStatus {
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    uint64_t size = 0;
+    PathTime changed;  // the entry's last status change
+    PathTime accessed;
+    PathTime modified;
+};
+
+// False when the path cannot be looked at (missing, no permission); no case-insensitive lookup.
+bool GetPathStatus(const std::string& path, PathStatus& status);
+// The current user may write to the file or folder.
+bool IsWritable(const std::string& path);
+
 }  // namespace plat

@@ -1,5 +1,4 @@
-// Non-blocking TCP client sockets over POSIX, in place of the WinSock calls the HTTP transfer
-// was designed around. Every wait is bounded by the caller's timeout, so a worker that polls
+// Non-blocking TCP client sockets over POSIX for the HTTP transfer. Every wait is bounded by the caller's timeout, so a worker that polls
 // its abort flag between waits notices an abort promptly.
 #pragma once
 

@@ -22,7 +22,7 @@ std::string ExtensionOf(const std::string& fileName) {
 
 }  // namespace
 
-BassMusicInterface::BassMusicInterface(SDL_Window* window) : bass_(GetBassInstance()) {
+BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : bass_(GetBassInstance()) {
     // Starting the library must leave the machine's output level as it was.
     const uint32_t level = plat::GetMasterLevel();
     if (bass_->newerForm) {

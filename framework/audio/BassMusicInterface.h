@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 
-struct SDL_Window;
+namespace plat {
+class VideoWindow;
+}
 
 namespace Quor {
 
@@ -21,7 +23,7 @@ struct MusicTrack : MusicFade {
 
 class BassMusicInterface : public MusicInterface {
 public:
-    explicit BassMusicInterface(SDL_Window* window);
+    explicit BassMusicInterface(plat::VideoWindow* window);
     ~BassMusicInterface() override;
 
     bool LoadMusic(int songId, const std::string& fileName) override;

@@ -110,7 +110,7 @@ bool ClimbsOut(const std::string& name) {
 
 }  // namespace
 
-DSoundManager::DSoundManager(SDL_Window* window, bool useFmod) : useFmod_(useFmod) {
+DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : useFmod_(useFmod) {
     baseVolumes_.fill(1.0);
     if (window == nullptr)
         return;
@@ -519,7 +519,7 @@ void DSoundManager::SetMasterVolume(double volume) {
 void DSoundManager::EmptyHook() {}
 
 // The mixer does not depend on a window; nothing to hand over.
-void DSoundManager::SetOwnerWindow(SDL_Window*, bool) {}
+void DSoundManager::SetOwnerWindow(plat::VideoWindow*, bool) {}
 
 void DSoundManager::StopAllSounds() {
     for (auto& instance : instances_) {

@@ -31,7 +31,7 @@ public:
     // Every byte of a cache file's samples is XORed with this.
     static constexpr uint8_t kScrambleByte = 0x5A;
 
-    DSoundManager(SDL_Window* window, bool useFmod);
+    DSoundManager(plat::VideoWindow* window, bool useFmod);
     ~DSoundManager() override;
     DSoundManager(const DSoundManager&) = delete;
     DSoundManager& operator=(const DSoundManager&) = delete;
@@ -49,7 +49,7 @@ public:
     double GetMasterVolume() override;
     void SetMasterVolume(double volume) override;
     void EmptyHook() override;
-    void SetOwnerWindow(SDL_Window* window, bool flag) override;
+    void SetOwnerWindow(plat::VideoWindow* window, bool flag) override;
     void StopAllSounds() override;
     int FindFreeSoundSlot() override;
     int CountLoadedSounds() override;

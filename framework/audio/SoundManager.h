@@ -5,7 +5,9 @@
 
 #include <string>
 
-struct SDL_Window;
+namespace plat {
+class VideoWindow;
+}
 
 namespace Quor {
 
@@ -43,7 +45,7 @@ public:
     virtual double GetMasterVolume() = 0;
     virtual void SetMasterVolume(double volume) = 0;
     virtual void EmptyHook() = 0;
-    virtual void SetOwnerWindow(SDL_Window* window, bool flag) = 0;
+    virtual void SetOwnerWindow(plat::VideoWindow* window, bool flag) = 0;
     virtual void StopAllSounds() = 0;
     virtual int FindFreeSoundSlot() = 0;
     virtual int CountLoadedSounds() = 0;

@@ -1,7 +1,6 @@
 #include "framework/core/Common.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -315,25 +314,19 @@ bool DeleteFolderTree(const std::string& folder)
 
 int64_t GetFileModifiedTime(const std::string& path) { return plat::FileModifiedTime(path); }
 
-bool IsWindows9x() { return false; }
-
-bool IsVistaOrLater() { return true; }
-
 std::string GetCommonAppDataFolder() { return StripTrailingSlash(plat::DataHome()); }
 
 std::string GetAppDataPath() { return gAppDataPath; }
 
 void SetAppDataPath(const std::string& folder)
 {
-    if (!IsVistaOrLater())
-        return;
     gAppDataPath = EnsureTrailingSlash(folder);
 }
 
 bool AllowEveryoneAccess(const std::string& path)
 {
     const std::string found = plat::FindExistingPath(path);
-    return !found.empty() && ::access(found.c_str(), W_OK) == 0;
+    return !found.empty() && plat::IsWritable(found);
 }
 
 void SeedRandom(uint32_t seed) { FrameworkRandom().Seed(seed); }

@@ -61,10 +61,6 @@ bool DeleteFolderTree(const std::string& folder);
 int64_t GetFileModifiedTime(const std::string& path);
 
 // ---- System
-// The framework's Windows-version branches take the modern path on Linux.
-bool IsWindows9x();
-bool IsVistaOrLater();
-
 // The per-user folder the application's data lives under (the XDG data home, without its
 // trailing separator); the application appends company and product.
 std::string GetCommonAppDataFolder();

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -129,10 +128,10 @@ const uint8_t* EntryBytes(const PakStream& stream)
     return stream.entry->archive->file.Data() + stream.entry->offset;
 }
 
-uint64_t ToFileTime(const struct timespec& time)
+uint64_t ToFileTime(const plat::PathTime& time)
 {
-    return PakFormat::kUnixEpochAsFileTime + static_cast<uint64_t>(time.tv_sec) * PakFormat::kFileTimeStepsPerSecond +
-           static_cast<uint64_t>(time.tv_nsec) / 100;
+    return PakFormat::kUnixEpochAsFileTime + static_cast<uint64_t>(time.seconds) * PakFormat::kFileTimeStepsPerSecond +
+           static_cast<uint64_t>(time.nanoseconds) / 100;
 }
 
 // Windows wildcards without regard to case: '*' any run, '?' one character; "name.*" also
@@ -495,16 +494,16 @@ void PakInterface::StartDiskSearch(PakFindHandle& search) const
         const std::string name = it->path().filename().string();
         if (!WildcardMatch(namePattern.c_str(), name.c_str()))
             continue;
-        struct stat st {};
-        if (::stat(it->path().c_str(), &st) != 0)
+        plat::PathStatus st;
+        if (!plat::GetPathStatus(it->path().string(), st))
             continue;
         PakFindData found;
-        found.attributes = S_ISDIR(st.st_mode) ? kPakAttributeDirectory : 0;
-        found.creationTime = ToFileTime(st.st_ctim);
-        found.lastAccessTime = ToFileTime(st.st_atim);
-        found.lastWriteTime = ToFileTime(st.st_mtim);
-        found.fileSizeHigh = static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) >> 32);
-        found.fileSizeLow = static_cast<uint32_t>(st.st_size);
+        found.attributes = st.isDirectory ? kPakAttributeDirectory : 0;
+        found.creationTime = ToFileTime(st.changed);
+        found.lastAccessTime = ToFileTime(st.accessed);
+        found.lastWriteTime = ToFileTime(st.modified);
+        found.fileSizeHigh = static_cast<uint32_t>(st.size >> 32);
+        found.fileSizeLow = static_cast<uint32_t>(st.size);
         found.fileName = name;
         search.diskMatches.push_back(std::move(found));
     }

@@ -219,7 +219,7 @@ void QuorAppBase::Init() {
 
     if (!mSoundManager) {
         plat::VideoWindow* const window = mNoSoundNeeded ? nullptr : mMainWindow.get();
-        mSoundManager = std::make_unique<DSoundManager>(window ? window->GetNativeHandle() : nullptr, mUseFmod);
+        mSoundManager = std::make_unique<DSoundManager>(window, mUseFmod);
     }
     mResourceManager->SetSoundManager(mSoundManager.get());
     SetSfxVolume(mSfxVolume);
@@ -700,7 +700,7 @@ MusicInterface* QuorAppBase::MakeMusicBackend() {
         return new MusicInterface();
     if (mUseFmod)
         return new FModMusicInterface();
-    return new BassMusicInterface(mMainWindow ? mMainWindow->GetNativeHandle() : nullptr);
+    return new BassMusicInterface(mMainWindow.get());
 }
 
 void QuorAppBase::PlaySoundById(const int id, const int pan) {

@@ -413,7 +413,7 @@ public:
     uint32_t mLastReinitTry = 0;
 
 protected:
-    // Publishes the window messages SDL has for the main window into the window procedure.
+    // Publishes the window messages the platform has for the main window into the window procedure.
     void PumpWindowMessages();
     void RunDueUpdatesOfFrame(float updatesPerFrame);
     void CursorThreadBody();

@@ -186,7 +186,7 @@ void QuorAppBase::SetScreenMode(bool windowed, const bool use3D, const bool forc
     if (mMainWindow)
         mMainWindow->Show(!mOpeningUrl);
     if (mSoundManager && mMainWindow)
-        mSoundManager->SetOwnerWindow(mMainWindow->GetNativeHandle(), mIsWindowed);
+        mSoundManager->SetOwnerWindow(mMainWindow.get(), mIsWindowed);
     mTimingDisturbance = plat::TickCount();
 }
 

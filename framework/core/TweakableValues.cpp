@@ -1,7 +1,5 @@
 #include "framework/core/TweakableValues.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstddef>
 #include <cstdio>

@@ -297,7 +297,7 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
             mDisplayWidth = settings.widenAspect.Numerator() * mDrawHeight / settings.widenAspect.Denominator();
             mDisplayHeight = mDrawHeight;
             mDisplayAspect = settings.widenAspect;
-            // The window's client area takes the display size; SDL keeps the window on screen.
+            // The window's client area takes the display size; the platform keeps the window on screen.
             if (window)
                 window->SetClientSize(mDisplayWidth, mDisplayHeight);
             if (settings.stretch) {

@@ -215,12 +215,8 @@ bool ResourceManager::LoadSoundResource(SoundRes* res) {
 bool ResourceManager::LoadFontResource(FontRes* res) {
     Font* font = nullptr;
     if (res->mSysFont) {
-        // The old platform could not make bold faces reliably: the font draws itself bold.
-        const bool simulateBold = IsWindows9x() && res->mBold;
-        auto* const sysFont = new SysFont(res->mPath, res->mSize, res->mBold && !simulateBold, res->mItalic,
-                                          res->mUnderline);
+        auto* const sysFont = new SysFont(res->mPath, res->mSize, res->mBold, res->mItalic, res->mUnderline);
         sysFont->mDrawShadow = res->mShadow;
-        sysFont->mSimulateBold = simulateBold;
         font = sysFont;
     } else if (!res->mImagePath.empty()) {
         Image* const glyphs = mImages ? mImages->LoadUnshared(res->mImagePath) : nullptr;

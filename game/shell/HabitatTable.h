@@ -1,6 +1,6 @@
 // The form of one habitat's content table. Each habitat's table lives in its own file under
-// habitats/ and reads row by row like the design tables it was taken from; the habitat builder
-// turns a table into a Habitat. Creatures are named in links and goals by their name id without
+// habitats/, one row per creature, plant or power item; the habitat builder turns a table into a
+// Habitat. Creatures are named in links and goals by their name id without
 // "NAME_", power items by their plain names.
 #pragma once
 

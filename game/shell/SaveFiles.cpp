@@ -1,7 +1,5 @@
 #include "game/shell/SaveFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "framework/core/Common.h"
@@ -13,9 +11,8 @@ SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<
     const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
     if (found.empty())
         return SaveReadStatus::Missing;
-    struct stat st {};
-    if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+    plat::PathStatus st;
+    if (!plat::GetPathStatus(found, st) || !st.isRegularFile || st.size > kMaxFileBytes)
         return SaveReadStatus::Unreadable;
     if (!plat::ReadWholeFile(found, bytes) || bytes.size() > kMaxFileBytes) {
         bytes.clear();

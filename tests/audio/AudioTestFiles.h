@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
+namespace plat {
+class VideoWindow;
+}
 
 namespace audiotest {
 
@@ -160,9 +162,9 @@ private:
 };
 
 // Any non-null window turns sound on; the manager never looks inside it.
-inline SDL_Window* FakeWindow() {
+inline plat::VideoWindow* FakeWindow() {
     static int dummy;
-    return reinterpret_cast<SDL_Window*>(&dummy);
+    return reinterpret_cast<plat::VideoWindow*>(&dummy);
 }
 
 }  // namespace audiotest

@@ -162,8 +162,6 @@ TEST(Common, FoldersOnDisk)
 
 TEST(Common, AppDataFolderAndAccess)
 {
-    EXPECT_TRUE(Quor::IsVistaOrLater());
-    EXPECT_FALSE(Quor::IsWindows9x());
     Quor::SetAppDataPath("/home/u/.local/share\\Kestrelsoft\\Brambleway");
     EXPECT_EQ(Quor::GetAppDataPath(), "/home/u/.local/share\\Kestrelsoft\\Brambleway\\");
     Quor::SetAppDataPath("/data/");

@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST(PakInterface, ArchiveBytesAreScrambledInTheDocumentedLayout)
+TEST(PakInterface, ArchiveBytesAreScrambledInTheArchiveLayout)
 {
     PakWriter writer;
     ASSERT_TRUE(writer.AddFile("a\\b", Bytes("hi"), 0x0102030405060708ull));

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Quor::DSoundManager* const manager = [] {
         plat::AudioMixer::OverrideDeviceForTesting(plat::AudioMixer::CreateWithoutDevice());
         static int window;
-        return new Quor::DSoundManager(reinterpret_cast<SDL_Window*>(&window), false);
+        return new Quor::DSoundManager(reinterpret_cast<plat::VideoWindow*>(&window), false);
     }();
     if (size < 1)
         return 0;

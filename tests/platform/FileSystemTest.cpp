@@ -104,6 +104,29 @@ TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)
     EXPECT_EQ(plat::FileModifiedTime(dir.path() + "none.txt"), 0);
 }
 
+TEST(FileSystem, PathStatusOfAFileAFolderAndNothing)
+{
+    TempFolder dir;
+    const std::string file = dir.path() + "five.txt";
+    WriteText(file, "12345");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    plat::PathStatus status;
+    ASSERT_TRUE(plat::GetPathStatus(file, status));
+    EXPECT_TRUE(status.isRegularFile);
+    EXPECT_FALSE(status.isDirectory);
+    EXPECT_EQ(status.size, 5u);
+    EXPECT_EQ(status.modified.seconds, static_cast<int64_t>(st.st_mtim.tv_sec));
+    EXPECT_EQ(status.modified.nanoseconds, static_cast<int64_t>(st.st_mtim.tv_nsec));
+    EXPECT_TRUE(plat::IsWritable(file));
+
+    ASSERT_TRUE(plat::GetPathStatus(dir.path(), status));
+    EXPECT_TRUE(status.isDirectory);
+    EXPECT_FALSE(status.isRegularFile);
+    EXPECT_FALSE(plat::GetPathStatus(dir.path() + "none.txt", status));
+    EXPECT_FALSE(plat::IsWritable(dir.path() + "none.txt"));
+}
+
 namespace {
 
 // In a child process, since it changes the environment (and for the second part, the user).

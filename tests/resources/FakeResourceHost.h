@@ -53,7 +53,7 @@ public:
     double GetMasterVolume() override { return 1.0; }
     void SetMasterVolume(double) override {}
     void EmptyHook() override {}
-    void SetOwnerWindow(SDL_Window*, bool) override {}
+    void SetOwnerWindow(plat::VideoWindow*, bool) override {}
     void StopAllSounds() override {}
     int FindFreeSoundSlot() override {
         for (int id = 0; id < 256; ++id)
