@@ -73,6 +73,8 @@ public:
     bool IsMinimized() const;
     // Handles pending window events (resizes, exposure) without giving them to anyone.
     void PumpEvents();
+    // The handle the sound and music back ends are given as their owner window.
+    SDL_Window* GetNativeHandle() const { return window_; }
     // The id window events carry.
     uint32_t GetId() const;
     void GetPosition(int& x, int& y) const;

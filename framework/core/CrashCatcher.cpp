@@ -320,7 +320,9 @@ void CrashFilter(const plat::CrashContext& context)
         const std::string info = app->GetCrashInfoText();
         if (!info.empty())
             report += "\r\n" + info;
-        plat::SetClipboardText(report);
+        // Only a replay leaves the player's clipboard alone.
+        if (!app->IsPlayingDemo())
+            plat::SetClipboardText(report);
     }
     LookupMapFileSymbol(report);
     WriteCrashFile(report);

@@ -157,7 +157,7 @@ uint32_t* DDImage::GetBits() {
     if (mVideoBackBuffer || !mDisplay || !LockSurface())
         return nullptr;
     const size_t count = PixelCount();
-    mBits.reset(new uint32_t[count + 1]);
+    mBits = NewPixels(count + 1);
     mBits[count] = kGuardWord;
     const plat::SurfaceLock& lock = mLockInfo;
     const int bytes = lock.format.depth / 8;

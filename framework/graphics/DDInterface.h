@@ -164,6 +164,8 @@ public:
     bool IsReady() const { return mReady; }
     // Null when this display was made without one.
     Renderer3D* GetRenderer() const { return mRenderer.get(); }
+    // The 3D hardware test of the last initialisation, or null when none ran.
+    const Renderer3DTester* GetTester() const { return mTester.get(); }
     bool IsWindowed() const { return mWindowed; }
     bool IsLetterboxed() const { return mLetterbox; }
     const std::string& GetLastError() const { return mLastError; }

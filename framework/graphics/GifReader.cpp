@@ -89,7 +89,7 @@ private:
 // Places decoded indices row by row, in the four passes of an interlaced image.
 class PixelSink {
 public:
-    PixelSink(Image& image, const uint32_t (&table)[256], const int transparent, const bool interlaced)
+    PixelSink(DecodedImage& image, const uint32_t (&table)[256], const int transparent, const bool interlaced)
         : mBits(image.GetBits()), mWidth(image.mWidth), mHeight(image.mHeight), mTable(table),
           mTransparent(transparent), mInterlaced(interlaced)
     {
@@ -197,7 +197,7 @@ void DecodeLzw(CodeReader& codes, const int minimumCodeSize, PixelSink& sink)
     }
 }
 
-Image* DecodeGif(PakStream* const file)
+DecodedImage* DecodeGif(PakStream* const file)
 {
     uint8_t header[13];
     if (PakFRead(header, 1, sizeof header, file) != sizeof header)
@@ -251,7 +251,7 @@ Image* DecodeGif(PakStream* const file)
     if (minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
-    std::unique_ptr<Image> image(NewImage(width, height, true));
+    std::unique_ptr<DecodedImage> image(NewImage(width, height, true));
     if (image == nullptr)
         return nullptr;
     if (minimumCodeSize >= 0) {
@@ -264,7 +264,7 @@ Image* DecodeGif(PakStream* const file)
 
 }  // namespace
 
-Image* ReadGIF(const std::string& path)
+DecodedImage* ReadGIF(const std::string& path)
 {
     return ReadThroughPak(path, DecodeGif);
 }

@@ -7,6 +7,6 @@
 namespace ImageLib {
 
 // Null on any failure; the file is read through the pak layer.
-Image* ReadGIF(const std::string& path);
+DecodedImage* ReadGIF(const std::string& path);
 
 }  // namespace ImageLib

@@ -28,12 +28,12 @@ Pixels AllocatePixels(const size_t count, const bool zeroed)
                                                 : std::malloc(count * sizeof(uint32_t))));
 }
 
-Image* NewImage(const size_t width, const size_t height, const bool zeroed)
+DecodedImage* NewImage(const size_t width, const size_t height, const bool zeroed)
 {
     if (width == 0 || height == 0 || width > size_t(kMaxDimension) || height > size_t(kMaxDimension))
         return nullptr;
     const size_t count = width * height;
-    Image* const image = new (std::nothrow) Image;
+    DecodedImage* const image = new (std::nothrow) DecodedImage;
     if (image == nullptr)
         return nullptr;
     image->mBits = AllocatePixels(count, zeroed);
@@ -46,17 +46,17 @@ Image* NewImage(const size_t width, const size_t height, const bool zeroed)
     return image;
 }
 
-Image* ReadThroughPak(const std::string& path, Image* (*const decode)(PakStream* file))
+DecodedImage* ReadThroughPak(const std::string& path, DecodedImage* (*const decode)(PakStream* file))
 {
     PakStream* const file = PakFOpen(path.c_str(), "rb");
     if (file == nullptr)
         return nullptr;
-    Image* const image = decode(file);
+    DecodedImage* const image = decode(file);
     PakFClose(file);
     return image;
 }
 
-bool WriteToDisk(const std::string& path, const Image& image, bool (*const encode)(FILE* file, const Image& image))
+bool WriteToDisk(const std::string& path, const DecodedImage& image, bool (*const encode)(FILE* file, const DecodedImage& image))
 {
     if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
         return false;
@@ -72,7 +72,7 @@ namespace {
 
 struct Format {
     const char* extension;
-    Image* (*read)(const std::string& path);
+    DecodedImage* (*read)(const std::string& path);
 };
 
 // The order in which a path without an extension is tried.
@@ -86,7 +86,7 @@ size_t LastSeparator(const std::string& path)
     return path.find_last_of("\\/");
 }
 
-Image* ReadAnyFormat(const std::string& path)
+DecodedImage* ReadAnyFormat(const std::string& path)
 {
     std::string extension;
     std::string base = path;
@@ -99,7 +99,7 @@ Image* ReadAnyFormat(const std::string& path)
     for (const Format& format : kFormats) {
         if (!extension.empty() && ::strcasecmp(extension.c_str(), format.extension) != 0)
             continue;
-        if (Image* const image = format.read(base + format.extension))
+        if (DecodedImage* const image = format.read(base + format.extension))
             return image;
     }
     return nullptr;
@@ -107,22 +107,21 @@ Image* ReadAnyFormat(const std::string& path)
 
 }  // namespace
 
-Image* LoadImageFile(const std::string& path, const bool lookForAlphaImage, const uint32_t maskColor)
+DecodedImage* LoadImageFile(const std::string& path, const bool lookForAlphaImage, const uint32_t maskColor)
 {
-    Image* image = ReadAnyFormat(path);
+    DecodedImage* image = ReadAnyFormat(path);
     if (!lookForAlphaImage)
         return image;
 
     const size_t separator = LastSeparator(path);
     const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    std::unique_ptr<Image> mask(ReadAnyFormat(path.substr(0, nameStart) + "_" + path.substr(nameStart)));
+    std::unique_ptr<DecodedImage> mask(ReadAnyFormat(path.substr(0, nameStart) + "_" + path.substr(nameStart)));
     if (mask == nullptr)
         mask.reset(ReadAnyFormat("_" + path));
     if (mask == nullptr)
         return image;
 
     const size_t count = size_t(mask->mWidth) * size_t(mask->mHeight);
-    const uint32_t* const maskBits = mask->GetBits();
     if (image == nullptr) {
         // The mask alone: its blue channel becomes the alpha of a plain colour.
         const uint32_t color = maskColor & 0x00FFFFFF;
@@ -131,12 +130,22 @@ Image* LoadImageFile(const std::string& path, const bool lookForAlphaImage, cons
             bits[i] = ((bits[i] & 0xFF) << 24) | color;
         return mask.release();
     }
-    if (image->mWidth == mask->mWidth && image->mHeight == mask->mHeight) {
-        uint32_t* const bits = image->GetBits();
-        for (size_t i = 0; i < count; ++i)
-            bits[i] = (bits[i] & 0x00FFFFFF) | ((maskBits[i] & 0xFF) << 24);
-    }
+    if (image->mWidth == mask->mWidth && image->mHeight == mask->mHeight)
+        MergeAlpha(image->GetBits(), image->mWidth, *mask, 0, 0);
     return image;
+}
+
+void MergeAlpha(uint32_t* const bits, const int width, const DecodedImage& mask, const int x, const int y)
+{
+    const uint32_t* const maskBits = mask.GetBits();
+    if (bits == nullptr || maskBits == nullptr)
+        return;
+    for (int row = 0; row < mask.mHeight; ++row) {
+        uint32_t* const dest = bits + size_t(y + row) * size_t(width) + size_t(x);
+        const uint32_t* const source = maskBits + size_t(row) * size_t(mask.mWidth);
+        for (int col = 0; col < mask.mWidth; ++col)
+            dest[col] = (dest[col] & 0x00FFFFFF) | ((source[col] & 0xFF) << 24);
+    }
 }
 
 }  // namespace ImageLib

@@ -26,12 +26,12 @@ struct PixelsDeleter {
 };
 using Pixels = std::unique_ptr<uint32_t[], PixelsDeleter>;
 
-class Image {
+class DecodedImage {
 public:
-    Image() = default;
-    virtual ~Image() = default;
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
+    DecodedImage() = default;
+    virtual ~DecodedImage() = default;
+    DecodedImage(const DecodedImage&) = delete;
+    DecodedImage& operator=(const DecodedImage&) = delete;
 
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
@@ -50,19 +50,23 @@ Pixels AllocatePixels(size_t count, bool zeroed);
 
 // A new image of the given size, or null when a side is 0 or beyond kMaxDimension or memory
 // runs out. The pixels are transparent black when zeroed is set, undefined otherwise.
-Image* NewImage(size_t width, size_t height, bool zeroed);
+DecodedImage* NewImage(size_t width, size_t height, bool zeroed);
 
 // Opens the file through the pak layer, decodes it and closes it whatever the outcome; null when
 // it cannot be opened or the decoder gives nothing.
-Image* ReadThroughPak(const std::string& path, Image* (*decode)(PakStream* file));
+DecodedImage* ReadThroughPak(const std::string& path, DecodedImage* (*decode)(PakStream* file));
 
 // Creates the file on the disk, encodes the image into it and closes it; false when the image
 // has no pixels, the file cannot be made, or encoding or writing fails. A file that failed
 // half-way is left behind.
-bool WriteToDisk(const std::string& path, const Image& image, bool (*encode)(FILE* file, const Image& image));
+bool WriteToDisk(const std::string& path, const DecodedImage& image, bool (*encode)(FILE* file, const DecodedImage& image));
 
 // The caller owns the result; null when no allowed format could read the file. A mask found
 // without its image becomes maskColor (24 bits) with the mask as alpha.
-Image* LoadImageFile(const std::string& path, bool lookForAlphaImage, uint32_t maskColor = kDefaultMaskColor);
+DecodedImage* LoadImageFile(const std::string& path, bool lookForAlphaImage, uint32_t maskColor = kDefaultMaskColor);
+
+// The one way a mask becomes alpha: the mask's blue channel replaces the alpha of the pixels it
+// covers, its top-left corner at (x, y) of pixels `width` wide. The caller keeps it inside.
+void MergeAlpha(uint32_t* bits, int width, const DecodedImage& mask, int x, int y);
 
 }  // namespace ImageLib

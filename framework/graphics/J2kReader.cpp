@@ -171,7 +171,7 @@ bool IsSycc(const opj_image_t& image)
            (image.comps[1].dx > 1 || image.comps[1].dy > 1 || image.comps[2].dx > 1 || image.comps[2].dy > 1);
 }
 
-Image* ToImage(const opj_image_t& decoded)
+DecodedImage* ToImage(const opj_image_t& decoded)
 {
     if (decoded.numcomps == 0 || decoded.x1 <= decoded.x0 || decoded.y1 <= decoded.y0)
         return nullptr;
@@ -182,7 +182,7 @@ Image* ToImage(const opj_image_t& decoded)
     }
     const OPJ_UINT32 width = decoded.x1 - decoded.x0;
     const OPJ_UINT32 height = decoded.y1 - decoded.y0;
-    std::unique_ptr<Image> image(NewImage(width, height, false));
+    std::unique_ptr<DecodedImage> image(NewImage(width, height, false));
     if (image == nullptr)
         return nullptr;
     const bool sycc = color && IsSycc(decoded);
@@ -210,7 +210,7 @@ Image* ToImage(const opj_image_t& decoded)
     return image.release();
 }
 
-Image* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
+DecodedImage* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
 {
     if (PakFSeek(file, 0, SEEK_END) != 0)
         return nullptr;
@@ -250,7 +250,7 @@ Image* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
     return ToImage(*decoded);
 }
 
-Image* DecodeByMagic(PakStream* const file)
+DecodedImage* DecodeByMagic(PakStream* const file)
 {
     uint8_t magic[12] = {};
     const size_t read = PakFRead(magic, 1, sizeof magic, file);
@@ -273,7 +273,7 @@ void FreeJ2KCodec()
     gCodecLoaded = false;
 }
 
-Image* ReadJ2K(const std::string& path)
+DecodedImage* ReadJ2K(const std::string& path)
 {
     if (!gCodecLoaded)
         return nullptr;

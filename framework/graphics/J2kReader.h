@@ -14,6 +14,6 @@ void FreeJ2KCodec();
 
 // Null while the codec is not loaded, and on any failure. The result is opaque: any alpha
 // component of the file is not used.
-Image* ReadJ2K(const std::string& path);
+DecodedImage* ReadJ2K(const std::string& path);
 
 }  // namespace ImageLib

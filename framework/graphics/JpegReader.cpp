@@ -92,12 +92,12 @@ uint32_t CmykToRgb(const JSAMPLE* const pixel, const bool inverted)
     return 0xFF000000u | (red << 16) | (green << 8) | blue;
 }
 
-Image* DecodeJpeg(PakStream* const file)
+DecodedImage* DecodeJpeg(PakStream* const file)
 {
     jpeg_decompress_struct decoder;
     JpegErrorManager errors;
     decoder.err = UseJpegErrorManager(errors);
-    Image* volatile image = nullptr;
+    DecodedImage* volatile image = nullptr;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_decompress(&decoder);
         delete image;
@@ -156,7 +156,7 @@ Image* DecodeJpeg(PakStream* const file)
 
 }  // namespace
 
-Image* ReadJPEG(const std::string& path)
+DecodedImage* ReadJPEG(const std::string& path)
 {
     return ReadThroughPak(path, DecodeJpeg);
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kQuality = 80;
 
-bool EncodeJpeg(FILE* const file, const Image& image)
+bool EncodeJpeg(FILE* const file, const DecodedImage& image)
 {
     const uint32_t* const bits = image.GetBits();
     const JDIMENSION width = JDIMENSION(image.mWidth);
@@ -50,7 +50,7 @@ bool EncodeJpeg(FILE* const file, const Image& image)
 
 }  // namespace
 
-bool SaveJPEG(const std::string& path, const Image& image)
+bool SaveJPEG(const std::string& path, const DecodedImage& image)
 {
     return WriteToDisk(path, image, EncodeJpeg);
 }

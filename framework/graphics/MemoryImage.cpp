@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "framework/graphics/NativeDisplay.h"
 
@@ -119,7 +120,10 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         source.GetBits();
 
     const size_t count = PixelCount();
-    mBits = CopyArray(source.mBits, count);
+    if (source.mBits) {
+        mBits = NewPixels(count);
+        std::copy(source.mBits.get(), source.mBits.get() + count, mBits.get());
+    }
     mPalette = CopyArray(source.mPalette, 256);
     mIndices = CopyArray(source.mIndices, count);
     mNativeBits = CopyArray(source.mNativeBits, source.mPalette ? 256 : count);
@@ -306,7 +310,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scan
     if (width != mWidth || height != mHeight || !mBits) {
         mWidth = width;
         mHeight = height;
-        mBits.reset(new uint32_t[PixelCount()]);
+        mBits = NewPixels(PixelCount());
     }
     if (bits)
         std::copy(bits, bits + PixelCount(), mBits.get());
@@ -315,6 +319,33 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scan
     MarkBitsChanged();
     if (scanNow)
         ScanAlphaFlags();
+}
+
+void MemoryImage::TakeBits(ImageLib::Pixels bits, int width, int height, bool scanNow) {
+    FreePalette();
+    mWidth = width;
+    mHeight = height;
+    mBits = std::move(bits);
+    if (!mBits) {
+        // As SetBits without pixels: transparent black.
+        mBits = NewPixels(PixelCount());
+        std::fill(mBits.get(), mBits.get() + PixelCount(), 0u);
+    }
+    MarkBitsChanged();
+    if (scanNow)
+        ScanAlphaFlags();
+}
+
+void MemoryImage::TakeBits(ImageLib::DecodedImage& decoded, bool scanNow) {
+    TakeBits(std::move(decoded.mBits), decoded.mWidth, decoded.mHeight, scanNow);
+    decoded.mWidth = decoded.mHeight = 0;
+}
+
+ImageLib::Pixels MemoryImage::NewPixels(size_t count) {
+    ImageLib::Pixels pixels = ImageLib::AllocatePixels(std::max<size_t>(count, 1), false);
+    if (!pixels)
+        throw std::bad_alloc();
+    return pixels;
 }
 
 void MemoryImage::CreateBlank(int width, int height) {
@@ -331,7 +362,7 @@ uint32_t* MemoryImage::GetBits() {
         return mBits.get();
 
     const size_t count = PixelCount();
-    mBits.reset(new uint32_t[count]);
+    mBits = NewPixels(count);
     if (mPalette) {
         for (size_t i = 0; i < count; ++i)
             mBits[i] = mPalette[mIndices[i]];

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageLib.h"
 
 namespace Quor {
 
@@ -75,6 +76,10 @@ public:
     virtual void FreeNativeCaches();
     virtual void ClearBits();
     virtual void SetBits(const uint32_t* bits, int width, int height, bool scanNow);
+    // Takes decoded pixels (width x height) as they are, without a copy.
+    void TakeBits(ImageLib::Pixels bits, int width, int height, bool scanNow);
+    // Takes a decoded image's pixels and size; the image is left without pixels.
+    void TakeBits(ImageLib::DecodedImage& decoded, bool scanNow);
     virtual void CreateBlank(int width, int height);
     // The 32-bit pixels, brought back from whatever form holds them (zeros when none does).
     virtual uint32_t* GetBits();
@@ -113,7 +118,10 @@ protected:
     void FreePalette();
     void FreeRunTables();
 
-    std::unique_ptr<uint32_t[]> mBits;        // width x height, row-major; may be null
+    // Room for count pixels, never null (count 0 gives room for one); throws when memory runs out.
+    static ImageLib::Pixels NewPixels(size_t count);
+
+    ImageLib::Pixels mBits;                   // width x height, row-major; may be null
     int mBitsChangedCount = 0;                // textures record the count they were made from
     std::unique_ptr<uint32_t[]> mPalette;     // 256 entries, only together with the indices
     std::unique_ptr<uint8_t[]> mIndices;      // width x height

@@ -21,7 +21,7 @@ void ReadFromPak(png_structp png, png_bytep data, size_t length)
         png_error(png, "Read Error");
 }
 
-Image* DecodePng(PakStream* const file)
+DecodedImage* DecodePng(PakStream* const file)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -31,7 +31,7 @@ Image* DecodePng(PakStream* const file)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    Image* volatile image = nullptr;
+    DecodedImage* volatile image = nullptr;
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -76,7 +76,7 @@ Image* DecodePng(PakStream* const file)
 
 }  // namespace
 
-Image* ReadPNG(const std::string& path)
+DecodedImage* ReadPNG(const std::string& path)
 {
     return ReadThroughPak(path, DecodePng);
 }

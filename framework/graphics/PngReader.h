@@ -7,6 +7,6 @@
 namespace ImageLib {
 
 // Null on any failure; the file is read through the pak layer.
-Image* ReadPNG(const std::string& path);
+DecodedImage* ReadPNG(const std::string& path);
 
 }  // namespace ImageLib

@@ -11,7 +11,7 @@ namespace ImageLib {
 
 namespace {
 
-bool EncodePng(FILE* const file, const Image& image)
+bool EncodePng(FILE* const file, const DecodedImage& image)
 {
     const uint32_t* const bits = image.GetBits();
     const png_uint_32 width = png_uint_32(image.mWidth);
@@ -46,7 +46,7 @@ bool EncodePng(FILE* const file, const Image& image)
 
 }  // namespace
 
-bool SavePNG(const std::string& path, const Image& image)
+bool SavePNG(const std::string& path, const DecodedImage& image)
 {
     return WriteToDisk(path, image, EncodePng);
 }

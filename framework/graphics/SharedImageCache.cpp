@@ -91,11 +91,11 @@ int SharedImageCache::UseCount(const std::string& path, const std::string& varia
 }
 
 Image* LoadMemoryImage(const std::string& path, const std::string&, const uint32_t maskColor) {
-    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true, maskColor));
+    const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file || !file->GetBits())
         return nullptr;
     auto* const image = new MemoryImage();
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+    image->TakeBits(*file, true);
     return image;
 }
 

@@ -21,7 +21,7 @@ uint16_t Little16(const uint8_t* bytes)
     return uint16_t(bytes[0] | (bytes[1] << 8));
 }
 
-Image* DecodeTga(PakStream* const file)
+DecodedImage* DecodeTga(PakStream* const file)
 {
     uint8_t header[18];
     if (PakFRead(header, 1, sizeof header, file) != sizeof header)
@@ -45,7 +45,7 @@ Image* DecodeTga(PakStream* const file)
     if (skip > 0 && PakFSeek(file, skip, SEEK_CUR) != 0)
         return nullptr;
 
-    std::unique_ptr<Image> image(NewImage(width, height, true));
+    std::unique_ptr<DecodedImage> image(NewImage(width, height, true));
     if (image == nullptr)
         return nullptr;
     // A short file leaves the rest transparent black.
@@ -55,7 +55,7 @@ Image* DecodeTga(PakStream* const file)
 
 }  // namespace
 
-Image* ReadTGA(const std::string& path)
+DecodedImage* ReadTGA(const std::string& path)
 {
     return ReadThroughPak(path, DecodeTga);
 }

@@ -130,6 +130,9 @@ public:
     ResourceManager(SoundManager* sounds, SharedImageCache* images,
                     std::function<void(const std::string&)> showFontError = nullptr);
     virtual ~ResourceManager();
+    // The sound manager comes after the manager itself at start-up; sounds of manifests read
+    // from then on load into it.
+    void SetSoundManager(SoundManager* sounds) { mSounds = sounds; }
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 

@@ -109,24 +109,20 @@ void ResourceManager::DeleteGroup(const std::string& group) {
 }
 
 bool ResourceManager::LoadAlphaImage(ImageRes* res, MemoryImage* image) {
-    const std::unique_ptr<ImageLib::Image> alpha(ImageLib::LoadImageFile(res->mAlphaImage, true));
+    const std::unique_ptr<ImageLib::DecodedImage> alpha(ImageLib::LoadImageFile(res->mAlphaImage, true));
     if (!alpha || !alpha->GetBits())
         return Fail(Format("Failed to load image: %s", res->mAlphaImage.c_str()));
     if (alpha->GetWidth() != image->GetWidth() || alpha->GetHeight() != image->GetHeight())
         return Fail(
             Format("AlphaImage size mismatch between %s and %s", res->mPath.c_str(), res->mAlphaImage.c_str()));
 
-    uint32_t* const bits = image->GetBits();
-    const uint32_t* const alphaBits = alpha->GetBits();
-    const size_t count = size_t(image->GetWidth()) * size_t(image->GetHeight());
-    for (size_t i = 0; i < count; ++i)
-        bits[i] = (bits[i] & 0x00FFFFFF) | ((alphaBits[i] & 0xFF) << 24);
+    ImageLib::MergeAlpha(image->GetBits(), image->GetWidth(), *alpha, 0, 0);
     image->MarkBitsChanged();
     return true;
 }
 
 bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
-    const std::unique_ptr<ImageLib::Image> grid(ImageLib::LoadImageFile(res->mAlphaGridImage, true));
+    const std::unique_ptr<ImageLib::DecodedImage> grid(ImageLib::LoadImageFile(res->mAlphaGridImage, true));
     if (!grid || !grid->GetBits())
         return Fail(Format("Failed to load image: %s", res->mAlphaGridImage.c_str()));
 
@@ -138,15 +134,9 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
                            res->mAlphaGridImage.c_str()));
 
     uint32_t* const bits = image->GetBits();
-    const uint32_t* const gridBits = grid->GetBits();
     for (int row = 0; row < res->mRows; ++row)
         for (int col = 0; col < res->mCols; ++col)
-            for (int y = 0; y < celHeight; ++y) {
-                uint32_t* const dest = bits + size_t(row * celHeight + y) * size_t(width) + size_t(col * celWidth);
-                const uint32_t* const source = gridBits + size_t(y) * size_t(celWidth);
-                for (int x = 0; x < celWidth; ++x)
-                    dest[x] = (dest[x] & 0x00FFFFFF) | ((source[x] & 0xFF) << 24);
-            }
+            ImageLib::MergeAlpha(bits, width, *grid, col * celWidth, row * celHeight);
     image->MarkBitsChanged();
     return true;
 }

@@ -267,7 +267,10 @@ void GameBoard::StartHunterCapture(BoardTile* hunter)
     mNetVelocities.push_back(BriscaPHX2D::Vec2((static_cast<float>(victim->mX - mX) - mNetStart.x) / 40.0f,
                                                (static_cast<float>(victim->mY - mY) - mNetStart.y) / 40.0f));
     mNetPositions.push_back(mNetStart);
-    mSavedState = mState;
+    // A capture that starts while another runs (the hunter dropped again by a burnt web) keeps
+    // the state the first one interrupted: returning to the capture itself would never end.
+    if (mState != BoardHunterCapture)
+        mSavedState = mState;
     mHunterTile = hunter;
     mState = BoardHunterCapture;
     mCaptureFrames = 0;

@@ -3,6 +3,8 @@
 // changes the level's flow goes through here, so the board never needs the session's class.
 #pragma once
 
+#include <vector>
+
 #include "bscMath.h"
 #include "game/play/PlayTypes.h"
 
@@ -58,9 +60,20 @@ public:
     virtual void AddImagePopup(Quor::Image* image, int kind, float x, float y) = 0;
     // Called with the graphics translated to screen coordinates.
     virtual void DrawScorePopups(Quor::Graphics* g) = 0;
+    // Moves and fades the pop-ups by one drawn frame (the mini-game drives them while it runs).
+    virtual void UpdateScorePopups(float frames) = 0;
+    // Where the last mini-game hit landed.
+    virtual void SetLastHitPoint(const BriscaPHX2D::Vec2& point) = 0;
+
+    // --- the habitat's mini-game ---
+    virtual int GetHabitatIndex() const = 0;  // of the running game, 0..9
+    // The done button of the mini-game: the session takes its score and finishes the level.
+    virtual void OnMiniGameFinished() = 0;
 
     // --- the level's physics entities ---
     virtual void AddEntity(xVrennEntity* entity) = 0;
+    // The listed entities in order; a removed one leaves a null slot.
+    virtual std::vector<xVrennEntity*> GetEntities() const = 0;
     // Entities never destroy themselves inside a physics step: they queue here and the session
     // destroys them after the step.
     virtual void QueueEntityRemoval(xVrennEntity* entity) = 0;

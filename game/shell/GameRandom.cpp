@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "framework/core/RuntimeRandom.h"
+
 namespace {
 
 uint32_t g_gameRandomState = 0;
-uint32_t g_runtimeRandState = 1;
 
 } // namespace
 
@@ -34,11 +35,10 @@ unsigned int& GameRandomState()
 
 int RuntimeRand()
 {
-    g_runtimeRandState = g_runtimeRandState * 214013u + 2531011u;
-    return static_cast<int>((g_runtimeRandState >> 16) & 0x7FFFu);
+    return Quor::RuntimeRand();
 }
 
 void SeedRuntimeRand(const unsigned int seed)
 {
-    g_runtimeRandState = seed;
+    Quor::SeedRuntimeRand(seed);
 }

@@ -10,7 +10,7 @@ unsigned int GameRandom(unsigned int n, unsigned int& state);
 // The process-wide GameRandom state; the application object seeds it from the clock.
 unsigned int& GameRandomState();
 
-// The shared runtime generator: 0 to 32767 per draw (state x 214013 + 2531011, bits 16 to 30).
+// The shared runtime generator (framework/core/RuntimeRandom.h): 0 to 32767 per draw.
 int RuntimeRand();
 // Restarts the shared runtime sequence; before any seeding the state is 1.
 void SeedRuntimeRand(unsigned int seed);

@@ -10,11 +10,11 @@
 // The pixels read are summed into it, so the reads are not optimised away.
 inline volatile uint32_t gImageFuzzSink = 0;
 
-inline int FuzzImageReader(const char* kind, ImageLib::Image* (*read)(const std::string&), const uint8_t* data,
+inline int FuzzImageReader(const char* kind, ImageLib::DecodedImage* (*read)(const std::string&), const uint8_t* data,
                            const size_t size)
 {
     const FuzzFile file(kind, data, size);
-    const std::unique_ptr<ImageLib::Image> image(read(file.path()));
+    const std::unique_ptr<ImageLib::DecodedImage> image(read(file.path()));
     if (image == nullptr)
         return 0;
     // The ends of every row: enough for the sanitizer to check the buffer's size.

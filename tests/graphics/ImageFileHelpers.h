@@ -13,7 +13,7 @@
 namespace imagetest {
 
 using Bytes = std::vector<uint8_t>;
-using ImagePtr = std::unique_ptr<ImageLib::Image>;
+using ImagePtr = std::unique_ptr<ImageLib::DecodedImage>;
 
 inline void WriteFile(const std::string& path, const Bytes& bytes)
 {
@@ -49,7 +49,7 @@ inline Bytes MakeTga(const int width, const int height, const std::vector<uint32
 
 inline ImagePtr MakeImage(const int width, const int height, const std::vector<uint32_t>& pixels)
 {
-    ImagePtr image(new ImageLib::Image);
+    ImagePtr image(new ImageLib::DecodedImage);
     image->mWidth = width;
     image->mHeight = height;
     image->mBits = ImageLib::AllocatePixels(pixels.size(), false);
@@ -57,7 +57,7 @@ inline ImagePtr MakeImage(const int width, const int height, const std::vector<u
     return image;
 }
 
-inline std::vector<uint32_t> Pixels(const ImageLib::Image& image)
+inline std::vector<uint32_t> Pixels(const ImageLib::DecodedImage& image)
 {
     return std::vector<uint32_t>(image.GetBits(), image.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "FakeDisplay.h"
@@ -243,4 +244,30 @@ TEST(MemoryImage, FreeingCachesKeepsThePixels) {
     image.ReapplyLoadFlags();
     EXPECT_FALSE(image.HasBits());
     EXPECT_TRUE(image.HasNativeCopy());
+}
+
+TEST(MemoryImage, TakesDecodedPixelsWithoutACopy) {
+    ImageLib::DecodedImage decoded;
+    decoded.mWidth = 2;
+    decoded.mHeight = 1;
+    decoded.mBits = ImageLib::AllocatePixels(2, false);
+    decoded.mBits[0] = 0xFF102030;
+    decoded.mBits[1] = 0x00000000;
+    const uint32_t* const pixels = decoded.GetBits();
+    MemoryImage image(nullptr);
+    image.TakeBits(decoded, true);
+    EXPECT_EQ(image.GetBits(), pixels);
+    EXPECT_EQ(decoded.GetBits(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 2);
+    EXPECT_TRUE(image.HasTransparency());
+    EXPECT_FALSE(image.HasPartialAlpha());
+}
+
+TEST(MemoryImage, OutlivesItsDisplay) {
+    auto display = std::make_unique<FakeDisplay>();
+    MemoryImage image;
+    EXPECT_EQ(image.GetNativeDisplay(), display.get());
+    display.reset();
+    EXPECT_EQ(image.GetNativeDisplay(), nullptr);
+    EXPECT_EQ(Quor::GetNativeDisplay(), nullptr);
 }

@@ -130,5 +130,5 @@ TEST(PngFile, WriterFailsWithoutAFolderOrPixels)
 {
     const ScratchFolder folder;
     EXPECT_FALSE(ImageLib::SavePNG(folder.path() + "no/such/folder/a.png", *MakeImage(1, 1, {0})));
-    EXPECT_FALSE(ImageLib::SavePNG(folder.path() + "a.png", ImageLib::Image()));
+    EXPECT_FALSE(ImageLib::SavePNG(folder.path() + "a.png", ImageLib::DecodedImage()));
 }

@@ -283,3 +283,14 @@ TEST(BoardEvents, TheLevelEndFadesTheTilesUnderTheTwirlAndFreezes)
     EXPECT_EQ(f.board->TileAt(3, 3)->mAlpha, 0);
     EXPECT_EQ(f.board->TileAt(3, 3)->GetState(), TileFadingOut);
 }
+
+TEST(BoardEvents, ASecondCaptureDuringACaptureStillReturnsToTheInterruptedState)
+{
+    BoardFixture f({"F F F F F F", "F F F F F F", "F X F F F F", "F F F F F F", "F F F F F F", "F F F F F F"});
+    BoardTile* hunter = f.board->TileAt(1, 2);
+    f.board->StartHunterCapture(hunter);
+    f.Frames(10);
+    f.board->StartHunterCapture(hunter);
+    f.Frames(40);
+    EXPECT_EQ(f.board->GetBoardState(), BoardIdle);
+}

@@ -110,21 +110,43 @@ public:
         popups.push_back({"image", image, kind, x, y, 0});
     }
     void DrawScorePopups(Quor::Graphics*) override { Log("DrawScorePopups"); }
+    void UpdateScorePopups(float) override { Log("UpdateScorePopups"); }
+    void SetLastHitPoint(const BriscaPHX2D::Vec2& point) override { lastHitPoint = point; }
+    int GetHabitatIndex() const override { return habitatIndex; }
+    void OnMiniGameFinished() override
+    {
+        Log("OnMiniGameFinished");
+        if (onMiniGameFinished)
+            onMiniGameFinished();
+    }
 
     // The entity list keeps its slots: a removal only nulls one, as the session's does.
     void AddEntity(xVrennEntity* entity) override { entities.push_back(entity); }
-    void QueueEntityRemoval(xVrennEntity* entity) override { removalQueue.push_back(entity); }
+    std::vector<xVrennEntity*> GetEntities() const override { return entities; }
+    // One entry per entity, as the session keeps it.
+    void QueueEntityRemoval(xVrennEntity* entity) override
+    {
+        if (std::find(removalQueue.begin(), removalQueue.end(), entity) == removalQueue.end())
+            removalQueue.push_back(entity);
+    }
     void FlushEntityRemovals() override
     {
         for (xVrennEntity* doomed : removalQueue) {
+            const bool listed = std::find(entities.begin(), entities.end(), doomed) != entities.end();
             std::replace(entities.begin(), entities.end(), doomed, static_cast<xVrennEntity*>(nullptr));
             flushed.push_back(doomed);
+            if (listed && onDestroy)
+                onDestroy(doomed);
         }
         removalQueue.clear();
     }
     void DestroyAllEntities() override
     {
         Log("DestroyAllEntities");
+        if (onDestroy)
+            for (xVrennEntity* entity : entities)
+                if (entity != nullptr)
+                    onDestroy(entity);
         entities.clear();
         removalQueue.clear();
     }
@@ -145,8 +167,13 @@ public:
     LevelInfo level;
     SessionStats stats;
     int score = 0;
+    int habitatIndex = 0;
+    std::function<void()> onMiniGameFinished;
     std::function<void(bool, bool, bool)> onResolve;
     std::function<void()> onRefresh;
+    // Runs for each entity the session would destroy (tests on the real physics world pass
+    // DestroyGameEntity); without it the fake only forgets them.
+    std::function<void(xVrennEntity*)> onDestroy;
 
     // What the fake saw.
     std::vector<std::string> calls;
@@ -158,6 +185,7 @@ public:
     std::vector<xVrennEntity*> entities;
     std::vector<xVrennEntity*> removalQueue;
     std::vector<xVrennEntity*> flushed;
+    BriscaPHX2D::Vec2 lastHitPoint{0.0f, 0.0f};
 
 private:
     void Log(const char* name) { calls.emplace_back(name); }

@@ -45,7 +45,7 @@ public:
     // A PNG of width x height pixels, all of the given colour unless pixels are given.
     std::string WritePng(const std::string& name, int width, int height, uint32_t color,
                          const std::vector<uint32_t>& pixels = {}) const {
-        ImageLib::Image image;
+        ImageLib::DecodedImage image;
         image.mWidth = width;
         image.mHeight = height;
         image.mBits = ImageLib::AllocatePixels(size_t(width) * size_t(height), false);

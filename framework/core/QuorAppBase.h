@@ -1,0 +1,451 @@
+// The framework's one application object: it owns the main window, the display, the widget
+// manager, the resource manager, the sound manager and the music back end; it runs start-up,
+// the fixed-step loop with its worker threads, the input queue, the screen modes and the
+// recovery of a lost display. The game derives its own application object from it.
+//
+// Its work is split by concern: QuorAppBase.cpp (construction, start-up, single instance and
+// the simple services), QuorAppBaseLoop.cpp (loop, timing, threads), QuorAppBaseInput.cpp
+// (window procedure, queue, activation, links, clipboard), QuorAppBaseDisplay.cpp (main window,
+// display, screen modes, presenting) and QuorAppBaseHosts.cpp (what the framework's lower
+// layers reach the application through).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/core/AspectRatio.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/ImageRef.h"
+#include "framework/graphics/Rect.h"
+#include "framework/widgets/WidgetListeners.h"
+#include "platform/Thread.h"
+#include "platform/WindowMessages.h"
+
+namespace plat {
+class Cursor;
+class EventPump;
+class SettingsStore;
+class SingleInstance;
+class VideoWindow;
+}  // namespace plat
+
+namespace Quor {
+
+class Buffer;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+class AppHostAdapters;
+class SharedImageCache;
+
+// The number of cursor kinds (0 arrow .. 12 the custom kind).
+constexpr int kCursorKindCount = 13;
+
+class QuorAppBase : public ButtonListener, public DialogListener {
+public:
+    QuorAppBase();
+    virtual ~QuorAppBase();
+    QuorAppBase(const QuorAppBase&) = delete;
+    QuorAppBase& operator=(const QuorAppBase&) = delete;
+
+    // ---- Loop (QuorAppBaseLoop.cpp)
+    virtual bool AdvanceFrame(bool maySleep);
+    virtual void RunUpdate();
+    virtual bool TryRunUpdate();
+    // The game steps its physics here, then the widgets' smooth update.
+    virtual void RunPartialUpdate(float steps);
+
+    // ---- Main window and display (QuorAppBaseDisplay.cpp)
+    virtual void CreateMainWindow();
+
+    // ---- Images and cursors
+    virtual void ApplyCursor();
+    virtual void ReapplyImageLoadFlags();
+    virtual void FreeImageNativeCaches();
+    virtual void FreeImageDerivedData();
+
+    virtual void OnLoadingDone() {}
+    virtual MusicInterface* MakeMusicBackend();
+    virtual void OnInitDone() {}
+    virtual void OnShutdown() {}
+    virtual void OnMainLoopDone() {}
+    // Runs on the loading thread.
+    virtual void LoadingThreadBody() {}
+    virtual void SaveRegistrySettings();
+    virtual void LoadRegistrySettings();
+    virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
+    virtual void BeforeWindowSetup() {}
+    virtual void EnterPopupMode();
+    virtual void LeavePopupMode();
+    virtual int ShowMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags);
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    virtual void ShowErrorPopup(const std::wstring& text);
+    virtual void ShowErrorPopup(const std::string& text);
+    virtual void LogScreenSaverError(const std::string& text);
+    // Deletes the widget once the loop step that queued it has returned.
+    virtual void DeferDelete(Widget* widget);
+    virtual void OnUrlOpenFailed(const std::string& url);
+    virtual void OnUrlOpened(const std::string& url);
+    // Only http:// and https:// addresses are opened.
+    virtual bool OpenUrl(const std::string& url, bool shutDownAfterwards = false);
+    virtual std::string GetProductVersion(const std::string& path);
+    virtual void OnCrash();
+    virtual std::string GetCrashInfoText();
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
+    virtual void Shutdown();
+    virtual void ReadCommandLine();
+    virtual std::vector<std::string> SplitCommandLine(const std::string& line);
+    virtual void HandleCommandLineSwitch(const std::string& name, const std::string& value);
+    virtual void OnInstanceNotify(uintptr_t first, intptr_t second);
+    virtual void OnSecondInstance();
+    // Shows the window and runs the loop until the program ends.
+    virtual void Start();
+    virtual void Init();
+    virtual void BeforeDisplayInit() {}
+    virtual void AfterDisplayInit() {}
+    virtual bool SkipChangeDirectory(const std::string& folder) { return false; }
+
+    // ---- Sound front
+    virtual void PlaySoundById(int id, int pan);
+    virtual void PlaySoundById(int id);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    // Mutes are counted: each Mute needs its Unmute. Automatic ones (minimise, focus, the
+    // demo's fast-forward) are counted apart from the user's.
+    virtual void Mute(bool automatic = false);
+    virtual void Unmute(bool automatic = false);
+
+    virtual double GetLoadingProgress();
+    // A new display image owned by the caller, or null.
+    virtual Image* LoadImageFile(const std::string& path, bool scanAlphaNow = true);
+    // maskColor colours an image made of an alpha mask alone.
+    Image* LoadImageFile(const std::string& path, bool scanAlphaNow, uint32_t maskColor);
+    virtual ImageRef AcquireSharedImage(const std::string& path, const std::string& variant, bool* isNew = nullptr);
+    virtual void SetScreenMode(bool windowed, bool use3D, bool force = false);
+    virtual void SetWindowed(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual void SetUseVideoMemoryBuffer(bool use);
+
+    // ---- Dialogs (their full behaviour builds on these)
+    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
+    virtual Dialog* FindDialog(int id);
+    virtual void PlaceDialog(Dialog* dialog);
+    virtual void PlaceDialog(int id, Dialog* dialog);
+    virtual bool CloseDialog(Dialog* dialog);
+    virtual bool CloseDialog(int id);
+    virtual bool CloseDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual int CountDialogs();
+    virtual void OnModalDialogOpened() {}
+    virtual void OnModalDialogClosed() {}
+
+    // ---- Input hooks (QuorAppBaseInput.cpp)
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual bool ConsumesAltChar(int c);
+    virtual bool HandleDebugKey(int keyCode);
+    virtual bool InterceptKeyDown(int keyCode, bool ctrlHeld, bool altHeld) { return false; }
+    virtual void OnCloseRequest() {}
+    virtual void On3DTestDone() {}
+    virtual std::string GetCrashAttachmentPath() { return std::string(); }
+    virtual bool SpareQuery(int, int) { return false; }
+    // True when a frame was presented.
+    virtual bool RedrawScreen();
+    // rect null: the whole picture.
+    virtual void PresentFrame(const Rect* rect = nullptr);
+    virtual void BeforeSettingsLoad() {}
+    virtual void RunMainLoop();
+    virtual bool LoopStep(bool* updateRan = nullptr);
+    virtual bool LoopUntilUpdate();
+    virtual bool MayRestoreWindow() { return !mWindowDisabled; }
+
+    // ---- Non-virtual operations
+    bool IsScreenSaverMode() const { return mScreenSaverMode; }
+    DisplayInitResult ReinitDisplay();
+    void SwitchHardware3D(bool use3D, bool reinitialise);
+    bool IsHardware3DOn() const;
+    bool Is3DSupported() const;
+    bool Is3DRecommended() const;
+
+    void AccumulateFrameTime();
+    void RestartFrameTiming();
+    void ProcessDeferredDeletes();
+    void StartCursorThread();
+    void StartLoadingThread();
+    void WaitForLoadingThread();
+    void CheckIdlePause(uint32_t now);
+    void PruneSharedImages();
+
+    // The window procedure of the main and the hidden window: handles a few messages at once
+    // and queues the rest for ReplayQueuedMessages.
+    intptr_t WindowProc(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
+    // Handles one queued record; true while more remain.
+    bool ReplayQueuedMessages();
+    void OnActiveStateChanged();
+    void ClearKeyStates();
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboardText();
+
+    // Cursors.
+    void SetCursorKind(int kind);
+    void SetCursorImage(int kind, Image* image);
+    void UseCustomCursors(bool use);
+    int GetCursorKind() const { return mCursorKind; }
+
+    // Framework texts by id; an unknown id gives the id itself.
+    std::string LookupString(const std::string& id) const;
+    void SetString(const std::string& id, const std::string& text);
+    // A resource error: the popup with the manager's error text; exit code 1 when asked.
+    void ReportResourceError(bool exitAfterwards = true);
+    // Ends the process after joining the worker threads.
+    [[noreturn]] void ExitWithCode(int code);
+
+    // Settings, files (the demo-synchronised forms start as plain file access).
+    bool FileExists(const std::string& path);
+    bool LoadFileToBuffer(const std::string& path, Buffer& buffer);
+    bool SaveBufferToFile(const Buffer& buffer, const std::string& path);
+    bool WriteBytesToFile(const std::string& path, const void* data, size_t size);
+    bool RegistryReadBool(const std::string& name, bool& value);
+    bool RegistryWriteBool(const std::string& name, bool value);
+    bool DeleteRegValue(const std::string& name);
+
+    // Thread-safe: asks the main thread to shut down at its next frame.
+    void RequestShutdown() { mShutdownRequested = true; }
+    bool IsShuttingDown() const { return mShutdown.load(); }
+    bool IsMinimised() const { return mMinimised; }
+    bool IsActive() const { return mActive; }
+
+    WidgetManager* GetWidgetManager() const { return mWidgetManager.get(); }
+    ResourceManager* GetResourceManager() const { return mResourceManager.get(); }
+    SoundManager* GetSoundManager() const { return mSoundManager.get(); }
+    MusicInterface* GetMusicInterface() const { return mMusicInterface.get(); }
+    SharedImageCache* GetImageCache() const { return mImageCache.get(); }
+    DDInterface* GetDisplay() const { return mDisplay.get(); }
+    plat::VideoWindow* GetMainWindow() const { return mMainWindow.get(); }
+    uint32_t GetMainWindowId() const;
+    plat::EventPump& GetEventPump() { return *mEventPump; }
+    const uint8_t* GetSaturationTable() const { return mSaturationTable; }
+
+    // The window placement of a windowed main window: the preferred point kept at least 4
+    // pixels inside the work area's edges, or (64, 64) without one. Centring without a
+    // preferred point happens after creation (CentredWindowPosition).
+    static Point WindowPositionFor(int preferredX, int preferredY, int windowWidth, int windowHeight,
+                                   const Rect& workArea);
+    static Point CentredWindowPosition(int windowWidth, int windowHeight, const Rect& workArea);
+
+    // ---- Identity and folders
+    std::string mFullCompanyName;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::string mTitle = "QuorApp";
+    std::string mIconName = "IDI_ICON1";
+    std::string mRegKey;
+    std::string mStartFolder;
+    std::string mProductVersion;
+    uint32_t mRandSeed = 0;
+    // Where the single-instance lock lives; empty for the user's runtime folder (tests change it).
+    std::string mInstanceFolder;
+
+    // ---- Screen and window
+    int mWidth = 640;
+    int mHeight = 480;
+    int mColorDepth = 16;
+    bool mWantWindowed = true;
+    bool mIsWindowed = true;
+    int mPreferredX = -1;
+    int mPreferredY = -1;
+    bool mMaximiseBox = false;
+    bool mForceFullscreen = false;
+    bool mForceWindowed = false;
+    bool mUseVideoMemoryBuffer = false;
+    bool mTabletPC = false;
+    bool mDisplayDrawsCursor = true;
+    bool mAllowMonitorPowerOff = true;
+    Rect mPicturePlacement;
+    int mRefreshRate = 100;
+    AspectRatio mAspectRatio{4, 3};
+    bool mKeepAspectRatio = false;
+    int m3DMinVideoMemoryMB = 6;
+    int m3DRecommendedVideoMemoryMB = 14;
+    bool mAutoTest3D = false;
+    bool mChose3DExplicitly = false;
+    bool m3DSwitchedWhileRunning = false;
+
+    // ---- Saturation: entry i holds min(i, 255).
+    uint8_t mSaturationTable[512];
+
+    // ---- Audio
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    double mSavedMusicVolume = 0.0;
+    double mSavedSfxVolume = 0.0;
+    int mMuteCount = 0;
+    int mAutoMuteCount = 0;
+    bool mMuteOnLostFocus = true;
+    bool mNoSoundNeeded = false;
+    bool mUseFmod = false;
+
+    bool mAllowHighCharacters = true;
+
+    // ---- State
+    std::atomic<bool> mShutdown{false};
+    bool mLeavingLoops = false;
+    bool mCrashed = false;
+    bool mStartupComplete = false;
+    bool mMainLoopRunning = false;
+    bool mRegistryRead = false;
+    bool mCommandLineRead = false;
+    bool mLastRunClean = true;
+    bool mHandOverToRunningInstance = true;
+    bool mScreenSaverMode = false;
+    bool mPopupShown = false;
+    std::thread::id mMainThreadId;
+    std::vector<std::string> mCommandLine;  // the arguments after the program name
+
+    // ---- Loop
+    int mFrameTime = 10;
+    double mUpdateMultiplier = 1.0;
+    int mLoopState = 0;
+    int mNestingDepth = 0;
+    double mPendingTime = 0.0;
+    uint32_t mLastFrameStamp = 0;
+    bool mLastFrameStampSet = false;
+    uint32_t mTimingDisturbance = 0;
+    int mHoldTime = 0;
+    int mUpdatesThisFrame = 0;
+    double mUpdateFraction = 0.0;
+    bool mUpdateSinceDraw = true;
+    bool mLastDrawSkipped = false;
+    bool mDrawing = false;
+    bool mForcePresent = false;
+    std::atomic<uint32_t> mLastPresentTime{0};
+    std::atomic<uint32_t> mNextPresentAllowed{0};
+    uint32_t mLastPresentDuration = 0;
+    uint32_t mConstructedAt = 0;
+    int mUpdateCount = 0;
+    int mChangedUpdateCount = 0;
+    std::atomic<int> mDrawCount{0};
+    int mPresentCount = 0;
+    int mSleepCount = 0;
+    uint32_t mDrawTime = 0;
+    int mDebugPause = 0;
+    bool mVSyncUpdates = false;
+    bool mVSyncBroken = false;
+    int mVSyncFastChecks = 0;
+    uint32_t mVSyncCheckTime = 0;
+    int mVSyncCheckUpdates = 0;
+    bool mWaitForVSync = false;
+    bool mPaceBySleeping = true;
+    bool mIdlePaused = false;
+    uint32_t mIdleThreshold = 0;
+    uint32_t mLastIdleCheck = 0;
+    uint32_t mLastInputTime = 0;
+    bool mAutoStartLoadingThread = true;
+    std::atomic<bool> mLoadingStarted{false};
+    std::atomic<bool> mLoadingFinished{false};
+    bool mLoadingHandedOver = false;
+    bool mMainThreadRaised = false;
+    std::atomic<bool> mShutdownRequested{false};
+    std::atomic<bool> mCursorThreadRunning{false};
+    std::atomic<int> mLoadingTasksTotal{0};
+    std::atomic<int> mLoadingTasksDone{0};
+    std::vector<std::pair<int, Widget*>> mDeferredDeletes;
+
+    // ---- Demo (recording and playback fill these in)
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    std::string mDemoFilePrefix = "quorapp";
+    std::string mDemoFileName = "quorapp.dmo";
+    std::atomic<int> mDemoMouseX{0};
+    std::atomic<int> mDemoMouseY{0};
+    // Fast-forward of a playback: updates up to this count run without drawing.
+    int mDemoJumpTarget = 0;
+    bool mDemoJumpToEnd = false;
+    bool mDemoPaused = false;
+    bool mDemoSingleStep = false;
+    bool mMutedForJump = false;
+
+    // ---- Input queue and window state
+    std::deque<plat::WindowMessage> mMessageQueue;
+    bool mActive = true;
+    bool mMinimised = false;
+    bool mMinimisedSeenByWindowProc = false;
+    bool mLastActiveState = true;
+    bool mWindowDisabled = false;
+    bool mMouseInWindow = false;
+    bool mCtrlHeld = false;
+    bool mAltHeld = false;
+    bool mDebugKeysEnabled = false;
+    bool mWindowClosed = false;
+    bool mOpeningUrl = false;
+    bool mShutdownAfterUrl = false;
+    std::string mOpeningUrlText;
+    uint32_t mUrlRequestTime = 0;
+    uint32_t mLastTimerTick = 0;
+    uint32_t mTimerRunStart = 0;
+
+    // ---- Cursors
+    int mCursorKind = 0;
+    Image* mCursorImages[kCursorKindCount] = {};
+    bool mCustomCursors = false;
+    bool mSystemCursorShown = true;
+
+    // ---- Display recovery
+    bool mDisplayLost = false;
+    uint32_t mLastReinitTry = 0;
+
+protected:
+    // Publishes the window messages SDL has for the main window into the window procedure.
+    void PumpWindowMessages();
+    void RunDueUpdatesOfFrame(float updatesPerFrame);
+    void CursorThreadBody();
+    void MakeBuiltInCursors();
+    void SetupDisplayHooks();
+    // The "Failed to initialize DirectDraw" popup, then exit code 1.
+    [[noreturn]] void FailDisplay(DisplayInitResult result);
+    void DestroyMainWindow();
+
+    std::unique_ptr<AppHostAdapters> mHosts;
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<ResourceManager> mResourceManager;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
+    std::unique_ptr<DDInterface> mDisplay;
+    std::unique_ptr<plat::VideoWindow> mMainWindow;
+    std::unique_ptr<plat::EventPump> mEventPump;
+    std::unique_ptr<plat::SingleInstance> mInstance;
+    std::unique_ptr<plat::Cursor> mSystemCursors[kCursorKindCount];
+    std::map<int, Dialog*> mDialogs;
+    std::map<std::string, std::string> mStrings;
+    std::unique_ptr<SharedImageCache> mImageCache;
+    plat::Thread mLoadingThread;
+    plat::Thread mCursorThread;
+    std::unique_ptr<plat::SettingsStore> mSettings;
+    uint32_t mLastIdleSettingsRead = 0;
+    bool mScreenSaverActive = false;
+
+    friend class AppHostAdapters;
+};
+
+// The process-wide application object, or null before it is made and after it is gone.
+QuorAppBase* GetApp();
+
+}  // namespace Quor
