@@ -24,16 +24,12 @@ public:
     void Uninstall();
 
     // WidgetServices
-    void DeferDelete(Widget* widget) override;
     void SetCursorKind(int kind) override;
-    void CopyToClipboard(const std::string& text) override;
-    std::string GetClipboardText() override;
     bool AllowHighCharacters() const override;
     Font* MakeSystemFont(const std::string& face, int points, int charset) override;
     DialogListener* GetDialogListener() override;
     bool LoopStep() override;
     void CloseDialog(int id) override;
-    bool IsHardware3DOn() const override;
 
     // DisplayHost
     const DisplaySettings& GetDisplaySettings() const override;

@@ -110,7 +110,7 @@ QuorAppBase::QuorAppBase() {
                 return new DDImage(mDisplay.get());
             return LoadImageFile(path, false, maskColor);
         });
-    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager = std::make_unique<WidgetManager>(mHosts.get());
     mResourceManager = std::make_unique<ResourceManager>(nullptr, mImageCache.get(),
                                                          [this](const std::string& text) { ShowErrorPopup(text); });
 }
@@ -527,12 +527,12 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
 }
 
 Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
-    const std::unique_ptr<ImageLib::Image> file(ImageLib::LoadImageFile(path, true, maskColor));
+    const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file)
         return nullptr;
     DDImage* const image = new DDImage(mDisplay.get());
     image->mFilePath = path;
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), scanAlphaNow);
+    image->TakeBits(*file, scanAlphaNow);
     return image;
 }
 

@@ -6,27 +6,19 @@
 
 namespace Quor {
 
+// The widget services go to the widget manager's constructor; only the crash host is process-wide.
 void AppHostAdapters::Install() {
-    SetWidgetServices(this);
     SetCrashHost(this);
 }
 
 void AppHostAdapters::Uninstall() {
-    if (GetWidgetServices() == this)
-        SetWidgetServices(nullptr);
     if (GetCrashHost() == this)
         SetCrashHost(nullptr);
 }
 
 // ---- widgets
 
-void AppHostAdapters::DeferDelete(Widget* widget) { mApp.DeferDelete(widget); }
-
 void AppHostAdapters::SetCursorKind(const int kind) { mApp.SetCursorKind(kind); }
-
-void AppHostAdapters::CopyToClipboard(const std::string& text) { mApp.CopyToClipboard(text); }
-
-std::string AppHostAdapters::GetClipboardText() { return mApp.GetClipboardText(); }
 
 bool AppHostAdapters::AllowHighCharacters() const { return mApp.mAllowHighCharacters; }
 
@@ -39,8 +31,6 @@ DialogListener* AppHostAdapters::GetDialogListener() { return &mApp; }
 bool AppHostAdapters::LoopStep() { return mApp.LoopStep(); }
 
 void AppHostAdapters::CloseDialog(const int id) { mApp.CloseDialog(id); }
-
-bool AppHostAdapters::IsHardware3DOn() const { return mApp.IsHardware3DOn(); }
 
 // ---- display
 

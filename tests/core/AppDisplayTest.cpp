@@ -157,12 +157,10 @@ TEST_F(DisplayApp, AfterTheDestructorEveryProcessWidePointerIsNull) {
         app.CreateMainWindow();
         EXPECT_EQ(GetApp(), &app);
         EXPECT_EQ(GetNativeDisplay(), app.GetDisplay());
-        EXPECT_NE(GetWidgetServices(), nullptr);
         EXPECT_NE(GetCrashHost(), nullptr);
     }
     EXPECT_EQ(GetApp(), nullptr);
     EXPECT_EQ(GetNativeDisplay(), nullptr);
-    EXPECT_EQ(GetWidgetServices(), nullptr);
     EXPECT_EQ(GetCrashHost(), nullptr);
 }
 
