@@ -1,0 +1,150 @@
+#include "game/shell/GameApp.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "BriscaPhysicsSDK.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/WidgetFlags.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/GameRandom.h"
+#include "game/shell/OptionsMenu.h"
+#include "game/shell/ResourceBinding.h"
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/LinkOpener.h"
+#include "platform/ProgramLauncher.h"
+
+GameApp::GameApp() : mMadeAt(plat::TickCount())
+{
+    mFullCompanyName = "Kestrelsoft LLC";
+    mCompanyName = "Kestrelsoft";
+    mProductName = "Brambleway";
+    mProductVersion = "";
+    mRegKey = "Lanternbay\\Kestrelsoft\\Fennrow\\BWEN";
+    mTitle = mProductName + " " + mProductVersion;
+    mWidth = kScreenWidth;
+    mHeight = kScreenHeight;
+    mColorDepth = 32;
+    mAutoTest3D = true;
+    mVSyncUpdates = true;
+    mWaitForVSync = true;
+    mWantWindowed = false;
+    GameRandomState() = static_cast<unsigned int>(std::time(nullptr));
+    BriscaPHX2D::bscCreateBriscaSDK();
+    SetGameServices(this);
+}
+
+GameApp::~GameApp()
+{
+    if (GetGameServices() == this)
+        SetGameServices(nullptr);
+}
+
+void GameApp::Init()
+{
+    QuorAppBase::Init();
+    // A demo replays the same deals: the game's generator follows the recorded seed then.
+    if (mRecordingDemo || mPlayingDemo)
+        GameRandomState() = mRandSeed;
+    Quor::WidgetManager* manager = QuorAppBase::GetWidgetManager();
+    manager->mWidgetFlags = (manager->mWidgetFlags | Quor::WF_MARK_DIRTY | Quor::WF_UPDATE) & ~Quor::WF_CLIP;
+    mHabitatResources = std::make_unique<ManagerHabitatResources>(
+        *GetResourceManager(), [this] { EndWithError(GetResourceError()); });
+    StartUp();
+}
+
+void GameApp::LoadingThreadBody() { LoadGameResources(); }
+
+void GameApp::OnLoadingDone() { OnGameResourcesLoaded(); }
+
+void GameApp::RunPartialUpdate(float steps) { RunFrame(steps); }
+
+void GameApp::OnShutdown() { SaveAtExit(); }
+
+void GameApp::BeforeDisplayInit()
+{
+    OptionsMenu* options = GetOptionsMenu();
+    if (options && options->mFullScreenBox)
+        options->mFullScreenBox->SetChecked(!mIsWindowed, false);
+}
+
+void GameApp::Teardown()
+{
+    CloseAllScreens();
+    ProcessDeferredDeletes();
+    BriscaPHX2D::bscDestroyBriscaSDK();
+    if (Quor::ResourceManager* resources = GetResourceManager())
+        resources->DeleteGroup("");
+}
+
+void GameApp::OnTitleScreenDone()
+{
+    GameShell::OnTitleScreenDone();
+    if (plat::DebugLogEnabled())
+        plat::DebugOutput("Start to main menu: " + std::to_string(plat::TickDelta(plat::TickCount(), mMadeAt)) +
+                          " ms\n");
+}
+
+void GameApp::GetMousePos(float& x, float& y) const
+{
+    const Quor::WidgetManager* manager = QuorAppBase::GetWidgetManager();
+    x = manager ? static_cast<float>(manager->mLastMouseX) : 0.0f;
+    y = manager ? static_cast<float>(manager->mLastMouseY) : 0.0f;
+}
+
+bool GameApp::ReadResourceManifest(const std::string& file) { return GetResourceManager()->ReadManifest(file); }
+
+bool GameApp::LoadAndBindGroup(const std::string& group)
+{
+    Quor::ResourceManager& resources = *GetResourceManager();
+    return resources.LoadGroup(group) && BindGroupResources(resources, group);
+}
+
+void GameApp::DeleteResourceGroup(const std::string& group) { GetResourceManager()->DeleteGroup(group); }
+
+int GameApp::CountGroupResources(const std::string& group)
+{
+    return GetResourceManager()->GetGroupResourceCount(group);
+}
+
+void GameApp::BeginGroupLoad(const std::string& group) { GetResourceManager()->BeginGroupLoad(group); }
+
+bool GameApp::LoadNextInGroup() { return GetResourceManager()->LoadNextInGroup(); }
+
+bool GameApp::GroupLoadFailed() { return GetResourceManager()->HasFailed(); }
+
+bool GameApp::BindGroup(const std::string& group) { return BindGroupResources(*GetResourceManager(), group); }
+
+std::string GameApp::GetResourceError()
+{
+    const std::string text = GetResourceManager()->GetFailureText();
+    return text.empty() ? "A resource of the game could not be loaded." : text;
+}
+
+void GameApp::EndWithError(const std::string& text)
+{
+    ShowErrorPopup(text);
+    ExitWithCode(1);
+}
+
+void GameApp::StepPhysicsWorld(float step)
+{
+    if (BriscaPHX2D::g_ptrSDK)
+        BriscaPHX2D::g_ptrSDK->updateF(step);
+}
+
+void GameApp::OpenExitLink(const std::string& urlFile)
+{
+    // Only the web address of the shortcut is opened, never the file itself.
+    if (!plat::OpenUrlFile(urlFile))
+        std::printf("Could not open the address in %s\n", urlFile.c_str());
+}
+
+void GameApp::StartExitProgram(const std::string& path)
+{
+    if (!plat::LaunchProgram(path))
+        std::printf("ERROR: could not start %s\n", path.c_str());
+}
+
+HabitatResourceLoader& GameApp::GetHabitatResources() { return *mHabitatResources; }
