@@ -9,12 +9,34 @@ int bscMinorAxis(const Vec3& v) {
   return ay < aa ? 1 : 2;
 }
 
+namespace {
+
+// std::fmin and std::fmax as the C library computes them on this platform (an operand that is not
+// a number gives way to the other; of two equal values the second is taken), without the call:
+// every shape's box is measured several times a step.
+inline float minNumber(float a, float b) {
+  if (a != a) return b;
+  if (b != b) return a;
+  return a < b ? a : b;
+}
+inline float maxNumber(float a, float b) {
+  if (a != a) return b;
+  if (b != b) return a;
+  return a > b ? a : b;
+}
+
+}  // namespace
+
 Box2 bscTransformBox2Mtx23(const Mtx23& t, const Box2& b) {
   const Vec2 mid = (b.vMin + b.vMax) * 0.5f;
   const Vec2 half = (b.vMax - b.vMin) * 0.5f;
   static const float kSigns[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
   Box2 result = g_b2Empty;
-  for (const auto& s : kSigns) result |= t * (mid + Vec2(s[0] * half.x, s[1] * half.y));
+  for (const auto& s : kSigns) {
+    const Vec2 p = t * (mid + Vec2(s[0] * half.x, s[1] * half.y));
+    result = Box2(minNumber(result.vMin.x, p.x), minNumber(result.vMin.y, p.y), maxNumber(result.vMax.x, p.x),
+                  maxNumber(result.vMax.y, p.y));
+  }
   return result;
 }
 

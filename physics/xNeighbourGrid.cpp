@@ -103,11 +103,13 @@ void xNeighbourGrid::rebuild(const xArray<xShape*>& shapes) {
 }
 
 void xNeighbourGrid::consider(int index, const Box2& box) {
-  if (m_seen[index] == m_query) return;
-  m_seen[index] = m_query;
-  if (!bscReachBoxesMeet(box, m_boxes[index])) return;
+  // Indices come from the last rebuild, which sized every array: no checked access on this path.
+  uint32_t& seen = m_seen.dataPtr()[index];
+  if (seen == m_query) return;
+  seen = m_query;
+  if (!bscReachBoxesMeet(box, m_boxes.dataPtr()[index])) return;
   Hit hit;
-  hit.shape = m_shapes[index];
+  hit.shape = m_shapes.dataPtr()[index];
   if (m_tree->rankOf(hit.shape, m_queryBox, hit.rank)) m_hits.append(hit);
 }
 
@@ -125,7 +127,9 @@ void xNeighbourGrid::neighbours(xArray<xShape*>& result, xShape* shape, const xQ
     for (int64_t x = r[0]; x <= r[2]; ++x) {
       for (int64_t y = r[1]; y <= r[3]; ++y) {
         const int b = static_cast<int>(bucketOf(x, y));
-        for (int e = m_bucketStart[b]; e < m_bucketStart[b + 1]; ++e) consider(m_entries[e], box);
+        const int* const starts = m_bucketStart.dataPtr();
+        const int* const entries = m_entries.dataPtr();
+        for (int e = starts[b]; e < starts[b + 1]; ++e) consider(entries[e], box);
       }
     }
     for (int k = 0; k < m_large.size(); ++k) consider(m_large[k], box);
