@@ -103,15 +103,7 @@ MiniGameWidget::MiniGameWidget(int type, int rounds, int columns)
 MiniGameWidget::~MiniGameWidget()
 {
     // A start button left behind would call into this widget once it is gone.
-    if (mIntroButton != nullptr) {
-        if (Quor::WidgetContainer* parent = mIntroButton->GetParent())
-            parent->RemoveWidget(mIntroButton);
-        if (GameServices* app = GetGameServices())
-            app->DeferDelete(mIntroButton);
-        else
-            delete mIntroButton;
-        mIntroButton = nullptr;
-    }
+    DropIntroButton();
     ClearEntities();
 }
 
@@ -247,19 +239,24 @@ void MiniGameWidget::ShowIntro()
     mFrameCounter = 0;
 }
 
+void MiniGameWidget::DropIntroButton()
+{
+    if (mIntroButton == nullptr)
+        return;
+    if (Quor::WidgetContainer* parent = mIntroButton->GetParent())
+        parent->RemoveWidget(mIntroButton);
+    if (GameServices* app = GetGameServices())
+        app->DeferDelete(mIntroButton);
+    else
+        delete mIntroButton;
+    mIntroButton = nullptr;
+}
+
 void MiniGameWidget::OnStartClicked()
 {
     xConfigurator::Instance()->sleepEnabled = false;
     mState = MiniGamePlaying;
-    if (mIntroButton != nullptr) {
-        if (Quor::WidgetContainer* parent = mIntroButton->GetParent())
-            parent->RemoveWidget(mIntroButton);
-        if (GameServices* app = GetGameServices())
-            app->DeferDelete(mIntroButton);
-        else
-            delete mIntroButton;
-        mIntroButton = nullptr;
-    }
+    DropIntroButton();
     switch (mType) {
     case MiniGameSpiders:
         BuildSpiderRound();

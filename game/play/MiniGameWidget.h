@@ -115,6 +115,8 @@ public:
     int mCatches = 0;
 
 private:
+    // Takes the intro's start button out of the tree and deletes it after the dispatch.
+    void DropIntroButton();
     bool RoundOver();
     void GrantBonus();
     void Aim();
