@@ -162,20 +162,24 @@ TEST(HTTPTransfer, NewRequestIsNotFinishedByTheOldWorker)
 
 TEST(HTTPTransfer, DestructorEndsARunningWorker)
 {
+    // Counted relative to the threads running while the transfer waits: a sanitizer runtime may
+    // start a thread of its own in between.
     const size_t threadsBefore = ThreadCount();
     LoopbackServer silent("", LoopbackServer::Then::Hold);
+    size_t threadsDuring = 0;
     {
         HTTPTransfer transfer;
         transfer.SendRequest(silent.Url(), kRequest);
         // The worker is now blocked waiting for an answer that never comes.
         ASSERT_TRUE(silent.WaitForRequestHead());
-        EXPECT_EQ(ThreadCount(), threadsBefore + 2);  // the server's and the worker
+        threadsDuring = ThreadCount();
+        EXPECT_GE(threadsDuring, threadsBefore + 2);  // the server's and the worker
     }
     // The worker ended with the object and closed its connection (the server saw the client
     // close first, not its own wait running out); with the server done no thread is left.
     EXPECT_TRUE(silent.ClientClosedFirst());
     EXPECT_EQ(silent.Request(), kRequest);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadCount(), threadsDuring - 2);
 }
 
 TEST(HTTPTransfer, SplitsUrls)
