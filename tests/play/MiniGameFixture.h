@@ -43,8 +43,8 @@ protected:
         std::vector<MiniGameSpec> table;
         BuildMiniGameTable(table);
         session.habitatIndex = habitat;
-        const MiniGameSpec& spec = table[static_cast<size_t>(habitat)];
-        widget = new MiniGameWidget(spec.type, spec.rounds, spec.columns);
+        const MiniGameSpec& game = table[static_cast<size_t>(habitat)];
+        widget = new MiniGameWidget(game.type, game.rounds, game.columns);
         widget->Resize(0, 0, 800, 600);
         app.widgetManager.AddWidget(widget);
         return widget;
