@@ -19,6 +19,7 @@ class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
 class ProfileList;
+class SessionPort;
 class StringLookup;
 
 class GameServices {
@@ -101,6 +102,16 @@ public:
     // A level is running (a session exists), and its pause menu is open.
     virtual bool IsGameRunning() const = 0;
     virtual bool IsPauseMenuOpen() const = 0;
+    // Starts a game in a habitat (continueSaved 1: the profile's saved game) and sets the main
+    // menu aside; closing it deletes the session once the frame is over. Closing without a session
+    // does nothing.
+    virtual void OpenGameSession(int continueSaved, int habitatIndex) = 0;
+    virtual void CloseGameSession() = 0;
+    // The running session as screens see it; null when no game runs.
+    virtual SessionPort* GetSessionPort() = 0;
+    // The score carried from one habitat's session into the next one's.
+    virtual int GetCarriedScore() const = 0;
+    virtual void SetCarriedScore(int score) = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
 

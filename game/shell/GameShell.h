@@ -76,6 +76,12 @@ public:
     bool IsGameRunning() const override { return false; }
     bool IsPauseMenuOpen() const override { return false; }
     OptionsMenu* GetOptionsMenu() override { return mOptionsMenu; }
+    // No level can be played yet: the session is not part of the program.
+    void OpenGameSession(int, int) override {}
+    void CloseGameSession() override {}
+    SessionPort* GetSessionPort() override { return nullptr; }
+    int GetCarriedScore() const override { return mCarriedScore; }
+    void SetCarriedScore(int score) override { mCarriedScore = score; }
     void OnTitleScreenDone() override;
     bool ReadProfiles() override;
 

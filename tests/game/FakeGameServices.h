@@ -130,6 +130,21 @@ public:
     bool IsGameRunning() const override { return gameRunning; }
     bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
     OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    void OpenGameSession(int continueSaved, int habitatIndex) override
+    {
+        screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " +
+                              std::to_string(habitatIndex));
+        gameRunning = true;
+    }
+    void CloseGameSession() override
+    {
+        screenCalls.push_back("CloseGameSession");
+        gameRunning = false;
+        sessionPort = nullptr;
+    }
+    SessionPort* GetSessionPort() override { return sessionPort; }
+    int GetCarriedScore() const override { return carriedScore; }
+    void SetCarriedScore(int score) override { carriedScore = score; }
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
 
@@ -169,5 +184,7 @@ public:
     bool gameRunning = false;
     bool pauseMenuOpen = false;
     OptionsMenu* optionsMenu = nullptr;
+    SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
+    int carriedScore = 0;
     double loadingProgress = 0.0;
 };
