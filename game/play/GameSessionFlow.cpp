@@ -65,6 +65,9 @@ void GameSession::UpdateSmooth(float frames)
         break;
     case SessionMapShown:
         ++mFrameCounter;
+        // A map closed from outside (its screen gone) lets the level start as its done button does.
+        if (!mTravelMap)
+            mState = SessionMapClosed;
         break;
     case SessionMapClosed:
         CloseTravelMap();
