@@ -1,0 +1,3 @@
+#include "game/play/GameSession.h"
+
+void GameSession::SaveProgress() {}
