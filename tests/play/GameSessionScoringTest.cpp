@@ -11,22 +11,6 @@ namespace {
 using Rows = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-// A filler board with the given tokens placed by (column, row).
-Rows Board(const std::vector<std::tuple<int, int, std::string>>& tokens)
-{
-    std::vector<std::vector<std::string>> cells(6, std::vector<std::string>(6, "F"));
-    for (const auto& [column, row, token] : tokens)
-        cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = token;
-    Rows rows;
-    for (const auto& row : cells) {
-        std::string line;
-        for (const std::string& token : row)
-            line += (line.empty() ? "" : " ") + token;
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 struct ScoringCase {
     const char* name;
     int mode;
@@ -55,30 +39,30 @@ TEST(SessionScoring, ChainsScoreByModeLengthAndMaker)
     };
     const ScoringCase cases[] = {
         {"MatchSame five", MatchSame,
-         Board({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {3, 0, "Z"}, {4, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {3, 0, "Z"}, {4, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
          [&](SessionRulesFixture& f) { f.Chain(row0(5)); }, 250, {"BIG_PLUS", "BIG_2", "BIG_5", "BIG_0"}, 1, 1,
          &SessionStats::biggestCombo, 5, 5, SessionPlaying},
         {"MatchSame full column pays the line only", MatchSame,
-         Board({{0, 0, "Z"}, {0, 1, "Z"}, {0, 2, "Z"}, {0, 3, "Z"}, {0, 4, "Z"}, {0, 5, "Z"}, {5, 5, "Z"}}),
+         BoardWith({{0, 0, "Z"}, {0, 1, "Z"}, {0, 2, "Z"}, {0, 3, "Z"}, {0, 4, "Z"}, {0, 5, "Z"}, {5, 5, "Z"}}),
          {{'H', 5}},
          [](SessionRulesFixture& f) { f.Chain({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}); }, 2000,
          {"CHEER_BONUS_COL", "PNT_2000"}, 1, 1, &SessionStats::columnBonuses, 1, 5, SessionPlaying},
         {"MatchSame full diagonal", MatchSame,
-         Board({{0, 0, "Z"}, {1, 1, "Z"}, {2, 2, "Z"}, {3, 3, "Z"}, {4, 4, "Z"}, {5, 5, "Z"}, {5, 0, "Z"}}),
+         BoardWith({{0, 0, "Z"}, {1, 1, "Z"}, {2, 2, "Z"}, {3, 3, "Z"}, {4, 4, "Z"}, {5, 5, "Z"}, {5, 0, "Z"}}),
          {{'H', 5}},
          [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}); }, 4000,
          {"CHEER_BONUS_SLOPE", "PNT_4000"}, 1, 1, &SessionStats::columnBonuses, 0, 5, SessionPlaying},
         {"MatchSame taking the last of a creature is a master combo", MatchSame,
-         Board({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'H', 5}},
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'H', 5}},
          [&](SessionRulesFixture& f) { f.Chain(row0(3)); }, 10000, {"CHEER_AWESOME", "MASTERCOMBO"}, 1, 1,
          &SessionStats::masterCombos, 1, 5, SessionMasterComboRebuild},
         {"MatchSame automatic three equal: base and bonus", MatchSame,
-         Board({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
          [](SessionRulesFixture& f) { f.AutomaticChain({0, 1, 2}); }, 5150,
          {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0", "CHEER_FABULOUS", "COMBO_EXTRA"}, 1, 0,
          &SessionStats::speciesCollected, 3, 5, SessionPlaying},
         {"FoodChain automatic three equal: bonus only, goals move", FoodChain,
-         Board({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'Z', 5}},
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'Z', 5}},
          [](SessionRulesFixture& f) {
              f.board->mPatternKind = PatternThreeAcross;
              f.board->mPatternAnchor = 0;
@@ -86,26 +70,26 @@ TEST(SessionScoring, ChainsScoreByModeLengthAndMaker)
          },
          5000, {"CHEER_FABULOUS", "COMBO_EXTRA"}, 1, 0, &SessionStats::speciesCollected, 3, 2, SessionPlaying},
         {"FoodChain player chain leaves the goals alone", FoodChain,
-         Board({{0, 0, "L"}, {0, 1, "Z"}, {0, 2, "G"}}), {{'Z', 5}},
+         BoardWith({{0, 0, "L"}, {0, 1, "Z"}, {0, 2, "G"}}), {{'Z', 5}},
          [](SessionRulesFixture& f) { f.Chain({{0, 0}, {0, 1}, {0, 2}}); }, 150,
          {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0"}, 1, 1, &SessionStats::speciesCollected, 3, 5, SessionPlaying},
-        {"MatchPairs pair", MatchPairs, Board({{0, 0, "Z"}, {1, 0, "Zf"}}), {{'Z', 3}},
+        {"MatchPairs pair", MatchPairs, BoardWith({{0, 0, "Z"}, {1, 0, "Zf"}}), {{'Z', 3}},
          [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}}); }, 550, {"PNT_550"}, 1, 1,
          &SessionStats::pairsMatched, 1, 2, SessionPlaying},
-        {"MatchSearch find of a goal counts a combo", MatchSearch, Board({{2, 2, "Z"}}), {{'Z', 3}},
+        {"MatchSearch find of a goal counts a combo", MatchSearch, BoardWith({{2, 2, "Z"}}), {{'Z', 3}},
          [](SessionRulesFixture& f) {
              f.board->TileAt(2, 2)->mSearchTarget = true;
              f.Chain({{2, 2}});
          },
          300, {"PNT_300"}, 1, 1, &SessionStats::speciesCollected, 1, 2, SessionPlaying},
-        {"MatchSearch find of no goal counts no combo", MatchSearch, Board({{2, 2, "G"}}), {{'Z', 3}},
+        {"MatchSearch find of no goal counts no combo", MatchSearch, BoardWith({{2, 2, "G"}}), {{'Z', 3}},
          [](SessionRulesFixture& f) {
              f.board->TileAt(2, 2)->mSearchTarget = true;
              f.Chain({{2, 2}});
          },
          300, {"PNT_300"}, 0, 1, &SessionStats::speciesCollected, 1, 3, SessionPlaying},
         {"first Amazon level cheers the first combo once page 5 was read", MatchSame,
-         Board({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
          [&](SessionRulesFixture& f) {
              TutorialPages::MarkSeen(*f.profile, StoryPageFirstTutorial);
              f.Chain(row0(3));
@@ -140,7 +124,7 @@ TEST(SessionScoring, ChainsTooShortOrSingleCreaturesAreDropped)
         {MatchPairs, {{0, 0}}},
     };
     for (const auto& c : cases) {
-        SessionRulesFixture f(Board({{0, 0, "Z"}, {1, 0, "Z"}, {0, 1, "Z"}, {0, 2, "G"}}), c.mode);
+        SessionRulesFixture f(BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {0, 1, "Z"}, {0, 2, "G"}}), c.mode);
         f.Chain(c.path);
         EXPECT_EQ(f.session->mScore, 0) << c.mode;
         EXPECT_TRUE(f.session->mPopups.empty()) << c.mode;
@@ -167,7 +151,7 @@ TEST(SessionScoring, PowerItemsPayAndStockByName)
     for (const auto& c : cases) {
         for (const int toolSetting : {0, -1}) {
             SCOPED_TRACE(std::string(c.token) + " tool setting " + std::to_string(toolSetting));
-            SessionRulesFixture f(Board({{2, 5, c.token}}), FoodChain);
+            SessionRulesFixture f(BoardWith({{2, 5, c.token}}), FoodChain);
             f.session->mLevel.toolSetting = toolSetting;
             // A power item reaching the bottom row resolves on its own.
             f.board->TryAddToChain(f.board->TileAt(2, 5), FoodChain);
@@ -186,7 +170,7 @@ TEST(SessionScoring, MeetingTheGoalsMovesToTheNextLevelOrEndsTheHabitat)
 {
     for (const bool lastLevel : {false, true}) {
         SCOPED_TRACE(lastLevel ? "last level" : "a level follows");
-        SessionRulesFixture f(Board({{0, 0, "Z"}, {1, 0, "Zf"}}), MatchPairs, {{'Z', 1}});
+        SessionRulesFixture f(BoardWith({{0, 0, "Z"}, {1, 0, "Zf"}}), MatchPairs, {{'Z', 1}});
         if (lastLevel)
             f.habitat.MarkLevelDone(1);
         f.session->mFrameCounter = 40;
@@ -213,7 +197,7 @@ TEST(SessionScoring, MeetingTheGoalsMovesToTheNextLevelOrEndsTheHabitat)
 
 TEST(SessionScoring, ThePlateBonusOfAKindIsPaidOnce)
 {
-    SessionRulesFixture f(Board({}), FoodChain);
+    SessionRulesFixture f(BoardWith({}), FoodChain);
     f.session->mLevel.plateKind = 1;
     f.board->ResetCellStatus();
     for (int cell = 0; cell < BoardGeometry::kCells - 1; ++cell)
@@ -232,7 +216,7 @@ TEST(SessionScoring, ThePlateBonusOfAKindIsPaidOnce)
 
 TEST(SessionScoring, AddPopupSpellsTheAmountAndScoresIt)
 {
-    SessionRulesFixture f(Board({}), FoodChain);
+    SessionRulesFixture f(BoardWith({}), FoodChain);
     f.session->mScore = 150000;
     f.session->AddPopup(BriscaPHX2D::Vec2(400.0f, 300.0f), -200000);
     EXPECT_EQ(f.session->mScore, -50000);
@@ -299,7 +283,7 @@ TEST(ScorePopup, KindsMoveFadeAndExpireOverTheirLife)
 
 TEST(ScorePopup, SessionListDropsExpiredPopupsAndDrawsTheRest)
 {
-    SessionRulesFixture f(Board({}), FoodChain);
+    SessionRulesFixture f(BoardWith({}), FoodChain);
     f.session->AddImagePopup(IMAGE_GAME_PNT_300, ScorePopup::MotionRise, 100.0f, 100.0f);
     for (int i = 0; i < 60; ++i)
         f.session->UpdateScorePopups(3.0f);  // frames, whatever their length

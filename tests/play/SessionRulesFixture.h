@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,22 @@ public:
     std::vector<Quor::Image**> slots;
     std::map<const Quor::Image*, std::string> names;
 };
+
+// A filler board with the given tokens placed by (column, row).
+inline std::vector<std::string> BoardWith(const std::vector<std::tuple<int, int, std::string>>& tokens)
+{
+    std::vector<std::vector<std::string>> cells(6, std::vector<std::string>(6, "F"));
+    for (const auto& [column, row, token] : tokens)
+        cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = token;
+    std::vector<std::string> rows;
+    for (const auto& row : cells) {
+        std::string line;
+        for (const std::string& token : row)
+            line += (line.empty() ? "" : " ") + token;
+        rows.push_back(line);
+    }
+    return rows;
+}
 
 class SessionRulesFixture {
 public:
