@@ -307,3 +307,20 @@ TEST(ScorePopup, SessionListDropsExpiredPopupsAndDrawsTheRest)
     ASSERT_EQ(f.session->mPopups.size(), 1u);
     EXPECT_EQ(f.session->mPopups[0]->image, IMAGE_GAME_CHEER_SHOOT);
 }
+
+TEST(SessionScoring, ASearchMissResolvesAnEmptyChainWithItsRandomDraw)
+{
+    SessionRulesFixture f(BoardWith({{2, 2, "Z"}}), MatchSearch, {{'Z', 3}});
+    f.board->TileAt(2, 2)->mSearchTarget = true;
+    unsigned expected = 4321;
+    GameRandom(99, expected);
+    GameRandomState() = 4321;
+    f.Chain({{4, 4}});  // not the target
+    EXPECT_EQ(GameRandomState(), expected) << "one survivor roll, nothing else drawn";
+    EXPECT_EQ(f.session->mScore, 0);
+    EXPECT_TRUE(f.session->mPopups.empty());
+    EXPECT_EQ(f.session->mStats->combosCreated, 0);
+    EXPECT_EQ(f.session->mStats->levelPlayerChains, 1);
+    EXPECT_EQ(f.GoalCount(0), 3);
+    EXPECT_EQ(f.board->GetBoardState(), BoardClearing);
+}
