@@ -10,6 +10,7 @@
 #pragma once
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 #include "bscMath.h"
@@ -28,6 +29,7 @@ class Image;
 class WidgetManager;
 }  // namespace Quor
 
+class BoardFeatureAccess;
 class BoardTile;
 class FoodWebInfoScreen;
 class GameBoard;
@@ -43,6 +45,9 @@ class PlayerProfile;
 struct ScorePopup;
 class xVrennEntity;
 struct SessionStats;
+
+// The nine digits the left panel shows for a score, units last, leading zeros included.
+std::vector<int> ScoreDigitsOf(int score);
 
 class GameSession : public Quor::Widget,
                     public Quor::ButtonListener,
@@ -142,6 +147,8 @@ public:
     void AwardPlateBonus();
     void UpdateScorePopups(float frames) override;
     void DrawScorePopups(Quor::Graphics* g) override;
+    // Deletes every pop-up and empties the list (the session's end).
+    void DeleteScorePopups();
     void SetLastHitPoint(const BriscaPHX2D::Vec2& point) override;
 
     // --- power tools (rules) ---
@@ -269,13 +276,19 @@ public:
     HintPulse mBackpackBlink;
     bool mMapClosed = false;
     bool mRebuildPhase = false;
+    // The feature events' view of the current board; the carrier in flight holds on to it.
+    std::unique_ptr<BoardFeatureAccess> mFeatureAccess;
+    GameBoard* mFeatureAccessBoard = nullptr;
 
 private:
-    // Removes a child screen from the tree, deletes it after the frame and clears the field.
-    template <typename Screen>
-    void CloseChild(Screen*& child);
-    // Adds a child widget to the stored manager at the given place.
+    // Takes a child widget out of the tree and deletes it once the frame is over; the caller
+    // clears its field.
+    void RemoveChild(Quor::Widget* child);
+    // Places a child widget and adds it to the stored manager, beside the session.
     void AddChild(Quor::Widget* child, int x, int y, int width, int height);
+    // Places a panel the size of the picture, centred on the screen, and adds it.
+    void AddCentred(Quor::Widget* child, const Quor::Image* picture);
     PlayerProfile* Profile() const;
     void UpdatePulse(HintPulse& pulse, void (GameSession::*stop)(bool));
+    MenuItem* MakeHotSpot(Quor::Image* sizeOf, int x, int y, void (GameSession::*action)());
 };

@@ -147,6 +147,17 @@ public:
     void SetCarriedScore(int score) override { carriedScore = score; }
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
+    void SetCurrentSong(int songId) override { currentSong = songId; }
+    bool LoadHabitatResources(const std::string& habitatName) override
+    {
+        screenCalls.push_back("LoadHabitatResources " + habitatName);
+        return true;
+    }
+    void UnloadHabitatResources(const std::string& habitatName) override
+    {
+        screenCalls.push_back("UnloadHabitatResources " + habitatName);
+    }
+    void MarkAlreadySaved() override { alreadySaved = true; }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -187,4 +198,6 @@ public:
     SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
     int carriedScore = 0;
     double loadingProgress = 0.0;
+    int currentSong = -1;
+    bool alreadySaved = false;
 };
