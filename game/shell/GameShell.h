@@ -76,6 +76,7 @@ public:
     bool IsGameRunning() const override { return false; }
     bool IsPauseMenuOpen() const override { return false; }
     OptionsMenu* GetOptionsMenu() override { return mOptionsMenu; }
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return mReceivingAwards; }
     // No level can be played yet: the session is not part of the program.
     void OpenGameSession(int, int) override {}
     void CloseGameSession() override {}

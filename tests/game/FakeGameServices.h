@@ -130,6 +130,7 @@ public:
     bool IsGameRunning() const override { return gameRunning; }
     bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
     OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return receivingAwards; }
     void OpenGameSession(int continueSaved, int habitatIndex) override
     {
         screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " +
@@ -187,4 +188,5 @@ public:
     SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
     int carriedScore = 0;
     double loadingProgress = 0.0;
+    ReceivingAwardsScreen* receivingAwards = nullptr;
 };

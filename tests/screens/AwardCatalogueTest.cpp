@@ -6,42 +6,9 @@
 #include "framework/graphics/Graphics.h"
 #include "game/screens/AwardCatalogue.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/shell/ResourceBinding.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
-
-namespace {
-
-// One stand-in icon per award, bound for the test's lifetime.
-struct BoundAwardIcons {
-    BoundAwardIcons()
-    {
-        for (int id = 0; id < kAwardCount; ++id)
-            Slot(id) = &icons[id];
-    }
-    ~BoundAwardIcons()
-    {
-        for (int id = 0; id < kAwardCount; ++id)
-            Slot(id) = nullptr;
-    }
-    static Quor::Image*& Slot(int id);
-    RecordingImage icons[kAwardCount] = {
-        {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80},
-        {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}};
-};
-
-Quor::Image*& BoundAwardIcons::Slot(int id)
-{
-    Quor::Image** const slots[kAwardCount] = {
-        &IMAGE_AWARD_AMAZON,        &IMAGE_AWARD_CANYON,         &IMAGE_AWARD_ALASKA,      &IMAGE_AWARD_ARCTIC,
-        &IMAGE_AWARD_EUROPE,        &IMAGE_AWARD_DESERT,         &IMAGE_AWARD_AFRICA,      &IMAGE_AWARD_ASIA,
-        &IMAGE_AWARD_AUSTRALIA,     &IMAGE_AWARD_PACIFIC,        &IMAGE_AWARD_COMBO_FREAK, &IMAGE_AWARD_COMBO_KINGPIN,
-        &IMAGE_AWARD_COLL_ROOKIE,   &IMAGE_AWARD_COLL_PRO,       &IMAGE_AWARD_COLL_EXPERT, &IMAGE_AWARD_GREATWALL,
-        &IMAGE_AWARD_SKYSCRAPER,    &IMAGE_AWARD_BANANASPLITTER, &IMAGE_AWARD_ARACHNOBUSTER, &IMAGE_AWARD_MINIGAME};
-    return *slots[id];
-}
-
-}  // namespace
+#include "tests/screens/AwardIcons.h"
 
 TEST(AwardCatalogue, EachStatAwardIsFoundFromItsTargetOn)
 {
