@@ -5,6 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/shell/GameServices.h"
+#include "bscMath.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
@@ -112,6 +113,12 @@ void DrawAwardIcon(int awardId, Quor::Graphics* g, float x, float y, bool halfSi
     g->SetColor(captionColor);
     g->DrawTaggedString(caption, static_cast<int>(x + icon->GetWidth() / 2) - width / 2,
                         static_cast<int>(y + icon->GetHeight() + 15), width, 0);
+}
+
+void DrawAwardIcon(int awardId, Quor::Graphics* g, const BriscaPHX2D::Vec2& position, bool halfSize,
+                   const Quor::Color& captionColor, bool withCaption)
+{
+    DrawAwardIcon(awardId, g, position.x, position.y, halfSize, captionColor, withCaption);
 }
 
 bool GetStatAwardProgress(int awardId, const SessionStats& stats, int& counter, int& target)

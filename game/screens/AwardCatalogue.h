@@ -7,6 +7,10 @@
 
 #include "framework/graphics/Color.h"
 
+namespace BriscaPHX2D {
+struct Vec2;
+}
+
 namespace Quor {
 class Graphics;
 class Image;
@@ -29,6 +33,8 @@ Quor::Image* AwardIcon(int awardId);
 // The caption goes below where the full-size icon would stand, in either case.
 void DrawAwardIcon(int awardId, Quor::Graphics* g, float x, float y, bool halfSize, const Quor::Color& captionColor,
                    bool withCaption);
+void DrawAwardIcon(int awardId, Quor::Graphics* g, const BriscaPHX2D::Vec2& position, bool halfSize,
+                   const Quor::Color& captionColor, bool withCaption);
 
 // A statistic award's counter in these stats and the total that earns it; false for a habitat
 // award or an id outside 0..19.
