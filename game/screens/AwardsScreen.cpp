@@ -21,6 +21,7 @@ constexpr int kPulseStep = 8;
 
 AwardsScreen::AwardsScreen(int awardId) : mNewAward(awardId >= 0 && awardId < kAwardCount ? awardId : -1)
 {
+    Resize(0, 0, 800, 600);
     // Five columns, the first row bowed; each column three more cells 120 px apart.
     const CellPosition firstRow[5] = {{85, 30}, {220, 54}, {360, 60}, {500, 54}, {618, 30}};
     for (int column = 0; column < 5; ++column) {
@@ -92,7 +93,10 @@ void AwardsScreen::OnDetached(Quor::WidgetManager* manager)
     for (AwardInfo* cell : mAwardCells) {
         if (manager && manager->HasWidget(cell))
             manager->RemoveWidget(cell);
-        services->DeferDelete(cell);
+        if (services)
+            services->DeferDelete(cell);
+        else
+            delete cell;  // the application is already gone (end of the process)
     }
     mAwardCells.clear();
     mBackButton = nullptr;

@@ -289,3 +289,20 @@ TEST_F(AwardsFixture, NothingUnderTheScreenCanBeClicked)
     app.widgetManager.RemoveWidget(under);
     delete under;
 }
+
+TEST(AwardsScreen, LeavingTheTreeAfterTheApplicationIsGoneFreesItsCells)
+{
+    BoundScreenResources bound;
+    Quor::WidgetManager manager;  // outlives the application, as the base's own tree does at exit
+    auto app = std::make_unique<FakeGameServices>();
+    auto* screen = new AwardsScreen(-1);
+    manager.AddWidget(screen);
+    const size_t attached = manager.GetChildren().size();
+    EXPECT_EQ(attached, 1u + 1u + kAwardCount);  // the screen, its back button and the cells
+    app.reset();
+
+    manager.RemoveWidget(screen);  // no application to defer to: deleted at once
+    EXPECT_TRUE(screen->mAwardCells.empty());
+    EXPECT_TRUE(manager.GetChildren().empty());  // its button and cells went with it
+    delete screen;
+}
