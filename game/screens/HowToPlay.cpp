@@ -29,23 +29,23 @@ struct HelpElement {
     int width, height;
 };
 
-constexpr HelpElement T(const char* id, int x, int y, int w, int h)
+constexpr HelpElement TextAt(const char* id, int x, int y, int w, int h)
 {
     return {HelpElement::Text, id, ResourceId(0), float(x), float(y), false, 0.0f, w, h};
 }
-constexpr HelpElement P(ResourceId image, float x, float y)
+constexpr HelpElement PictureAt(ResourceId image, float x, float y)
 {
     return {HelpElement::Picture, nullptr, image, x, y, false, 0.0f, 0, 0};
 }
-constexpr HelpElement PB(ResourceId image, float x, float upFromBottom)
+constexpr HelpElement PictureUp(ResourceId image, float x, float upFromBottom)
 {
     return {HelpElement::Picture, nullptr, image, x, -upFromBottom, true, 0.0f, 0, 0};
 }
-constexpr HelpElement C(ResourceId image, float scale, float x, float y)
+constexpr HelpElement ScaledAt(ResourceId image, float scale, float x, float y)
 {
     return {HelpElement::Picture, nullptr, image, x, y, false, scale, 0, 0};
 }
-constexpr HelpElement CB(ResourceId image, float scale, float x, float upFromBottom)
+constexpr HelpElement ScaledUp(ResourceId image, float scale, float x, float upFromBottom)
 {
     return {HelpElement::Picture, nullptr, image, x, -upFromBottom, true, scale, 0, 0};
 }
@@ -59,85 +59,85 @@ struct HelpPage {
 
 const HelpPage kPages[HowToPlay::kPageCount] = {
     {"HTP_LABEL_0",
-     {T("HTP_PAGE_BASIC", 140, 55, 360, 160), C(IMAGE_TILE_MACAW_ID, 0.6f, 250, 215),
-      C(IMAGE_TILE_MACAW_ID, 0.6f, 300, 215), C(IMAGE_TILE_MACAW_ID, 0.6f, 350, 215),
-      C(IMAGE_TILE_MACAW_ID, 0.6f, 250, 265), C(IMAGE_TILE_MACAW_ID, 0.6f, 300, 265),
-      C(IMAGE_TILE_MACAW_ID, 0.6f, 350, 265), kDemo},  // the demonstration draws the row below
+     {TextAt("HTP_PAGE_BASIC", 140, 55, 360, 160), ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 250, 215),
+      ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 300, 215), ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 350, 215),
+      ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 250, 265), ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 300, 265),
+      ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 350, 265), kDemo},  // the demonstration draws the row below
      false},
     {"HTP_LABEL_0_1",
-     {T("HTP_PAGE_JANESFILES_0", 140, 55, 360, 160), T("HTP_PAGE_JANESFILES_1", 335, 105, 165, 250),
-      C(IMAGE_GAME_HELP_FILES_ID, 0.8f, 235, 233)},
+     {TextAt("HTP_PAGE_JANESFILES_0", 140, 55, 360, 160), TextAt("HTP_PAGE_JANESFILES_1", 335, 105, 165, 250),
+      ScaledAt(IMAGE_GAME_HELP_FILES_ID, 0.8f, 235, 233)},
      false},
     {"HTP_LABEL_0_2",
-     {T("HTP_PAGE_GLOBALPROGRESS", 140, 55, 360, 160), C(IMAGE_GAME_PROGRESS_BAR_BASE_ID, 0.6f, 315, 140)},
+     {TextAt("HTP_PAGE_GLOBALPROGRESS", 140, 55, 360, 160), ScaledAt(IMAGE_GAME_PROGRESS_BAR_BASE_ID, 0.6f, 315, 140)},
      false},
     {"HTP_LABEL_1",
-     {T("LBL_HELP_SAMPLING_MATCHSAME", 140, 35, 360, 160), T("HTP_PAGE_MATCHSAME", 260, 130, 250, 100),
-      T("HTP_PAGE_MATCHSAME_0", 135, 240, 360, 100), P(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 130),
-      P(IMAGE_GAME_SM_MATCHSAME_ID, 155, 155), PB(IMAGE_TILE_MACAW_ID, 200, 270), PB(IMAGE_TILE_MACAW_ID, 260, 270),
-      PB(IMAGE_TILE_MACAW_ID, 320, 270), kDemo},
+     {TextAt("LBL_HELP_SAMPLING_MATCHSAME", 140, 35, 360, 160), TextAt("HTP_PAGE_MATCHSAME", 260, 130, 250, 100),
+      TextAt("HTP_PAGE_MATCHSAME_0", 135, 240, 360, 100), PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 130),
+      PictureAt(IMAGE_GAME_SM_MATCHSAME_ID, 155, 155), PictureUp(IMAGE_TILE_MACAW_ID, 200, 270), PictureUp(IMAGE_TILE_MACAW_ID, 260, 270),
+      PictureUp(IMAGE_TILE_MACAW_ID, 320, 270), kDemo},
      false},
     {"HTP_LABEL_2",
-     {T("LBL_HELP_SAMPLING_FOODCHAIN", 140, 35, 360, 160), T("HTP_PAGE_FOODCHAIN", 260, 130, 250, 100),
-      T("HTP_PAGE_FOODCHAIN_0", 135, 235, 360, 100), T("HTP_PAGE_FOODCHAIN_1", 135, 325, 360, 100),
-      P(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 130), P(IMAGE_GAME_SM_FOODCHAIN_ID, 155, 155),
-      CB(IMAGE_TILE_ANACONDA_ID, 0.8f, 185, 275), CB(IMAGE_TILE_JAGUAR_ID, 0.8f, 271, 275),
-      CB(IMAGE_TILE_CAPYBARA_ID, 0.8f, 357, 275), kDemo, CB(IMAGE_TILE_JAGUAR_ID, 0.8f, 300, 170),
-      CB(IMAGE_TILE_JAGUAR_ID, 0.8f, 362, 170), CB(IMAGE_GAME_FRAMEX2_ID, 0.8f, 331, 170)},
+     {TextAt("LBL_HELP_SAMPLING_FOODCHAIN", 140, 35, 360, 160), TextAt("HTP_PAGE_FOODCHAIN", 260, 130, 250, 100),
+      TextAt("HTP_PAGE_FOODCHAIN_0", 135, 235, 360, 100), TextAt("HTP_PAGE_FOODCHAIN_1", 135, 325, 360, 100),
+      PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 130), PictureAt(IMAGE_GAME_SM_FOODCHAIN_ID, 155, 155),
+      ScaledUp(IMAGE_TILE_ANACONDA_ID, 0.8f, 185, 275), ScaledUp(IMAGE_TILE_JAGUAR_ID, 0.8f, 271, 275),
+      ScaledUp(IMAGE_TILE_CAPYBARA_ID, 0.8f, 357, 275), kDemo, ScaledUp(IMAGE_TILE_JAGUAR_ID, 0.8f, 300, 170),
+      ScaledUp(IMAGE_TILE_JAGUAR_ID, 0.8f, 362, 170), ScaledUp(IMAGE_GAME_FRAMEX2_ID, 0.8f, 331, 170)},
      false},
     {"HTP_LABEL_3",
-     {T("LBL_HELP_SAMPLING_MATCHPAIRS", 140, 35, 360, 160), T("HTP_PAGE_MATCHPAIRS", 260, 140, 250, 100),
-      P(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), P(IMAGE_GAME_SM_MATCHPAIRS_ID, 155, 165),
-      PB(IMAGE_TILE_BLACKBEAR_ID, 200, 290), PB(IMAGE_GAME_GENDER_MALE_ID, 270, 290),
-      PB(IMAGE_TILE_BLACKBEAR_ID, 286, 290), PB(IMAGE_GAME_GENDER_FEMALE_ID, 356, 290), kDemo},
+     {TextAt("LBL_HELP_SAMPLING_MATCHPAIRS", 140, 35, 360, 160), TextAt("HTP_PAGE_MATCHPAIRS", 260, 140, 250, 100),
+      PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), PictureAt(IMAGE_GAME_SM_MATCHPAIRS_ID, 155, 165),
+      PictureUp(IMAGE_TILE_BLACKBEAR_ID, 200, 290), PictureUp(IMAGE_GAME_GENDER_MALE_ID, 270, 290),
+      PictureUp(IMAGE_TILE_BLACKBEAR_ID, 286, 290), PictureUp(IMAGE_GAME_GENDER_FEMALE_ID, 356, 290), kDemo},
      false},
     {"HTP_LABEL_4",
-     {T("LBL_HELP_SAMPLING_FINDINFECTED", 140, 35, 360, 160), T("HTP_PAGE_FINDINFECTED", 260, 140, 250, 100),
-      P(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), P(IMAGE_GAME_SM_MATCHSEARCH_ID, 155, 165), kDemo,
-      CB(IMAGE_GAME_FRAMEX1_ID, 1.0f, 220, 245), PB(IMAGE_GAME_WAVEARROW_ID, 280, 255)},
+     {TextAt("LBL_HELP_SAMPLING_FINDINFECTED", 140, 35, 360, 160), TextAt("HTP_PAGE_FINDINFECTED", 260, 140, 250, 100),
+      PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), PictureAt(IMAGE_GAME_SM_MATCHSEARCH_ID, 155, 165), kDemo,
+      ScaledUp(IMAGE_GAME_FRAMEX1_ID, 1.0f, 220, 245), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 255)},
      false},
     {"HTP_LABEL_4_1",
-     {T("HTP_PAGE_INVENTORY", 140, 55, 360, 160), P(IMAGE_GAME_BACKPACK_SMALL_ID, 170, 250),
-      P(IMAGE_GAME_ITEMROCKS_ID, 300, 250), P(IMAGE_GAME_TORCH_ID, 300, 187), P(IMAGE_GAME_ITEMROCKS_ID, 365, 240),
-      P(IMAGE_GAME_BUCKET_ID, 365, 215), P(IMAGE_GAME_ITEMROCKS_ID, 380, 300),
-      P(IMAGE_GAME_SHUFFLECOIN_ID, 384, 275)},
+     {TextAt("HTP_PAGE_INVENTORY", 140, 55, 360, 160), PictureAt(IMAGE_GAME_BACKPACK_SMALL_ID, 170, 250),
+      PictureAt(IMAGE_GAME_ITEMROCKS_ID, 300, 250), PictureAt(IMAGE_GAME_TORCH_ID, 300, 187), PictureAt(IMAGE_GAME_ITEMROCKS_ID, 365, 240),
+      PictureAt(IMAGE_GAME_BUCKET_ID, 365, 215), PictureAt(IMAGE_GAME_ITEMROCKS_ID, 380, 300),
+      PictureAt(IMAGE_GAME_SHUFFLECOIN_ID, 384, 275)},
      false},
     {"HTP_LABEL_MONKEY",
-     {T("HTP_PAGE_MONKEY", 140, 55, 360, 160), PB(IMAGE_GAME_GOLDENMONKEY_ID, 185, 355),
-      PB(IMAGE_GAME_BANANAS_ID, 330, 360), PB(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
+     {TextAt("HTP_PAGE_MONKEY", 140, 55, 360, 160), PictureUp(IMAGE_GAME_GOLDENMONKEY_ID, 185, 355),
+      PictureUp(IMAGE_GAME_BANANAS_ID, 330, 360), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
      true},
     {"HTP_LABEL_SPIDER",
-     {T("HTP_PAGE_SPIDER", 140, 55, 360, 160), PB(IMAGE_GAME_GOLDENSPIDER_ID, 215, 340),
-      PB(IMAGE_GAME_SPIDERWEB_ID, 330, 360), PB(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
+     {TextAt("HTP_PAGE_SPIDER", 140, 55, 360, 160), PictureUp(IMAGE_GAME_GOLDENSPIDER_ID, 215, 340),
+      PictureUp(IMAGE_GAME_SPIDERWEB_ID, 330, 360), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
      true},
     {"HTP_LABEL_HUNTER",
-     {T("HTP_PAGE_HUNTER", 140, 55, 360, 160), PB(IMAGE_GAME_HUNTER_ID, 185, 365), PB(IMAGE_GAME_CAGE_ID, 330, 360),
-      PB(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
+     {TextAt("HTP_PAGE_HUNTER", 140, 55, 360, 160), PictureUp(IMAGE_GAME_HUNTER_ID, 185, 365), PictureUp(IMAGE_GAME_CAGE_ID, 330, 360),
+      PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
      true},
     {"HTP_LABEL_5",
-     {T("LBL_HELP_TORCH", 140, 35, 360, 160), T("HTP_PAGE_TORCH", 140, 105, 360, 160),
-      T("HTP_USING_POWER_ITEM", 140, 155, 360, 160), PB(IMAGE_GAME_TORCH_ITEM_ID, 200, 255),
-      PB(IMAGE_GAME_SPIDERWEB_ID, 330, 260), PB(IMAGE_GAME_WAVEARROW_ID, 280, 235)},
+     {TextAt("LBL_HELP_TORCH", 140, 35, 360, 160), TextAt("HTP_PAGE_TORCH", 140, 105, 360, 160),
+      TextAt("HTP_USING_POWER_ITEM", 140, 155, 360, 160), PictureUp(IMAGE_GAME_TORCH_ITEM_ID, 200, 255),
+      PictureUp(IMAGE_GAME_SPIDERWEB_ID, 330, 260), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 235)},
      false},
     {"HTP_LABEL_6",
-     {T("LBL_HELP_WATER", 140, 35, 360, 160), T("HTP_PAGE_WATER", 140, 105, 360, 160),
-      T("HTP_USING_POWER_ITEM", 140, 155, 360, 160), PB(IMAGE_GAME_BUCKET_ITEM_ID, 200, 255),
-      PB(IMAGE_GAME_BANANAS_ID, 330, 260), PB(IMAGE_GAME_WAVEARROW_ID, 280, 235)},
+     {TextAt("LBL_HELP_WATER", 140, 35, 360, 160), TextAt("HTP_PAGE_WATER", 140, 105, 360, 160),
+      TextAt("HTP_USING_POWER_ITEM", 140, 155, 360, 160), PictureUp(IMAGE_GAME_BUCKET_ITEM_ID, 200, 255),
+      PictureUp(IMAGE_GAME_BANANAS_ID, 330, 260), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 235)},
      false},
     {"HTP_LABEL_7",
-     {T("LBL_HELP_SHUFFLE", 140, 35, 360, 160), T("HTP_PAGE_SHUFFLE", 140, 105, 360, 160),
-      T("HTP_USING_SHUFFLE", 140, 175, 360, 160), PB(IMAGE_GAME_SHUFFLECOIN_ITEM_ID, 265, 295)},
+     {TextAt("LBL_HELP_SHUFFLE", 140, 35, 360, 160), TextAt("HTP_PAGE_SHUFFLE", 140, 105, 360, 160),
+      TextAt("HTP_USING_SHUFFLE", 140, 175, 360, 160), PictureUp(IMAGE_GAME_SHUFFLECOIN_ITEM_ID, 265, 295)},
      false},
-    {"HTP_LABEL_BONUSMOVES", {T("HTP_PAGE_BONUSMOVES", 140, 55, 360, 160)}, false},
+    {"HTP_LABEL_BONUSMOVES", {TextAt("HTP_PAGE_BONUSMOVES", 140, 55, 360, 160)}, false},
     // Each plate and its animal come before their text.
     {"HTP_LABEL_8",
-     {P(IMAGE_GAME_PLATE_COPPPER_ID, 140, 60), P(IMAGE_TILE_REDFOX_ID, 140, 60), T("HTP_COPPER_PLATES", 240, 70, 250, 60),
-      P(IMAGE_GAME_PLATE_SILVER_ID, 140, 160), P(IMAGE_TILE_REDFOX_ID, 140, 160),
-      T("HTP_SILVER_PLATES", 240, 170, 250, 60), P(IMAGE_GAME_PLATE_GOLDEN_ID, 140, 260),
-      P(IMAGE_TILE_REDFOX_ID, 140, 260), T("HTP_GOLDEN_PLATES", 240, 270, 250, 60)},
+     {PictureAt(IMAGE_GAME_PLATE_COPPPER_ID, 140, 60), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 60), TextAt("HTP_COPPER_PLATES", 240, 70, 250, 60),
+      PictureAt(IMAGE_GAME_PLATE_SILVER_ID, 140, 160), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 160),
+      TextAt("HTP_SILVER_PLATES", 240, 170, 250, 60), PictureAt(IMAGE_GAME_PLATE_GOLDEN_ID, 140, 260),
+      PictureAt(IMAGE_TILE_REDFOX_ID, 140, 260), TextAt("HTP_GOLDEN_PLATES", 240, 270, 250, 60)},
      false},
-    {"HTP_LABEL_9", {T("HTP_HABITAT_AWARDS", 140, 60, 360, 80), kDemo}, false},
-    {"HTP_LABEL_10", {T("HTP_RESTART_LEVEL", 140, 60, 360, 80), P(IMAGE_GAME_JANE_SIGNITURE_ID, 290, 250)}, false},
+    {"HTP_LABEL_9", {TextAt("HTP_HABITAT_AWARDS", 140, 60, 360, 80), kDemo}, false},
+    {"HTP_LABEL_10", {TextAt("HTP_RESTART_LEVEL", 140, 60, 360, 80), PictureAt(IMAGE_GAME_JANE_SIGNITURE_ID, 290, 250)}, false},
 };
 
 Quor::Image* ImageOf(ResourceId id) { return reinterpret_cast<Quor::Image*>(GetResourceById(id)); }
