@@ -14,3 +14,7 @@ ReceivingAwardsScreen::ReceivingAwardsScreen(int habitatNumber)
 {
     Resize(0, 0, 800, 600);
 }
+
+void ReceivingAwardsScreen::OnContinue() { OnBack(); }
+
+void ReceivingAwardsScreen::SpawnPlaque() { OnBack(); }

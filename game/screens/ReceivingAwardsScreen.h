@@ -9,6 +9,9 @@ public:
     explicit ReceivingAwardsScreen(int habitatNumber);  // finished habitat index + 1
 
     int GetHabitatNumber() const { return mHabitatNumber; }
+    // What the awards screen it opened hands back: the next page, or the last habitat's plaque.
+    void OnContinue();
+    void SpawnPlaque();
 
 private:
     int mHabitatNumber;

@@ -19,6 +19,7 @@ class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
 class ProfileList;
+class ReceivingAwardsScreen;
 class SessionPort;
 class StringLookup;
 
@@ -123,6 +124,8 @@ public:
     virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
+    // The end-of-habitat ceremony while it is open; the awards screen it opened hands back to it.
+    virtual ReceivingAwardsScreen* GetReceivingAwardsScreen() = 0;
 
     // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
     virtual double GetLoadingProgress() = 0;

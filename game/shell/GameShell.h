@@ -80,6 +80,7 @@ public:
     void OpenGameSession(int continueSaved, int habitatIndex) override;
     void CloseGameSession() override;
     SessionPort* GetSessionPort() override;
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return mReceivingAwards; }
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
     void MarkAlreadySaved() override { mAlreadySaved = true; }

@@ -130,6 +130,7 @@ public:
     bool IsGameRunning() const override { return gameRunning; }
     bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
     OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return receivingAwards; }
     void OpenGameSession(int continueSaved, int habitatIndex) override
     {
         screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " +
@@ -200,4 +201,5 @@ public:
     double loadingProgress = 0.0;
     int currentSong = -1;
     bool alreadySaved = false;
+    ReceivingAwardsScreen* receivingAwards = nullptr;
 };
