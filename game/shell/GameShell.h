@@ -76,6 +76,7 @@ public:
     bool IsGameRunning() const override { return false; }
     bool IsPauseMenuOpen() const override { return false; }
     OptionsMenu* GetOptionsMenu() override { return mOptionsMenu; }
+    SelectProfile* GetSelectProfile() override { return mSelectProfile; }
     // No level can be played yet: the session is not part of the program.
     void OpenGameSession(int, int) override {}
     void CloseGameSession() override {}
@@ -83,6 +84,7 @@ public:
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
     void OnTitleScreenDone() override;
+    bool HasGameResources() const override { return mGameResourcesReady; }
     bool ReadProfiles() override;
 
     // ---- start-up, loading and the menu flow
@@ -191,4 +193,5 @@ private:
     std::string mGameLoadError;
     std::atomic<bool> mGameLoadFailed{false};
     std::atomic<bool> mGameLoadEnded{false};
+    bool mGameResourcesReady = false;  // main thread: loaded, bound and handed over
 };

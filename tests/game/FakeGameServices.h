@@ -3,6 +3,7 @@
 // records every sound, cursor, music, story and screen call, and frees deferred widgets on Flush().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/shell/HighScoreLists.h"
 #include "game/shell/ProfileList.h"
 #include "tests/game/ContentFakes.h"
+#include "tests/graphics/RecordingImage.h"
 
 class FakeGameServices : public GameServices {
 public:
@@ -147,6 +149,17 @@ public:
     void SetCarriedScore(int score) override { carriedScore = score; }
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
+    SelectProfile* GetSelectProfile() override { return selectProfile; }
+    bool HasGameResources() const override { return gameResourcesReady; }
+    // A copy of the picture registered for the path (the caller owns what it gets), else null.
+    Quor::Image* LoadProgramPicture(const std::string& path) override
+    {
+        loadedPictures.push_back(path);
+        const auto it = programPictures.find(path);
+        if (it == programPictures.end())
+            return nullptr;
+        return new RecordingImage(it->second.first, it->second.second);
+    }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -187,4 +200,8 @@ public:
     SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
     int carriedScore = 0;
     double loadingProgress = 0.0;
+    SelectProfile* selectProfile = nullptr;
+    bool gameResourcesReady = true;
+    std::map<std::string, std::pair<int, int>> programPictures;  // path -> width, height
+    std::vector<std::string> loadedPictures;
 };
