@@ -16,6 +16,7 @@
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/ScrollbarWidget.h"
 #include "framework/widgets/WidgetContainer.h"
+#include "game/screens/TitleScreen.h"
 #include "game/shell/BasicMenu.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/HighScoreLists.h"
@@ -319,6 +320,16 @@ bool ScreenKit::PassTitle()
     const bool reached = RunUntil([this] { return mApp->GetMainMenu() != nullptr; }, 3000);
     mDrawing = drawing;
     return reached && Settle();
+}
+
+bool ScreenKit::EnterMainMenu()
+{
+    FinishLoading();
+    TitleScreen* title = mApp->GetTitleScreen();
+    if (!title)
+        return false;
+    title->mState = TitleScreen::Done;
+    return RunUntil([this] { return mApp->GetMainMenu() != nullptr; }, 10) && Settle();
 }
 
 bool ScreenKit::Settle(int maxFrames)

@@ -7,7 +7,7 @@
 //   ScreenKit kit;                  // temporary home and program folder
 //   kit.WriteProfiles({"Ann"}, 0);  // save-file fixtures go in before the boot
 //   kit.Boot();                     // start-up, the title screen, loading on its thread
-//   kit.PassTitle();                // click through the title sequence to the main menu
+//   kit.EnterMainMenu();            // loading, the title's hand-over, the menu faded in
 //   kit.Click(kit.FindButton("BTN_OPTIONS"));
 //   EXPECT_NE(kit.Find<OptionsMenu>(), nullptr);
 #pragma once
@@ -42,7 +42,8 @@ class KitApp : public GameApp {
 public:
     KitApp(const std::string& programFolder, const std::string& runtimeFolder);
 
-    using GameApp::OpenUrl;
+    // The game's own request (the application answers it through the base's opener).
+    bool OpenUrl(const std::string& url) override { return OpenUrl(url, false); }
     // Records the address a link would open (a ".url" file's "URL=" line, read as the real
     // opener reads it; only http(s) addresses count); no browser starts.
     bool OpenUrl(const std::string& url, bool shutDownAfterwards) override;
@@ -147,6 +148,9 @@ public:
     void FinishLoading();
     // Loading, the click-here button, the logo and any splash pictures, up to the main menu.
     bool PassTitle();
+    // The same end without the title's own sequence (its tests are the title's): once loaded, the
+    // title is put at its end and hands over.
+    bool EnterMainMenu();
     // One frame, then until every visible button has faded in and every screen is fully shown.
     bool Settle(int maxFrames = 600);
 
