@@ -167,6 +167,7 @@ bool GameShell::OnGameResourcesLoaded()
         EndWithError(mGameLoadError);
         return false;
     }
+    mGameResourcesReady = true;
     if (mTitleScreen)
         mTitleScreen->MarkDirty();
     return true;

@@ -81,6 +81,7 @@ public:
     void CloseGameSession() override;
     SessionPort* GetSessionPort() override;
     ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return mReceivingAwards; }
+    SelectProfile* GetSelectProfile() override { return mSelectProfile; }
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
     void MarkAlreadySaved() override { mAlreadySaved = true; }
@@ -88,6 +89,7 @@ public:
     bool LoadHabitatResources(const std::string& habitatName) override;
     void UnloadHabitatResources(const std::string& habitatName) override;
     void OnTitleScreenDone() override;
+    bool HasGameResources() const override { return mGameResourcesReady; }
     bool ReadProfiles() override;
 
     // ---- start-up, loading and the menu flow
@@ -202,4 +204,5 @@ private:
     std::string mGameLoadError;
     std::atomic<bool> mGameLoadFailed{false};
     std::atomic<bool> mGameLoadEnded{false};
+    bool mGameResourcesReady = false;  // main thread: loaded, bound and handed over
 };

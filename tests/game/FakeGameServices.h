@@ -3,6 +3,7 @@
 // records every sound, cursor, music, story and screen call, and frees deferred widgets on Flush().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/shell/HighScoreLists.h"
 #include "game/shell/ProfileList.h"
 #include "tests/game/ContentFakes.h"
+#include "tests/graphics/RecordingImage.h"
 
 class FakeGameServices : public GameServices {
 public:
@@ -159,6 +161,17 @@ public:
         screenCalls.push_back("UnloadHabitatResources " + habitatName);
     }
     void MarkAlreadySaved() override { alreadySaved = true; }
+    SelectProfile* GetSelectProfile() override { return selectProfile; }
+    bool HasGameResources() const override { return gameResourcesReady; }
+    // A copy of the picture registered for the path (the caller owns what it gets), else null.
+    Quor::Image* LoadProgramPicture(const std::string& path) override
+    {
+        loadedPictures.push_back(path);
+        const auto it = programPictures.find(path);
+        if (it == programPictures.end())
+            return nullptr;
+        return new RecordingImage(it->second.first, it->second.second);
+    }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -202,4 +215,8 @@ public:
     int currentSong = -1;
     bool alreadySaved = false;
     ReceivingAwardsScreen* receivingAwards = nullptr;
+    SelectProfile* selectProfile = nullptr;
+    bool gameResourcesReady = true;
+    std::map<std::string, std::pair<int, int>> programPictures;  // path -> width, height
+    std::vector<std::string> loadedPictures;
 };
