@@ -40,6 +40,9 @@ public:
     virtual void Unmute(bool automatic) = 0;
     virtual void SetMusicVolume(double volume) = 0;  // 0..1
     virtual void SetSfxVolume(double volume) = 0;    // 0..1
+    // The song counted as playing, so that the next music change fades it out; a screen that
+    // starts music stores its song id here.
+    virtual void SetCurrentSong(int songId) = 0;
 
     // Cursor kind 0..12 (0 pointer, 1 hand, 2 dragging, 3 text); images for the custom kinds.
     virtual void SetCursorKind(int kind) = 0;
@@ -56,6 +59,8 @@ public:
     // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
     // damaged file is reported first).
     virtual bool ReadProfiles() = 0;
+    // Writes "scoreslists.dat"; false when the file could not be replaced.
+    virtual bool WriteHighScores() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
@@ -112,6 +117,8 @@ public:
     // The score carried from one habitat's session into the next one's.
     virtual int GetCarriedScore() const = 0;
     virtual void SetCarriedScore(int score) = 0;
+    // The player saved the running game and left it: exit does not save that game again.
+    virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
 

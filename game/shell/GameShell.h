@@ -84,6 +84,8 @@ public:
     void SetCarriedScore(int score) override { mCarriedScore = score; }
     void OnTitleScreenDone() override;
     bool ReadProfiles() override;
+    bool WriteHighScores() override;
+    void SetCurrentSong(int songId) override { mCurrentSong = songId; }
 
     // ---- start-up, loading and the menu flow
     // After the base's own start-up: save folder, options and high scores, the manifest, group
@@ -113,7 +115,7 @@ public:
     void CloseAllScreens();
 
     // A game was saved from the pause menu: not again at exit, unless a new game opens.
-    void MarkAlreadySaved() { mAlreadySaved = true; }
+    void MarkAlreadySaved() override { mAlreadySaved = true; }
     void OnGameOpened() { mAlreadySaved = false; }
     bool IsAlreadySaved() const { return mAlreadySaved; }
 

@@ -147,6 +147,13 @@ public:
     void SetCarriedScore(int score) override { carriedScore = score; }
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
+    void SetCurrentSong(int songId) override { currentSong = songId; }
+    bool WriteHighScores() override
+    {
+        ++highScoreWrites;
+        return writeHighScoresResult;
+    }
+    void MarkAlreadySaved() override { alreadySaved = true; }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -187,4 +194,8 @@ public:
     SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
     int carriedScore = 0;
     double loadingProgress = 0.0;
+    int currentSong = -1;
+    int highScoreWrites = 0;
+    bool writeHighScoresResult = true;
+    bool alreadySaved = false;
 };
