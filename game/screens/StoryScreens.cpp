@@ -491,7 +491,7 @@ void StoryScreens::DrawOpeningStory(Quor::Graphics* g)
         g->Translate(-270, -120);
         g->SetColor(letterRed);
         if (g->GetFont())
-            g->DrawTaggedString("( click on item to collect it )", 100, 230, mWidth - 100, 0);
+            g->DrawTaggedString(kCollectHint, 100, 230, mWidth - 100, 0);
         break;
     }
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int kSlidePerStep = 8;
     static constexpr int kFadePerFrame = 8;
     static constexpr int kDisableBoxId = 0;
+    // Under an item of the opening story; not in the string table.
+    static constexpr const char* kCollectHint = "( click on item to collect it )";
 
     // Sized to the story panel at its resting place, then opens the page.
     explicit StoryScreens(int page);
