@@ -74,6 +74,9 @@ GameMap::GameMap(int continueSaved, bool travelling, int habitatIndex)
 {
     Resize(0, 0, 800, 600);
     mRainbow.SetUpFromImage(IMAGE_GAME_EFFECTANIM_RAINBOW);
+    // Without its picture the rainbow never plays.
+    if (!mRainbow.mImage)
+        mRainbow.mPlayState = AnimatedWidget::Finished;
     if (Quor::MusicInterface* music = GetGameServices()->GetMusic())
         music->StopAllMusic();
     const Point to = MapPointOf(std::min(std::max(habitatIndex, 0), kHabitatCount - 1));
@@ -145,8 +148,10 @@ void GameMap::ShowDoneButton()
     button->SetAction(this, &GameMap::OnDone);
     AddMenuItem(button);
     mArrived = true;
-    mRainbow.Rewind();
-    mRainbow.mPlayState = AnimatedWidget::Stepping;
+    if (mRainbow.mImage) {
+        mRainbow.Rewind();
+        mRainbow.mPlayState = AnimatedWidget::Stepping;
+    }
     GetGameServices()->PlaySoundById(SOUND_CAGE_RELEASE);
 }
 

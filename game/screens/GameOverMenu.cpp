@@ -26,7 +26,7 @@ Quor::Image* Letter(int i)
 
 }  // namespace
 
-GameOverMenu::GameOverMenu() = default;
+GameOverMenu::GameOverMenu() { Resize(0, 0, 800, 600); }
 
 void GameOverMenu::OnAttached(Quor::WidgetManager* manager)
 {

@@ -9,9 +9,12 @@
 
 PauseMenu::PauseMenu()
 {
-    // The opener centres it; the panel's size until then.
-    if (IMAGE_GAME_SUBMENU)
-        Resize(0, 0, IMAGE_GAME_SUBMENU->GetWidth(), IMAGE_GAME_SUBMENU->GetHeight());
+    // The panel's size, centred on the screen (as its opener places it).
+    if (IMAGE_GAME_SUBMENU) {
+        const int w = IMAGE_GAME_SUBMENU->GetWidth();
+        const int h = IMAGE_GAME_SUBMENU->GetHeight();
+        Resize((800 - w) / 2, (600 - h) / 2, w, h);
+    }
 }
 
 void PauseMenu::OnAttached(Quor::WidgetManager* manager)

@@ -17,7 +17,6 @@ struct PauseMenuTest : InLevelScreenFixture {
     void OpenMenu()
     {
         menu = new PauseMenu();
-        menu->Resize((800 - 415) / 2, (600 - 500) / 2, 415, 500);
         Open(menu);
     }
     MenuItem* Button(size_t i) { return menu->mMenuItems.at(i); }
