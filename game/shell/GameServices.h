@@ -60,6 +60,8 @@ public:
     // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
     // damaged file is reported first).
     virtual bool ReadProfiles() = 0;
+    // Writes "scoreslists.dat"; false when the file could not be replaced.
+    virtual bool WriteHighScores() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;

@@ -77,6 +77,8 @@ const std::string& GameShell::SaveFolder()
 
 bool GameShell::WriteProfiles() { return mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()); }
 
+bool GameShell::WriteHighScores() { return mHighScores.Save(GetSaveFiles(), SaveFolder()); }
+
 bool GameShell::ReadProfiles()
 {
     // Saved levels name their habitats and creatures; they resolve only once those are built.

@@ -91,6 +91,7 @@ public:
     void OnTitleScreenDone() override;
     bool HasGameResources() const override { return mGameResourcesReady; }
     bool ReadProfiles() override;
+    bool WriteHighScores() override;
 
     // ---- start-up, loading and the menu flow
     // After the base's own start-up: save folder, options and high scores, the manifest, group

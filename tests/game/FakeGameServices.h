@@ -172,6 +172,11 @@ public:
             return nullptr;
         return new RecordingImage(it->second.first, it->second.second);
     }
+    bool WriteHighScores() override
+    {
+        ++highScoreWrites;
+        return writeHighScoresResult;
+    }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -219,4 +224,6 @@ public:
     bool gameResourcesReady = true;
     std::map<std::string, std::pair<int, int>> programPictures;  // path -> width, height
     std::vector<std::string> loadedPictures;
+    int highScoreWrites = 0;
+    bool writeHighScoresResult = true;
 };
