@@ -1,5 +1,6 @@
 #include "game/screens/FoodWebInfoScreen.h"
 
+#include <algorithm>
 #include <map>
 
 #include "game/screens/InfoRegion.h"
@@ -189,4 +190,66 @@ TEST_F(FoodWebInfoScreenTest, LeavingTheTreeTakesEveryCellAndTheBackButtonAlong)
         EXPECT_EQ(entry, nullptr);
     app.Flush();
     delete screen;  // hands nothing over twice
+}
+
+TEST_F(FoodWebInfoScreenTest, APressedCellDrawsItsChainsFromEaterToEatenLeftToRight)
+{
+    KnowIds({"HELP_FOODCHAINSEXAMPLE", "HELP_FOODCHAINSEXAMPLE_NONE"});
+    Web web;
+    RecordingImage plantTile(86, 86), mouseTile(86, 86), owlTile(86, 86), arrow(44, 26);
+    web.Add("plant", 1)->tileImage = &plantTile;
+    web.Add("mouse", 2)->tileImage = &mouseTile;
+    web.Add("owl", 3)->tileImage = &owlTile;
+    web.Add("lone", 2);
+    web.Link("mouse", "plant");
+    web.Link("owl", "mouse");
+    web.habitat.CollectEaters();
+    IMAGE_GAME_WAVEARROW = &arrow;
+    auto* screen = new FoodWebInfoScreen(&web.habitat);
+    app.widgetManager.AddWidget(screen);
+
+    struct Case {
+        const char* name;
+        std::vector<Quor::Image*> row;  // the first row's pictures, left to right
+        const char* help;
+    };
+    const Case cases[] = {
+        {"plant", {&owlTile, &arrow, &mouseTile, &arrow, &plantTile}, "HELP_FOODCHAINSEXAMPLE"},
+        {"owl", {&owlTile, &arrow, &mouseTile, &arrow, &plantTile}, "HELP_FOODCHAINSEXAMPLE"},
+        {"lone", {}, "HELP_FOODCHAINSEXAMPLE_NONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InfoRegion* region = nullptr;
+        for (InfoRegion* r : screen->GetRegions())
+            if (r->GetCreature()->name == c.name)
+                region = r;
+        ASSERT_NE(region, nullptr);
+        region->mIsOver = true;
+        region->MouseDown(1, 1, 1);
+        RecordingImage target(800, 600);
+        Quor::Graphics g(&target);
+        g.Translate(region->mX, region->mY);  // overlays draw from the widget's place
+        story.mDrawn.clear();
+        region->DrawOverlay(&g);
+
+        std::vector<Quor::Image*> row;
+        std::vector<double> xs;
+        for (const DrawCall& call : target.mCalls)
+            if (call.op == "BltTransformed" && call.y1 == 335.0) {
+                row.push_back(call.source);
+                xs.push_back(call.x1);
+            }
+        EXPECT_EQ(row, c.row);
+        if (!row.empty()) {
+            EXPECT_EQ(xs, (std::vector<double>{390, 440, 490, 540, 590}));
+        }
+        const std::vector<std::string> texts = TakeDrawn(story);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.help), texts.end());
+        region->MouseLeave();
+        region->mIsOver = false;
+    }
+    IMAGE_GAME_WAVEARROW = nullptr;
+    app.widgetManager.RemoveWidget(screen);
+    delete screen;
 }

@@ -3,6 +3,7 @@
 // find what a screen left in the widget manager.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"
+#include "tests/graphics/RecordingImage.h"
 
 // Widgets of one kind among the manager's top-level widgets.
 template <typename Kind>
@@ -35,6 +37,25 @@ protected:
         app.profiles.AddProfile(std::move(profile));
         app.profiles.SetCurrentIndex(0);
         app.sessionPort = &session;
+        FONT_STORY_TEXT = &story;
+    }
+    ~InLevelScreenTest() override { FONT_STORY_TEXT = nullptr; }
+
+    // The string table answers each of these ids with the id itself.
+    void KnowIds(std::initializer_list<const char*> ids)
+    {
+        for (const char* id : ids)
+            app.strings.texts[id] = id;
+    }
+
+    // The texts a font was asked to draw, in order, and forgets them.
+    static std::vector<std::string> TakeDrawn(FixedFont& font)
+    {
+        std::vector<std::string> texts;
+        for (const FixedFont::Drawn& d : font.mDrawn)
+            texts.push_back(d.text);
+        font.mDrawn.clear();
+        return texts;
     }
 
     PlayerProfile& Profile() { return *app.profiles.GetCurrentProfile(); }
@@ -49,4 +70,5 @@ protected:
     BoundScreenResources resources;
     FakeGameServices app;
     FakeSessionPort session;
+    FixedFont story;
 };

@@ -159,3 +159,28 @@ TEST_F(LevelCompleteMenuTest, DonePaysTheTotalKeepsTheStatsCarriesTheScoreAndOpe
     EXPECT_EQ(app.screenCalls.size(), 2u);
     Close(menu);
 }
+
+TEST_F(LevelCompleteMenuTest, TheReportShowsEachLineWithPointsItsRateAndPointsThenTheTotal)
+{
+    KnowIds({"LABEL_SCIREPORT", "LABEL_SPECIESCOLLECTED", "LABEL_COMBOSCREATES", "LABEL_BIGGESTCOMBO",
+             "LABEL_MINIGAMESCORE", "LABEL_TOTALBONUS", "LBL_SIGNATURE"});
+    LevelCompleteMenu* menu = Open(Stats(23, 0, 4, 150));
+    RecordingImage screen(800, 600);
+    Quor::Graphics g(&screen);
+
+    // Below full alpha only the card and its title.
+    menu->mAlpha = 200.0f;
+    menu->DrawOverlay(&g);
+    EXPECT_EQ(TakeDrawn(resources.labels), std::vector<std::string>{"LABEL_SCIREPORT"});
+
+    menu->mAlpha = 255.0f;
+    while (menu->GetPhase() != LevelCompleteMenu::Finished)
+        menu->Update();
+    menu->DrawOverlay(&g);
+    // The combos line has no points: it is left out.
+    EXPECT_EQ(TakeDrawn(resources.labels),
+              (std::vector<std::string>{"LABEL_SCIREPORT", "LABEL_SPECIESCOLLECTED", "23 x 1", "23 pts",
+                                        "LABEL_BIGGESTCOMBO", "4 x 50", "200 pts", "LABEL_MINIGAMESCORE", "150 x 2",
+                                        "300 pts", "LABEL_TOTALBONUS", "523 pts", "LBL_SIGNATURE"}));
+    Close(menu);
+}

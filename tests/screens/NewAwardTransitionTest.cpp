@@ -87,3 +87,35 @@ TEST_F(NewAwardTransitionTest, AnOpenAwardsScreenIsNotOpenedASecondTime)
     transition.UpdateSmooth(1.0f);
     EXPECT_EQ(Opened(), 1);
 }
+
+TEST_F(NewAwardTransitionTest, TheWordsConvergeAndTheScreenDarkensAsTheBallFalls)
+{
+    RecordingImage newWord(240, 80), awardWord(320, 80);
+    IMAGE_GAME_CHEER_LABEL_NEW = &newWord;
+    IMAGE_GAME_CHEER_LABEL_AWARD = &awardWord;
+    struct Case {
+        float y;
+        int darkness;
+        double newY, awardY;
+    };
+    // A ball still above the screen leaves it clear rather than at a negative alpha.
+    for (const Case c : {Case{560.0f, 128, 180, 300}, Case{150.0f, 6, -230, 710}, Case{0.0f, 0, -380, 860}}) {
+        ball->y = c.y;
+        RecordingImage target(800, 600);
+        Quor::Graphics g(&target);
+        transition.DrawOverlay(&g);
+        ASSERT_EQ(target.mCalls.size(), c.darkness > 0 ? 3u : 2u) << c.y;
+        size_t k = 0;
+        if (c.darkness > 0) {
+            EXPECT_EQ(target.mCalls[k].op, "FillRect");
+            EXPECT_EQ(target.mCalls[k++].color, Quor::Color(32, 32, 32, c.darkness));
+        }
+        EXPECT_EQ(target.mCalls[k].source, &newWord);
+        EXPECT_DOUBLE_EQ(target.mCalls[k].x1, (532 - 240) / 2 + 256);
+        EXPECT_DOUBLE_EQ(target.mCalls[k++].y1, c.newY);
+        EXPECT_EQ(target.mCalls[k].source, &awardWord);
+        EXPECT_DOUBLE_EQ(target.mCalls[k].x1, (532 - 320) / 2 + 256);
+        EXPECT_DOUBLE_EQ(target.mCalls[k].y1, c.awardY);
+    }
+    IMAGE_GAME_CHEER_LABEL_NEW = IMAGE_GAME_CHEER_LABEL_AWARD = nullptr;
+}

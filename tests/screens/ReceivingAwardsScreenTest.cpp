@@ -170,6 +170,45 @@ TEST_F(ReceivingAwardsScreenTest, TheFlightSongPlaysFromTheStartAndTheSuccessSon
     EXPECT_EQ(music.log, (std::vector<std::string>{"stop all", "load 14 music/success.ogg", "fade in 14 once"}));
 }
 
+TEST_F(ReceivingAwardsScreenTest, EachPressShowsItsPageOfTheCallOrTheLetter)
+{
+    app.strings.texts = {{"STORY_AUGUST_HELLO", "hello"},
+                         {"STORY_JANE_ANSWERS", "answer"},
+                         {"STORY_WAPO_LETTER_PART_ONE", "dear"},
+                         {"STORY_WAPO_LETTER_EUROPE_DONE", "europe"},
+                         {"STORY_WAPO_LETTER_DESERT_DONE", "desert"},
+                         {"STORY_WAPO_LETTER_DESERT_DONE_1", "desert1"},
+                         {"STORY_WAPO_LETTER_DESERT_DONE_2", "desert2"},
+                         {"STORY_JASON_BUSTED_NEWS", "busted"}};
+    struct Case {
+        int habitat;
+        int presses;
+        bool plaque;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {5, 0, false, {"hello"}},
+        {5, 1, false, {"answer"}},
+        {5, 2, false, {"dear", "europe"}},
+        {5, 3, false, {}},  // the awards screen covers it
+        {6, 2, false, {"dear", "desert"}},
+        {6, 3, false, {"desert1", "desert2"}},
+        {10, 3, true, {"busted"}},
+    };
+    for (const Case& c : cases) {
+        ReceivingAwardsScreen* screen = Open(c.habitat);
+        for (int i = 0; i < c.presses; ++i)
+            Click(screen->GetContinueButton());
+        if (c.plaque)
+            screen->SpawnPlaque();
+        RecordingImage target(800, 600);
+        Quor::Graphics g(&target);
+        story.mDrawn.clear();
+        screen->DrawOverlay(&g);
+        EXPECT_EQ(TakeDrawn(story), c.texts) << "habitat " << c.habitat << ", presses " << c.presses;
+    }
+}
+
 namespace {
 
 // The plaque scene in a real physics world configured as the game configures it.
