@@ -118,13 +118,17 @@ TEST(PanicGameTallyTest, ThreeLostAndFiveRescuedTake311UpdatesAndCountEachAnimal
     EXPECT_EQ(tally->GetShownRescued(), 5);
     EXPECT_EQ(board.CountSound(SOUND_NUMBER_COUNTING_ID), 8);
 
+    board.fixture.app.widgetManager.RemoveWidget(tally);
+    delete tally;
+
     // Nothing to count still takes one period and one counting sound per side.
     TallyBoard none(0, 0);
     const int before = none.CountSound(SOUND_NUMBER_COUNTING_ID);
-    EXPECT_EQ(TallyBoard::RunToVerdict(none.Open()), 20 + 20 + 151);
+    PanicGameTally* empty = none.Open();
+    EXPECT_EQ(TallyBoard::RunToVerdict(empty), 20 + 20 + 151);
     EXPECT_EQ(none.CountSound(SOUND_NUMBER_COUNTING_ID) - before, 2);
-    board.fixture.app.widgetManager.RemoveWidget(tally);
-    delete tally;
+    none.fixture.app.widgetManager.RemoveWidget(empty);
+    delete empty;
 }
 
 TEST(PanicGameTallyTest, TwoDigitCountsStandCentredAndOneDigitCountsShiftRight)
