@@ -54,12 +54,12 @@ void FoodWebInfoScreen::ReleaseRegions(Quor::WidgetManager* manager)
 void FoodWebInfoScreen::OnAttached(Quor::WidgetManager* manager)
 {
     BasicMenu::OnAttached(manager);
-    if (!mHabitat)
-        return;
+    static const std::vector<Creature*> kNoCreatures;
+    const std::vector<Creature*>& creatures = mHabitat ? mHabitat->creatures : kNoCreatures;
 
     std::array<int, kLastLevel + 1> perLevel{};
     int highest = 0;
-    for (const Creature* creature : mHabitat->creatures) {
+    for (const Creature* creature : creatures) {
         if (!LaidOut(creature))
             continue;
         ++perLevel[static_cast<size_t>(creature->foodLevel)];
@@ -67,7 +67,7 @@ void FoodWebInfoScreen::OnAttached(Quor::WidgetManager* manager)
     }
 
     std::array<int, kLastLevel + 1> placed{};
-    for (const Creature* creature : mHabitat->creatures) {
+    for (const Creature* creature : creatures) {
         if (!LaidOut(creature))
             continue;
         const size_t level = static_cast<size_t>(creature->foodLevel);
