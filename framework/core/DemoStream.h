@@ -107,6 +107,8 @@ public:
     // The stream is used up: no header waits and no further entry can follow, or a bad length
     // ended it.
     bool IsEnded() const;
+    // Nothing more is read (the replay went beyond what was recorded).
+    void End() { mEnded = true; }
     // Executes the input entries due at the update count; stops at the first one that is not
     // due, at the end, or once the sink stopped.
     void PlayDue(int64_t updateCount, DemoInputSink& sink);

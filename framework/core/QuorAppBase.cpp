@@ -116,7 +116,9 @@ QuorAppBase::QuorAppBase() {
 }
 
 QuorAppBase::~QuorAppBase() {
-    // No thread may outlive the object it works on.
+    Shutdown();
+    // The loading thread may still use the managers and images deleted below: it is stopped
+    // and joined before anything goes.
     mShutdownRequested = true;
     mShutdown = true;
     mCursorThread.Join();
@@ -146,10 +148,11 @@ QuorAppBase::~QuorAppBase() {
     for (auto& cursor : mSystemCursors)
         cursor.reset();
     DestroyMainWindow();
-    mInstance.reset();
     mHosts->Uninstall();
     QuorAppBase* self = this;
     gApp.compare_exchange_strong(self, nullptr);
+    WriteDemoFile();
+    mInstance.reset();
 }
 
 std::string QuorAppBase::GetProductVersion(const std::string& path) {
@@ -184,6 +187,14 @@ void QuorAppBase::Init() {
         ReadCommandLine();
     if (mScreenSaverMode)
         mHandOverToRunningInstance = false;
+    if (mPlayingDemo) {
+        std::string error;
+        if (!ReadDemoFile(error)) {
+            mPlayingDemo = false;
+            ShowErrorPopup(error);
+            ExitWithCode(1);
+        }
+    }
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
         if (::chdir(mStartFolder.c_str()) != 0)
@@ -198,7 +209,9 @@ void QuorAppBase::Init() {
     plat::SingleInstance* const instance = mInstance.get();
     mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
 
-    mRandSeed = plat::TickCount();
+    // A playback keeps the seed of its recording (ReadDemoFile set it).
+    if (!mPlayingDemo)
+        mRandSeed = plat::TickCount();
     SeedRandom(mRandSeed);
     // A recorded or replayed run deals from the demo's seed, so the replay sees the same boards.
     SeedRuntimeRand(mRecordingDemo || mPlayingDemo ? mRandSeed : plat::TickCount());
@@ -216,6 +229,11 @@ void QuorAppBase::Init() {
     }
 
     CreateMainWindow();
+    if (mPlayingDemo && mDemoStream.ReadHeader(0) && !mDemoStream.IsMouseEntry() &&
+        mDemoStream.GetCode() == DemoCode::ScreenSetting) {
+        mDemoStream.TakeEntry();
+        mDemoStream.ExecuteEntry(*mHosts);
+    }
 
     if (!mSoundManager) {
         plat::VideoWindow* const window = mNoSoundNeeded ? nullptr : mMainWindow.get();
@@ -243,139 +261,6 @@ void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t) {
     if (first != 0 || !mMainWindow)
         return;
     mMainWindow->Show(true);
-}
-
-void QuorAppBase::ReadCommandLine() {
-    mCommandLineRead = true;
-    std::vector<uint8_t> bytes;
-    if (mCommandLine.empty() && plat::ReadWholeFile("/proc/self/cmdline", bytes)) {
-        std::string current;
-        bool first = true;
-        for (const uint8_t byte : bytes) {
-            if (byte != 0) {
-                current += char(byte);
-                continue;
-            }
-            if (!first)
-                mCommandLine.push_back(current);
-            first = false;
-            current.clear();
-        }
-    }
-    for (const std::string& argument : mCommandLine) {
-        if (argument.empty() || argument[0] != '-')
-            continue;
-        const size_t equals = argument.find('=');
-        HandleCommandLineSwitch(argument.substr(0, equals),
-                                equals == std::string::npos ? std::string() : argument.substr(equals + 1));
-    }
-}
-
-std::vector<std::string> QuorAppBase::SplitCommandLine(const std::string& line) {
-    std::vector<std::string> parts;
-    std::string current;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ' ' && !quoted) {
-            if (!current.empty())
-                parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        parts.push_back(current);
-    return parts;
-}
-
-void QuorAppBase::HandleCommandLineSwitch(const std::string&, const std::string&) {}
-
-// ---- Settings and files
-
-void QuorAppBase::LoadRegistrySettings() {
-    mRegistryRead = true;
-    if (mRegKey.empty())
-        return;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    uint32_t value = 0;
-    if (mSettings->ReadNumber("", "ScreenMode", value))
-        mWantWindowed = value == 0;
-    if (mSettings->ReadNumber("", "MusicVolume", value))
-        mMusicVolume = std::min(value, 100u) / 100.0;
-    if (mSettings->ReadNumber("", "SfxVolume", value))
-        mSfxVolume = std::min(value, 100u) / 100.0;
-    if (mSettings->ReadNumber("", "CustomCursors", value))
-        mCustomCursors = value != 0;
-    if (mSettings->ReadNumber("", "PreferredX", value))
-        mPreferredX = int32_t(value);
-    if (mSettings->ReadNumber("", "PreferredY", value))
-        mPreferredY = int32_t(value);
-}
-
-void QuorAppBase::SaveRegistrySettings() {
-    if (mRegKey.empty() || mPlayingDemo)
-        return;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    mSettings->WriteNumber("", "ScreenMode", mWantWindowed ? 0 : 1);
-    mSettings->WriteNumber("", "MusicVolume", uint32_t(mMusicVolume * 100 + 0.5));
-    mSettings->WriteNumber("", "SfxVolume", uint32_t(mSfxVolume * 100 + 0.5));
-    mSettings->WriteNumber("", "CustomCursors", mCustomCursors ? 1 : 0);
-    mSettings->WriteNumber("", "PreferredX", uint32_t(mPreferredX));
-    mSettings->WriteNumber("", "PreferredY", uint32_t(mPreferredY));
-}
-
-bool QuorAppBase::RegistryReadBool(const std::string& name, bool& value) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    uint32_t number = 0;
-    if (!mSettings->ReadNumber("", name, number))
-        return false;
-    value = number != 0;
-    return true;
-}
-
-bool QuorAppBase::RegistryWriteBool(const std::string& name, const bool value) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    return mSettings->WriteNumber("", name, value ? 1 : 0);
-}
-
-bool QuorAppBase::DeleteRegValue(const std::string& name) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    return mSettings->DeleteValue("", name);
-}
-
-bool QuorAppBase::FileExists(const std::string& path) { return plat::FileExists(path); }
-
-bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer) {
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes))
-        return false;
-    buffer.Clear();
-    buffer.SetBytes(bytes.data(), bytes.size());
-    return true;
-}
-
-bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path) {
-    return WriteBytesToFile(path, buffer.GetData(), size_t(buffer.GetSize()));
-}
-
-bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size) {
-    if (mPlayingDemo)
-        return true;
-    return plat::ReplaceFileAtomically(path, data, size);
 }
 
 // ---- Texts, boxes and popups
@@ -425,6 +310,8 @@ void QuorAppBase::ReportResourceError(const bool exitAfterwards) {
 }
 
 void QuorAppBase::ExitWithCode(const int code) {
+    // The worker threads are stopped and joined before the process (and with it the
+    // application object) goes.
     mShutdownRequested = true;
     mShutdown = true;
     mLeavingLoops = true;
@@ -436,15 +323,28 @@ void QuorAppBase::ExitWithCode(const int code) {
 }
 
 void QuorAppBase::Shutdown() {
-    if (mShutdown)
+    if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
+        // Only the main thread shuts down; it does at its next frame.
+        mShutdownRequested = true;
         return;
-    OnShutdown();
-    mShutdown = true;
+    }
+    if (mShutdown.exchange(true))
+        return;
     mLeavingLoops = true;
     mShutdownRequested = true;
+    OnShutdown();
+    if (mPlayingDemo) {
+        // The playback's silence toggle is not the player's setting.
+        if (mMusicVolume == 0.0 && mSavedMusicVolume != 0.0)
+            SetMusicVolume(mSavedMusicVolume);
+        if (mSfxVolume == 0.0 && mSavedSfxVolume != 0.0)
+            SetSfxVolume(mSavedSfxVolume);
+    }
     mCursorThread.Join();
     if (mMainWindow)
         mMainWindow->Hide();
+    if (mRegistryRead)
+        SaveRegistrySettings();
     plat::HoldScreenSaverOff(false);
 }
 
