@@ -306,6 +306,8 @@ public:
     uint32_t mRandSeed = 0;
     // Where the single-instance lock lives; empty for the user's runtime folder (tests change it).
     std::string mInstanceFolder;
+    // Where the registry key's settings file lives; empty for the user's config folder.
+    std::string mSettingsFolder;
 
     // ---- Screen and window
     int mWidth = 640;
@@ -496,6 +498,7 @@ protected:
     plat::Thread mLoadingThread;
     plat::Thread mCursorThread;
     std::unique_ptr<plat::SettingsStore> mSettings;
+    std::string mSettingsFolderInUse;
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
 

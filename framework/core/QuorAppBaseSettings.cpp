@@ -35,8 +35,11 @@ uint32_t VolumePercent(const double volume) {
 }  // namespace
 
 plat::SettingsStore* QuorAppBase::Settings() {
-    if (!mSettings || mSettings->Key() != mRegKey)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
+    const std::string folder = mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder;
+    if (!mSettings || mSettings->Key() != mRegKey || mSettingsFolderInUse != folder) {
+        mSettings = std::make_unique<plat::SettingsStore>(mRegKey, folder);
+        mSettingsFolderInUse = folder;
+    }
     return mSettings.get();
 }
 
