@@ -43,12 +43,12 @@ namespace {
 
 std::atomic<QuorAppBase*> gApp{nullptr};
 
-// The framework's texts and their English defaults.
+// The framework's texts and their English defaults. The first eight are for the game; the
+// framework looks up the others. The ids naming DirectX are kept for the string tables that
+// carry them.
 const std::pair<const char*, const char*> kDefaultStrings[] = {
     {"DIALOG_BUTTON_OK", "OK"},
     {"DIALOG_BUTTON_CANCEL", "CANCEL"},
-    {"DIALOG_BUTTON_YES", "YES"},
-    {"DIALOG_BUTTON_NO", "NO"},
     {"UPDATE_CHECK_TITLE", "Update Check"},
     {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
     {"UP_TO_DATE_TITLE", "Up to Date"},
@@ -56,24 +56,23 @@ const std::pair<const char*, const char*> kDefaultStrings[] = {
     {"NEW_VERSION_TITLE", "New Version"},
     {"NEW_VERSION_BODY", "There is an update available for this product.  Would you like to visit the web site to "
                          "download it?"},
-    {"YOU_NEED_DIRECTX", "You need DirectX"},
-    {"APP_REQUIRES_DIRECTX", "This application requires DirectX to run.  You can get DirectX at "
-                             "https://www.libsdl.org/"},
-    {"FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: "},
+    {"DIALOG_BUTTON_YES", "YES"},
+    {"DIALOG_BUTTON_NO", "NO"},
+    {"YOU_NEED_DIRECTX", "Video system unavailable"},
+    {"APP_REQUIRES_DIRECTX", "The video system could not be started.  This program needs a working display to run."},
+    {"FAILED_INIT_DIRECTDRAW", "The video system could not be started: "},
+    {"FATAL_ERROR", "FATAL ERROR"},
     {"PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."},
+    {"INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: "},
+    {"HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation"},
+    {"HARDWARE_ACCEL_SWITCHED_ON",
+     "Hardware Acceleration was switched on during this session.\r\nIf this resulted in slower performance, it "
+     "should be switched off.\r\nWould you like to keep Hardware Acceleration switched on?"},
+    {"HARDWARE_ACCEL_NOT_WORKING",
+     "Hardware Acceleration may not have been working correctly during this session.\r\nIf you noticed graphics "
+     "problems, you may want to turn off Hardware Acceleration.\r\nWould you like to keep Hardware Acceleration "
+     "switched on?"},
 };
-
-std::string WideToNarrow(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const wchar_t c : text) {
-        uint8_t byte = '?';
-        if (!plat::UnicodeToCp1252(char32_t(c), byte))
-            byte = '?';
-        out += char(byte);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -272,37 +271,6 @@ std::string QuorAppBase::LookupString(const std::string& id) const {
 
 void QuorAppBase::SetString(const std::string& id, const std::string& text) { mStrings[id] = text; }
 
-void QuorAppBase::EnterPopupMode() {
-    mPopupShown = true;
-    Mute(true);
-}
-
-void QuorAppBase::LeavePopupMode() {
-    mPopupShown = false;
-    Unmute(true);
-    ClearKeyStates();
-    RestartFrameTiming();
-}
-
-int QuorAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& caption, const unsigned flags) {
-    return ShowMessageBox(WideToNarrow(text), WideToNarrow(caption), flags);
-}
-
-int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& caption, const unsigned flags) {
-    EnterPopupMode();
-    const int result = plat::ShowMessageBox(text, caption, flags);
-    LeavePopupMode();
-    return result;
-}
-
-void QuorAppBase::ShowErrorPopup(const std::wstring& text) { ShowErrorPopup(WideToNarrow(text)); }
-
-void QuorAppBase::ShowErrorPopup(const std::string& text) {
-    ShowMessageBox(text, "FATAL ERROR", plat::MB_OK | plat::MB_ICONERROR);
-}
-
-void QuorAppBase::LogScreenSaverError(const std::string& text) { plat::DebugOutput(text + "\r\n"); }
-
 void QuorAppBase::ReportResourceError(const bool exitAfterwards) {
     ShowErrorPopup(mResourceManager->GetFailureText());
     if (exitAfterwards)
@@ -359,66 +327,6 @@ void QuorAppBase::OnCrash() {
 std::string QuorAppBase::GetCrashInfoText() {
     return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\n";
 }
-
-// ---- Dialogs
-
-Dialog* QuorAppBase::MakeDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
-    return new Dialog(id, modal, header, lines, footer, buttonMode);
-}
-
-Dialog* QuorAppBase::ShowDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
-    CloseDialog(id);
-    Dialog* const dialog = MakeDialog(id, modal, header, lines, footer, buttonMode);
-    dialog->mDialogListener = this;
-    mDialogs[id] = dialog;
-    PlaceDialog(dialog);
-    mWidgetManager->AddWidget(dialog);
-    if (modal) {
-        mWidgetManager->PushModalLayer(dialog);
-        OnModalDialogOpened();
-    }
-    mWidgetManager->SetFocus(dialog);
-    return dialog;
-}
-
-Dialog* QuorAppBase::FindDialog(const int id) {
-    const auto found = mDialogs.find(id);
-    return found == mDialogs.end() ? nullptr : found->second;
-}
-
-void QuorAppBase::PlaceDialog(Dialog* dialog) {
-    if (!dialog)
-        return;
-    dialog->Resize((mWidth - dialog->mWidth) / 2, (mHeight - dialog->mHeight) / 2, dialog->mWidth, dialog->mHeight);
-}
-
-void QuorAppBase::PlaceDialog(int, Dialog* dialog) { PlaceDialog(dialog); }
-
-bool QuorAppBase::CloseDialog(Dialog* dialog) { return dialog && CloseDialog(dialog->mId); }
-
-bool QuorAppBase::CloseDialog(const int id) { return CloseDialog(id, true, true); }
-
-bool QuorAppBase::CloseDialog(const int id, const bool removeWidget, const bool deleteWidget) {
-    const auto found = mDialogs.find(id);
-    if (found == mDialogs.end())
-        return false;
-    Dialog* const dialog = found->second;
-    mDialogs.erase(found);
-    if (removeWidget) {
-        if (dialog->mIsModal) {
-            mWidgetManager->PopModalLayer(dialog);
-            OnModalDialogClosed();
-        }
-        mWidgetManager->RemoveWidget(dialog);
-    }
-    if (deleteWidget)
-        DeferDelete(dialog);
-    return true;
-}
-
-int QuorAppBase::CountDialogs() { return int(mDialogs.size()); }
 
 // ---- Images
 

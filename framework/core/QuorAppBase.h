@@ -165,6 +165,9 @@ public:
     virtual int CountDialogs();
     virtual void OnModalDialogOpened() {}
     virtual void OnModalDialogClosed() {}
+    // Button 1000 of dialog d reaches the game as button d + 2000, button 1001 as d + 3000.
+    void OnDialogButtonDown(int dialogId, int buttonId) override;
+    void OnDialogButtonClick(int dialogId, int buttonId) override;
 
     // ---- Input hooks (QuorAppBaseInput.cpp)
     virtual void OnActivated() {}
@@ -362,6 +365,8 @@ public:
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;
     bool mPopupShown = false;
+    // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
+    std::string mScreenSaverLogPath = "ScrError.txt";
     std::thread::id mMainThreadId;
     std::vector<std::string> mCommandLine;  // the arguments after the program name
 
@@ -493,6 +498,7 @@ protected:
     std::unique_ptr<plat::SingleInstance> mInstance;
     std::unique_ptr<plat::Cursor> mSystemCursors[kCursorKindCount];
     std::map<int, Dialog*> mDialogs;
+    std::vector<Dialog*> mDialogList;  // in the order they were added
     std::map<std::string, std::string> mStrings;
     std::unique_ptr<SharedImageCache> mImageCache;
     plat::Thread mLoadingThread;
