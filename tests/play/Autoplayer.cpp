@@ -1,5 +1,6 @@
 #include "tests/play/Autoplayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/play/MiniGameWidget.h"
+#include "game/screens/AwardCatalogue.h"
 #include "game/shell/Creature.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/Habitat.h"
@@ -59,11 +61,67 @@ bool Follows(int mode, const Habitat* habitat, const std::vector<int>& chain, co
     }
 }
 
-void Search(const GameBoard& board, int mode, const Habitat* habitat, std::vector<int>& chain,
-            std::vector<bool>& used, std::vector<int>& best)
+// Where the chain's removal leaves the tiles now on the board: each column falls onto its
+// remaining tiles; the cells refilled from above are unknown (null).
+std::vector<const Creature*> AfterRemoval(const GameBoard& board, const std::vector<int>& chain)
 {
-    if (chain.size() > best.size())
-        best = chain;
+    std::vector<const Creature*> cells(kCells, nullptr);
+    for (int column = 0; column < kSize; ++column) {
+        int target = kSize - 1;
+        for (int row = kSize - 1; row >= 0; --row) {
+            const int cell = BoardGeometry::Cell(column, row);
+            if (std::find(chain.begin(), chain.end(), cell) != chain.end())
+                continue;
+            const BoardTile* tile = board.TileAtIndex(cell);
+            cells[static_cast<size_t>(BoardGeometry::Cell(column, target))] = tile ? tile->mCreature : nullptr;
+            --target;
+        }
+    }
+    return cells;
+}
+
+bool IsOpenGoal(const LevelInfo& level, const Creature* creature)
+{
+    for (const Goal& goal : level.goals)
+        if (goal.creature == creature && goal.count > 0)
+            return true;
+    return false;
+}
+
+// How much a chain is worth to a player after the level's goals: in food-chain and same-kind
+// levels only a completed bonus pattern counts, in pairs levels the pair itself.
+int Worth(const GameBoard& board, int mode, const LevelInfo& level, const std::vector<int>& chain)
+{
+    if (mode == MatchPairs)
+        return IsOpenGoal(level, board.TileAtIndex(chain[0])->mCreature) ? 2 : 0;
+    const std::vector<int> pattern = board.PatternCellList();
+    if (pattern.size() < 2)
+        return 0;
+    const std::vector<const Creature*> after = AfterRemoval(board, chain);
+    const Creature* first = after[static_cast<size_t>(pattern[0])];
+    bool complete = first != nullptr;
+    for (int cell : pattern)
+        complete = complete && after[static_cast<size_t>(cell)] == first;
+    if (!complete)
+        return 0;
+    return IsOpenGoal(level, first) ? 2 : 1;
+}
+
+struct Choice {
+    std::vector<int> chain;
+    int worth = -1;
+};
+
+void Search(const GameBoard& board, int mode, const Habitat* habitat, const LevelInfo& level, std::vector<int>& chain,
+            std::vector<bool>& used, Choice& best)
+{
+    if (static_cast<int>(chain.size()) >= MinimumChain(mode)) {
+        const int worth = Worth(board, mode, level, chain);
+        if (worth > best.worth || (worth == best.worth && chain.size() > best.chain.size())) {
+            best.worth = worth;
+            best.chain = chain;
+        }
+    }
     if (static_cast<int>(chain.size()) >= kLongestChain)
         return;
     const int cell = chain.back();
@@ -80,7 +138,7 @@ void Search(const GameBoard& board, int mode, const Habitat* habitat, std::vecto
                 continue;
             used[static_cast<size_t>(next)] = true;
             chain.push_back(next);
-            Search(board, mode, habitat, chain, used, best);
+            Search(board, mode, habitat, level, chain, used, best);
             chain.pop_back();
             used[static_cast<size_t>(next)] = false;
         }
@@ -141,6 +199,8 @@ void Autoplayer::Open(const std::string& habitatName, int startLevel)
         mSession->mRebuildBoardTiles = true;
     mSession->Resize(0, 0, 800, 600);
     mApp.GetWidgetManager()->AddWidget(mSession);
+    if (mSettings.afterOpen)
+        mSettings.afterOpen(*mSession);
 }
 
 void Autoplayer::Close()
@@ -165,6 +225,7 @@ Autoplayer::Result Autoplayer::PlayHabitat(const std::string& habitatName, int s
     Result result;
     mFrame = 0;
     mRestartsThisLevel = 0;
+    mChainsWithoutProgress = 0;
     mLastLevelIndex = -1;
     mLastSignature.clear();
     mLastChangeFrame = 0;
@@ -204,6 +265,7 @@ bool Autoplayer::Act(Result& result)
         s.SetSessionState(SessionMapClosed);  // the map's done button
         return true;
     case SessionNewAwardShown:
+        MarkNewAward(result);
         s.CloseNewAwardTransition();
         return true;
     case SessionGameOver:
@@ -232,6 +294,17 @@ bool Autoplayer::Act(Result& result)
         return !result.lost;
     default:
         return true;
+    }
+}
+
+void Autoplayer::MarkNewAward(Result& result)
+{
+    // The awards screen the transition opens marks the award earned.
+    PlayerProfile* profile = mApp.GetProfiles().GetCurrentProfile();
+    const int award = profile ? FindEarnedStatAward(mSession->GetStats(), *profile) : -1;
+    if (award >= 0 && award < kAwardCount) {
+        profile->awards[static_cast<size_t>(award)] = true;
+        Log(result, "award " + std::to_string(award));
     }
 }
 
@@ -279,8 +352,13 @@ void Autoplayer::PlayBoard(Result& result)
             RestartOrStop(result, "no search target");
         return;
     }
+    if (mChainsWithoutProgress >= mSettings.chainsWithoutProgress) {
+        RestartOrStop(result, "no goal progress");
+        return;
+    }
     if (DragBestChain()) {
         ++result.chains;
+        ++mChainsWithoutProgress;
         return;
     }
     PlayerProfile* profile = mApp.GetProfiles().GetCurrentProfile();
@@ -300,18 +378,16 @@ bool Autoplayer::DragBestChain()
     GameSession& s = *mSession;
     GameBoard& board = *s.GetBoard();
     const int mode = s.GetGameMode();
-    std::vector<int> best;
+    Choice choice;
     for (int cell = 0; cell < kCells; ++cell) {
         if (!Usable(board.TileAtIndex(cell)))
             continue;
         std::vector<int> chain{cell};
         std::vector<bool> used(kCells, false);
         used[static_cast<size_t>(cell)] = true;
-        std::vector<int> found;
-        Search(board, mode, s.GetHabitat(), chain, used, found);
-        if (found.size() > best.size())
-            best = found;
+        Search(board, mode, s.GetHabitat(), s.GetLevel(), chain, used, choice);
     }
+    const std::vector<int>& best = choice.chain;
     if (static_cast<int>(best.size()) < MinimumChain(mode))
         return false;
     board.MouseDown(CellX(best[0]), CellY(best[0]), 0, 1);
@@ -362,6 +438,7 @@ void Autoplayer::RestartOrStop(Result& result, const char* why)
     }
     ++mRestartsThisLevel;
     ++result.restarts;
+    mChainsWithoutProgress = 0;
     Log(result, std::string("restart: ") + why);
     mSession->RestartLevel();
 }
@@ -379,6 +456,8 @@ void Autoplayer::Observe(Result& result)
         mLastLevelIndex = level;
         mRestartsThisLevel = 0;
     }
+    if (goals != mLoggedGoals || level != mLoggedLevel)
+        mChainsWithoutProgress = 0;
     if (state != mLoggedState || score != mLoggedScore || level != mLoggedLevel || goals != mLoggedGoals) {
         std::ostringstream line;
         line << "f" << mFrame << " state " << state << " level " << level << " goals " << goals << " score "

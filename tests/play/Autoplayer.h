@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
         int watchdogFrames = 3000;  // frames without any change before a run fails
         int maxFrames = 400000;
         int restartsPerLevel = 4;   // game overs and dead ends a level may cost
+        int chainsWithoutProgress = 150;  // a level whose goals stand still this long is restarted
+        // Runs once the session exists, before its first frame (a test's own set-up).
+        std::function<void(GameSession&)> afterOpen;
     };
 
     struct Result {
@@ -52,6 +56,7 @@ private:
     // What a player does before the next frame; false once the run is over.
     bool Act(Result& result);
     void CloseStoryPage(int page);
+    void MarkNewAward(Result& result);
     void PlayBoard(Result& result);
     bool DragBestChain();
     bool ClickSearchTarget();
@@ -65,6 +70,7 @@ private:
     GameSession* mSession = nullptr;
     int mFrame = 0;
     int mRestartsThisLevel = 0;
+    int mChainsWithoutProgress = 0;
     int mLastLevelIndex = -1;
     // The watched signature and when it last changed.
     std::string mLastSignature;
