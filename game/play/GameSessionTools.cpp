@@ -26,6 +26,13 @@ bool HasUse(const int stock)
     return stock / kUnitsPerUse != 0;
 }
 
+// What torch and water both need besides their stock.
+bool MayArm(const GameSession& session, const PlayerProfile* profile)
+{
+    return profile && session.mLevel.toolSetting >= 0 && session.mState == SessionPlaying &&
+           !session.mPauseMenu && !session.mSurvivorTally && session.mGameMode != MatchSearch;
+}
+
 void SetNormalCursor(Quor::Image* image)
 {
     if (GameServices* app = GetGameServices())
@@ -43,8 +50,7 @@ void GameSession::OnTorchClicked()
         return;
     }
     const PlayerProfile* profile = Profile();
-    if (mLevel.toolSetting < 0 || mState != SessionPlaying || mPauseMenu || mSurvivorTally ||
-        mGameMode == MatchSearch || !profile || !HasUse(profile->torchStock))
+    if (!MayArm(*this, profile) || !HasUse(profile->torchStock))
         return;
     mArmedTool = ToolTorch;
     mToolArmed = true;
@@ -60,8 +66,7 @@ void GameSession::OnWaterClicked()
         return;
     }
     const PlayerProfile* profile = Profile();
-    if (mLevel.toolSetting < 0 || mState != SessionPlaying || mPauseMenu || mSurvivorTally ||
-        mGameMode == MatchSearch || !profile || !HasUse(profile->waterStock))
+    if (!MayArm(*this, profile) || !HasUse(profile->waterStock))
         return;
     mArmedTool = ToolWater;
     mToolArmed = true;
