@@ -52,6 +52,7 @@ public:
     void RequestQuit() override { RequestShutdown(); }
     double GetLoadingProgress() override { return QuorAppBase::GetLoadingProgress(); }
     void OnTitleScreenDone() override;
+    Quor::Image* LoadProgramPicture(const std::string& path) override;
 
 protected:
     // ---- GameShell's needs, answered by the base

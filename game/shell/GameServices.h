@@ -19,6 +19,8 @@ class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
 class ProfileList;
+class ReceivingAwardsScreen;
+class SelectProfile;
 class SessionPort;
 class StringLookup;
 
@@ -58,6 +60,8 @@ public:
     // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
     // damaged file is reported first).
     virtual bool ReadProfiles() = 0;
+    // Writes "scoreslists.dat"; false when the file could not be replaced.
+    virtual bool WriteHighScores() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
@@ -123,11 +127,21 @@ public:
     virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
+    // The end-of-habitat ceremony while it is open; the awards screen it opened hands back to it.
+    virtual ReceivingAwardsScreen* GetReceivingAwardsScreen() = 0;
+    // The profile selection panel while it is open; null otherwise.
+    virtual SelectProfile* GetSelectProfile() = 0;
 
     // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
     virtual double GetLoadingProgress() = 0;
     // The title sequence has ended: the main menu takes over.
     virtual void OnTitleScreenDone() = 0;
+    // True once group "Game" has loaded and been bound on the main thread; never after a failure.
+    virtual bool HasGameResources() const = 0;
+
+    // A picture file beside the program (the publisher's optional pictures), decoded for drawing;
+    // null when missing or unreadable. The caller owns it.
+    virtual Quor::Image* LoadProgramPicture(const std::string& path) = 0;
 };
 
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.

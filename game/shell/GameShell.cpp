@@ -77,6 +77,8 @@ const std::string& GameShell::SaveFolder()
 
 bool GameShell::WriteProfiles() { return mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()); }
 
+bool GameShell::WriteHighScores() { return mHighScores.Save(GetSaveFiles(), SaveFolder()); }
+
 bool GameShell::ReadProfiles()
 {
     // Saved levels name their habitats and creatures; they resolve only once those are built.
@@ -167,6 +169,7 @@ bool GameShell::OnGameResourcesLoaded()
         EndWithError(mGameLoadError);
         return false;
     }
+    mGameResourcesReady = true;
     if (mTitleScreen)
         mTitleScreen->MarkDirty();
     return true;

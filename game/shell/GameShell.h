@@ -80,6 +80,8 @@ public:
     void OpenGameSession(int continueSaved, int habitatIndex) override;
     void CloseGameSession() override;
     SessionPort* GetSessionPort() override;
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return mReceivingAwards; }
+    SelectProfile* GetSelectProfile() override { return mSelectProfile; }
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
     void MarkAlreadySaved() override { mAlreadySaved = true; }
@@ -87,7 +89,9 @@ public:
     bool LoadHabitatResources(const std::string& habitatName) override;
     void UnloadHabitatResources(const std::string& habitatName) override;
     void OnTitleScreenDone() override;
+    bool HasGameResources() const override { return mGameResourcesReady; }
     bool ReadProfiles() override;
+    bool WriteHighScores() override;
 
     // ---- start-up, loading and the menu flow
     // After the base's own start-up: save folder, options and high scores, the manifest, group
@@ -201,4 +205,5 @@ private:
     std::string mGameLoadError;
     std::atomic<bool> mGameLoadFailed{false};
     std::atomic<bool> mGameLoadEnded{false};
+    bool mGameResourcesReady = false;  // main thread: loaded, bound and handed over
 };

@@ -21,6 +21,18 @@
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/BoardTestSupport.h"
 
+// The fake application, with a hook that runs when the profiles file is written.
+class SessionApp : public FakeGameServices {
+public:
+    bool WriteProfiles() override
+    {
+        if (onWriteProfiles)
+            onWriteProfiles();
+        return FakeGameServices::WriteProfiles();
+    }
+    std::function<void()> onWriteProfiles;
+};
+
 class SessionFixture {
 public:
     SessionFixture()
@@ -114,6 +126,20 @@ public:
         p.level = habitat->levels[static_cast<size_t>(levelIndex)];
         p.levelIndex = levelIndex;
     }
+    // What chain resolution does when the last goal of the level is met and the habitat has a
+    // further level: the level is done, the next one runs, the board clears everything.
+    void MeetGoalsOfLevel()
+    {
+        GameSession& s = *session;
+        Habitat* habitat = s.GetHabitat();
+        habitat->MarkLevelDone(s.GetLevel().index);
+        ASSERT_TRUE(habitat->StartNextLevel(s.GetLevel()));
+        s.mGameMode = s.GetLevel().mode;
+        s.mRebuildBoardTiles = true;
+        s.SetSessionState(SessionGoalsMetNextLevel);
+        s.GetBoard()->mKeepCellStatus = false;
+        s.GetBoard()->SetBoardState(BoardClearingAll);
+    }
     // The board's creatures by cell, "" for an empty one.
     std::vector<std::string> BoardNames() const
     {
@@ -127,7 +153,7 @@ public:
     }
 
     BoundBoardResources resources;
-    FakeGameServices app;
+    SessionApp app;
     RecordingImages images;
     GameSession* session = nullptr;
 };
