@@ -27,6 +27,8 @@ public:
     void RunPartialUpdate(float steps) override;
     void OnShutdown() override;
     void BeforeDisplayInit() override;
+    void OnActivated() override { OnWindowActivated(); }
+    void OnDeactivated() override { OnWindowDeactivated(); }
     // Removes and deletes every screen, frees the physics world, the profiles and every resource
     // group; runs at the end of main(), after the main loop.
     void Teardown();
