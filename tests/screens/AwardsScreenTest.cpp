@@ -239,31 +239,30 @@ TEST_F(AwardsFixture, BackHandsControlToWhoeverOpenedTheScreen)
         bool sessionRuns;
         bool ceremonyOpen;
         std::vector<std::string> sessionCalls;
-        std::vector<std::string> screenCalls;  // the first ones made
+        int ceremonyPresses;  // after the hand-back
+        int ceremonyMode;
     };
     const Case cases[] = {
-        {"new award in play", 14, true, false, {"CloseNewAwardTransition"}, {"HideAwardsScreen"}},
-        {"browsing from the menu", -1, false, false, {}, {"HideAwardsScreen"}},
-        {"browsing, a session set aside", -1, true, false, {}, {"HideAwardsScreen"}},
-        // The ceremony goes on by itself; play is not resumed under it.
-        {"habitat award at the ceremony", 3, true, true, {}, {"HideAwardsScreen"}},
+        {"new award in play", 14, true, false, {"CloseNewAwardTransition"}, 0, ReceivingAwardsScreen::Dialogue},
+        {"browsing from the menu", -1, false, false, {}, 0, ReceivingAwardsScreen::Dialogue},
+        {"browsing, a session set aside", -1, true, false, {}, 0, ReceivingAwardsScreen::Dialogue},
+        // The ceremony goes on, and play is not resumed under it.
+        {"habitat award at the ceremony", 3, true, true, {}, 1, ReceivingAwardsScreen::Dialogue},
+        {"last habitat's award", 9, false, true, {}, 0, ReceivingAwardsScreen::PlaqueScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session.calls.clear();
         app.screenCalls.clear();
         app.sessionPort = c.sessionRuns ? &session : nullptr;
-        ReceivingAwardsScreen ceremony(4);
+        ReceivingAwardsScreen ceremony(10);
         app.receivingAwards = c.ceremonyOpen ? &ceremony : nullptr;
         AwardsScreen* screen = Open(c.award);
         screen->mBackButton->MouseDown(1, 1, 1);
         EXPECT_EQ(session.calls, c.sessionCalls);
-        ASSERT_GE(app.screenCalls.size(), c.screenCalls.size());
-        EXPECT_EQ(std::vector<std::string>(app.screenCalls.begin(), app.screenCalls.begin() + c.screenCalls.size()),
-                  c.screenCalls);
-        if (!c.ceremonyOpen) {
-            EXPECT_EQ(app.screenCalls.size(), c.screenCalls.size());
-        }
+        EXPECT_EQ(app.screenCalls, (std::vector<std::string>{"HideAwardsScreen"}));
+        EXPECT_EQ(ceremony.GetPresses(), c.ceremonyPresses);
+        EXPECT_EQ(ceremony.GetMode(), c.ceremonyMode);
         app.receivingAwards = nullptr;
     }
 }
