@@ -13,6 +13,7 @@
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/AwardIcons.h"
+#include "tests/screens/ScreenKit.h"
 
 namespace {
 
@@ -304,4 +305,40 @@ TEST(AwardsScreen, LeavingTheTreeAfterTheApplicationIsGoneFreesItsCells)
     EXPECT_TRUE(screen->mAwardCells.empty());
     EXPECT_TRUE(manager.GetChildren().empty());  // its button and cells went with it
     delete screen;
+}
+
+// ---- in the program
+
+TEST(AwardsScreenInTheProgram, BrowsingMarksNothingANewAwardIsEarnedAndTooltipsFollowTheMouse)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    PlayerProfile* profile = kit.App().GetProfiles().GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_VIEWMYAWARDS")));
+    AwardsScreen* screen = kit.Find<AwardsScreen>();
+    ASSERT_NE(screen, nullptr);
+    for (int id = 0; id < kAwardCount; ++id)
+        EXPECT_FALSE(profile->awards[id]) << id;
+    EXPECT_FALSE(kit.CaptureFrame().Drew(IMAGE_AWARD_PAPER));
+    const AwardInfo* cell = screen->mAwardCells[10];
+    kit.MouseMove(cell->mX + 45, cell->mY + 40);
+    kit.Step();
+    EXPECT_TRUE(kit.CaptureFrame().Drew(IMAGE_AWARD_PAPER));
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    kit.Step();
+    EXPECT_FALSE(kit.IsOpen("AwardsScreen"));
+
+    kit.App().ShowAwardsScreen(12);
+    kit.Step();
+    EXPECT_TRUE(profile->awards[12]);
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    kit.Step();
+    EXPECT_FALSE(kit.IsOpen("AwardsScreen"));
+    EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
 }
