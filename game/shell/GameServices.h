@@ -40,8 +40,7 @@ public:
     virtual void Unmute(bool automatic) = 0;
     virtual void SetMusicVolume(double volume) = 0;  // 0..1
     virtual void SetSfxVolume(double volume) = 0;    // 0..1
-    // The song counted as playing, so that the next music change fades it out; a screen that
-    // starts music stores its song id here.
+    // The song the game counts as playing (title, a habitat's, the mini-game's).
     virtual void SetCurrentSong(int songId) = 0;
 
     // Cursor kind 0..12 (0 pointer, 1 hand, 2 dragging, 3 text); images for the custom kinds.
@@ -117,7 +116,8 @@ public:
     // The score carried from one habitat's session into the next one's.
     virtual int GetCarriedScore() const = 0;
     virtual void SetCarriedScore(int score) = 0;
-    // The player saved the running game and left it: exit does not save that game again.
+    // The running game was saved (the pause menu's save and exit): the exit does not save it
+    // again.
     virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;

@@ -82,10 +82,11 @@ public:
     SessionPort* GetSessionPort() override { return nullptr; }
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
+    void MarkAlreadySaved() override { mAlreadySaved = true; }
+    void SetCurrentSong(int songId) override { mCurrentSong = songId; }
     void OnTitleScreenDone() override;
     bool ReadProfiles() override;
     bool WriteHighScores() override;
-    void SetCurrentSong(int songId) override { mCurrentSong = songId; }
 
     // ---- start-up, loading and the menu flow
     // After the base's own start-up: save folder, options and high scores, the manifest, group
@@ -114,8 +115,8 @@ public:
     // Removes every open screen from the tree and deletes it (teardown at the end of main()).
     void CloseAllScreens();
 
-    // A game was saved from the pause menu: not again at exit, unless a new game opens.
-    void MarkAlreadySaved() override { mAlreadySaved = true; }
+    // A game was saved from the pause menu (MarkAlreadySaved): not again at exit, unless a new
+    // game opens.
     void OnGameOpened() { mAlreadySaved = false; }
     bool IsAlreadySaved() const { return mAlreadySaved; }
 

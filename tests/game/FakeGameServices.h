@@ -148,12 +148,12 @@ public:
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
     void SetCurrentSong(int songId) override { currentSong = songId; }
+    void MarkAlreadySaved() override { alreadySaved = true; }
     bool WriteHighScores() override
     {
         ++highScoreWrites;
         return writeHighScoresResult;
     }
-    void MarkAlreadySaved() override { alreadySaved = true; }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -195,7 +195,7 @@ public:
     int carriedScore = 0;
     double loadingProgress = 0.0;
     int currentSong = -1;
+    bool alreadySaved = false;
     int highScoreWrites = 0;
     bool writeHighScoresResult = true;
-    bool alreadySaved = false;
 };
