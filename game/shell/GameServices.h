@@ -19,6 +19,8 @@ class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
 class ProfileList;
+class ReceivingAwardsScreen;
+class SelectProfile;
 class SessionPort;
 class StringLookup;
 
@@ -64,6 +66,10 @@ public:
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
     virtual const StringLookup& GetStrings() = 0;
+    // Loads (and binds) or frees the picture group of the named habitat; false when it could
+    // not be loaded (reported as a resource failure).
+    virtual bool LoadHabitatResources(const std::string& habitatName) = 0;
+    virtual void UnloadHabitatResources(const std::string& habitatName) = 0;
 
     // The story screen is opened and closed by the application, not by the session.
     virtual void ShowStoryScreens(int page) = 0;
@@ -121,11 +127,21 @@ public:
     virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
+    // The end-of-habitat ceremony while it is open; the awards screen it opened hands back to it.
+    virtual ReceivingAwardsScreen* GetReceivingAwardsScreen() = 0;
+    // The profile selection panel while it is open; null otherwise.
+    virtual SelectProfile* GetSelectProfile() = 0;
 
     // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
     virtual double GetLoadingProgress() = 0;
     // The title sequence has ended: the main menu takes over.
     virtual void OnTitleScreenDone() = 0;
+    // True once group "Game" has loaded and been bound on the main thread; never after a failure.
+    virtual bool HasGameResources() const = 0;
+
+    // A picture file beside the program (the publisher's optional pictures), decoded for drawing;
+    // null when missing or unreadable. The caller owns it.
+    virtual Quor::Image* LoadProgramPicture(const std::string& path) = 0;
 };
 
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.
