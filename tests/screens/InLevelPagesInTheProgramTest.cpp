@@ -38,6 +38,7 @@ TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndS
     kit.Boot();
     ASSERT_TRUE(kit.EnterMainMenu());
     kit.App().forwardSessions = true;
+    kit.SetDrawing(false);  // nothing here is looked at on screen
     kit.App().OpenGameSession(0, 0);
 
     // The first habitat: no flight, the flag at once and the done button after 30 frames.
