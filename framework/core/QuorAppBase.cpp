@@ -165,6 +165,7 @@ std::string QuorAppBase::GetProductVersion(const std::string& path) {
 
 void QuorAppBase::Init() {
     mMainThreadId = std::this_thread::get_id();
+    mMainThreadNumber = uint64_t(::gettid());
     if (mShutdown)
         return;
 
@@ -317,15 +318,21 @@ void QuorAppBase::Shutdown() {
 }
 
 void QuorAppBase::OnCrash() {
-    mCrashed = true;
-    if (mMusicInterface)
-        mMusicInterface->SetVolume(0);
+    SetMusicVolume(0.0);
     if (mMainWindow)
         mMainWindow->Hide();
+    mCrashed = true;
+    ApplyCursor();
 }
 
 std::string QuorAppBase::GetCrashInfoText() {
-    return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\n";
+    const uint32_t seconds = plat::TickDelta(plat::TickCount(), mConstructedAt) / 1000;
+    char loaded[32];
+    std::snprintf(loaded, sizeof loaded, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    char thread[32];
+    std::snprintf(thread, sizeof thread, "%lX", static_cast<unsigned long>(mMainThreadNumber));
+    return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\nTime Loaded: " + loaded +
+           "\r\nFullscreen: " + (mWantWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + thread + "\r\n";
 }
 
 // ---- Images

@@ -368,6 +368,7 @@ public:
     // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
     std::string mScreenSaverLogPath = "ScrError.txt";
     std::thread::id mMainThreadId;
+    uint64_t mMainThreadNumber = 0;  // the system's number of the main thread, for crash reports
     std::vector<std::string> mCommandLine;  // the arguments after the program name
 
     // ---- Loop
