@@ -129,9 +129,6 @@ QuorAppBase::~QuorAppBase() {
     }
     mDialogs.clear();
     ProcessDeferredDeletes();
-    for (auto& entry : mDeferredDeletes)
-        delete entry.second;
-    mDeferredDeletes.clear();
     mWidgetManager->RemoveAllWidgets();
     mWidgetManager->mImage = nullptr;
     mResourceManager.reset();

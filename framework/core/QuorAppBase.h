@@ -375,7 +375,6 @@ public:
     int mFrameTime = 10;
     double mUpdateMultiplier = 1.0;
     int mLoopState = 0;
-    int mNestingDepth = 0;
     double mPendingTime = 0.0;
     uint32_t mLastFrameStamp = 0;
     bool mLastFrameStampSet = false;
@@ -418,7 +417,6 @@ public:
     std::atomic<bool> mCursorThreadRunning{false};
     std::atomic<int> mLoadingTasksTotal{0};
     std::atomic<int> mLoadingTasksDone{0};
-    std::vector<std::pair<int, Widget*>> mDeferredDeletes;
 
     // ---- Demo (recording and playback fill these in)
     bool mRecordingDemo = false;
