@@ -382,9 +382,11 @@ void QuorAppBase::CopyToClipboard(const std::string& text) {
 }
 
 std::string QuorAppBase::GetClipboardText() {
-    if (mPlayingDemo)
-        return std::string();
-    return plat::GetClipboardText();
+    std::string text;
+    if (!mPlayingDemo)
+        text = plat::GetClipboardText();
+    SyncStringWithDemo(text);
+    return text;
 }
 
 }  // namespace Quor

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/widgets/Widget.h"
+#include "platform/Clipboard.h"
 
 namespace Quor {
 
@@ -37,6 +38,8 @@ void DeleteDeferredWidgets() {
         delete widget;
     }
 }
+
+std::string WidgetServices::GetClipboardText() { return plat::GetClipboardText(); }
 
 size_t CountDeferredWidgets() { return gPendingDeletes.size(); }
 

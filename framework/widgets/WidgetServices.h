@@ -27,6 +27,8 @@ public:
     virtual bool LoopStep() = 0;
     // Removes the dialog from the tree and defers its deletion.
     virtual void CloseDialog(int id) = 0;
+    // The clipboard's text; the application passes it through a demo being recorded or played.
+    virtual std::string GetClipboardText();
 };
 
 // Deletes the widget once the current dispatch has returned: a widget manager deletes what waits
