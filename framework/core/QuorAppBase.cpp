@@ -116,6 +116,7 @@ QuorAppBase::QuorAppBase() {
 
 QuorAppBase::~QuorAppBase() {
     Shutdown();
+    AskAboutHardwareAcceleration();
     // The loading thread may still use the managers and images deleted below: it is stopped
     // and joined before anything goes.
     mShutdownRequested = true;
@@ -484,6 +485,13 @@ void QuorAppBase::ApplyCursor() {
         mSystemCursors[kind]->Apply();
         plat::ShowSystemCursor(true);
     };
+    // During playback the drawn cursor is the replayed one; the real mouse shows "no" over it.
+    const auto realMouseInside = [this] {
+        int x = 0;
+        int y = 0;
+        mEventPump->GetMousePosition(x, y);
+        return mEventPump->IsMouseInWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
+    };
     Image* const image = mCursorImages[mCursorKind];
     if (mCrashed || !mMouseInWindow) {
         system(0);
@@ -492,7 +500,7 @@ void QuorAppBase::ApplyCursor() {
     } else if (image && (mPlayingDemo || mCustomCursors || mCursorKind == 12)) {
         changed = mDisplay->SetCursorImage(image);
         if (mPlayingDemo)
-            system(4);
+            system(realMouseInside() ? 4 : 0);
         else
             plat::ShowSystemCursor(false);
         mSystemCursorShown = false;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <climits>
+#include <deque>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -10,10 +11,13 @@
 
 #include "AppTestSupport.h"
 #include "ScratchFolder.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
+#include "platform/VideoWindow.h"
 
 namespace Quor::test {
 namespace {
@@ -187,6 +191,74 @@ TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst) {
     EXPECT_TRUE(app->mLoadingFinished.load());
     EXPECT_TRUE(app->mLeftSafely);
     app.reset();
+}
+
+}  // namespace
+}  // namespace Quor::test
+
+namespace Quor::test {
+namespace {
+
+TEST(AppScreenshots, TheNextNumberFollowsTheHighestInTheFolder) {
+    const ScratchFolder folder;
+    EXPECT_EQ(QuorAppBase::HighestScreenshotNumber(folder.path()), 0);
+    folder.Write("image7.png", "x");
+    folder.Write("image3.png", "x");
+    folder.Write("image12.jpg", "x");
+    folder.Write("picture20.png", "x");
+    EXPECT_EQ(QuorAppBase::HighestScreenshotNumber(folder.path()), 7);
+}
+
+class QuestionApp : public QuorAppBase {
+public:
+    using QuorAppBase::AskAboutHardwareAcceleration;
+};
+
+TEST(AppHardwareQuestions, AnsweredAfterASwitchWhileRunning) {
+    ASSERT_TRUE(plat::StartVideo());
+    struct Case {
+        const char* what;
+        int stored;  // -1 none
+        bool on;
+        bool frameFailed;
+        std::deque<int> answers;
+        size_t boxes;
+        int storedAfter;  // -1 none
+        bool onAfter;
+    };
+    const Case cases[] = {
+        {"off, nothing stored", -1, false, false, {}, 0, -1, false},
+        {"switched on, kept", -1, true, false, {plat::IDYES}, 1, 1, true},
+        {"switched on, refused: the next start tests again", -1, true, false, {plat::IDNO}, 1, -1, false},
+        {"stored choice, not working, refused", 0, true, true, {plat::IDNO}, 1, 0, true},
+        {"stored choice, working", 0, true, false, {}, 0, 1, true},
+    };
+    const bool frameFailedBefore = D3DInterface::gRenderTargetFailed;
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        QuestionApp app;
+        app.mWidth = 320;
+        app.mHeight = 240;
+        app.mColorDepth = 32;
+        app.mRegKey = "Lanternbay\\Questions";
+        app.mSettingsFolder = folder.path();
+        app.CreateMainWindow();
+        if (c.stored >= 0)
+            app.WriteRegInt("Is3D", c.stored);
+        app.GetDisplay()->Set3D(c.on);
+        app.m3DSwitchedWhileRunning = true;
+        D3DInterface::gRenderTargetFailed = c.frameFailed;
+        const plat::ScopedMessageBoxScript boxes(c.answers);
+        app.AskAboutHardwareAcceleration();
+        EXPECT_EQ(boxes.Calls().size(), c.boxes) << c.what;
+        int stored = -1;
+        if (!app.ReadRegInt("Is3D", stored))
+            stored = -1;
+        EXPECT_EQ(stored, c.storedAfter) << c.what;
+        EXPECT_EQ(app.IsHardware3DOn(), c.onAfter) << c.what;
+        app.m3DSwitchedWhileRunning = false;
+    }
+    D3DInterface::gRenderTargetFailed = frameFailedBefore;
 }
 
 }  // namespace
