@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "framework/core/Common.h"
+#include "framework/core/ParseUtils.h"
+#include "framework/core/PathUtils.h"
+#include "framework/core/TextUtils.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SharedImageCache.h"
 #include "platform/FileSystem.h"
