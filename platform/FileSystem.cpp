@@ -211,6 +211,24 @@ bool MakeDirectories(const std::string& path, unsigned mode)
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool ListFiles(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    const std::string native = ToNativePath(folder.empty() ? std::string(".") : folder);
+    DIR* const dir = ::opendir(native.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* const entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name == "." || name == ".." || ::stat((native + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
 {
     lines.clear();

@@ -33,6 +33,10 @@ bool DirectoryExists(const std::string& path);
 // at the end.
 bool MakeDirectories(const std::string& path, unsigned mode = 0700);
 
+// The names of the regular files directly in the folder (no "." or ".."), in no set order.
+// False when the folder cannot be read.
+bool ListFiles(const std::string& folder, std::vector<std::string>& names);
+
 // Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened.
 int OpenForReading(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/CrashHost.h"
+#include "framework/core/DemoStream.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetServices.h"
@@ -16,7 +17,11 @@ namespace Quor {
 
 class QuorAppBase;
 
-class AppHostAdapters : public WidgetServices, public DisplayHost, public CrashHost, public VerdictSync {
+class AppHostAdapters : public WidgetServices,
+                        public DisplayHost,
+                        public CrashHost,
+                        public VerdictSync,
+                        public DemoInputSink {
 public:
     explicit AppHostAdapters(QuorAppBase& app) : mApp(app) {}
 
@@ -54,8 +59,24 @@ public:
 
     // VerdictSync
     bool IsPlayingBack() const override;
-    void SyncString(std::string& value) override {}
-    void SyncBool(bool& value) override {}
+    void SyncString(std::string& value) override;
+    void SyncBool(bool& value) override;
+
+    // DemoInputSink (QuorAppBaseDemo.cpp): replayed input
+    void DemoMouseMove(int x, int y) override;
+    void DemoMouseButton(int x, int y, int button, bool down) override;
+    void DemoActivated(bool active) override;
+    void DemoMinimised(bool minimised) override;
+    void DemoKeyDown(int keyCode) override;
+    void DemoKeyUp(int keyCode) override;
+    void DemoChar(int c) override;
+    void DemoWindowClosed() override;
+    void DemoMouseEntered() override;
+    void DemoMouseLeft() override;
+    void DemoLoadingDone() override;
+    void DemoMouseWheel(int notches) override;
+    void DemoScreenSetting(bool windowed, int refreshRate) override;
+    bool DemoStopped() override;
 
 private:
     QuorAppBase& mApp;

@@ -48,6 +48,8 @@ public:
     const uint8_t* GetData() const { return mBytes.empty() ? nullptr : mBytes.data(); }
     int64_t GetSize() const { return (mDataBitCount + 7) / 8; }
     bool AtEnd() const { return mReadBitPos >= mDataBitCount; }
+    // Bits between the read position and the end of the data.
+    int64_t GetBitsLeft() const { return mReadBitPos >= mDataBitCount ? 0 : mDataBitCount - mReadBitPos; }
 
 private:
     void GrowDataLength();

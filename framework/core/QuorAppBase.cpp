@@ -44,12 +44,12 @@ namespace {
 
 std::atomic<QuorAppBase*> gApp{nullptr};
 
-// The framework's texts and their English defaults.
+// The framework's texts and their English defaults. The first eight are for the game; the
+// framework looks up the others. The ids naming DirectX are kept for the string tables that
+// carry them.
 const std::pair<const char*, const char*> kDefaultStrings[] = {
     {"DIALOG_BUTTON_OK", "OK"},
     {"DIALOG_BUTTON_CANCEL", "CANCEL"},
-    {"DIALOG_BUTTON_YES", "YES"},
-    {"DIALOG_BUTTON_NO", "NO"},
     {"UPDATE_CHECK_TITLE", "Update Check"},
     {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
     {"UP_TO_DATE_TITLE", "Up to Date"},
@@ -57,24 +57,23 @@ const std::pair<const char*, const char*> kDefaultStrings[] = {
     {"NEW_VERSION_TITLE", "New Version"},
     {"NEW_VERSION_BODY", "There is an update available for this product.  Would you like to visit the web site to "
                          "download it?"},
-    {"YOU_NEED_DIRECTX", "You need DirectX"},
-    {"APP_REQUIRES_DIRECTX", "This application requires DirectX to run.  You can get DirectX at "
-                             "https://www.libsdl.org/"},
-    {"FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: "},
+    {"DIALOG_BUTTON_YES", "YES"},
+    {"DIALOG_BUTTON_NO", "NO"},
+    {"YOU_NEED_DIRECTX", "Video system unavailable"},
+    {"APP_REQUIRES_DIRECTX", "The video system could not be started.  This program needs a working display to run."},
+    {"FAILED_INIT_DIRECTDRAW", "The video system could not be started: "},
+    {"FATAL_ERROR", "FATAL ERROR"},
     {"PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."},
+    {"INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: "},
+    {"HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation"},
+    {"HARDWARE_ACCEL_SWITCHED_ON",
+     "Hardware Acceleration was switched on during this session.\r\nIf this resulted in slower performance, it "
+     "should be switched off.\r\nWould you like to keep Hardware Acceleration switched on?"},
+    {"HARDWARE_ACCEL_NOT_WORKING",
+     "Hardware Acceleration may not have been working correctly during this session.\r\nIf you noticed graphics "
+     "problems, you may want to turn off Hardware Acceleration.\r\nWould you like to keep Hardware Acceleration "
+     "switched on?"},
 };
-
-std::string WideToNarrow(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const wchar_t c : text) {
-        uint8_t byte = '?';
-        if (!plat::UnicodeToCp1252(char32_t(c), byte))
-            byte = '?';
-        out += char(byte);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -117,7 +116,9 @@ QuorAppBase::QuorAppBase() {
 }
 
 QuorAppBase::~QuorAppBase() {
-    // No thread may outlive the object it works on.
+    Shutdown();
+    // The loading thread may still use the managers and images deleted below: it is stopped
+    // and joined before anything goes.
     mShutdownRequested = true;
     mShutdown = true;
     mCursorThread.Join();
@@ -147,10 +148,11 @@ QuorAppBase::~QuorAppBase() {
     for (auto& cursor : mSystemCursors)
         cursor.reset();
     DestroyMainWindow();
-    mInstance.reset();
     mHosts->Uninstall();
     QuorAppBase* self = this;
     gApp.compare_exchange_strong(self, nullptr);
+    WriteDemoFile();
+    mInstance.reset();
 }
 
 std::string QuorAppBase::GetProductVersion(const std::string& path) {
@@ -185,6 +187,14 @@ void QuorAppBase::Init() {
         ReadCommandLine();
     if (mScreenSaverMode)
         mHandOverToRunningInstance = false;
+    if (mPlayingDemo) {
+        std::string error;
+        if (!ReadDemoFile(error)) {
+            mPlayingDemo = false;
+            ShowErrorPopup(error);
+            ExitWithCode(1);
+        }
+    }
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
         if (::chdir(mStartFolder.c_str()) != 0)
@@ -199,7 +209,9 @@ void QuorAppBase::Init() {
     plat::SingleInstance* const instance = mInstance.get();
     mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
 
-    mRandSeed = plat::TickCount();
+    // A playback keeps the seed of its recording (ReadDemoFile set it).
+    if (!mPlayingDemo)
+        mRandSeed = plat::TickCount();
     SeedRandom(mRandSeed);
     // A recorded or replayed run deals from the demo's seed, so the replay sees the same boards.
     SeedRuntimeRand(mRecordingDemo || mPlayingDemo ? mRandSeed : plat::TickCount());
@@ -217,6 +229,11 @@ void QuorAppBase::Init() {
     }
 
     CreateMainWindow();
+    if (mPlayingDemo && mDemoStream.ReadHeader(0) && !mDemoStream.IsMouseEntry() &&
+        mDemoStream.GetCode() == DemoCode::ScreenSetting) {
+        mDemoStream.TakeEntry();
+        mDemoStream.ExecuteEntry(*mHosts);
+    }
 
     if (!mSoundManager) {
         plat::VideoWindow* const window = mNoSoundNeeded ? nullptr : mMainWindow.get();
@@ -246,139 +263,6 @@ void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t) {
     mMainWindow->Show(true);
 }
 
-void QuorAppBase::ReadCommandLine() {
-    mCommandLineRead = true;
-    std::vector<uint8_t> bytes;
-    if (mCommandLine.empty() && plat::ReadWholeFile("/proc/self/cmdline", bytes)) {
-        std::string current;
-        bool first = true;
-        for (const uint8_t byte : bytes) {
-            if (byte != 0) {
-                current += char(byte);
-                continue;
-            }
-            if (!first)
-                mCommandLine.push_back(current);
-            first = false;
-            current.clear();
-        }
-    }
-    for (const std::string& argument : mCommandLine) {
-        if (argument.empty() || argument[0] != '-')
-            continue;
-        const size_t equals = argument.find('=');
-        HandleCommandLineSwitch(argument.substr(0, equals),
-                                equals == std::string::npos ? std::string() : argument.substr(equals + 1));
-    }
-}
-
-std::vector<std::string> QuorAppBase::SplitCommandLine(const std::string& line) {
-    std::vector<std::string> parts;
-    std::string current;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ' ' && !quoted) {
-            if (!current.empty())
-                parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        parts.push_back(current);
-    return parts;
-}
-
-void QuorAppBase::HandleCommandLineSwitch(const std::string&, const std::string&) {}
-
-// ---- Settings and files
-
-void QuorAppBase::LoadRegistrySettings() {
-    mRegistryRead = true;
-    if (mRegKey.empty())
-        return;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    uint32_t value = 0;
-    if (mSettings->ReadNumber("", "ScreenMode", value))
-        mWantWindowed = value == 0;
-    if (mSettings->ReadNumber("", "MusicVolume", value))
-        mMusicVolume = std::min(value, 100u) / 100.0;
-    if (mSettings->ReadNumber("", "SfxVolume", value))
-        mSfxVolume = std::min(value, 100u) / 100.0;
-    if (mSettings->ReadNumber("", "CustomCursors", value))
-        mCustomCursors = value != 0;
-    if (mSettings->ReadNumber("", "PreferredX", value))
-        mPreferredX = int32_t(value);
-    if (mSettings->ReadNumber("", "PreferredY", value))
-        mPreferredY = int32_t(value);
-}
-
-void QuorAppBase::SaveRegistrySettings() {
-    if (mRegKey.empty() || mPlayingDemo)
-        return;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    mSettings->WriteNumber("", "ScreenMode", mWantWindowed ? 0 : 1);
-    mSettings->WriteNumber("", "MusicVolume", uint32_t(mMusicVolume * 100 + 0.5));
-    mSettings->WriteNumber("", "SfxVolume", uint32_t(mSfxVolume * 100 + 0.5));
-    mSettings->WriteNumber("", "CustomCursors", mCustomCursors ? 1 : 0);
-    mSettings->WriteNumber("", "PreferredX", uint32_t(mPreferredX));
-    mSettings->WriteNumber("", "PreferredY", uint32_t(mPreferredY));
-}
-
-bool QuorAppBase::RegistryReadBool(const std::string& name, bool& value) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    uint32_t number = 0;
-    if (!mSettings->ReadNumber("", name, number))
-        return false;
-    value = number != 0;
-    return true;
-}
-
-bool QuorAppBase::RegistryWriteBool(const std::string& name, const bool value) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    return mSettings->WriteNumber("", name, value ? 1 : 0);
-}
-
-bool QuorAppBase::DeleteRegValue(const std::string& name) {
-    if (mRegKey.empty())
-        return false;
-    if (!mSettings)
-        mSettings = std::make_unique<plat::SettingsStore>(mRegKey);
-    return mSettings->DeleteValue("", name);
-}
-
-bool QuorAppBase::FileExists(const std::string& path) { return plat::FileExists(path); }
-
-bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer) {
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes))
-        return false;
-    buffer.Clear();
-    buffer.SetBytes(bytes.data(), bytes.size());
-    return true;
-}
-
-bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path) {
-    return WriteBytesToFile(path, buffer.GetData(), size_t(buffer.GetSize()));
-}
-
-bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size) {
-    if (mPlayingDemo)
-        return true;
-    return plat::ReplaceFileAtomically(path, data, size);
-}
-
 // ---- Texts, boxes and popups
 
 std::string QuorAppBase::LookupString(const std::string& id) const {
@@ -388,37 +272,6 @@ std::string QuorAppBase::LookupString(const std::string& id) const {
 
 void QuorAppBase::SetString(const std::string& id, const std::string& text) { mStrings[id] = text; }
 
-void QuorAppBase::EnterPopupMode() {
-    mPopupShown = true;
-    Mute(true);
-}
-
-void QuorAppBase::LeavePopupMode() {
-    mPopupShown = false;
-    Unmute(true);
-    ClearKeyStates();
-    RestartFrameTiming();
-}
-
-int QuorAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& caption, const unsigned flags) {
-    return ShowMessageBox(WideToNarrow(text), WideToNarrow(caption), flags);
-}
-
-int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& caption, const unsigned flags) {
-    EnterPopupMode();
-    const int result = plat::ShowMessageBox(text, caption, flags);
-    LeavePopupMode();
-    return result;
-}
-
-void QuorAppBase::ShowErrorPopup(const std::wstring& text) { ShowErrorPopup(WideToNarrow(text)); }
-
-void QuorAppBase::ShowErrorPopup(const std::string& text) {
-    ShowMessageBox(text, "FATAL ERROR", plat::MB_OK | plat::MB_ICONERROR);
-}
-
-void QuorAppBase::LogScreenSaverError(const std::string& text) { plat::DebugOutput(text + "\r\n"); }
-
 void QuorAppBase::ReportResourceError(const bool exitAfterwards) {
     ShowErrorPopup(mResourceManager->GetFailureText());
     if (exitAfterwards)
@@ -426,6 +279,8 @@ void QuorAppBase::ReportResourceError(const bool exitAfterwards) {
 }
 
 void QuorAppBase::ExitWithCode(const int code) {
+    // The worker threads are stopped and joined before the process (and with it the
+    // application object) goes.
     mShutdownRequested = true;
     mShutdown = true;
     mLeavingLoops = true;
@@ -437,15 +292,28 @@ void QuorAppBase::ExitWithCode(const int code) {
 }
 
 void QuorAppBase::Shutdown() {
-    if (mShutdown)
+    if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
+        // Only the main thread shuts down; it does at its next frame.
+        mShutdownRequested = true;
         return;
-    OnShutdown();
-    mShutdown = true;
+    }
+    if (mShutdown.exchange(true))
+        return;
     mLeavingLoops = true;
     mShutdownRequested = true;
+    OnShutdown();
+    if (mPlayingDemo) {
+        // The playback's silence toggle is not the player's setting.
+        if (mMusicVolume == 0.0 && mSavedMusicVolume != 0.0)
+            SetMusicVolume(mSavedMusicVolume);
+        if (mSfxVolume == 0.0 && mSavedSfxVolume != 0.0)
+            SetSfxVolume(mSavedSfxVolume);
+    }
     mCursorThread.Join();
     if (mMainWindow)
         mMainWindow->Hide();
+    if (mRegistryRead)
+        SaveRegistrySettings();
     plat::HoldScreenSaverOff(false);
 }
 
@@ -460,66 +328,6 @@ void QuorAppBase::OnCrash() {
 std::string QuorAppBase::GetCrashInfoText() {
     return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\n";
 }
-
-// ---- Dialogs
-
-Dialog* QuorAppBase::MakeDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
-    return new Dialog(id, modal, header, lines, footer, buttonMode);
-}
-
-Dialog* QuorAppBase::ShowDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
-    CloseDialog(id);
-    Dialog* const dialog = MakeDialog(id, modal, header, lines, footer, buttonMode);
-    dialog->mDialogListener = this;
-    mDialogs[id] = dialog;
-    PlaceDialog(dialog);
-    mWidgetManager->AddWidget(dialog);
-    if (modal) {
-        mWidgetManager->PushModalLayer(dialog);
-        OnModalDialogOpened();
-    }
-    mWidgetManager->SetFocus(dialog);
-    return dialog;
-}
-
-Dialog* QuorAppBase::FindDialog(const int id) {
-    const auto found = mDialogs.find(id);
-    return found == mDialogs.end() ? nullptr : found->second;
-}
-
-void QuorAppBase::PlaceDialog(Dialog* dialog) {
-    if (!dialog)
-        return;
-    dialog->Resize((mWidth - dialog->mWidth) / 2, (mHeight - dialog->mHeight) / 2, dialog->mWidth, dialog->mHeight);
-}
-
-void QuorAppBase::PlaceDialog(int, Dialog* dialog) { PlaceDialog(dialog); }
-
-bool QuorAppBase::CloseDialog(Dialog* dialog) { return dialog && CloseDialog(dialog->mId); }
-
-bool QuorAppBase::CloseDialog(const int id) { return CloseDialog(id, true, true); }
-
-bool QuorAppBase::CloseDialog(const int id, const bool removeWidget, const bool deleteWidget) {
-    const auto found = mDialogs.find(id);
-    if (found == mDialogs.end())
-        return false;
-    Dialog* const dialog = found->second;
-    mDialogs.erase(found);
-    if (removeWidget) {
-        if (dialog->mIsModal) {
-            mWidgetManager->PopModalLayer(dialog);
-            OnModalDialogClosed();
-        }
-        mWidgetManager->RemoveWidget(dialog);
-    }
-    if (deleteWidget)
-        DeferDelete(dialog);
-    return true;
-}
-
-int QuorAppBase::CountDialogs() { return int(mDialogs.size()); }
 
 // ---- Images
 

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "framework/core/AspectRatio.h"
+#include "framework/core/DemoFile.h"
+#include "framework/core/DemoStream.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRef.h"
 #include "framework/graphics/Rect.h"
@@ -106,9 +108,16 @@ public:
     virtual std::string GetCrashInfoText();
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     virtual void Shutdown();
+    // The arguments after the program name (mCommandLine, else the process's own), re-quoted
+    // into one text for SplitCommandLine.
     virtual void ReadCommandLine();
-    virtual std::vector<std::string> SplitCommandLine(const std::string& line);
+    // Tokens of name or name=value separated by blanks; double quotes keep blanks. Each token
+    // goes to HandleCommandLineSwitch.
+    virtual void SplitCommandLine(const std::string& text);
     virtual void HandleCommandLineSwitch(const std::string& name, const std::string& value);
+    // The highest number of the demo files "<prefix><n>.dmo" in the data folder (0 for none);
+    // deletes the oldest when asked and at least keep files are there.
+    virtual int NextDemoNumber(const std::string& prefix, int keep, bool deleteOldest);
     virtual void OnInstanceNotify(uintptr_t first, intptr_t second);
     virtual void OnSecondInstance();
     // Shows the window and runs the loop until the program ends.
@@ -156,6 +165,9 @@ public:
     virtual int CountDialogs();
     virtual void OnModalDialogOpened() {}
     virtual void OnModalDialogClosed() {}
+    // Button 1000 of dialog d reaches the game as button d + 2000, button 1001 as d + 3000.
+    void OnDialogButtonDown(int dialogId, int buttonId) override;
+    void OnDialogButtonClick(int dialogId, int buttonId) override;
 
     // ---- Input hooks (QuorAppBaseInput.cpp)
     virtual void OnActivated() {}
@@ -218,14 +230,48 @@ public:
     // Ends the process after joining the worker threads.
     [[noreturn]] void ExitWithCode(int code);
 
-    // Settings, files (the demo-synchronised forms start as plain file access).
+    // ---- Registry values and files, synchronised with the demo (QuorAppBaseSettings.cpp):
+    // recording stores each outcome, playback takes it from the stream instead of the system,
+    // and after the window was closed in a playback writes succeed and reads fail untouched.
+    // A value name "Sub\\Name" is the value Name in the key's subkey Sub.
+    bool WriteRegValue(const std::string& name, uint32_t type, const void* data, uint32_t size);
+    bool WriteRegString(const std::string& name, const std::string& text);
+    bool WriteRegInt(const std::string& name, int value);
+    bool WriteRegBool(const std::string& name, bool value);
+    // size: the caller's buffer in, the value's size out. A value larger than the buffer fails.
+    bool ReadRegValue(const std::string& name, uint32_t& type, void* data, uint32_t& size);
+    bool ReadRegInt(const std::string& name, int& value);
+    bool ReadRegBool(const std::string& name, bool& value);
+    // Not synchronised; failures are ignored.
+    void DeleteRegValue(const std::string& name);
+    bool RegistryReadBool(const std::string& name, bool& value) { return ReadRegBool(name, value); }
+    bool RegistryWriteBool(const std::string& name, bool value) { return WriteRegBool(name, value); }
+
     bool FileExists(const std::string& path);
-    bool LoadFileToBuffer(const std::string& path, Buffer& buffer);
+    // noSync reads the real file and leaves the demo alone (the crash report's attachment).
+    bool LoadFileToBuffer(const std::string& path, Buffer& buffer, bool noSync = false);
     bool SaveBufferToFile(const Buffer& buffer, const std::string& path);
+    // Replaces the file atomically (its folders made first); the result is the real outcome.
     bool WriteBytesToFile(const std::string& path, const void* data, size_t size);
-    bool RegistryReadBool(const std::string& name, bool& value);
-    bool RegistryWriteBool(const std::string& name, bool value);
-    bool DeleteRegValue(const std::string& name);
+
+    // ---- Demo (QuorAppBaseDemo.cpp)
+    // Reads the demo file into the stream; the error text says why it failed.
+    bool ReadDemoFile(std::string& error);
+    // Only while recording; a failure is silent.
+    void WriteDemoFile();
+    void WriteDemoDelta();
+    bool ReadDemoHeader();
+    void PlaybackDemoCommands();
+    void SyncBufferWithDemo(Buffer& buffer);
+    void SyncStringWithDemo(std::string& text);
+    void SyncBoolWithDemo(bool& value);
+    void SyncScreenSettingWithDemo();
+    // The playback keys of a typed character.
+    void HandlePlaybackKey(int c);
+    void ToggleSilence();
+    void ShowMarkerList();
+    void ShowJumpToTime();
+    const DemoStream& GetDemoStream() const { return mDemoStream; }
 
     // Thread-safe: asks the main thread to shut down at its next frame.
     void RequestShutdown() { mShutdownRequested = true; }
@@ -263,6 +309,8 @@ public:
     uint32_t mRandSeed = 0;
     // Where the single-instance lock lives; empty for the user's runtime folder (tests change it).
     std::string mInstanceFolder;
+    // Where the registry key's settings file lives; empty for the user's config folder.
+    std::string mSettingsFolder;
 
     // ---- Screen and window
     int mWidth = 640;
@@ -317,6 +365,8 @@ public:
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;
     bool mPopupShown = false;
+    // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
+    std::string mScreenSaverLogPath = "ScrError.txt";
     std::thread::id mMainThreadId;
     std::vector<std::string> mCommandLine;  // the arguments after the program name
 
@@ -377,7 +427,11 @@ public:
     std::atomic<int> mDemoMouseX{0};
     std::atomic<int> mDemoMouseY{0};
     // Fast-forward of a playback: updates up to this count run without drawing.
-    int mDemoJumpTarget = 0;
+    int64_t mDemoJumpTarget = 0;
+    uint32_t mDemoTotalUpdates = 0;
+    std::vector<DemoMarker> mDemoMarkers;
+    // Command 9 was replayed: the recorded run handed loading over here.
+    bool mDemoLoadingDone = false;
     bool mDemoJumpToEnd = false;
     bool mDemoPaused = false;
     bool mDemoSingleStep = false;
@@ -422,6 +476,16 @@ protected:
     // The "Failed to initialize DirectDraw" popup, then exit code 1.
     [[noreturn]] void FailDisplay(DisplayInitResult result);
     void DestroyMainWindow();
+    // Writes the queued record into the demo stream (recording, before shutdown).
+    void RecordQueuedMessage(const plat::WindowMessage& record);
+    // The stream's mouse position mirrored for the cursor thread.
+    void PublishDemoMousePosition();
+    void HandOverLoading();
+    // A synchronised operation's entry in playback: true with the stream at its payload.
+    bool TakeDemoEntry(int code);
+    plat::SettingsStore* Settings();
+
+    DemoStream mDemoStream;
 
     std::unique_ptr<AppHostAdapters> mHosts;
     std::unique_ptr<WidgetManager> mWidgetManager;
@@ -434,11 +498,13 @@ protected:
     std::unique_ptr<plat::SingleInstance> mInstance;
     std::unique_ptr<plat::Cursor> mSystemCursors[kCursorKindCount];
     std::map<int, Dialog*> mDialogs;
+    std::vector<Dialog*> mDialogList;  // in the order they were added
     std::map<std::string, std::string> mStrings;
     std::unique_ptr<SharedImageCache> mImageCache;
     plat::Thread mLoadingThread;
     plat::Thread mCursorThread;
     std::unique_ptr<plat::SettingsStore> mSettings;
+    std::string mSettingsFolderInUse;
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
 

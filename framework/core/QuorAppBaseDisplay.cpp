@@ -176,6 +176,7 @@ DisplayInitResult QuorAppBase::ReinitDisplay() {
     mEventPump->SetPictureSize(mDisplay->GetDisplayWidth(), mDisplay->GetDisplayHeight());
     mWidgetManager->Resize(mDisplay->GetPictureRect(), mPicturePlacement);
     AfterDisplayInit();
+    SyncScreenSettingWithDemo();
     return RESULT_OK;
 }
 

@@ -82,17 +82,4 @@ bool AppHostAdapters::IsRecordingDemo() { return mApp.mRecordingDemo; }
 
 bool AppHostAdapters::IsPlayingDemo() { return mApp.mPlayingDemo; }
 
-std::string AppHostAdapters::FinishDemoForCrash() { return std::string(); }
-
-void AppHostAdapters::StopDemoForCrash() {
-    mApp.mRecordingDemo = false;
-    mApp.mPlayingDemo = false;
-}
-
-bool AppHostAdapters::ReadDemoHTTPResult(int, int&, std::string&) { return false; }
-
-void AppHostAdapters::WriteDemoHTTPResult(int, int, const std::string&) {}
-
-bool AppHostAdapters::IsPlayingBack() const { return mApp.mPlayingDemo; }
-
 }  // namespace Quor

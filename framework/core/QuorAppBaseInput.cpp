@@ -113,6 +113,8 @@ intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, 
     }
     if (mPlayingDemo && message == plat::WM_KEYDOWN)
         HandleDebugKey(int(first));
+    if (mPlayingDemo && message == plat::WM_CHAR)
+        HandlePlaybackKey(int(first));
 
     bool queue = true;
     if (!mMessageQueue.empty() && mMessageQueue.back().message == plat::WM_CLOSE) {
@@ -154,9 +156,19 @@ intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, 
 bool QuorAppBase::ReplayQueuedMessages() {
     if (mMessageQueue.empty())
         return false;
-    const plat::WindowMessage record = mMessageQueue.front();
+    plat::WindowMessage record = mMessageQueue.front();
     mMessageQueue.pop_front();
     const uint32_t message = record.message;
+    if (mRecordingDemo && !mShutdown) {
+        // Positions outside the recorded fields would replay elsewhere: the widgets see what
+        // the demo stores.
+        if (message >= plat::WM_MOUSEMOVE && message <= plat::WM_MBUTTONUP) {
+            const int x = std::clamp(plat::LowWordSigned(record.lParam), 0, DemoStream::kMaxCoordinate);
+            const int y = std::clamp(plat::HighWordSigned(record.lParam), 0, DemoStream::kMaxCoordinate);
+            record.lParam = plat::MakeLParam(x, y);
+        }
+        RecordQueuedMessage(record);
+    }
     const uintptr_t first = record.wParam;
     const bool mainWindow = record.window != 0 && record.window == GetMainWindowId();
 
@@ -227,6 +239,8 @@ bool QuorAppBase::ReplayQueuedMessages() {
                 mEventPump->GetMousePosition(x, y);
                 const bool inside = mEventPump->IsMouseInWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
                 if (inside != mMouseInWindow) {
+                    if (mRecordingDemo)
+                        mDemoStream.WriteCommand(mUpdateCount, inside ? DemoCode::MouseEntered : DemoCode::MouseLeft);
                     if (!inside) {
                         mWidgetManager->MapMouseToWidgetSpace(x, y);
                         mWidgetManager->MouseLeftWindow();

@@ -116,6 +116,7 @@ bool QuorAppBase::LoopStep(bool* updateRan) {
 
     if (mLoopState == 0) {
         PumpWindowMessages();
+        PlaybackDemoCommands();
         mLoopState = ReplayQueuedMessages() ? 0 : 1;
         return true;
     }
@@ -160,6 +161,7 @@ void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame) {
     mUpdateFraction += updatesPerFrame - 1.0;
     ProcessDeferredDeletes();
     while (mUpdateFraction >= 1.0) {
+        PlaybackDemoCommands();
         mUpdatesThisFrame++;
         if (!TryRunUpdate())
             break;
@@ -195,8 +197,16 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep) {
         static uint32_t drawStamp = plat::TickCount();
         while (mUpdateCount < mDemoJumpTarget || mDemoJumpToEnd) {
             RestartFrameTiming();
-            if (!TryRunUpdate())
+            if (!TryRunUpdate()) {
+                // At the end of the recording (or waiting for loading): a frame once a second.
+                if (plat::TickDelta(plat::TickCount(), drawStamp) >= 1000) {
+                    drawStamp = plat::TickCount();
+                    RedrawScreen();
+                } else if (maySleep) {
+                    plat::SleepMs(uint32_t(mFrameTime));
+                }
                 return true;
+            }
             RunDueUpdatesOfFrame(updatesPerFrame);
             if (plat::TickDelta(plat::TickCount(), drawStamp) >= 1000 || mDemoSingleStep) {
                 mDemoSingleStep = false;
@@ -299,16 +309,32 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep) {
 bool QuorAppBase::TryRunUpdate() {
     if (mIdlePaused)
         return false;
-    if (!mPlayingDemo && mLoadingFinished.load(std::memory_order_acquire) && !mLoadingHandedOver) {
-        plat::SetCurrentThreadPriority(plat::ThreadPriority::Normal);
-        OnLoadingDone();
-        mLoadingHandedOver = true;
-        mMainThreadRaised = false;
-        if (mIsWindowed)
-            plat::HoldScreenSaverOff(false);
+    const bool loadingFinished = mLoadingFinished.load(std::memory_order_acquire);
+    if (mPlayingDemo) {
+        // A replay runs no update ahead of its recording: loading is handed over where the
+        // recording handed it over, and an entry due at this count is executed first.
+        PlaybackDemoCommands();
+        if (loadingFinished && !mLoadingHandedOver && mDemoLoadingDone)
+            HandOverLoading();
+        if (!mWindowClosed && (mLoadingHandedOver != mDemoLoadingDone ||
+                               mUpdateCount == mDemoStream.GetLastEntryCount()))
+            return false;
+    } else if (loadingFinished && !mLoadingHandedOver) {
+        HandOverLoading();
+        if (mRecordingDemo)
+            mDemoStream.WriteCommand(mUpdateCount, DemoCode::LoadingDone);
     }
     RunUpdate();
     return true;
+}
+
+void QuorAppBase::HandOverLoading() {
+    plat::SetCurrentThreadPriority(plat::ThreadPriority::Normal);
+    mLoadingHandedOver = true;
+    mMainThreadRaised = false;
+    OnLoadingDone();
+    if (mIsWindowed)
+        plat::HoldScreenSaverOff(false);
 }
 
 void QuorAppBase::RunUpdate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Matrix3.h"
@@ -349,9 +350,21 @@ void Graphics::DrawBoxFromImage(const Rect& d, const Rect& s, Image* image) {
 
 // ---- text
 
+namespace {
+Graphics::TextObserver& CurrentTextObserver() {
+    static Graphics::TextObserver observer;
+    return observer;
+}
+}  // namespace
+
+void Graphics::SetTextObserver(TextObserver observer) { CurrentTextObserver() = std::move(observer); }
+
 void Graphics::DrawString(const std::string& text, const int x, const int y) {
-    if (mFont)
-        mFont->DrawString(this, x, y, text, mColor, mClipRect);
+    if (!mFont)
+        return;
+    if (const TextObserver& observer = CurrentTextObserver())
+        observer(text, x + int(mTransX), y + int(mTransY), mColor);
+    mFont->DrawString(this, x, y, text, mColor, mClipRect);
 }
 
 int Graphics::DrawTaggedString(const std::string& text, int x, const int y, const int width, const int justify,

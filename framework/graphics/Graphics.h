@@ -5,6 +5,7 @@
 // copied (without its stack) when a callee must narrow the clip or move the origin.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,11 @@ public:
     // Text typed by a user (player names) must show every "^" as it stands: these double each
     // "^" before the text goes through the escape reader.
     static std::string EscapeCarets(const std::string& text);
+
+    // Sees every string handed to a font, at its place on the destination (translation applied);
+    // screen tests record what a screen shows with it. Main thread only; none by default.
+    using TextObserver = std::function<void(const std::string& text, int x, int y, const Color& color)>;
+    static void SetTextObserver(TextObserver observer);
     int DrawTaggedUserString(const std::string& text, int x, int y, int width, int justify = -1);
     int DrawWrappedUserText(const std::string& text, const Rect& rect, int lineSpacing = -1, int justify = -1);
 

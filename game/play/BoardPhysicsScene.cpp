@@ -4,6 +4,7 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/xPhysicsPrimitiveEntity.h"
+#include "xBody.h"
 
 namespace {
 
@@ -78,4 +79,11 @@ BriscaPHX2D::Vec3 BoardPhysicsScene::GetBallPlacement() const
     if (!mBall)
         return BriscaPHX2D::Vec3(0.0f, static_cast<float>(GameBoard::kBallRestY), 0.0f);
     return mBall->absPlacement();
+}
+
+BriscaPHX2D::Vec2 BoardPhysicsScene::GetBallVelocity() const
+{
+    if (!mBall || !mBall->GetBody())
+        return BriscaPHX2D::Vec2(0.0f, 0.0f);
+    return mBall->GetBody()->getVelocity();
 }

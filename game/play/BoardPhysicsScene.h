@@ -18,6 +18,7 @@ public:
     void Destroy(Quor::WidgetManager* manager) override;
     void ResetBall() override;
     BriscaPHX2D::Vec3 GetBallPlacement() const override;
+    BriscaPHX2D::Vec2 GetBallVelocity() const override;
 
     xVrennEntity* GetBall() const { return mBall; }
 

@@ -4,6 +4,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/screens/LegalLine.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/SelectGameMenu.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/HighScoresDisplayWidget.h"
@@ -32,28 +35,37 @@ void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget)
 
 MainMenu::MainMenu()
 {
-    const StringLookup& strings = GetGameServices()->GetStrings();
+    GameServices* services = GetGameServices();
+    mLogo.reset(services->LoadProgramPicture(kLogoFile));
+    mLogoOver.reset(services->LoadProgramPicture(kLogoOverFile));
+    const StringLookup& strings = services->GetStrings();
     for (const char* id : {"BTN_START_ADVENTURE", "BTN_VIEWMYAWARDS", "BTN_OPTIONS", "BTN_HOWTOPLAY",
                            "BTN_SCORELIST", "BTN_QUITGAME"})
         mLabels.push_back(strings.GetString(id));
-    mActions = {&MainMenu::OnStartAdventure, &MainMenu::OnViewAwards, &MainMenu::OnOptions,
-                &MainMenu::OnHowToPlay, &MainMenu::OnHighScores, &MainMenu::OnQuit};
+    if (HasLogo())
+        mLabels.push_back(kLogoLabel);
+    mActions = {&MainMenu::OnStartAdventure, &MainMenu::OnViewAwards, &MainMenu::OnOptions, &MainMenu::OnHowToPlay,
+                &MainMenu::OnHighScores,     &MainMenu::OnQuit,       &MainMenu::OnWebsite};
 }
 
 MainMenu::~MainMenu()
 {
     if (mHighScores)
         RemoveAndDefer(mMenuManager, mHighScores);
+    if (mSelectGame)
+        RemoveAndDefer(mMenuManager, mSelectGame);
 }
 
 void MainMenu::OnAttached(Quor::WidgetManager* manager)
 {
-    BasicMenu::OnAttached(manager);
+    mMenuManager = manager;
+    mProfilesTried = false;
     const int w = WidthOf(IMAGE_GAME_BUTTON_LARGE);
     const int h = HeightOf(IMAGE_GAME_BUTTON_LARGE);
+    const size_t count = mLabels.size();
     int row = 0;
-    for (size_t i = 0; i < mLabels.size(); ++i) {
-        // An empty label makes no button and leaves no gap.
+    for (size_t i = 0; i < count; ++i) {
+        // An empty label makes no button and leaves no gap; the actions keep their indexes.
         if (mLabels[i].empty())
             continue;
         auto* item = new MenuItem();
@@ -69,8 +81,18 @@ void MainMenu::OnAttached(Quor::WidgetManager* manager)
         item->mAlpha = 0.0f;
         item->mFadeState = FadingIn;
         item->SetAction(this, mActions[i]);
-        if (i + 1 == mLabels.size())
+        if (HasLogo() && i + 2 == count) {
             item->mFacing = -1.0f;  // quit faces back
+        } else if (i + 1 == count) {
+            if (HasLogo()) {
+                item->mLabel.clear();
+                item->SetImage(mLogo.get());
+                item->SetOverImage(mLogoOver.get());
+                item->Resize(10, 500, mLogo->GetWidth(), mLogo->GetHeight());
+            } else {
+                item->mFacing = -1.0f;
+            }
+        }
         AddMenuItem(item);
         ++row;
     }
@@ -89,8 +111,9 @@ void MainMenu::OnAttached(Quor::WidgetManager* manager)
     change->SetAction(this, &MainMenu::OnChangeProfile);
     AddMenuItem(change);
 
-    // Until the first-start profile reading is in place the buttons come up with their sounds.
-    RestoreButtonImages();
+    if (!GetGameServices()->GetProfiles().GetCurrentProfile())
+        DisableButtons();
+    BasicMenu::OnAttached(manager);
 }
 
 void MainMenu::OnDetached(Quor::WidgetManager* manager)
@@ -100,18 +123,39 @@ void MainMenu::OnDetached(Quor::WidgetManager* manager)
         RemoveAndDefer(manager, mHighScores);
         mHighScores = nullptr;
     }
+    if (mSelectGame) {
+        RemoveAndDefer(mMenuManager, mSelectGame);
+        mSelectGame = nullptr;
+    }
+}
+
+bool MainMenu::IsNameEntryOpen() const
+{
+    if (!mMenuManager)
+        return false;
+    for (const Quor::Widget* widget : mMenuManager->GetChildren()) {
+        if (dynamic_cast<const PlayerNameEntry*>(widget))
+            return true;
+    }
+    return false;
 }
 
 void MainMenu::Update()
 {
     GameServices* services = GetGameServices();
-    if (mMode != InTree || mProfilesTried || static_cast<int>(mAlpha) != 255 ||
-        services->GetProfiles().GetCurrentProfile())
+    ProfileList& profiles = services->GetProfiles();
+    if (mMode != InTree || mProfilesTried || static_cast<int>(mAlpha) != 255 || profiles.GetCurrentProfile() ||
+        IsNameEntryOpen())
         return;
-    // Once: a file without players would otherwise be read again on every update.
+    // Once per showing, and only into an empty list: a read appends, and a file without players
+    // would otherwise be read again on every update.
     mProfilesTried = true;
-    if (services->ReadProfiles())
+    if (profiles.GetCount() == 0 && services->ReadProfiles()) {
         RestoreButtonImages();
+        return;
+    }
+    DisableButtons();
+    services->ShowPlayerNameEntry();
 }
 
 void MainMenu::Draw(Quor::Graphics* g)
@@ -125,25 +169,33 @@ void MainMenu::Draw(Quor::Graphics* g)
     if (FONT_LEGALS) {
         g->SetFont(FONT_LEGALS);
         g->SetColor(Quor::Color(216, 205, 144, alpha));
-        DrawTaggedString(g, "Brambleway - a puzzle adventure", 1, 591, 800, 0);
+        DrawTaggedString(g, kLegalLine, 1, 591, 800, 0);
     }
     const PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
     if (profile && FONT_IN_GAME_LABELS) {
         g->SetFont(FONT_IN_GAME_LABELS);
         g->SetColor(Quor::Color(108, 102, 72, alpha));
         DrawTaggedString(g, services->GetStrings().GetString("LABEL_WELCOME"), 20, 280, 140, 0);
+        // The name is the player's text: every "^" in it is shown, never read as a colour.
         const bool fits = FONT_IN_GAME_LABELS->StringWidth(profile->name) <= 140;
-        DrawTaggedString(g, profile->name, 10, 300, 140, fits ? 0 : -1);
+        g->DrawTaggedUserString(profile->name, 10, 300, 140, fits ? 0 : -1);
     }
     QueueOverlay(100);
 }
 
 void MainMenu::DrawOverlay(Quor::Graphics* g)
 {
+    // The select-game and name-entry panels draw their own scan lines.
+    if (mSelectGame || IsNameEntryOpen())
+        return;
     DrawScanLines(g);
 }
 
-void MainMenu::OnStartAdventure() {}
+void MainMenu::OnStartAdventure()
+{
+    DisableButtons();
+    ShowSelectGameMenu();
+}
 
 void MainMenu::OnViewAwards() { GetGameServices()->ShowAwardsScreen(-1); }
 
@@ -176,10 +228,37 @@ void MainMenu::OnHighScores()
 
 void MainMenu::OnQuit() { GetGameServices()->RequestQuit(); }
 
+// The link file's "URL=" address is all that is opened, and only an http(s) one (the
+// application's link opener reads the file; the file itself is never opened).
+void MainMenu::OnWebsite() { GetGameServices()->OpenUrl(kWebsiteLink); }
+
 void MainMenu::OnChangeProfile()
 {
     DisableButtons();
     GetGameServices()->ShowSelectProfile();
+}
+
+void MainMenu::ShowSelectGameMenu()
+{
+    if (mSelectGame)
+        return;
+    DisableButtons();
+    auto* panel = new SelectGameMenu();
+    const int w = WidthOf(IMAGE_GAME_SUBMENU);
+    const int h = HeightOf(IMAGE_GAME_SUBMENU);
+    panel->Resize((800 - w) / 2, (600 - h) / 2, w, h);
+    mSelectGame = panel;
+    Quor::WidgetManager* manager = mMenuManager ? mMenuManager : GetGameServices()->GetWidgetManager();
+    manager->AddWidget(panel);
+}
+
+void MainMenu::CloseSelectGameMenu()
+{
+    if (!mSelectGame)
+        return;
+    RestoreButtonImages();
+    RemoveAndDefer(mMenuManager, mSelectGame);
+    mSelectGame = nullptr;
 }
 
 void MainMenu::CloseHighScores()
@@ -204,11 +283,16 @@ void MainMenu::DisableButtons()
 
 void MainMenu::RestoreButtonImages()
 {
+    // Items are told apart by their widths: the column's buttons, the logo, the change-player
+    // item (which has no pictures).
     const int largeWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
     for (MenuItem* item : mMenuItems) {
         if (item->mWidth == largeWidth && largeWidth > 0) {
             item->SetImage(IMAGE_GAME_BUTTON_LARGE);
             item->SetOverImage(IMAGE_GAME_BUTTON_LARGE_OVER);
+        } else if (HasLogo() && item->mWidth == mLogo->GetWidth()) {
+            item->SetImage(mLogo.get());
+            item->SetOverImage(mLogoOver.get());
         }
         item->mVisible = true;
         item->mAlpha = 0.0f;

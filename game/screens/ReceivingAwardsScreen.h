@@ -1,15 +1,68 @@
-// The medal ceremony after a habitat is finished. For now: full screen, the habitat it was
-// opened for, and a way back to the main menu.
+// The ceremony after a habitat is finished: a telephone exchange between the two story
+// characters over the world map, the habitat's closing letter with its award, then the awards
+// screen for that award. When the awards screen closes the next habitat's game starts; after the
+// last habitat a golden monkey swings the plaque in on a rope, and the game ends in the main
+// menu with the credits.
 #pragma once
 
-#include "game/screens/PlaceholderScreen.h"
+#include "game/play/FeatureCarrier.h"
+#include "game/shell/AnimatedWidget.h"
+#include "game/shell/BasicMenu.h"
 
-class ReceivingAwardsScreen : public PlaceholderScreen {
+class ReceivingAwardsScreen : public BasicMenu, public PlaqueLandingListener {
 public:
+    enum Mode : int { Dialogue = 0, Letter = 1, AwardsShown = 2, PlaqueScene = 3 };
+    static constexpr int kDesertNumber = 6;        // its letter has a second page
+    static constexpr int kLastHabitatNumber = 10;  // its award brings the plaque scene
+    static constexpr int kFlightSong = 11;
+    static constexpr int kSuccessSong = 14;
+    static constexpr const char* kFlightMusic = "music/fly_orchestra.ogg";
+    static constexpr const char* kSuccessMusic = "music/success.ogg";
+    static constexpr const char* kNoHabitat = "Invalid_uninitialized";
+
     explicit ReceivingAwardsScreen(int habitatNumber);  // finished habitat index + 1
+    ~ReceivingAwardsScreen() override;
+
+    void OnAttached(Quor::WidgetManager* manager) override;
+    void OnDetached(Quor::WidgetManager* manager) override;
+    // Replaces the menu fade: the screen does not fade in.
+    void UpdateSmooth(float frames) override;
+    void Draw(Quor::Graphics* g) override;
+    void DrawOverlay(Quor::Graphics* g) override;
+    using BasicMenu::DrawOverlay;
+
+    // One press further through the pages; the awards screen calls it as it closes (awards 0-8).
+    void OnContinue();
+    // The plaque scene; the awards screen calls it as it closes for the last habitat's award.
+    void SpawnPlaque();
+    void OnPlaqueLanded() override;
 
     int GetHabitatNumber() const { return mHabitatNumber; }
+    int GetMode() const { return mMode; }
+    int GetPresses() const { return mPresses; }
+    bool IsSpeakerFlagSet() const { return mSpeakerFlag; }
+    bool HasPlaqueLanded() const { return mPlaqueLanded; }
+    FeatureCarrier* GetPlaque() const { return mPlaque; }
+    MenuItem* GetContinueButton() const { return mContinueButton; }
+    // Presses that reach the awards screen: one more for the Desert's second letter page.
+    int GetPageCount() const { return mHabitatNumber == kDesertNumber ? 4 : 3; }
 
 private:
-    int mHabitatNumber;
+    // The button's own press: nothing while the awards screen covers it.
+    void OnContinueClicked();
+    void DestroyPlaque();
+    void DrawDialogue(Quor::Graphics* g);
+    void DrawLetter(Quor::Graphics* g);
+    void DrawPlaqueScene(Quor::Graphics* g);
+    void DrawHabitatAward(Quor::Graphics* g, int awardId, float x, float y);
+
+    Quor::WidgetManager* mManager = nullptr;
+    bool mPlaqueLanded = false;
+    int mHabitatNumber;  // 1..10
+    int mMode = Dialogue;
+    int mPresses = 0;
+    bool mSpeakerFlag = true;  // flips at every press
+    AnimatedWidget mShine;
+    FeatureCarrier* mPlaque = nullptr;  // only in the plaque scene, until it has landed
+    MenuItem* mContinueButton = nullptr;
 };

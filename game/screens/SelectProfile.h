@@ -1,10 +1,40 @@
-// Choosing, adding and deleting players, opened from the main menu. For now: its panel and a
-// way back.
+// The profile selection panel, opened from the main menu's change-player item: a list of the
+// players' names to choose the current one from, a delete button (no question asked) and a
+// create button that opens the name entry over it. The first line is selected after every
+// rebuild. "profiles.dat" is written when the panel closes through Done.
 #pragma once
 
-#include "game/screens/PlaceholderScreen.h"
+#include "framework/widgets/WidgetListeners.h"
+#include "game/shell/BasicMenu.h"
 
-class SelectProfile : public PlaceholderScreen {
+namespace Quor {
+class ListWidget;
+class ScrollbarWidget;
+}  // namespace Quor
+
+class SelectProfile : public BasicMenu, public Quor::ListListener {
 public:
+    static constexpr int kListId = 1;
+
     SelectProfile();
+    ~SelectProfile() override;
+
+    void OnAttached(Quor::WidgetManager* manager) override;
+    void OnDetached(Quor::WidgetManager* manager) override;
+    void Draw(Quor::Graphics* g) override;
+
+    void OnListLineClicked(int id, int index, int clickCount) override;
+    // The names anew, in profile order, with line 0 selected.
+    void RefreshList();
+
+    void OnDone();
+    void OnDelete();
+    void OnCreateNew();
+
+    Quor::WidgetManager* mManager = nullptr;
+    Quor::ListWidget* mProfileList = nullptr;
+    Quor::ScrollbarWidget* mScrollbar = nullptr;
+
+private:
+    void ReleaseControls(Quor::WidgetManager* manager);
 };

@@ -13,6 +13,8 @@ public:
 
     std::string GetName() const { return name; }
     bool IsPowerItem() const { return foodLevel < 0; }
+    std::string GetDescription() const { return description; }
+    std::vector<const Creature*> GetEaters() const { return eaters; }
 
     int index = -1;           // position in its habitat's creature list, -1 until added
     int foodLevel = 0;        // 1..5 for animals and plants, -1 or -2 for power items

@@ -86,6 +86,11 @@ void GameApp::OnTitleScreenDone()
                           " ms\n");
 }
 
+Quor::Image* GameApp::LoadProgramPicture(const std::string& path)
+{
+    return FileExists(path) ? LoadImageFile(path) : nullptr;
+}
+
 void GameApp::GetMousePos(float& x, float& y) const
 {
     const Quor::WidgetManager* manager = QuorAppBase::GetWidgetManager();

@@ -27,6 +27,8 @@ public:
     void RunPartialUpdate(float steps) override;
     void OnShutdown() override;
     void BeforeDisplayInit() override;
+    void OnActivated() override { OnWindowActivated(); }
+    void OnDeactivated() override { OnWindowDeactivated(); }
     // Removes and deletes every screen, frees the physics world, the profiles and every resource
     // group; runs at the end of main(), after the main loop.
     void Teardown();
@@ -50,6 +52,7 @@ public:
     void RequestQuit() override { RequestShutdown(); }
     double GetLoadingProgress() override { return QuorAppBase::GetLoadingProgress(); }
     void OnTitleScreenDone() override;
+    Quor::Image* LoadProgramPicture(const std::string& path) override;
 
 protected:
     // ---- GameShell's needs, answered by the base

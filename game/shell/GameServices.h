@@ -19,6 +19,8 @@ class HabitatRegistry;
 class HighScoreLists;
 class PlayerProfile;
 class ProfileList;
+class ReceivingAwardsScreen;
+class SelectProfile;
 class SessionPort;
 class StringLookup;
 
@@ -40,6 +42,8 @@ public:
     virtual void Unmute(bool automatic) = 0;
     virtual void SetMusicVolume(double volume) = 0;  // 0..1
     virtual void SetSfxVolume(double volume) = 0;    // 0..1
+    // The song the game counts as playing (title, a habitat's, the mini-game's).
+    virtual void SetCurrentSong(int songId) = 0;
 
     // Cursor kind 0..12 (0 pointer, 1 hand, 2 dragging, 3 text); images for the custom kinds.
     virtual void SetCursorKind(int kind) = 0;
@@ -56,10 +60,16 @@ public:
     // Reads "profiles.dat" once the habitats are built; false when it held no profile (a
     // damaged file is reported first).
     virtual bool ReadProfiles() = 0;
+    // Writes "scoreslists.dat"; false when the file could not be replaced.
+    virtual bool WriteHighScores() = 0;
 
     // Content: the habitats of the run and the game's texts.
     virtual HabitatRegistry& GetHabitats() = 0;
     virtual const StringLookup& GetStrings() = 0;
+    // Loads (and binds) or frees the picture group of the named habitat; false when it could
+    // not be loaded (reported as a resource failure).
+    virtual bool LoadHabitatResources(const std::string& habitatName) = 0;
+    virtual void UnloadHabitatResources(const std::string& habitatName) = 0;
 
     // The story screen is opened and closed by the application, not by the session.
     virtual void ShowStoryScreens(int page) = 0;
@@ -112,13 +122,26 @@ public:
     // The score carried from one habitat's session into the next one's.
     virtual int GetCarriedScore() const = 0;
     virtual void SetCarriedScore(int score) = 0;
+    // The running game was saved (the pause menu's save and exit): the exit does not save it
+    // again.
+    virtual void MarkAlreadySaved() = 0;
     // The options panel while it exists (also while the credits opened from it are shown).
     virtual OptionsMenu* GetOptionsMenu() = 0;
+    // The end-of-habitat ceremony while it is open; the awards screen it opened hands back to it.
+    virtual ReceivingAwardsScreen* GetReceivingAwardsScreen() = 0;
+    // The profile selection panel while it is open; null otherwise.
+    virtual SelectProfile* GetSelectProfile() = 0;
 
     // 0..1 while the game's resources load on the loading thread; 1 once that has ended.
     virtual double GetLoadingProgress() = 0;
     // The title sequence has ended: the main menu takes over.
     virtual void OnTitleScreenDone() = 0;
+    // True once group "Game" has loaded and been bound on the main thread; never after a failure.
+    virtual bool HasGameResources() const = 0;
+
+    // A picture file beside the program (the publisher's optional pictures), decoded for drawing;
+    // null when missing or unreadable. The caller owns it.
+    virtual Quor::Image* LoadProgramPicture(const std::string& path) = 0;
 };
 
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.

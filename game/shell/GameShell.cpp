@@ -5,10 +5,12 @@
 #include "framework/audio/MusicInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/play/GameSession.h"
 #include "game/screens/AwardsScreen.h"
 #include "game/screens/CreditsMenu.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PauseMenu.h"
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/SelectProfile.h"
@@ -74,6 +76,8 @@ const std::string& GameShell::SaveFolder()
 }
 
 bool GameShell::WriteProfiles() { return mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()); }
+
+bool GameShell::WriteHighScores() { return mHighScores.Save(GetSaveFiles(), SaveFolder()); }
 
 bool GameShell::ReadProfiles()
 {
@@ -165,6 +169,7 @@ bool GameShell::OnGameResourcesLoaded()
         EndWithError(mGameLoadError);
         return false;
     }
+    mGameResourcesReady = true;
     if (mTitleScreen)
         mTitleScreen->MarkDirty();
     return true;
@@ -261,10 +266,65 @@ void GameShell::ShowOptionsMenu()
 {
     mOptionsMenu = new OptionsMenu();
     PlaceCentred(mOptionsMenu, IMAGE_GAME_SUBMENU);
-    GetWidgetManager()->AddWidget(mOptionsMenu);
+    // The pause menu steps aside while the options are open over the game.
+    Quor::WidgetManager* manager = GetWidgetManager();
+    if (mGameSession && mGameSession->mPauseMenu && manager->HasWidget(mGameSession->mPauseMenu))
+        manager->RemoveWidget(mGameSession->mPauseMenu);
+    manager->AddWidget(mOptionsMenu);
 }
 
-void GameShell::HideOptionsMenu() { Close(mOptionsMenu); }
+void GameShell::HideOptionsMenu()
+{
+    Close(mOptionsMenu);
+    Quor::WidgetManager* manager = GetWidgetManager();
+    if (mGameSession && mGameSession->mPauseMenu && !manager->HasWidget(mGameSession->mPauseMenu))
+        manager->AddWidget(mGameSession->mPauseMenu);
+}
+
+// --- the running game ---
+
+void GameShell::OpenGameSession(int continueSaved, int habitatIndex)
+{
+    if (Quor::MusicInterface* music = GetMusic())
+        music->StopAllMusic();
+    // One game at a time: a second open replaces the first instead of leaking it.
+    CloseGameSession();
+    mGameSession = new GameSession(continueSaved, habitatIndex);
+    mGameSession->Resize(0, 0, kScreenWidth, kScreenHeight);
+    GetWidgetManager()->AddWidget(mGameSession);
+    SetMainMenuAside();
+    OnGameOpened();
+}
+
+void GameShell::CloseGameSession() { Close(mGameSession); }
+
+SessionPort* GameShell::GetSessionPort() { return mGameSession; }
+
+bool GameShell::IsPauseMenuOpen() const { return mGameSession && mGameSession->mPauseMenu; }
+
+void GameShell::OnWindowActivated()
+{
+    if (mGameSession)
+        mGameSession->Unfreeze();
+}
+
+void GameShell::OnWindowDeactivated()
+{
+    if (mGameSession)
+        mGameSession->OnPauseClicked();
+}
+
+bool GameShell::LoadHabitatResources(const std::string& habitatName)
+{
+    Habitat* habitat = mHabitats.GetHabitat(habitatName);
+    return habitat && habitat->LoadResources(GetHabitatResources());
+}
+
+void GameShell::UnloadHabitatResources(const std::string& habitatName)
+{
+    if (Habitat* habitat = mHabitats.GetHabitat(habitatName))
+        habitat->UnloadResources(GetHabitatResources());
+}
 
 void GameShell::ShowCreditsMenu()
 {
@@ -350,8 +410,11 @@ void GameShell::RunFrame(float steps)
 
 void GameShell::SaveAtExit()
 {
-    // A running game is saved here once the session exists; a pause-menu save-and-exit has
-    // already written it (mAlreadySaved).
+    // A pause-menu save-and-exit has already written the running game (mAlreadySaved).
+    if (!mAlreadySaved && mGameSession && mGameSession->GetBoard()) {
+        mGameSession->SaveProgress();
+        WriteProfiles();
+    }
     // Write failures are not reported: the game is ending.
     mOptions.Write(GetSaveFiles(), SaveFolder());
     mHighScores.Save(GetSaveFiles(), SaveFolder());
@@ -376,6 +439,7 @@ void GameShell::CloseAllScreens()
         delete mPlayerNameEntry;
         mPlayerNameEntry = nullptr;
     }
+    Close(mGameSession);
     Close(mSelectProfile);
     Close(mMainMenu);
     Close(mAwardsScreen);

@@ -19,6 +19,7 @@
 class AwardsScreen;
 class HabitatResourceLoader;
 class CreditsMenu;
+class GameSession;
 class HowToPlay;
 class PlayerNameEntry;
 class ReceivingAwardsScreen;
@@ -73,17 +74,24 @@ public:
     void HideReceivingAwardsScreen() override;
     MainMenu* GetMainMenu() override { return mMainMenu; }
     void ReturnToMainMenu() override;
-    bool IsGameRunning() const override { return false; }
-    bool IsPauseMenuOpen() const override { return false; }
+    bool IsGameRunning() const override { return mGameSession != nullptr; }
+    bool IsPauseMenuOpen() const override;
     OptionsMenu* GetOptionsMenu() override { return mOptionsMenu; }
-    // No level can be played yet: the session is not part of the program.
-    void OpenGameSession(int, int) override {}
-    void CloseGameSession() override {}
-    SessionPort* GetSessionPort() override { return nullptr; }
+    void OpenGameSession(int continueSaved, int habitatIndex) override;
+    void CloseGameSession() override;
+    SessionPort* GetSessionPort() override;
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return mReceivingAwards; }
+    SelectProfile* GetSelectProfile() override { return mSelectProfile; }
     int GetCarriedScore() const override { return mCarriedScore; }
     void SetCarriedScore(int score) override { mCarriedScore = score; }
+    void MarkAlreadySaved() override { mAlreadySaved = true; }
+    void SetCurrentSong(int songId) override { mCurrentSong = songId; }
+    bool LoadHabitatResources(const std::string& habitatName) override;
+    void UnloadHabitatResources(const std::string& habitatName) override;
     void OnTitleScreenDone() override;
+    bool HasGameResources() const override { return mGameResourcesReady; }
     bool ReadProfiles() override;
+    bool WriteHighScores() override;
 
     // ---- start-up, loading and the menu flow
     // After the base's own start-up: save folder, options and high scores, the manifest, group
@@ -112,10 +120,15 @@ public:
     // Removes every open screen from the tree and deletes it (teardown at the end of main()).
     void CloseAllScreens();
 
-    // A game was saved from the pause menu: not again at exit, unless a new game opens.
-    void MarkAlreadySaved() { mAlreadySaved = true; }
+    // A game was saved from the pause menu (MarkAlreadySaved): not again at exit, unless a new
+    // game opens.
     void OnGameOpened() { mAlreadySaved = false; }
     bool IsAlreadySaved() const { return mAlreadySaved; }
+    // The window got or lost the focus: a running game resumes, or pauses as its pause button
+    // does.
+    void OnWindowActivated();
+    void OnWindowDeactivated();
+    GameSession* GetGameSession() const { return mGameSession; }
 
     static MapPoint GetMapPosition(int index);  // index 0..9
     int GetFirstHabitatIndex() const;
@@ -175,6 +188,7 @@ private:
     CreditsMenu* mCreditsMenu = nullptr;
     ReceivingAwardsScreen* mReceivingAwards = nullptr;
     AwardsScreen* mAwardsScreen = nullptr;
+    GameSession* mGameSession = nullptr;
 
     int mCurrentSong = -1;
     ProfileList mProfiles;
@@ -191,4 +205,5 @@ private:
     std::string mGameLoadError;
     std::atomic<bool> mGameLoadFailed{false};
     std::atomic<bool> mGameLoadEnded{false};
+    bool mGameResourcesReady = false;  // main thread: loaded, bound and handed over
 };

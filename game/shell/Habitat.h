@@ -53,6 +53,7 @@ public:
     void UnloadResources(HabitatResourceLoader& loader) const;
 
     int GetCreatureCount() const { return static_cast<int>(creatures.size()); }
+    std::vector<FoodLink> GetLinks() const { return links; }
 
     int number = -1;                 // 1..10, also the habitat's song id
     std::string musicFile;

@@ -34,7 +34,7 @@ public:
     using Quor::Checkbox::MouseDown;
 
     int mOverlayPriority = -1;  // -1: 52
-    OptionsMenu* mOwner = nullptr;
+    BasicMenu* mOwner = nullptr;  // the panel whose fade it follows
     int mLastClickX = 0;
     int mLastClickY = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/play/GameBoard.h"
 #include "game/shell/Habitat.h"
 #include "game/shell/HabitatRegistry.h"
 #include "game/shell/SaveStream.h"
@@ -150,6 +151,17 @@ void PlayerProfile::MarkTutorialSeen(const int index)
 void PlayerProfile::ClearTutorialSeen()
 {
     tutorialSeen.fill(false);
+}
+
+void PlayerProfile::SaveBoard(const GameBoard& gameBoard)
+{
+    for (int k = 0; k < kBoardCells; ++k)
+        board[static_cast<size_t>(k)] = gameBoard.SavedCell(k);
+    bonusPatternKind = gameBoard.mPatternKind;
+    bonusPatternAnchor = gameBoard.mPatternAnchor;
+    scatteredCells.assign(gameBoard.mPatternCells.begin(), gameBoard.mPatternCells.end());
+    std::copy(gameBoard.mCellStatus.begin(), gameBoard.mCellStatus.end(), cellStatuses.begin());
+    std::copy(gameBoard.mPlateBonusGiven.begin(), gameBoard.mPlateBonusGiven.end(), plateBonusGiven.begin());
 }
 
 void PlayerProfile::WriteSavedGame(SaveWriter& out) const

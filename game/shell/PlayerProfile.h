@@ -12,6 +12,7 @@
 
 #include "game/shell/LevelInfo.h"
 
+class GameBoard;
 class HabitatRegistry;
 class SaveReader;
 class SaveWriter;
@@ -72,6 +73,9 @@ public:
     void MarkTutorialSeen(int index);  // 0..17; others are ignored
     void ClearTutorialSeen();
 
+    // Takes the board's snapshot: its 36 cells row by row, the bonus pattern, the cell statuses
+    // and the plate-bonus flags.
+    void SaveBoard(const GameBoard& board);
     // The stored board: cells, pattern kind and scattered cells, cell statuses, plate flags, anchor.
     void WriteSavedGame(SaveWriter& out) const;
     void ReadSavedGame(SaveReader& in);

@@ -88,10 +88,10 @@ TEST_F(DisplayApp, EachInitialisationResultGetsItsReaction) {
         {"colour depth refused in a window", true, false, {{VideoCall::CreateSurface, 0}}, -1, nullptr, false},
         {"full screen refused", false, false, {{VideoCall::SetCooperativeLevel, 0}}, -1, nullptr, true},
         {"both fallbacks used up", true, false, {{VideoCall::CreateSurface, 0}, {VideoCall::SetCooperativeLevel, 0}},
-         1, "Failed to initialize DirectDraw: ", false},
+         1, "The video system could not be started: ", false},
         {"colour depth after full screen failed", true, true, {{VideoCall::CreateSurface, 0}}, 1,
          "Please set your desktop color depth to 16 bit.", true},
-        {"no device", true, false, {{VideoCall::CreateDevice, 0}}, 1, "Failed to initialize DirectDraw: ", true},
+        {"no device", true, false, {{VideoCall::CreateDevice, 0}}, 1, "The video system could not be started: ", true},
     };
     for (const Case& c : kCases) {
         plat::ClearVideoFaults();

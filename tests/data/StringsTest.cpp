@@ -18,6 +18,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/core/PakInterface.h"
+#include "game/screens/StoryScreens.h"
 #include "game/shell/StringTable.h"
 
 namespace {
@@ -260,6 +261,13 @@ TEST(StringsFile, EveryTextFitsItsBox) {
         EXPECT_LE(strings_check::EstimateWidth(line, *box.font), box.width) << id << ": \"" << line << "\"";
     }
   }
+}
+
+// The opening story's hint is the game's own text, drawn on one line under the item in the
+// story panel's width (540) less 100.
+TEST(StringsFile, TheStoryHintFitsItsLine) {
+  const std::vector<std::string> lines = strings_check::WrapText(StoryScreens::kCollectHint, kStory, 540 - 100);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST(StringsFile, CreatureNamesAreUsableInSavedGames) {

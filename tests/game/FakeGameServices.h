@@ -3,6 +3,7 @@
 // records every sound, cursor, music, story and screen call, and frees deferred widgets on Flush().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/shell/HighScoreLists.h"
 #include "game/shell/ProfileList.h"
 #include "tests/game/ContentFakes.h"
+#include "tests/graphics/RecordingImage.h"
 
 class FakeGameServices : public GameServices {
 public:
@@ -130,6 +132,7 @@ public:
     bool IsGameRunning() const override { return gameRunning; }
     bool IsPauseMenuOpen() const override { return pauseMenuOpen; }
     OptionsMenu* GetOptionsMenu() override { return optionsMenu; }
+    ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return receivingAwards; }
     void OpenGameSession(int continueSaved, int habitatIndex) override
     {
         screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " +
@@ -147,6 +150,33 @@ public:
     void SetCarriedScore(int score) override { carriedScore = score; }
     double GetLoadingProgress() override { return loadingProgress; }
     void OnTitleScreenDone() override { screenCalls.push_back("OnTitleScreenDone"); }
+    void SetCurrentSong(int songId) override { currentSong = songId; }
+    bool LoadHabitatResources(const std::string& habitatName) override
+    {
+        screenCalls.push_back("LoadHabitatResources " + habitatName);
+        return true;
+    }
+    void UnloadHabitatResources(const std::string& habitatName) override
+    {
+        screenCalls.push_back("UnloadHabitatResources " + habitatName);
+    }
+    void MarkAlreadySaved() override { alreadySaved = true; }
+    SelectProfile* GetSelectProfile() override { return selectProfile; }
+    bool HasGameResources() const override { return gameResourcesReady; }
+    // A copy of the picture registered for the path (the caller owns what it gets), else null.
+    Quor::Image* LoadProgramPicture(const std::string& path) override
+    {
+        loadedPictures.push_back(path);
+        const auto it = programPictures.find(path);
+        if (it == programPictures.end())
+            return nullptr;
+        return new RecordingImage(it->second.first, it->second.second);
+    }
+    bool WriteHighScores() override
+    {
+        ++highScoreWrites;
+        return writeHighScoresResult;
+    }
 
     Quor::WidgetManager widgetManager;
     std::vector<Quor::Widget*> deferred;
@@ -187,4 +217,13 @@ public:
     SessionPort* sessionPort = nullptr;  // tests point it at a FakeSessionPort
     int carriedScore = 0;
     double loadingProgress = 0.0;
+    int currentSong = -1;
+    bool alreadySaved = false;
+    ReceivingAwardsScreen* receivingAwards = nullptr;
+    SelectProfile* selectProfile = nullptr;
+    bool gameResourcesReady = true;
+    std::map<std::string, std::pair<int, int>> programPictures;  // path -> width, height
+    std::vector<std::string> loadedPictures;
+    int highScoreWrites = 0;
+    bool writeHighScoresResult = true;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/MainMenu.h"
+#include "game/screens/SelectProfile.h"
 #include "game/screens/TitleScreen.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/HabitatBuilder.h"
@@ -119,28 +120,44 @@ TEST(GameShell, LoadingCountsEachResourceStopsAtShutdownAndEndsOnABindFailure)
     }
 }
 
-TEST(GameShell, TitleHandsOverToTheMainMenuOnceLoadingHasEnded)
+TEST(GameShell, TitleHandsOverToTheMainMenuOnlyOnceTheGameResourcesAreIn)
 {
-    BoundScreenResources bound;
-    TestGameShell shell;
-    ASSERT_TRUE(shell.StartUp());
-    TitleScreen* title = shell.GetTitleScreen();
-    shell.widgetManager.RunFrameUpdateSmooth(1.0f);
-    EXPECT_EQ(shell.GetMainMenu(), nullptr);
-    EXPECT_EQ(shell.GetFirstHabitatIndex(), -1);
+    for (const bool loadFails : {false, true}) {
+        SCOPED_TRACE(loadFails);
+        BoundScreenResources bound;
+        TestGameShell shell;
+        if (loadFails)
+            shell.failingGroups.insert("Game");
+        ASSERT_TRUE(shell.StartUp());
+        TitleScreen* title = shell.GetTitleScreen();
+        title->mState = TitleScreen::Done;  // the sequence itself is the title's own test
+        // Every file counted but the group not yet bound and handed over: the title waits.
+        shell.loadingProgress = 1.0;
+        shell.widgetManager.RunFrameUpdateSmooth(1.0f);
+        EXPECT_EQ(shell.GetMainMenu(), nullptr);
+        EXPECT_EQ(shell.GetFirstHabitatIndex(), -1);
 
-    shell.loadingProgress = 1.0;
-    shell.widgetManager.RunFrameUpdateSmooth(1.0f);
-    EXPECT_EQ(shell.GetTitleScreen(), nullptr);
-    EXPECT_FALSE(shell.widgetManager.HasWidget(title));
-    EXPECT_TRUE(std::count(shell.deferred.begin(), shell.deferred.end(), title) == 1);
-    EXPECT_TRUE(Has(shell.log, "delete TitleScreen"));
-    EXPECT_EQ(shell.GetFirstHabitatIndex(), 0);
-    EXPECT_EQ(shell.GetHabitats().GetHabitatCount(), 10);
-    ASSERT_NE(shell.GetMainMenu(), nullptr);
-    EXPECT_TRUE(shell.widgetManager.HasWidget(shell.GetMainMenu()));
-    EXPECT_TRUE(Has(shell.log, "load Main_Menu"));
-    shell.Flush();
+        shell.LoadGameResources();
+        EXPECT_EQ(shell.OnGameResourcesLoaded(), !loadFails);
+        shell.widgetManager.RunFrameUpdateSmooth(1.0f);
+        if (loadFails) {
+            // The failure path ends the program; nothing may draw from the unbound group.
+            EXPECT_EQ(shell.fatalErrors, 1);
+            EXPECT_EQ(shell.GetTitleScreen(), title);
+            EXPECT_EQ(shell.GetMainMenu(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(shell.GetTitleScreen(), nullptr);
+        EXPECT_FALSE(shell.widgetManager.HasWidget(title));
+        EXPECT_TRUE(std::count(shell.deferred.begin(), shell.deferred.end(), title) == 1);
+        EXPECT_TRUE(Has(shell.log, "delete TitleScreen"));
+        EXPECT_EQ(shell.GetFirstHabitatIndex(), 0);
+        EXPECT_EQ(shell.GetHabitats().GetHabitatCount(), 10);
+        ASSERT_NE(shell.GetMainMenu(), nullptr);
+        EXPECT_TRUE(shell.widgetManager.HasWidget(shell.GetMainMenu()));
+        EXPECT_TRUE(Has(shell.log, "load Main_Menu"));
+        shell.Flush();
+    }
 }
 
 TEST(GameShell, HabitatQueriesAndMapPoints)
@@ -192,9 +209,10 @@ TEST(GameShell, OpenAndCloseGuards)
     EXPECT_EQ(shell.widgetManager.GetChildren().size(), withEntry);
     const Quor::Widget* profilePanel = nullptr;
     for (const Quor::Widget* w : shell.widgetManager.GetChildren())
-        if (w->mDisabled)
+        if (dynamic_cast<const SelectProfile*>(w))
             profilePanel = w;
     ASSERT_NE(profilePanel, nullptr);
+    EXPECT_TRUE(profilePanel->mDisabled);
     shell.HidePlayerNameEntry();
     EXPECT_FALSE(profilePanel->mDisabled);
     shell.HideSelectProfile();

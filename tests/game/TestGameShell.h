@@ -82,6 +82,11 @@ public:
     }
     void RequestQuit() override { log.push_back("quit"); }
     double GetLoadingProgress() override { return loadingProgress; }
+    Quor::Image* LoadProgramPicture(const std::string& path) override
+    {
+        log.push_back("picture " + path);
+        return nullptr;
+    }
 
     // ---- the base as the shell asks for it
     bool ReadResourceManifest(const std::string& file) override

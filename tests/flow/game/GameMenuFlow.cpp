@@ -1,102 +1,175 @@
-// The game from start to quit, driven by clicks pushed as SDL events: the title hands over to
-// the main menu, the options panel opens and closes, the high-score panel opens and closes,
-// and quit saves the options and the high scores and ends the loop. Run from a run folder with
-// the data set; ends with 0 when every step was reached and the save files are there.
+// The game from start to quit, driven by clicks and keys pushed as SDL events through the real
+// main loop, in a fresh home: the title and its click-here button, the name of the first player,
+// then every front screen from the main menu and back (select game and its question, awards,
+// options and credits, how to play, high scores, change player), and quit, which saves the
+// options and the high scores. Run from a run folder with the data set; ends with 0 when every
+// step was reached and the save files are there.
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/screens/AreYouSureMenu.h"
+#include "game/screens/AwardsScreen.h"
+#include "game/screens/CreditsMenu.h"
+#include "game/screens/HowToPlay.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/SelectGameMenu.h"
+#include "game/screens/SelectProfile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HighScoresDisplayWidget.h"
 #include "game/shell/OptionsMenu.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
-// Button centres on the 800 x 600 screen.
-constexpr int kColumnX = 400;
-constexpr int kOptionsY = 215 + 2 * 40 + 20;
-constexpr int kHighScoresY = 215 + 4 * 40 + 20;
-constexpr int kQuitY = 215 + 5 * 40 + 20;
-constexpr int kPanelTop = (600 - 500) / 2;
-constexpr int kDoneY = kPanelTop + 500 - 70 + 20;
-constexpr int kBackY = kPanelTop + 500 - 80 + 20;
+constexpr const char* kPlayer = "Flow Tester";
 
 class DrivenGame : public GameApp {
 public:
-    DrivenGame() { mWantWindowed = true; }
+    struct Step {
+        const char* name;
+        std::function<bool()> ready;  // the screen is there and its buttons take clicks
+        std::function<void()> act;
+    };
+
+    DrivenGame()
+    {
+        mWantWindowed = true;
+        // Each button by its label; Back and Done of whatever screen lies on top.
+        mSteps = {
+            {"title", [] { return true; }, [this] { Press("BTN_CLICK_HERE"); }},
+            {"name entry", [this] { return Top<PlayerNameEntry>(); }, [this] {
+                 const uint32_t window = GetMainWindowId();
+                 plat::PushTextEvent(window, kPlayer);
+                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
+                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
+             }},
+            {"select game", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); }, [this] {
+                 // A saved adventure, so that a new one asks first.
+                 PlayerProfile* profile = GetProfiles().GetCurrentProfile();
+                 profile->adventuresStarted = 1;
+                 profile->habitatName = GetHabitats().GetHabitatName(1);
+                 Press("BTN_START_ADVENTURE");
+             }},
+            {"new adventure", [this] { return Top<SelectGameMenu>(); }, [this] { Press("BTN_STARTNEWGAME"); }},
+            {"question: no", [this] { return Top<AreYouSureMenu>(); }, [this] { Press("BTN_NO"); }},
+            {"select game: back", [this] { return Top<SelectGameMenu>(); }, [this] { Press("BTN_BACK"); }},
+            {"awards", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_VIEWMYAWARDS"); }},
+            {"awards: back", [this] { return Top<AwardsScreen>(); }, [this] { PressAny({"BTN_BACK", "BTN_DONE"}); }},
+            {"options", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_OPTIONS"); }},
+            {"credits", [this] { return Top<OptionsMenu>(); }, [this] { Press("BTN_CREDITS"); }},
+            {"credits: back", [this] { return Top<CreditsMenu>(); }, [this] { Press("BTN_BACK"); }},
+            {"options: done", [this] { return Top<OptionsMenu>(); }, [this] { Press("BTN_DONE"); }},
+            {"how to play", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_HOWTOPLAY"); }},
+            {"how to play: back", [this] { return Top<HowToPlay>(); }, [this] { PressAny({"BTN_DONE", "BTN_BACK"}); }},
+            {"high scores", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_SCORELIST"); }},
+            {"high scores: back", [this] { return Top<HighScoresDisplayWidget>(); }, [this] { Press("BTN_BACK"); }},
+            {"change player", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_CHANGE_PROFILE"); }},
+            {"change player: done", [this] { return Top<SelectProfile>(); }, [this] { Press("BTN_DONE"); }},
+            {"quit", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_QUITGAME"); }},
+        };
+    }
 
     void RunUpdate() override
     {
         GameApp::RunUpdate();
-        if (++mWait < 40)  // let fades settle between steps
-            return;
-        MainMenu* menu = GetMainMenu();
-        switch (mStep) {
-        case 0:
-            if (ButtonsIdle(menu) && Click(kColumnX, kOptionsY))
-                Next();
-            break;
-        case 1:
-            if (GetOptionsMenu() && Click(kColumnX, kDoneY))
-                Next();
-            break;
-        case 2:
-            if (!GetOptionsMenu() && ButtonsIdle(menu) && Click(kColumnX, kHighScoresY))
-                Next();
-            break;
-        case 3:
-            if (menu->GetHighScores() && menu->GetHighScores()->mAlpha >= 255.0f && Click(kColumnX, kBackY))
-                Next();
-            break;
-        case 4:
-            if (!menu->GetHighScores() && ButtonsIdle(menu) && Click(kColumnX, kQuitY))
-                Next();
-            break;
-        default:
-            if (mUpdateCount > 6000)  // a step never reached: give up rather than hang
-                RequestShutdown();
-            break;
-        }
-        if (mUpdateCount > 6000)
+        if (mUpdateCount > 12000) {  // a step never reached: give up rather than hang
             RequestShutdown();
+            return;
+        }
+        if (mStep >= mSteps.size() || ++mWait < 30 || !Settled())  // let fades settle between steps
+            return;
+        const Step& step = mSteps[mStep];
+        if (!step.ready())
+            return;
+        mPressed = false;
+        step.act();
+        if (mPressed || std::string(step.name) == "name entry") {
+            ++mStep;
+            mWait = 0;
+        }
     }
 
-    int mStep = 0;
+    const char* StepName() const { return mStep < mSteps.size() ? mSteps[mStep].name : "done"; }
+    size_t mStep = 0;
+    std::vector<Step> mSteps;
 
 private:
-    // Buttons take clicks only once they have faded in.
-    static bool ButtonsIdle(const MainMenu* menu)
+    // The topmost screen (buttons and stock controls aside) is of that kind.
+    template <typename Screen>
+    bool Top()
     {
-        if (!menu || menu->mMenuItems.empty())
-            return false;
-        for (const MenuItem* item : menu->mMenuItems)
-            if (item->mFadeState != FadeIdle || !item->mVisible)
-                return false;
+        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+            if (dynamic_cast<MenuItem*>(*it) || !dynamic_cast<BasicMenu*>(*it))
+                continue;
+            return dynamic_cast<Screen*>(*it) != nullptr;
+        }
+        return false;
+    }
+    // Every visible button has faded in and every screen is fully shown.
+    bool Settled()
+    {
+        for (Quor::Widget* widget : GetWidgetManager()->GetChildren()) {
+            if (auto* item = dynamic_cast<MenuItem*>(widget)) {
+                if (item->mVisible && item->mFadeState != FadeIdle)
+                    return false;
+            } else if (auto* menu = dynamic_cast<BasicMenu*>(widget)) {
+                if (menu->mFadeState != FadeIdle)
+                    return false;
+            }
+        }
         return true;
     }
-    bool Click(int x, int y)
+    // The topmost visible button with that label, clicked at its centre.
+    void Press(const char* labelId)
     {
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, x, y);
-        plat::PushMouseButtonEvent(window, x, y, 1, true);
-        plat::PushMouseButtonEvent(window, x, y, 1, false);
-        return true;
+        const std::string label = GetStrings().GetString(labelId);
+        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+            auto* item = dynamic_cast<MenuItem*>(*it);
+            if (!item || !item->mVisible || item->mLabel != label || item->mFadeState != FadeIdle)
+                continue;
+            const uint32_t window = GetMainWindowId();
+            const int x = item->mX + item->mWidth / 2;
+            const int y = item->mY + item->mHeight / 2;
+            plat::PushMouseMoveEvent(window, x, y);
+            plat::PushMouseButtonEvent(window, x, y, 1, true);
+            plat::PushMouseButtonEvent(window, x, y, 1, false);
+            mPressed = true;
+            return;
+        }
     }
-    void Next()
+    void PressAny(std::initializer_list<const char*> labelIds)
     {
-        ++mStep;
-        mWait = 0;
+        for (const char* id : labelIds) {
+            if (!mPressed)
+                Press(id);
+        }
     }
+
     int mWait = 0;
+    bool mPressed = false;
 };
 
 long FileSize(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     return plat::ReadWholeFile(path, bytes) ? static_cast<long>(bytes.size()) : -1;
+}
+
+bool FileHolds(const std::string& path, const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    return plat::ReadWholeFile(path, bytes) &&
+           std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
 }
 
 }  // namespace
@@ -106,12 +179,14 @@ int main()
     auto game = std::make_unique<DrivenGame>();
     game->Init();
     game->Start();
-    const int steps = game->mStep;
+    const size_t steps = game->mStep;
+    const size_t total = game->mSteps.size();
+    const std::string stoppedAt = game->StepName();
     const std::string folder = game->SaveFolder();
     game->Teardown();
     game.reset();
-    if (steps != 5) {
-        std::fprintf(stderr, "game flow: stopped at step %d\n", steps);
+    if (steps != total) {
+        std::fprintf(stderr, "game flow: stopped at step %zu (%s)\n", steps, stoppedAt.c_str());
         return 1;
     }
     const long options = FileSize(folder + "options.dat");
@@ -120,6 +195,10 @@ int main()
         std::fprintf(stderr, "game flow: options.dat %ld bytes, scoreslists.dat %ld bytes\n", options, scores);
         return 1;
     }
-    std::printf("game flow: title, main menu, options, high scores and quit; files saved\n");
+    if (!FileHolds(folder + "profiles.dat", kPlayer)) {
+        std::fprintf(stderr, "game flow: profiles.dat does not hold the new player\n");
+        return 1;
+    }
+    std::printf("game flow: title, name entry, every front screen and back, quit; files saved\n");
     return 0;
 }

@@ -1,0 +1,146 @@
+// The command line: name or name=value tokens, double quotes keeping blanks, and the switches
+// that start a demo recording or playback, crash on purpose, or set the screen-saver mode.
+#include <csignal>
+#include <cstdio>
+#include <set>
+
+#include "framework/core/Common.h"
+#include "framework/core/QuorAppBase.h"
+#include "platform/FileSystem.h"
+
+namespace Quor {
+
+namespace {
+
+// Demo files live in the application data folder unless named with a full path.
+std::string InDataFolder(const std::string& name) {
+    if (!name.empty() && name[0] == '/')
+        return name;
+    return GetAppDataPath() + name;
+}
+
+// The argument as the tokenizer reads it back: quoted when it holds a blank.
+std::string Requoted(const std::string& argument) {
+    if (argument.find(' ') == std::string::npos && argument.find('\t') == std::string::npos)
+        return argument;
+    return "\"" + argument + "\"";
+}
+
+}  // namespace
+
+void QuorAppBase::ReadCommandLine() {
+    mCommandLineRead = true;
+    std::vector<uint8_t> bytes;
+    if (mCommandLine.empty() && plat::ReadWholeFile("/proc/self/cmdline", bytes)) {
+        std::string current;
+        bool first = true;
+        for (const uint8_t byte : bytes) {
+            if (byte != 0) {
+                current += char(byte);
+                continue;
+            }
+            if (!first)
+                mCommandLine.push_back(current);
+            first = false;
+            current.clear();
+        }
+    }
+    std::string text;
+    for (const std::string& argument : mCommandLine) {
+        if (!text.empty())
+            text += ' ';
+        text += Requoted(argument);
+    }
+    SplitCommandLine(text);
+}
+
+void QuorAppBase::SplitCommandLine(const std::string& text) {
+    std::string name;
+    std::string value;
+    bool inValue = false;
+    bool quoted = false;
+    const auto endToken = [&] {
+        if (!name.empty())
+            HandleCommandLineSwitch(name, value);
+        name.clear();
+        value.clear();
+        inValue = false;
+    };
+    for (const char c : text) {
+        if (mShutdown)
+            return;
+        if (c == '"') {
+            quoted = !quoted;
+            if (!quoted)
+                endToken();
+        } else if (c == '=') {
+            inValue = true;
+        } else if (c == ' ' && !quoted) {
+            endToken();
+        } else if (inValue) {
+            value += c;
+        } else {
+            name += c;
+        }
+    }
+    endToken();
+}
+
+void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::string& value) {
+    if (name == "-play") {
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+    } else if (name == "-record") {
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    } else if (name == "-demofile") {
+        mDemoFileName = InDataFolder(value);
+    } else if (name == "-recnum") {
+        int keep = std::atoi(value.c_str());
+        if (keep <= 0)
+            keep = 5;
+        const int last = NextDemoNumber(mDemoFilePrefix, keep, true);
+        mDemoFileName = InDataFolder(mDemoFilePrefix + std::to_string(last + 1) + ".dmo");
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    } else if (name == "-playnum") {
+        const int back = std::max(std::atoi(value.c_str()) - 1, 0);
+        const int last = NextDemoNumber(mDemoFilePrefix, back, false);
+        mDemoFileName = InDataFolder(mDemoFilePrefix + std::to_string(last - back) + ".dmo");
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+    } else if (name == "-crash") {
+        // Reported by the crash catcher like any other fault.
+        std::raise(SIGSEGV);
+    } else if (name == "-screensaver") {
+        mScreenSaverMode = true;
+    } else if (name == "-changedir") {
+        mStartFolder = value;
+    } else {
+        ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + name);
+        ExitWithCode(1);
+    }
+}
+
+int QuorAppBase::NextDemoNumber(const std::string& prefix, const int keep, const bool deleteOldest) {
+    std::vector<std::string> names;
+    if (!plat::ListFiles(GetAppDataPath().empty() ? "." : GetAppDataPath(), names))
+        return 0;
+    std::set<int> numbers;
+    for (const std::string& name : names) {
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".dmo") != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        numbers.insert(std::atoi(digits.c_str()));
+    }
+    if (numbers.empty())
+        return 0;
+    if (deleteOldest && keep - 1 < int(numbers.size()))
+        std::remove(InDataFolder(prefix + std::to_string(*numbers.begin()) + ".dmo").c_str());
+    return *numbers.rbegin();
+}
+
+}  // namespace Quor

@@ -1,0 +1,395 @@
+// Demo recording and playback: the demo file, the recording of queued input, the execution of
+// recorded input at its update counts, the synchronised values, and the playback keys.
+#include <algorithm>
+
+#include "framework/audio/SoundManager.h"
+#include "framework/core/AppHostAdapters.h"
+#include "framework/core/Common.h"
+#include "framework/core/QuorAppBase.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/FileSystem.h"
+#include "platform/VideoWindow.h"
+
+namespace Quor {
+
+// ---- The file
+
+bool QuorAppBase::ReadDemoFile(std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(mDemoFileName, bytes)) {
+        error = "Demo file not found: " + mDemoFileName;
+        return false;
+    }
+    DemoFileContents contents;
+    if (!ParseDemoFile(bytes, mProductVersion, contents, error))
+        return false;
+    mRandSeed = contents.seed;
+    SeedRandom(contents.seed);
+    mDemoMarkers = contents.markers;
+    mDemoTotalUpdates = contents.totalUpdates;
+    mDemoStream.Load(contents.stream.data(), contents.stream.size());
+    return true;
+}
+
+void QuorAppBase::WriteDemoFile() {
+    if (!mRecordingDemo)
+        return;
+    DemoFileContents contents;
+    contents.seed = mRandSeed;
+    contents.productVersion = mProductVersion;
+    contents.markers = mDemoMarkers;
+    contents.totalUpdates = uint32_t(mUpdateCount);
+    const Buffer& stream = mDemoStream.GetBuffer();
+    if (stream.GetSize() > 0)
+        contents.stream.assign(stream.GetData(), stream.GetData() + stream.GetSize());
+    const std::vector<uint8_t> bytes = SerializeDemoFile(contents);
+    const size_t slash = mDemoFileName.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        plat::MakeDirectories(mDemoFileName.substr(0, slash));
+    plat::ReplaceFileAtomically(mDemoFileName, bytes.data(), bytes.size());
+}
+
+// ---- The stream
+
+void QuorAppBase::WriteDemoDelta() { mDemoStream.WriteDelta(mUpdateCount); }
+
+bool QuorAppBase::ReadDemoHeader() { return mDemoStream.ReadHeader(mUpdateCount); }
+
+void QuorAppBase::PublishDemoMousePosition() {
+    mDemoMouseX = mDemoStream.GetMouseX();
+    mDemoMouseY = mDemoStream.GetMouseY();
+}
+
+void QuorAppBase::PlaybackDemoCommands() {
+    if (!mPlayingDemo || mShutdown || mWindowClosed)
+        return;
+    mDemoStream.PlayDue(mUpdateCount, *mHosts);
+}
+
+void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record) {
+    const uint32_t message = record.message;
+    const bool mainWindow = record.window != 0 && record.window == GetMainWindowId();
+    switch (message) {
+    case plat::WM_ACTIVATEAPP:
+        if (mainWindow) {
+            mDemoStream.WriteCommand(mUpdateCount, DemoCode::Activate);
+            mDemoStream.PutBits(record.wParam != 0 ? 1 : 0, 1);
+        }
+        return;
+    case plat::WM_CLOSE:
+        if (mainWindow || record.window == plat::HIDDEN_WINDOW_ID || GetMainWindowId() == 0)
+            mDemoStream.WriteCommand(mUpdateCount, DemoCode::WindowClosed);
+        return;
+    case plat::WM_SIZE:
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::Minimise);
+        mDemoStream.PutBits(record.wParam == plat::SIZE_MINIMIZED ? 1 : 0, 8);
+        return;
+    case plat::WM_KEYDOWN:
+    case plat::WM_SYSKEYDOWN:
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::KeyDown);
+        mDemoStream.PutBits(uint32_t(record.wParam), 8);
+        return;
+    case plat::WM_KEYUP:
+    case plat::WM_SYSKEYUP:
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::KeyUp);
+        mDemoStream.PutBits(uint32_t(record.wParam), 8);
+        return;
+    case plat::WM_CHAR:
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::Char);
+        mDemoStream.PutBits(0, 1);
+        mDemoStream.PutBits(uint32_t(record.wParam), 8);
+        return;
+    case plat::WM_MOUSEWHEEL:
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::MouseWheel);
+        mDemoStream.PutBits(uint32_t(plat::HighWordSigned(intptr_t(record.wParam)) / plat::WHEEL_DELTA), 8);
+        return;
+    default:
+        break;
+    }
+    if (message < plat::WM_MOUSEMOVE || message > plat::WM_MBUTTONUP)
+        return;
+    if (!mMouseInWindow)
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::MouseEntered);
+    mDemoStream.WriteMousePosition(mUpdateCount, plat::LowWordSigned(record.lParam),
+                                   plat::HighWordSigned(record.lParam));
+    PublishDemoMousePosition();
+    int button = 0;
+    bool down = true;
+    switch (message) {
+    case plat::WM_LBUTTONDOWN:
+        button = DemoButton::Left;
+        break;
+    case plat::WM_LBUTTONUP:
+        button = DemoButton::Left;
+        down = false;
+        break;
+    case plat::WM_LBUTTONDBLCLK:
+        button = DemoButton::LeftDouble;
+        break;
+    case plat::WM_RBUTTONDOWN:
+        button = DemoButton::Right;
+        break;
+    case plat::WM_RBUTTONUP:
+        button = DemoButton::Right;
+        down = false;
+        break;
+    case plat::WM_RBUTTONDBLCLK:
+        button = DemoButton::RightDouble;
+        break;
+    case plat::WM_MBUTTONDOWN:
+        button = DemoButton::Middle;
+        break;
+    case plat::WM_MBUTTONUP:
+        button = DemoButton::Middle;
+        down = false;
+        break;
+    default:
+        return;
+    }
+    mDemoStream.WriteMouseButton(mUpdateCount, button, down);
+}
+
+// ---- Synchronised values
+
+void QuorAppBase::SyncBufferWithDemo(Buffer& buffer) {
+    if (mPlayingDemo) {
+        if (mWindowClosed || !TakeDemoEntry(DemoCode::SyncData))
+            return;
+        std::vector<uint8_t> bytes;
+        if (!mDemoStream.GetCountedBytes(bytes))
+            return;
+        buffer.Clear();
+        buffer.SetBytes(bytes.data(), bytes.size());
+        buffer.RewindRead();
+    } else if (mRecordingDemo) {
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::SyncData);
+        mDemoStream.PutCountedBytes(buffer.GetData(), size_t(buffer.GetSize()));
+    }
+}
+
+void QuorAppBase::SyncStringWithDemo(std::string& text) {
+    Buffer buffer;
+    buffer.PutString(text);
+    SyncBufferWithDemo(buffer);
+    buffer.RewindRead();
+    text = buffer.GetString();
+}
+
+void QuorAppBase::SyncBoolWithDemo(bool& value) {
+    Buffer buffer;
+    buffer.PutBool(value);
+    SyncBufferWithDemo(buffer);
+    buffer.RewindRead();
+    value = buffer.GetBool();
+}
+
+void QuorAppBase::SyncScreenSettingWithDemo() {
+    if (mDisplay)
+        mRefreshRate = int(mDisplay->GetRefreshRate());
+    if (!mRecordingDemo)
+        return;
+    mDemoStream.WriteCommand(mUpdateCount, DemoCode::ScreenSetting);
+    mDemoStream.PutBits(mWantWindowed ? 1 : 0, 8);
+    mDemoStream.PutBits(uint32_t(std::clamp(mRefreshRate, 0, 255)), 8);
+}
+
+// ---- Playback keys, jumps and sound
+
+void QuorAppBase::HandlePlaybackKey(const int c) {
+    const auto jumpBeforeEnd = [this](int64_t ms) {
+        mDemoJumpTarget = DemoJumpTarget(mDemoTotalUpdates, ms, mFrameTime);
+    };
+    switch (c) {
+    case '+':
+        mUpdateMultiplier *= 1.5;
+        break;
+    case '-':
+        mUpdateMultiplier /= 1.5;
+        break;
+    case '=':
+        mUpdateMultiplier = 1.0;
+        break;
+    case '0':
+        jumpBeforeEnd(0);
+        break;
+    case '4':
+        jumpBeforeEnd(120000);
+        break;
+    case '5':
+        jumpBeforeEnd(90000);
+        break;
+    case '6':
+        jumpBeforeEnd(60000);
+        break;
+    case '7':
+        jumpBeforeEnd(30000);
+        break;
+    case '8':
+        jumpBeforeEnd(10000);
+        break;
+    case '9':
+        jumpBeforeEnd(5000);
+        break;
+    case 'J':
+    case 'j':
+        ShowJumpToTime();
+        break;
+    case 'L':
+    case 'l':
+        ShowMarkerList();
+        break;
+    case 'M':
+    case 'm':
+        mDemoJumpToEnd = true;
+        break;
+    case 'N':
+    case 'n':
+        mDemoSingleStep = true;
+        mDemoJumpTarget = int64_t(mUpdateCount) + 1;
+        break;
+    case 'P':
+    case 'p':
+        mDemoPaused = !mDemoPaused;
+        RestartFrameTiming();
+        break;
+    case 'S':
+    case 's':
+        ToggleSilence();
+        break;
+    default:
+        break;
+    }
+}
+
+void QuorAppBase::ToggleSilence() {
+    if (mMusicVolume != 0.0) {
+        mSavedMusicVolume = mMusicVolume;
+        SetMusicVolume(0.0);
+    } else {
+        SetMusicVolume(mSavedMusicVolume);
+    }
+    if (mSfxVolume != 0.0) {
+        mSavedSfxVolume = mSfxVolume;
+        SetSfxVolume(0.0);
+    } else {
+        SetSfxVolume(mSavedSfxVolume);
+    }
+}
+
+// ---- What replayed input does (the application as the stream's sink)
+
+void AppHostAdapters::DemoMouseMove(int x, int y) {
+    mApp.PublishDemoMousePosition();
+    mApp.mWidgetManager->MapMouseToWidgetSpace(x, y);
+    mApp.mWidgetManager->MouseMove(x, y);
+}
+
+void AppHostAdapters::DemoMouseButton(int x, int y, const int button, const bool down) {
+    mApp.mWidgetManager->MapMouseToWidgetSpace(x, y);
+    if (down)
+        mApp.mWidgetManager->MouseDown(x, y, button);
+    else
+        mApp.mWidgetManager->MouseUp(x, y, button);
+}
+
+void AppHostAdapters::DemoActivated(const bool active) {
+    mApp.mActive = active;
+    mApp.OnActiveStateChanged();
+    if (active && !mApp.mWantWindowed)
+        mApp.mWidgetManager->MarkAllDirty();
+    if (mApp.mOpeningUrl && !active)
+        mApp.OnUrlOpened(mApp.mOpeningUrlText);
+}
+
+void AppHostAdapters::DemoMinimised(const bool minimised) {
+    if (!mApp.mShutdown && minimised != mApp.mMinimised) {
+        mApp.mMinimised = minimised;
+        if (minimised) {
+            mApp.Mute(true);
+        } else {
+            mApp.Unmute(true);
+            mApp.mWidgetManager->MarkAllDirty();
+        }
+    }
+    mApp.OnActiveStateChanged();
+}
+
+void AppHostAdapters::DemoKeyDown(const int keyCode) { mApp.mWidgetManager->KeyDown(keyCode); }
+
+void AppHostAdapters::DemoKeyUp(const int keyCode) { mApp.mWidgetManager->KeyUp(keyCode); }
+
+void AppHostAdapters::DemoChar(const int c) { mApp.mWidgetManager->KeyChar(char(c)); }
+
+void AppHostAdapters::DemoWindowClosed() { mApp.Shutdown(); }
+
+void AppHostAdapters::DemoMouseEntered() {
+    mApp.mMouseInWindow = true;
+    mApp.ApplyCursor();
+}
+
+void AppHostAdapters::DemoMouseLeft() {
+    mApp.mWidgetManager->MouseLeftWindow();
+    mApp.mMouseInWindow = false;
+    mApp.ApplyCursor();
+}
+
+void AppHostAdapters::DemoLoadingDone() { mApp.mDemoLoadingDone = true; }
+
+void AppHostAdapters::DemoMouseWheel(const int notches) { mApp.mWidgetManager->MouseWheel(notches); }
+
+void AppHostAdapters::DemoScreenSetting(const bool windowed, const int refreshRate) {
+    mApp.mWantWindowed = windowed;
+    mApp.mRefreshRate = refreshRate;
+}
+
+bool AppHostAdapters::DemoStopped() { return mApp.mShutdown.load(); }
+
+// ---- The crash catcher, the HTTP transfer and the 3D test
+
+std::string AppHostAdapters::FinishDemoForCrash() {
+    if (!mApp.mRecordingDemo)
+        return std::string();
+    mApp.WriteDemoFile();
+    return mApp.mDemoFileName;
+}
+
+void AppHostAdapters::StopDemoForCrash() {
+    mApp.mRecordingDemo = false;
+    mApp.mPlayingDemo = false;
+}
+
+bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std::string& content) {
+    if (!mApp.mPlayingDemo || mApp.mWindowClosed || !mApp.TakeDemoEntry(DemoCode::HttpResult))
+        return false;
+    const int recordedId = int32_t(mApp.mDemoStream.GetBits(32));
+    result = int(mApp.mDemoStream.GetBits(8));
+    const uint32_t length = mApp.mDemoStream.GetBits(16);
+    if (int64_t(length) * 8 > mApp.mDemoStream.GetBuffer().GetBitsLeft()) {
+        mApp.mDemoStream.End();
+        return false;
+    }
+    content.assign(length, '\0');
+    for (uint32_t i = 0; i < length; i++)
+        content[i] = char(mApp.mDemoStream.GetBits(8));
+    return recordedId == transferId;
+}
+
+void AppHostAdapters::WriteDemoHTTPResult(const int transferId, const int result, const std::string& content) {
+    if (!mApp.mRecordingDemo)
+        return;
+    const size_t length = std::min<size_t>(content.size(), 0xFFFF);
+    mApp.mDemoStream.WriteCommand(mApp.mUpdateCount, DemoCode::HttpResult);
+    mApp.mDemoStream.PutBits(uint32_t(transferId), 32);
+    mApp.mDemoStream.PutBits(uint32_t(result), 8);
+    mApp.mDemoStream.PutBits(uint32_t(length), 16);
+    for (size_t i = 0; i < length; i++)
+        mApp.mDemoStream.PutBits(uint8_t(content[i]), 8);
+}
+
+bool AppHostAdapters::IsPlayingBack() const { return mApp.mPlayingDemo; }
+
+void AppHostAdapters::SyncString(std::string& value) { mApp.SyncStringWithDemo(value); }
+
+void AppHostAdapters::SyncBool(bool& value) { mApp.SyncBoolWithDemo(value); }
+
+}  // namespace Quor

@@ -1,0 +1,549 @@
+#include "game/play/GameSession.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "BriscaPhysicsSDK.h"
+#include "framework/audio/MusicInterface.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/play/BoardFeatureAccess.h"
+#include "game/play/GameBoard.h"
+#include "game/play/GamePhysicsSetup.h"
+#include "game/play/xVrennEntity.h"
+#include "game/screens/FoodWebInfoScreen.h"
+#include "game/screens/GameMap.h"
+#include "game/screens/GameOverMenu.h"
+#include "game/screens/LevelCompleteMenu.h"
+#include "game/screens/NewAwardTransition.h"
+#include "game/screens/PanicGameTally.h"
+#include "game/screens/PauseMenu.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/GameServices.h"
+#include "game/shell/Habitat.h"
+#include "game/shell/HabitatRegistry.h"
+#include "game/shell/MenuItem.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileList.h"
+#include "game/shell/ResourceBinding.h"
+#include "game/shell/StringLookup.h"
+#include "game/shell/TextColors.h"
+
+namespace {
+
+constexpr int kSongSuccess = 14;
+constexpr const char* kSuccessMusic = "music/success.ogg";
+constexpr float kPi = 3.14159265358979f;
+
+float Radians(float degrees)
+{
+    return degrees * kPi / 180.0f;
+}
+
+}  // namespace
+
+GameSession::GameSession(int continueSaved, int habitatIndex)
+    : mContinueSaved(continueSaved), mHabitatIndex(habitatIndex)
+{
+    // Tables of the survivor intro and the web burst. The jitter takes six draws of the shared
+    // generator, which later draws depend on.
+    mWaveTable.reserve(200);
+    for (int i = 0; i < 200; ++i)
+        mWaveTable.push_back({4.0f * static_cast<float>(i), std::sin(Radians(3.0f * static_cast<float>(i)))});
+    for (int i = 0; i < 6; ++i)
+        mJitter.push_back(static_cast<float>(std::rand() % 1000 - 500) / 10.0f);
+    mFarRing.reserve(360);
+    for (int d = 0; d < 360; ++d)
+        mFarRing.push_back({600.0f * std::cos(Radians(static_cast<float>(d))),
+                            600.0f * std::sin(Radians(static_cast<float>(d)))});
+    for (AnimatedWidget& fireball : mFireballs)
+        fireball.SetUpFromImage(IMAGE_GAME_FIREBALL_EFFECT);
+    mGoalHits.reset();
+
+    GameServices* app = GetGameServices();
+    HabitatRegistry& habitats = app->GetHabitats();
+    PlayerProfile* profile = app->GetProfiles().GetCurrentProfile();
+    // Only a started adventure whose habitat still exists can be continued; otherwise the
+    // player gets a new game in the habitat asked for.
+    if (mContinueSaved == 1 &&
+        (!profile || profile->adventuresStarted == 0 || !habitats.GetHabitat(profile->habitatName)))
+        mContinueSaved = 0;
+    if (mContinueSaved != 1)
+        mContinueSaved = 0;
+
+    std::string habitatName;
+    if (mContinueSaved == 0) {
+        habitatName = habitats.GetHabitatName(habitatIndex);
+        if (profile)
+            ++profile->adventuresStarted;
+    } else {
+        habitatName = profile->habitatName;
+    }
+
+    mHabitat = habitats.GetHabitat(habitatName);
+    if (mHabitat) {
+        // The map and the mini-game follow the habitat played, also when it was continued.
+        mHabitatIndex = habitats.GetHabitatIndex(habitatName);
+        mHabitat->goalProgress = 0;
+        mHabitat->ResetLevels();
+        if (mContinueSaved == 0) {
+            mHabitat->StartNextLevel(mLevel);
+        } else {
+            mLevel = profile->level;
+            mHabitat->RestoreProgress(mLevel.index);
+            mHabitat->ClearInPlayMarks();
+            mLevel.MarkGoalCreatures();
+            mPanelAlpha = mInventoryAlpha = mProgressAlpha = 255;
+        }
+    }
+
+    mGameMode = mLevel.mode;
+    mStats = new SessionStats();
+    if (profile) {
+        if (mContinueSaved == 1) {
+            profile->CopyStatsTo(*mStats, false);
+            if (mHabitat)
+                mHabitat->goalProgress += profile->habitatGoalProgress;
+            mScore = profile->score;
+        } else {
+            profile->CopyStatsTo(*mStats, true);
+            profile->levelIndex = mLevel.index;
+        }
+    }
+
+    BuildMiniGameTable(mMiniGameTable);
+    if (Quor::MusicInterface* music = app->GetMusic())
+        music->StopAllMusic();
+
+    mGoalFlash.SetUpFromImage(IMAGE_GAME_EFFECTANIM_001);
+    mGrasshopper.SetUpFromImage(IMAGE_GAME_GRASSHOPPER);
+    mPoisonCloud.SetUpFromImage(IMAGE_GAME_POSION_CLOUD);
+    for (AnimatedWidget* flash : {&mHabitatFlash, &mTorchFlash, &mWaterFlash, &mShuffleFlash})
+        flash->SetUpFromImage(IMAGE_GAME_EFFECTANIM_002);
+
+    ConfigureGamePhysics();
+    if (mHabitat)
+        app->LoadHabitatResources(mHabitat->name);
+
+    SetSessionHost(this);
+}
+
+GameSession::~GameSession()
+{
+    GameServices* app = GetGameServices();
+    // The score runs on into the next habitat's game.
+    if (app)
+        app->SetCarriedScore(mScore);
+    DeleteScorePopups();
+    delete mStats;
+    mStats = nullptr;
+    DestroyAllEntities();
+    if (app && mHabitat)
+        app->UnloadHabitatResources(mHabitat->name);
+    if (GetSessionHost() == this)
+        SetSessionHost(nullptr);
+}
+
+// --- tree ---
+
+void GameSession::OnAttached(Quor::WidgetManager* manager)
+{
+    mManager = manager;
+    Quor::Widget::OnAttached(manager);
+}
+
+void GameSession::OnDetached(Quor::WidgetManager* manager)
+{
+    Quor::Widget* const children[] = {
+        mBoard,           mPauseButton,   mFoodWebButton,     mFoodWebScreen, mTorchButton,
+        mWaterButton,     mShuffleButton, mElementsButton,    mBackpackButton, mPauseMenu,
+        mSurvivorTally,   mLevelCompleteMenu, mGameOverMenu,  mMiniGame,      mNewAwardTransition,
+        mTravelMap,
+    };
+    for (Quor::Widget* child : children)
+        RemoveChild(child);
+    mBoard = nullptr;
+    mPauseButton = mFoodWebButton = mTorchButton = mWaterButton = mShuffleButton = nullptr;
+    mElementsButton = mBackpackButton = nullptr;
+    mFoodWebScreen = nullptr;
+    mPauseMenu = nullptr;
+    mSurvivorTally = nullptr;
+    mLevelCompleteMenu = nullptr;
+    mGameOverMenu = nullptr;
+    mMiniGame = nullptr;
+    mNewAwardTransition = nullptr;
+    mTravelMap = nullptr;
+    DestroyAllEntities();
+    Quor::Widget::OnDetached(manager);
+}
+
+void GameSession::RemoveChild(Quor::Widget* child)
+{
+    if (!child)
+        return;
+    // A screen may be out of the tree already (the pause menu while the options are open).
+    if (mManager && mManager->HasWidget(child))
+        mManager->RemoveWidget(child);
+    GetGameServices()->DeferDelete(child);
+}
+
+void GameSession::AddChild(Quor::Widget* child, int x, int y, int width, int height)
+{
+    child->Resize(x, y, width, height);
+    child->Move(x, y);
+    if (mManager)
+        mManager->AddWidget(child);
+}
+
+void GameSession::AddCentred(Quor::Widget* child, const Quor::Image* picture)
+{
+    const int w = picture ? picture->GetWidth() : 0;
+    const int h = picture ? picture->GetHeight() : 0;
+    AddChild(child, (kScreenWidth - w) / 2, (kScreenHeight - h) / 2, w, h);
+}
+
+PlayerProfile* GameSession::Profile() const
+{
+    GameServices* app = GetGameServices();
+    return app ? app->GetProfiles().GetCurrentProfile() : nullptr;
+}
+
+// --- freeze ---
+
+void GameSession::Freeze()
+{
+    if (mFrozen || mGameOverMenu || mPauseMenu)
+        return;
+    mFrozen = true;
+    if (mState == SessionPlaying && mBoard)
+        mBoard->SetDisabled(true);
+}
+
+void GameSession::Unfreeze()
+{
+    if (mPauseMenu || mLevelCompleteMenu || mGameOverMenu)
+        return;
+    mFrozen = false;
+    if (mState == SessionPlaying && mBoard)
+        mBoard->SetDisabled(false);
+}
+
+void GameSession::AddScore(int amount)
+{
+    mScore += amount;
+}
+
+// --- entities ---
+
+void GameSession::AddEntity(xVrennEntity* entity)
+{
+    mEntities.push_back(entity);
+}
+
+std::vector<xVrennEntity*> GameSession::GetEntities() const
+{
+    return mEntities;
+}
+
+void GameSession::QueueEntityRemoval(xVrennEntity* entity)
+{
+    for (xVrennEntity* queued : mRemovalQueue)
+        if (queued == entity)
+            return;
+    mRemovalQueue.push_back(entity);
+}
+
+void GameSession::FlushEntityRemovals()
+{
+    if (!BriscaPHX2D::g_ptrSDK)
+        return;
+    for (xVrennEntity* queued : mRemovalQueue) {
+        for (xVrennEntity*& slot : mEntities) {
+            if (slot == queued && slot) {
+                DestroyGameEntity(slot);
+                slot = nullptr;
+            }
+        }
+    }
+    mRemovalQueue.clear();
+}
+
+void GameSession::DestroyAllEntities()
+{
+    for (xVrennEntity* entity : mEntities)
+        if (entity)
+            DestroyGameEntity(entity);
+    mEntities.clear();
+    // Nothing queued may outlive the list it pointed into.
+    mRemovalQueue.clear();
+}
+
+// --- controls ---
+
+MenuItem* GameSession::MakeHotSpot(Quor::Image* sizeOf, int x, int y, void (GameSession::*action)())
+{
+    auto* item = new MenuItem();
+    item->mClickSound = SOUND_BUTTON_ACTION;
+    item->SetAction(this, action);
+    AddChild(item, x, y, sizeOf ? sizeOf->GetWidth() : 0, sizeOf ? sizeOf->GetHeight() : 0);
+    return item;
+}
+
+void GameSession::CreateControls()
+{
+    GameServices* app = GetGameServices();
+    const auto labelled = [&](const char* labelId, int y, void (GameSession::*action)()) {
+        auto* item = new MenuItem();
+        item->SetImage(IMAGE_GAME_BUTTON_LARGE);
+        item->SetOverImage(IMAGE_GAME_BUTTON_LARGE_OVER);
+        item->mLabel = app->GetStrings().GetString(labelId);
+        item->mLabelFont = FONT_IN_GAME_LABELS;
+        item->SetLabelCenterY(25);
+        item->SetTextColor(GetTextColor());
+        item->SetTextHoverColor(GetTextHoverColor());
+        item->mClickSound = SOUND_BUTTON_ACTION;
+        item->mHoverSound = SOUND_BUTTON_ROLLOVER;
+        item->SetAction(this, action);
+        const Quor::Image* size = IMAGE_GAME_BUTTON_LARGE;
+        AddChild(item, 10, y, size ? size->GetWidth() : 0, size ? size->GetHeight() : 0);
+        return item;
+    };
+    // Created once per session: a second story page close must not stack a second set.
+    if (!mPauseButton)
+        mPauseButton = labelled("BTN_PAUSE", 540, &GameSession::OnPauseClicked);
+    if (!mFoodWebButton)
+        mFoodWebButton = labelled("BTN_FOODWEB", 500, &GameSession::OnFoodWebClicked);
+    if (!mTorchButton)
+        mTorchButton = MakeHotSpot(IMAGE_GAME_TORCH, 90, 347, &GameSession::OnTorchClicked);
+    if (!mWaterButton)
+        mWaterButton = MakeHotSpot(IMAGE_GAME_BUCKET, 160, 375, &GameSession::OnWaterClicked);
+    if (!mShuffleButton)
+        mShuffleButton = MakeHotSpot(IMAGE_GAME_SHUFFLECOIN, 174, 435, &GameSession::OnShuffleClicked);
+}
+
+void GameSession::CreateBackpackButton()
+{
+    if (mBackpackButton)
+        return;
+    auto* item = new MenuItem();
+    item->SetOverImage(IMAGE_GAME_BACKPACK_ROLLOVER);
+    item->mClickSound = SOUND_BUTTON_ACTION;
+    item->mHoverSound = SOUND_BUTTON_ROLLOVER;
+    item->SetAction(this, &GameSession::OnBackpackClicked);
+    AddChild(item, 0, 340, 80, 135);
+    mBackpackButton = item;
+}
+
+void GameSession::CreateElementsButton()
+{
+    if (mElementsButton)
+        return;
+    auto* item = new MenuItem();
+    const Quor::Image* size = IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER;
+    item->SetOverImage(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER);
+    item->mClickSound = SOUND_BUTTON_ACTION;
+    item->mHoverSound = SOUND_BUTTON_ROLLOVER;
+    item->SetAction(this, &GameSession::OnElementsClicked);
+    AddChild(item, 133, 262, size ? size->GetWidth() : 0, size ? size->GetHeight() : 0);
+    mElementsButton = item;
+}
+
+void GameSession::SetElementsHintBlink(bool on)
+{
+    mElementsBlink.on = on;
+    mElementsBlink.alpha = 0;
+}
+
+void GameSession::SetBackpackHintBlink(bool on)
+{
+    mBackpackBlink.on = on;
+    mBackpackBlink.alpha = 0;
+}
+
+void GameSession::UpdatePulse(HintPulse& pulse, void (GameSession::*stop)(bool))
+{
+    if (!pulse.on)
+        return;
+    pulse.alpha += pulse.step;
+    if (pulse.alpha > 255) {
+        pulse.alpha = 255;
+        pulse.step = -pulse.step;
+    } else if (pulse.alpha < 0) {
+        pulse.alpha = 0;
+        pulse.step = -pulse.step;
+    }
+    if (mFrameCounter > 1000)
+        (this->*stop)(false);
+}
+
+// --- in-level screens ---
+
+void GameSession::OnPauseClicked()
+{
+    if (mState != SessionPlaying || mSurvivorActive || mPauseMenu || mLevelCompleteMenu || mGameOverMenu ||
+        mSurvivorTally || !mBoard || !mBoard->IsSettled())
+        return;
+    DisarmTool();
+    // Frozen before the menu exists: Freeze refuses while a pause menu is open.
+    Freeze();
+    mResumeCountdown = 0;
+    auto* menu = new PauseMenu();
+    menu->mOwner = this;
+    mPauseMenu = menu;
+    AddCentred(menu, IMAGE_GAME_SUBMENU);
+    if (mPauseButton) {
+        mPauseButton->mClickSound = -1;
+        mPauseButton->mHoverSound = -1;
+    }
+    GameServices* app = GetGameServices();
+    if (app->GetOptions().muteOnPause)
+        app->Mute(false);
+    mBoard->SetDisabled(true);
+}
+
+void GameSession::ClosePauseMenu(bool quit)
+{
+    GameServices* app = GetGameServices();
+    if (quit) {
+        // The session is closed here: nothing of it may be touched afterwards.
+        app->CloseGameSession();
+        app->ReturnToMainMenu();
+        app->Unmute(false);
+        return;
+    }
+    RemoveChild(mPauseMenu);
+    mPauseMenu = nullptr;
+    mResumeCountdown = 1;
+    if (mPauseButton) {
+        mPauseButton->SetImage(IMAGE_GAME_BUTTON_LARGE);
+        mPauseButton->SetOverImage(IMAGE_GAME_BUTTON_LARGE_OVER);
+        mPauseButton->mClickSound = SOUND_BUTTON_ACTION;
+        mPauseButton->mHoverSound = SOUND_BUTTON_ROLLOVER;
+    }
+    if (mBoard)
+        mBoard->SetDisabled(false);
+    app->Unmute(false);
+}
+
+void GameSession::OnFoodWebClicked()
+{
+    if (mState != SessionPlaying || mSurvivorActive || mPauseMenu || mGameOverMenu || mSurvivorTally ||
+        mLevelCompleteMenu || mFoodWebScreen)
+        return;
+    DisarmTool();
+    if (!mBoard || !mBoard->IsSettled())
+        return;
+    auto* screen = new FoodWebInfoScreen(mHabitat);
+    screen->mAlpha = 255.0f;
+    mFoodWebScreen = screen;
+    AddChild(screen, 0, 0, kScreenWidth, kScreenHeight);
+    mBoard->SetDisabled(true);
+    mBoard->SetVisible(false);
+    Freeze();
+}
+
+void GameSession::CloseFoodWebScreen()
+{
+    RemoveChild(mFoodWebScreen);
+    mFoodWebScreen = nullptr;
+    Unfreeze();
+    if (mBoard) {
+        mBoard->SetDisabled(false);
+        mBoard->SetVisible(true);
+    }
+}
+
+void GameSession::OnBackpackClicked()
+{
+    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally ||
+        mPauseMenu)
+        return;
+    DisarmTool();
+    SetBackpackHintBlink(false);
+    Freeze();
+    GetGameServices()->ShowStoryScreens(3);
+    mBoard->SetBoardState(BoardFrozen);
+    mState = SessionPanelsFadeIn;
+}
+
+void GameSession::OnElementsClicked()
+{
+    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally ||
+        mPauseMenu)
+        return;
+    DisarmTool();
+    SetElementsHintBlink(false);
+    Freeze();
+    GetGameServices()->ShowStoryScreens(4);
+    mBoard->SetBoardState(BoardFrozen);
+    mState = SessionPanelsFadeIn;
+}
+
+void GameSession::FinishLevel()
+{
+    if (mLevelFinished)
+        return;
+    Freeze();
+    if (mBoard)
+        mBoard->SetDisabled(true);
+    mLevelFinished = true;
+    ShowLevelCompleteMenu();
+}
+
+void GameSession::ShowLevelCompleteMenu()
+{
+    if (mLevelCompleteMenu)
+        return;
+    mLevelCompleteMenu = new LevelCompleteMenu(*mStats);
+    AddCentred(mLevelCompleteMenu, IMAGE_GAME_SCORE_CARD);
+    mState = SessionLevelCompleteShown;
+}
+
+void GameSession::CloseLevelCompleteMenu()
+{
+    RemoveChild(mLevelCompleteMenu);
+    mLevelCompleteMenu = nullptr;
+}
+
+void GameSession::ShowGameOverMenu()
+{
+    Freeze();
+    if (mBoard)
+        mBoard->SetDisabled(true);
+    mGameOverMenu = new GameOverMenu();
+    AddChild(mGameOverMenu, 0, 0, kScreenWidth, kScreenHeight);
+    GetGameServices()->PlaySoundById(SOUND_DECOLLECTED_TILE);
+}
+
+void GameSession::CloseGameOverMenu()
+{
+    RemoveChild(mGameOverMenu);
+    mGameOverMenu = nullptr;
+}
+
+void GameSession::ShowNewAwardTransition(int award)
+{
+    if (mBoard)
+        mBoard->ResetMedalBody();
+    mNewAwardTransition = new NewAwardTransition(award);
+    AddChild(mNewAwardTransition, 0, 0, kScreenWidth, kScreenHeight);
+    if (Quor::MusicInterface* music = GetGameServices()->GetMusic()) {
+        // The level's own song keeps playing under the fanfare.
+        if (music->LoadMusic(kSongSuccess, kSuccessMusic))
+            music->PlayMusic(kSongSuccess, 0, true);
+    }
+}
+
+void GameSession::CloseNewAwardTransition()
+{
+    RemoveChild(mNewAwardTransition);
+    mNewAwardTransition = nullptr;
+    mState = SessionPlaying;
+    Unfreeze();
+}
+
+void GameSession::OnMiniGameFinished()
+{
+    CloseMiniGame(*this, mMiniGame);
+    FinishLevel();
+}

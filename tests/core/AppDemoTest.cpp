@@ -1,0 +1,281 @@
+// Demo recording and playback through the application: a scripted run is recorded with its
+// input and file results, then played back by a second application object, which must make the
+// same widget calls at the same update counts without touching the files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "ScratchFolder.h"
+#include "framework/core/Buffer.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/EventPump.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+
+namespace Quor::test {
+namespace {
+
+constexpr uint32_t kMain = 7;
+
+// Logs every call the widget manager makes, with the update count it came at.
+class Probe : public Widget {
+public:
+    explicit Probe(const int& updates) : mUpdates(updates) {}
+    void Add(const std::string& text) { mLog.push_back(std::to_string(mUpdates) + " " + text); }
+    void MouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void MouseDown(int x, int y, int clicks) override {
+        Add("down " + std::to_string(clicks) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseUp(int x, int y, int clicks) override {
+        Add("up " + std::to_string(clicks) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseWheel(int delta) override { Add("wheel " + std::to_string(delta)); }
+    void KeyDown(int keyCode) override { Add("keydown " + std::to_string(keyCode)); }
+    void KeyUp(int keyCode) override { Add("keyup " + std::to_string(keyCode)); }
+    void KeyChar(char c) override { Add(std::string("char ") + c); }
+    const int& mUpdates;
+    std::vector<std::string> mLog;
+};
+
+class DemoApp : public ScriptedApp {
+public:
+    DemoApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time), mProbe(mUpdateCount) {
+        GetEventPump().SetMainWindow(kMain);
+        mDemoFileName = folder + "run.dmo";
+        mProductVersion = "test 1";
+        mMouseInWindow = true;
+        mProbe.Resize(0, 0, 800, 600);
+        GetWidgetManager()->Resize(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
+        GetWidgetManager()->AddWidget(&mProbe);
+        GetWidgetManager()->SetFocus(&mProbe);
+    }
+    ~DemoApp() override { GetWidgetManager()->RemoveAllWidgets(); }
+    void Send(uint32_t message, uintptr_t first = 0, intptr_t second = 0) { WindowProc(kMain, message, first, second); }
+    void RunUntilShutDown() {
+        for (int guard = 0; !IsShuttingDown() && guard < 100000; guard++) {
+            mTime.now += 1;
+            LoopStep();
+        }
+    }
+    Probe mProbe;
+};
+
+// The input both runs are given (a playback must ignore it), and file operations in updates.
+struct Script {
+    void operator()(DemoApp& app, bool sendInput) const {
+        if (!sendInput && app.mUpdateCount != 10)
+            return;
+        using namespace plat;
+        switch (app.mUpdateCount) {
+        case 3:
+            app.Send(WM_KEYDOWN, 200);
+            app.Send(WM_CHAR, 'q');
+            app.Send(WM_KEYUP, 200);
+            break;
+        case 7:
+            app.Send(WM_MOUSEMOVE, 0, MakeLParam(10, 12));
+            app.Send(WM_MOUSEMOVE, 0, MakeLParam(41, -19));
+            app.Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(400, 300));
+            app.Send(WM_LBUTTONUP, 0, MakeLParam(400, 300));
+            break;
+        case 9:
+            app.Send(WM_MOUSEMOVE, 0, MakeLParam(-40, 5000));  // outside the recorded fields
+            app.Send(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(-240))) << 16, MakeLParam(0, 0));
+            break;
+        case 10:
+            // Clamped before the widgets saw it, so that the replay can reproduce it.
+            app.mProbe.Add("last mouse " + std::to_string(app.GetWidgetManager()->mLastMouseX) + "," +
+                           std::to_string(app.GetWidgetManager()->mLastMouseY));
+            break;
+        case 40:
+            app.Send(WM_RBUTTONDBLCLK, MK_RBUTTON, MakeLParam(5, 6));
+            break;
+        case 60:
+            app.Send(WM_CLOSE);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+class AppDemo : public ::testing::Test {
+protected:
+    // Runs the script: the file operations at update 20 go to mResults.
+    void Run(DemoApp& app, bool sendInput) {
+        app.mOnUpdate = [this, &app, sendInput] {
+            mScript(app, sendInput);
+            if (app.mUpdateCount == 20) {
+                const std::string note = mFolder.path() + "sub/note.txt";
+                mResults.push_back(app.WriteBytesToFile(note, "hello", 5) ? "written" : "not written");
+                Buffer buffer;
+                mResults.push_back(app.LoadFileToBuffer(note, buffer)
+                                       ? std::string(reinterpret_cast<const char*>(buffer.GetData()), 5)
+                                       : "no file");
+                mResults.push_back(app.FileExists(mFolder.path() + "missing") ? "exists" : "missing");
+            }
+        };
+        app.RestartFrameTiming();
+        app.RunUntilShutDown();
+    }
+
+    ScratchFolder mFolder;
+    Script mScript;
+    std::vector<std::string> mResults;
+};
+
+TEST_F(AppDemo, APlaybackMakesTheRecordedWidgetCallsAtTheSameUpdates) {
+    std::vector<std::string> recorded;
+    std::vector<std::string> recordedResults;
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRecordingDemo = true;
+        Run(app, true);
+        recorded = app.mProbe.mLog;
+        recordedResults = mResults;
+        app.WriteDemoFile();
+    }
+    const std::vector<std::string> expectedResults = {"written", "hello", "missing"};
+    EXPECT_EQ(recordedResults, expectedResults);
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "10 last mouse 0,4095"), recorded.end());
+    ASSERT_GE(recorded.size(), 10u);
+    EXPECT_EQ(recorded[0], "3 keydown 200");
+
+    // The playback finds no file: its results come from the demo.
+    ASSERT_TRUE(plat::DeleteTreeNoFollow(mFolder.path() + "sub"));
+    mResults.clear();
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mPlayingDemo = true;
+    app.mDemoLoadingDone = true;  // the scripted application starts handed over
+    std::string error;
+    ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+    Run(app, false);
+    EXPECT_EQ(app.mProbe.mLog, recorded);
+    EXPECT_EQ(mResults, expectedResults);
+    EXPECT_FALSE(plat::FileExists(mFolder.path() + "sub/note.txt"));
+    EXPECT_EQ(app.mUpdateCount, 60);
+}
+
+TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone) {
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mPlayingDemo = true;
+    app.mWindowClosed = true;
+    Buffer buffer;
+    uint32_t type = 0;
+    uint8_t data[8];
+    uint32_t size = sizeof data;
+    app.mRegKey = "Test\\Key";
+    app.mSettingsFolder = mFolder.path();
+    EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "x", "x", 1));
+    EXPECT_TRUE(app.FileExists(mFolder.path() + "nothing"));
+    EXPECT_FALSE(app.LoadFileToBuffer(mFolder.path() + "x", buffer));
+    EXPECT_TRUE(app.WriteRegInt("A", 1));
+    EXPECT_FALSE(app.ReadRegValue("A", type, data, size));
+    EXPECT_FALSE(plat::FileExists(mFolder.path() + "x"));
+}
+
+TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer) {
+    const std::string value(16, 'v');
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path();
+        app.mRecordingDemo = true;
+        ASSERT_TRUE(app.WriteRegString("Long", value));
+        uint32_t type = 0;
+        char data[32];
+        uint32_t size = sizeof data;
+        ASSERT_TRUE(app.ReadRegValue("Long", type, data, size));
+        ASSERT_TRUE(app.ReadRegValue("Long", type, data, size));
+        app.WriteDemoFile();
+    }
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mRegKey = "Test\\Key";
+    app.mSettingsFolder = mFolder.path() + "elsewhere/";
+    app.mPlayingDemo = true;
+    std::string error;
+    ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+    EXPECT_TRUE(app.WriteRegString("Long", value));
+    uint32_t type = 0;
+    char small[8] = {};
+    uint32_t size = sizeof small;
+    EXPECT_FALSE(app.ReadRegValue("Long", type, small, size));  // 16 bytes do not fit in 8
+    EXPECT_EQ(std::string(small, 8), std::string(8, '\0'));
+    char data[32] = {};
+    size = sizeof data;
+    ASSERT_TRUE(app.ReadRegValue("Long", type, data, size));  // the stream stayed in step
+    EXPECT_EQ(std::string(data, size), value);
+    EXPECT_EQ(type, plat::REG_SZ);
+}
+
+TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason) {
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    std::string error;
+    EXPECT_FALSE(app.ReadDemoFile(error));
+    EXPECT_EQ(error, "Demo file not found: " + mFolder.path() + "run.dmo");
+
+    app.mRecordingDemo = true;
+    app.mProductVersion = "other 2";
+    app.Send(plat::WM_KEYDOWN, 65);
+    app.ReplayQueuedMessages();
+    app.WriteDemoFile();
+    app.mProductVersion = "test 1";
+    EXPECT_FALSE(app.ReadDemoFile(error));
+    EXPECT_EQ(error, "This demo file appears to be for 'other 2'");
+}
+
+TEST_F(AppDemo, PlaybackKeysSetSpeedJumpsAndSilence) {
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mPlayingDemo = true;
+    app.mDemoTotalUpdates = 100000;
+    struct Case {
+        char key;
+        int64_t target;
+    };
+    const Case jumps[] = {{'0', 100000}, {'4', 88000}, {'9', 99500}};
+    for (const Case& c : jumps) {
+        app.Send(plat::WM_CHAR, uintptr_t(c.key));
+        EXPECT_EQ(app.mDemoJumpTarget, c.target) << c.key;
+    }
+    app.mDemoTotalUpdates = 50;  // shorter than two minutes: the start, never below it
+    app.Send(plat::WM_CHAR, '4');
+    EXPECT_EQ(app.mDemoJumpTarget, 0);
+
+    app.Send(plat::WM_CHAR, '+');
+    EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, 1.5);
+    app.Send(plat::WM_CHAR, '=');
+    EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, 1.0);
+
+    app.mMusicVolume = 0.6;
+    app.mSfxVolume = 0.0;
+    app.Send(plat::WM_CHAR, 's');
+    EXPECT_EQ(app.mMusicVolume, 0.0);
+    EXPECT_EQ(app.mSfxVolume, 0.0);
+    app.Send(plat::WM_CHAR, 'S');
+    EXPECT_EQ(app.mMusicVolume, 0.6);
+
+    app.Send(plat::WM_CHAR, 'p');
+    EXPECT_TRUE(app.mDemoPaused);
+}
+
+}  // namespace
+}  // namespace Quor::test

@@ -1,0 +1,240 @@
+// The application's registry values, its settings table and its command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "ScratchFolder.h"
+#include "framework/core/Common.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessExit.h"
+#include "platform/SettingsStore.h"
+
+namespace Quor::test {
+namespace {
+
+class SettingsApp : public ScriptedApp {
+public:
+    SettingsApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time) {
+        mRegKey = "Lanternbay\\Test";
+        mSettingsFolder = folder;
+    }
+};
+
+class AppSettings : public ::testing::Test {
+protected:
+    plat::SettingsStore Store() const { return plat::SettingsStore("Lanternbay\\Test", mFolder.path()); }
+
+    ScratchFolder mFolder;
+    ScriptedTime mTime;
+    ScriptedClock mClock{mTime};
+    SettingsApp mApp{mTime, mFolder.path()};
+};
+
+TEST_F(AppSettings, AValueNameWithASubkeyWritesIntoTheSubkey) {
+    ASSERT_TRUE(mApp.WriteRegString("Test3D\\RuntimeError", "device lost"));
+    std::string text;
+    ASSERT_TRUE(Store().ReadString("Test3D", "RuntimeError", text));
+    EXPECT_EQ(text, "device lost");
+    EXPECT_FALSE(Store().ReadString("", "RuntimeError", text));
+
+    int number = 0;
+    ASSERT_TRUE(mApp.WriteRegInt("Count", -7));
+    ASSERT_TRUE(mApp.ReadRegInt("Count", number));
+    EXPECT_EQ(number, -7);
+    EXPECT_FALSE(mApp.ReadRegInt("Test3D\\RuntimeError", number));  // not a number
+    mApp.DeleteRegValue("Count");
+    EXPECT_FALSE(mApp.ReadRegInt("Count", number));
+}
+
+TEST_F(AppSettings, AnEmptyKeyFailsEveryOperationWithoutTouchingTheStore) {
+    mApp.mRegKey.clear();
+    int number = 0;
+    bool flag = false;
+    EXPECT_FALSE(mApp.WriteRegInt("A", 1));
+    EXPECT_FALSE(mApp.WriteRegBool("B", true));
+    EXPECT_FALSE(mApp.ReadRegInt("A", number));
+    EXPECT_FALSE(mApp.ReadRegBool("B", flag));
+    mApp.DeleteRegValue("A");
+    std::vector<std::string> files;
+    ASSERT_TRUE(plat::ListFiles(mFolder.path(), files));
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(AppSettings, AFailedWriteIsReportedAsFailed) {
+    mApp.mSettingsFolder = mFolder.Write("a-file", "x") + "/";  // a file where the folder should be
+    EXPECT_FALSE(mApp.WriteRegInt("A", 1));
+}
+
+TEST_F(AppSettings, VolumesAreStoredAsWholePercentAndReadBack) {
+    struct Case {
+        double volume;
+        int stored;
+        double read;
+    };
+    const Case cases[] = {{0.855, 85, 0.85}, {0.85, 85, 0.85}, {0.29, 29, 0.29}, {1.0, 100, 1.0}, {0.0, 0, 0.0}};
+    for (const Case& c : cases) {
+        mApp.mMusicVolume = c.volume;
+        mApp.mSfxVolume = c.volume;
+        mApp.SaveRegistrySettings();
+        int stored = -1;
+        ASSERT_TRUE(mApp.ReadRegInt("MusicVolume", stored));
+        EXPECT_EQ(stored, c.stored) << c.volume;
+        mApp.mMusicVolume = mApp.mSfxVolume = 0.5;
+        mApp.LoadRegistrySettings();
+        EXPECT_DOUBLE_EQ(mApp.mMusicVolume, c.read) << c.volume;
+        EXPECT_DOUBLE_EQ(mApp.mSfxVolume, c.read) << c.volume;
+    }
+}
+
+TEST_F(AppSettings, MutedCountsOnlyThePlayersMutes) {
+    int muted = -1;
+    mApp.Mute(false);
+    mApp.Mute(true);
+    mApp.SaveRegistrySettings();
+    ASSERT_TRUE(mApp.ReadRegInt("Muted", muted));
+    EXPECT_EQ(muted, 1);
+    mApp.Unmute(false);
+    EXPECT_TRUE(mApp.IsMuted());  // the automatic mute still holds
+    mApp.SaveRegistrySettings();
+    ASSERT_TRUE(mApp.ReadRegInt("Muted", muted));
+    EXPECT_EQ(muted, 0);
+    // An automatic unmute never takes back the player's mute.
+    mApp.Unmute(true);
+    mApp.Mute(false);
+    mApp.Unmute(true);
+    EXPECT_TRUE(mApp.IsMuted());
+}
+
+TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly) {
+    int value = -1;
+    mApp.LoadRegistrySettings();
+    EXPECT_TRUE(mApp.mLastRunClean);
+    ASSERT_TRUE(mApp.ReadRegInt("InProgress", value));
+    EXPECT_EQ(value, 1);
+
+    SettingsApp next(mTime, mFolder.path());
+    next.LoadRegistrySettings();
+    EXPECT_FALSE(next.mLastRunClean);  // the first never saved its settings
+    next.SaveRegistrySettings();
+    ASSERT_TRUE(next.ReadRegInt("InProgress", value));
+    EXPECT_EQ(value, 0);
+}
+
+// ---- Command line
+
+class SwitchRecorder : public ScriptedApp {
+public:
+    using ScriptedApp::ScriptedApp;
+    void HandleCommandLineSwitch(const std::string& name, const std::string& value) override {
+        mSwitches.emplace_back(name, value);
+    }
+    std::vector<std::pair<std::string, std::string>> mSwitches;
+};
+
+using Switches = std::vector<std::pair<std::string, std::string>>;
+
+TEST(AppCommandLine, TokensNamesAndValues) {
+    struct Case {
+        const char* text;
+        Switches expected;
+    };
+    const Case cases[] = {
+        {"-a -b=c", {{"-a", ""}, {"-b", "c"}}},
+        {"  -a    -b  ", {{"-a", ""}, {"-b", ""}}},
+        {"\"-demofile=my file.dmo\" -x", {{"-demofile", "my file.dmo"}, {"-x", ""}}},
+        {"-demofile=\"my file.dmo\"-x", {{"-demofile", "my file.dmo"}, {"-x", ""}}},
+        {"-a=b=c", {{"-a", "bc"}}},
+        {"=value", {}},
+        {"\"open quote", {{"open quote", ""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        ScriptedTime time;
+        SwitchRecorder app(time);
+        app.SplitCommandLine(c.text);
+        EXPECT_EQ(app.mSwitches, c.expected) << c.text;
+    }
+}
+
+TEST(AppCommandLine, ArgumentsAreRequotedSoBlanksSurvive) {
+    ScriptedTime time;
+    SwitchRecorder app(time);
+    app.mCommandLine = {"-demofile=a b.dmo", "-x", "-y=1"};
+    app.ReadCommandLine();
+    EXPECT_TRUE(app.mCommandLineRead);
+    EXPECT_EQ(app.mSwitches, (Switches{{"-demofile", "a b.dmo"}, {"-x", ""}, {"-y", "1"}}));
+}
+
+class AppSwitches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mOldDataPath = GetAppDataPath();
+        SetAppDataPath(mFolder.path());
+    }
+    void TearDown() override { SetAppDataPath(mOldDataPath); }
+    void Demos(int first, int last) const {
+        for (int n = first; n <= last; n++)
+            mFolder.Write("quorapp" + std::to_string(n) + ".dmo", "d");
+    }
+
+    ScratchFolder mFolder;
+    std::string mOldDataPath;
+    ScriptedTime mTime;
+    ScriptedApp mApp{mTime};
+};
+
+TEST_F(AppSwitches, DemoSwitchesAndFiles) {
+    mApp.SplitCommandLine("-record -demofile=x.dmo");
+    EXPECT_TRUE(mApp.mRecordingDemo);
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "x.dmo");
+    mApp.SplitCommandLine("-play -demofile=/elsewhere/y.dmo -screensaver -changedir=/opt/game");
+    EXPECT_TRUE(mApp.mPlayingDemo);
+    EXPECT_FALSE(mApp.mRecordingDemo);
+    EXPECT_EQ(mApp.mDemoFileName, "/elsewhere/y.dmo");
+    EXPECT_TRUE(mApp.IsScreenSaverMode());
+    EXPECT_EQ(mApp.mStartFolder, "/opt/game");
+}
+
+TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder) {
+    Demos(1, 5);
+    mFolder.Write("quorappx.dmo", "not numbered");
+    mApp.SplitCommandLine("-recnum=3");
+    EXPECT_TRUE(mApp.mRecordingDemo);
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp6.dmo");
+    EXPECT_FALSE(plat::FileExists(mFolder.path() + "quorapp1.dmo"));
+    EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp2.dmo"));
+}
+
+TEST_F(AppSwitches, NumberedPlaybackCountsBackFromTheNewest) {
+    Demos(4, 7);
+    mApp.SplitCommandLine("-playnum=2");
+    EXPECT_TRUE(mApp.mPlayingDemo);
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp6.dmo");
+    EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp4.dmo"));  // playing deletes nothing
+}
+
+TEST_F(AppSwitches, TheFirstNumberedRecordingIsOne) {
+    mApp.SplitCommandLine("-recnum");
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp1.dmo");
+    EXPECT_EQ(mApp.NextDemoNumber("quorapp", 5, false), 0);
+}
+
+TEST_F(AppSwitches, AnUnknownSwitchEndsTheProgramWithItsName) {
+    const plat::ScopedMessageBoxScript boxes;
+    const plat::ScopedExitInterception exits;
+    try {
+        mApp.SplitCommandLine("-play -bogus=1");
+        FAIL() << "no exit";
+    } catch (const plat::ExitRequested& exit) {
+        EXPECT_EQ(exit.code, 1);
+    }
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Invalid command line parameter: -bogus");
+}
+
+}  // namespace
+}  // namespace Quor::test

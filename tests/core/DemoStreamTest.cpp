@@ -1,0 +1,315 @@
+#include "framework/core/DemoStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/DemoFile.h"
+
+using namespace Quor;
+
+namespace {
+
+// Records every executed entry as text, with the update count it ran at.
+class RecordingSink : public DemoInputSink {
+public:
+    int64_t now = 0;
+    std::vector<std::string> calls;
+    bool stopped = false;
+
+    void Add(const std::string& text) { calls.push_back(std::to_string(now) + " " + text); }
+    void DemoMouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void DemoMouseButton(int x, int y, int button, bool down) override {
+        Add(std::string(down ? "down " : "up ") + std::to_string(button) + " at " + std::to_string(x) + "," +
+            std::to_string(y));
+    }
+    void DemoActivated(bool active) override { Add(active ? "active" : "inactive"); }
+    void DemoMinimised(bool minimised) override { Add(minimised ? "minimised" : "restored"); }
+    void DemoKeyDown(int key) override { Add("keydown " + std::to_string(key)); }
+    void DemoKeyUp(int key) override { Add("keyup " + std::to_string(key)); }
+    void DemoChar(int c) override { Add("char " + std::to_string(c)); }
+    void DemoWindowClosed() override {
+        Add("closed");
+        stopped = true;
+    }
+    void DemoMouseEntered() override { Add("entered"); }
+    void DemoMouseLeft() override { Add("left"); }
+    void DemoLoadingDone() override { Add("loaded"); }
+    void DemoMouseWheel(int notches) override { Add("wheel " + std::to_string(notches)); }
+    void DemoScreenSetting(bool windowed, int rate) override {
+        Add("screen " + std::to_string(windowed) + " " + std::to_string(rate));
+    }
+    bool DemoStopped() override { return stopped; }
+};
+
+std::vector<std::string> Replay(const DemoStream& recorded, int64_t lastUpdate) {
+    DemoStream stream;
+    stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
+    RecordingSink sink;
+    for (sink.now = 0; sink.now <= lastUpdate && !sink.stopped; sink.now++)
+        stream.PlayDue(sink.now, sink);
+    return sink.calls;
+}
+
+// The deltas and codes of every header, as read back.
+std::vector<std::pair<int64_t, int>> Headers(const DemoStream& recorded) {
+    DemoStream stream;
+    stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
+    std::vector<std::pair<int64_t, int>> headers;
+    int64_t previous = 0;
+    while (!stream.IsEnded()) {
+        stream.ReadHeader(-1);
+        headers.emplace_back(stream.GetLastEntryCount() - previous, stream.GetCode());
+        previous = stream.GetLastEntryCount();
+        stream.TakeEntry();
+    }
+    return headers;
+}
+
+}  // namespace
+
+TEST(DemoStreamTest, LongGapIsBridgedByFillers) {
+    DemoStream stream;
+    stream.WriteCommand(40, DemoCode::WindowClosed);
+    const std::vector<std::pair<int64_t, int>> expected = {
+        {15, DemoCode::Filler}, {15, DemoCode::Filler}, {10, DemoCode::WindowClosed}};
+    EXPECT_EQ(Headers(stream), expected);
+    EXPECT_EQ(stream.GetEntryCount(), 2);  // the first entry is number 0
+    EXPECT_EQ(Replay(stream, 50), std::vector<std::string>{"40 closed"});
+}
+
+TEST(DemoStreamTest, SmallMovesAreRelativeLargeOnesAbsolute) {
+    struct Case {
+        int dx, dy;
+        bool relative;
+    };
+    const Case cases[] = {{31, -31, true}, {32, 0, false}, {0, -32, false}, {-31, 31, true}};
+    for (const Case& c : cases) {
+        DemoStream stream;
+        stream.SetMousePosition(100, 100);
+        stream.WriteMousePosition(3, 100 + c.dx, 100 + c.dy);
+        DemoStream reader;
+        reader.Load(stream.GetBuffer().GetData(), size_t(stream.GetBuffer().GetSize()));
+        reader.SetMousePosition(100, 100);
+        ASSERT_TRUE(reader.ReadHeader(3));
+        EXPECT_EQ(reader.IsMouseEntry(), c.relative) << c.dx << "," << c.dy;
+        RecordingSink sink;
+        sink.now = 3;
+        reader.TakeEntry();
+        reader.ExecuteEntry(sink);
+        EXPECT_EQ(sink.calls, std::vector<std::string>{"3 move " + std::to_string(100 + c.dx) + "," +
+                                                       std::to_string(100 + c.dy)});
+    }
+}
+
+TEST(DemoStreamTest, NoMoveIsWrittenForTheSamePosition) {
+    DemoStream stream;
+    stream.WriteMousePosition(1, 0, 0);
+    EXPECT_EQ(stream.GetBuffer().GetSize(), 0);
+}
+
+TEST(DemoStreamTest, PositionsOutsideTheFieldsAreClamped) {
+    DemoStream stream;
+    stream.WriteMousePosition(1, -40, 5000);
+    EXPECT_EQ(stream.GetMouseX(), 0);
+    EXPECT_EQ(stream.GetMouseY(), DemoStream::kMaxCoordinate);
+    EXPECT_EQ(Replay(stream, 2), std::vector<std::string>{"1 move 0,4095"});
+}
+
+TEST(DemoStreamTest, InputEntriesReplayAtTheirUpdateCounts) {
+    DemoStream stream;
+    stream.WriteCommand(0, DemoCode::ScreenSetting);
+    stream.PutBits(1, 8);
+    stream.PutBits(60, 8);
+    stream.WriteCommand(2, DemoCode::KeyDown);
+    stream.PutBits(200, 8);  // codes above 127 keep their value
+    stream.WriteCommand(2, DemoCode::KeyUp);
+    stream.PutBits(200, 8);
+    stream.WriteCommand(3, DemoCode::Char);
+    stream.PutBits(0, 1);
+    stream.PutBits('a', 8);
+    stream.WriteMousePosition(20, 300, 200);
+    stream.WriteMouseButton(20, DemoButton::RightDouble, true);
+    stream.WriteMousePosition(21, 310, 190);
+    stream.WriteMouseButton(21, DemoButton::Left, false);
+    stream.WriteCommand(22, DemoCode::MouseWheel);
+    stream.PutBits(uint32_t(-2), 8);
+    stream.WriteCommand(22, DemoCode::Activate);
+    stream.PutBits(0, 1);
+    stream.WriteCommand(23, DemoCode::Minimise);
+    stream.PutBits(1, 8);
+    stream.WriteCommand(24, DemoCode::MouseLeft);
+    stream.WriteCommand(25, DemoCode::MouseEntered);
+    stream.WriteCommand(26, DemoCode::LoadingDone);
+    stream.WriteCommand(30, DemoCode::WindowClosed);
+    stream.WriteCommand(31, DemoCode::KeyDown);  // after the close: never executed
+    stream.PutBits(65, 8);
+
+    const std::vector<std::string> expected = {
+        "0 screen 1 60", "2 keydown 200",      "2 keyup 200", "3 char 97",   "20 move 300,200",
+        "20 down -2 at 300,200", "21 move 310,190", "21 up 1 at 310,190", "22 wheel -2", "22 inactive",
+        "23 minimised",  "24 left",            "25 entered",  "26 loaded",   "30 closed"};
+    EXPECT_EQ(Replay(stream, 40), expected);
+}
+
+TEST(DemoStreamTest, PaddingBitsAreNotAnEntry) {
+    // One command entry of 10 bits leaves 6 padding bits in its second byte.
+    DemoStream stream;
+    stream.WriteCommand(1, DemoCode::MouseEntered);
+    ASSERT_EQ(stream.GetBuffer().GetSize(), 2);
+    EXPECT_EQ(Replay(stream, 40), std::vector<std::string>{"1 entered"});
+
+    DemoStream reader;
+    reader.Load(stream.GetBuffer().GetData(), 2);
+    RecordingSink sink;
+    reader.PlayDue(0, sink);
+    sink.now = 1;
+    reader.PlayDue(1, sink);
+    EXPECT_EQ(sink.calls.size(), 1u);
+    EXPECT_TRUE(reader.IsEnded());
+    EXPECT_FALSE(reader.ReadHeader(1));
+}
+
+TEST(DemoStreamTest, CountedBytesBeyondTheStreamEndIt) {
+    DemoStream stream;
+    stream.WriteCommand(0, DemoCode::SyncData);
+    stream.PutBits(0xFFFFFFF0u, 32);  // far more than follows
+    stream.PutBits(7, 8);
+    DemoStream reader;
+    reader.Load(stream.GetBuffer().GetData(), size_t(stream.GetBuffer().GetSize()));
+    ASSERT_TRUE(reader.ReadHeader(0));
+    reader.TakeEntry();
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(reader.GetCountedBytes(bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(reader.IsEnded());
+
+    DemoStream good;
+    const uint8_t data[] = {1, 2, 3};
+    good.WriteCommand(0, DemoCode::SyncData);
+    good.PutCountedBytes(data, 3);
+    reader.Load(good.GetBuffer().GetData(), size_t(good.GetBuffer().GetSize()));
+    ASSERT_TRUE(reader.ReadHeader(0));
+    EXPECT_TRUE(reader.GetCountedBytes(bytes));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped) {
+    DemoStream stream;
+    stream.WriteCommand(1, DemoCode::FileExists);  // its payload bit is then misread, as recorded runs expect
+    stream.WriteCommand(2, DemoCode::KeyDown);
+    stream.PutBits(13, 8);
+    const std::vector<std::string> calls = Replay(stream, 5);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "2 keydown 13");
+}
+
+TEST(DemoJumpTest, TargetsBeforeTheEnd) {
+    struct Case {
+        int64_t total;
+        int64_t ms;
+        int64_t target;
+    };
+    const Case cases[] = {
+        {100000, 120000, 88000}, {100000, 5000, 99500}, {100, 120000, 0}, {0, 5000, 0}, {100, -5000, 100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DemoJumpTarget(c.total, c.ms, 10), c.target) << c.total << " " << c.ms;
+}
+
+TEST(DemoJumpTest, JumpToTimeTextIsTheRemainingTime) {
+    struct Case {
+        const char* text;
+        int64_t target;
+    };
+    // 100000 updates of 10 ms: 1000 s of play.
+    const Case cases[] = {{"0:10", 98900}, {"1:00:00", 0}, {"10", 98900}, {"0:0:0", 99900},
+                          {"", 99900},     {"99999999999999999999:99", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DemoJumpTargetForText(c.text, 100000, 10), c.target) << c.text;
+}
+
+TEST(DemoJumpTest, ClockShowsHoursMinutesSeconds) {
+    EXPECT_EQ(DemoClockText(366100, 10), "01:01:01");
+    EXPECT_EQ(DemoClockText(-5, 10), "00:00:00");
+}
+
+// ---- The file
+
+namespace {
+
+DemoFileContents SampleContents() {
+    DemoFileContents contents;
+    contents.seed = 0x12345678;
+    contents.productVersion = "1.2.3";
+    contents.markers = {{"start", 5}, {"boss", 900}};
+    contents.totalUpdates = 1234;
+    contents.stream = {0xAB, 0xCD, 0x01};
+    return contents;
+}
+
+}  // namespace
+
+TEST(DemoFileTest, HeaderRoundTripIsByteExact) {
+    const std::vector<uint8_t> bytes = SerializeDemoFile(SampleContents());
+    const std::vector<uint8_t> expected = {
+        0x78, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 5, 0, '1', '.', '2', '.', '3',
+        // marker block: size 25, count 2, "start" 5, "boss" 900
+        25, 0, 0, 0, 2, 0, 0, 0, 5, 0, 's', 't', 'a', 'r', 't', 5, 0, 0, 0, 4, 0, 'b', 'o', 's', 's', 0x84, 3, 0, 0,
+        0xD2, 4, 0, 0, 0xAB, 0xCD, 0x01};
+    EXPECT_EQ(bytes, expected);
+
+    DemoFileContents read;
+    std::string error;
+    ASSERT_TRUE(ParseDemoFile(bytes, "1.2.3", read, error)) << error;
+    EXPECT_EQ(read.seed, 0x12345678u);
+    ASSERT_EQ(read.markers.size(), 2u);
+    EXPECT_EQ(read.markers[1].name, "boss");
+    EXPECT_EQ(read.markers[1].updateCount, 900);
+    EXPECT_EQ(read.totalUpdates, 1234u);
+    EXPECT_EQ(read.stream, SampleContents().stream);
+    EXPECT_EQ(SerializeDemoFile(read), bytes);
+}
+
+TEST(DemoFileTest, VersionOneHasNoMarkerBlock) {
+    const std::vector<uint8_t> bytes = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 9, 0, 0, 0, 1, 0, 'v',
+                                        10,   0,    0,    0,    0x55};
+    DemoFileContents read;
+    std::string error;
+    ASSERT_TRUE(ParseDemoFile(bytes, "v", read, error)) << error;
+    EXPECT_TRUE(read.markers.empty());
+    EXPECT_EQ(read.totalUpdates, 10u);
+    EXPECT_EQ(read.stream, std::vector<uint8_t>{0x55});
+}
+
+TEST(DemoFileTest, Rejections) {
+    const std::vector<uint8_t> good = SerializeDemoFile(SampleContents());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string error;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, "Invalid demo file."});
+    std::vector<uint8_t> bytes = good;
+    bytes[0] = 0x77;
+    cases.push_back({"magic", bytes, "Invalid demo file."});
+    bytes = good;
+    bytes[18] = '9';
+    cases.push_back({"other version", bytes, "This demo file appears to be for '1.2.9'"});
+    cases.push_back({"cut in the version", std::vector<uint8_t>(good.begin(), good.begin() + 16),
+                     "This demo file appears to be for '1.'"});
+    bytes = good;
+    bytes[19] = 200;  // marker block larger than the rest of the file
+    cases.push_back({"marker block size", bytes, "Invalid demo file."});
+    bytes = good;
+    bytes[23] = 3;  // three markers announced, two stored
+    cases.push_back({"marker count", bytes, "Invalid demo file."});
+    cases.push_back({"no stream", std::vector<uint8_t>(good.begin(), good.end() - 3), "Invalid demo file."});
+    for (const Case& c : cases) {
+        DemoFileContents read;
+        std::string error;
+        EXPECT_FALSE(ParseDemoFile(c.bytes, "1.2.3", read, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}

@@ -1,0 +1,102 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "game/play/GameSession.h"
+#include "tests/play/GameSessionFixture.h"
+
+namespace {
+
+struct KeptStats {
+    int32_t values[11];
+};
+
+KeptStats Kept(const SessionStats& s)
+{
+    return {{s.biggestCombo, s.spare, s.combosCreated, s.pairsMatched, s.speciesCollected, s.masterCombos,
+             s.columnBonuses, s.rowBonuses, s.websBurnt, s.bananasWashed, s.miniGamesWon}};
+}
+
+std::vector<int> GoalCounts(const LevelInfo& level)
+{
+    std::vector<int> counts;
+    for (const Goal& goal : level.goals)
+        counts.push_back(goal.count);
+    return counts;
+}
+
+}  // namespace
+
+TEST(GameSessionSave, ALevelSavedMidwayWrittenAndReadContinuesWithTheSameBoardGoalsScoreAndStats)
+{
+    SessionFixture f;
+    const int canyon = f.IndexOf("Grand Canyon");
+    GameSession& session = f.Open(0, canyon);
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    // Midway through the level.
+    session.mScore = 12345;
+    session.GetLevel().goals[0].count -= 2;
+    session.GetLevel().goals[1].count -= 1;
+    session.GetHabitat()->goalProgress += 3;
+    SessionStats& stats = session.GetStats();
+    stats.speciesCollected = 17;
+    stats.combosCreated = 5;
+    stats.biggestCombo = 6;
+    stats.pairsMatched = 2;
+    stats.masterCombos = 1;
+    stats.websBurnt = 3;
+    session.GetBoard()->TileAtIndex(14)->SetLock(LockBananas);
+
+    const std::vector<std::string> board = f.BoardNames();
+    const std::vector<int> goals = GoalCounts(session.GetLevel());
+    const KeptStats kept = Kept(stats);
+    session.SaveProgress();
+    const std::vector<uint8_t> bytes = f.app.profiles.ToBytes();
+    f.Close();
+
+    // The program ends; the next run reads the profiles file and continues.
+    ProfileList reread;
+    ASSERT_TRUE(reread.AppendFromBytes(bytes, f.app.habitats));
+    f.app.profiles = std::move(reread);
+    f.app.profiles.SetCurrentIndex(0);
+    ASSERT_EQ(f.Profile().adventuresStarted, 1);
+
+    GameSession& continued = f.Open(1, 0);
+    ASSERT_TRUE(continued.IsContinued());
+    EXPECT_EQ(continued.GetHabitat()->name, "Grand Canyon");
+    EXPECT_EQ(continued.GetScore(), 12345);
+    EXPECT_EQ(continued.GetHabitat()->goalProgress, 3);
+    EXPECT_EQ(GoalCounts(continued.GetLevel()), goals);
+    EXPECT_EQ(continued.GetLevel().index, 0);
+    EXPECT_EQ(0, std::memcmp(Kept(continued.GetStats()).values, kept.values, sizeof kept.values));
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    EXPECT_EQ(f.BoardNames(), board);
+    EXPECT_EQ(continued.GetBoard()->TileAtIndex(14)->mLock, LockBananas);
+}
+
+TEST(GameSessionSave, TheStoredBoardHoldsEveryCellThePatternAndThePlates)
+{
+    SessionFixture f;
+    GameSession& session = f.Open(0, f.IndexOf("Africa"));
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    GameBoard& board = *session.GetBoard();
+    board.mPatternKind = PatternScattered3;
+    board.mPatternAnchor = -1;
+    board.mPatternCells = {2, 9, 30};
+    board.mCellStatus[5] = -2;
+    board.mPlateBonusGiven[1] = true;
+    board.mRescued[8] = true;
+    board.TileAtIndex(8)->mSearchTarget = true;
+
+    f.Profile().SaveBoard(board);
+    const PlayerProfile& p = f.Profile();
+    for (int k = 0; k < BoardGeometry::kCells; ++k)
+        EXPECT_EQ(p.board[static_cast<size_t>(k)].creatureName, board.TileAtIndex(k)->mCreature->name) << k;
+    EXPECT_TRUE(p.board[8].rescued);
+    EXPECT_TRUE(p.board[8].searchTarget);
+    EXPECT_EQ(p.bonusPatternKind, PatternScattered3);
+    EXPECT_EQ(p.scatteredCells, (std::vector<int32_t>{2, 9, 30}));
+    EXPECT_EQ(p.cellStatuses[5], -2);
+    EXPECT_EQ(p.cellStatuses[6], 0);
+    EXPECT_TRUE(p.plateBonusGiven[1]);
+}

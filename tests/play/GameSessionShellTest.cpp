@@ -1,0 +1,133 @@
+// The application's side of a running game: opening and closing it, the pause menu around the
+// options, the window's focus and what the exit saves.
+#include <gtest/gtest.h>
+
+#include "game/play/GameSession.h"
+#include "game/screens/PauseMenu.h"
+#include "game/shell/HabitatBuilder.h"
+#include "tests/game/ContentFakes.h"
+#include "tests/game/ScreenFakes.h"
+#include "tests/game/TestGameShell.h"
+#include "tests/play/BoardTestSupport.h"
+
+namespace {
+
+class CountingShell : public TestGameShell {
+public:
+    bool WriteProfiles() override
+    {
+        ++profileWrites;
+        return TestGameShell::WriteProfiles();
+    }
+    int profileWrites = 0;
+};
+
+class ShellFixture {
+public:
+    ShellFixture()
+    {
+        SeedRuntimeRand(7);
+        GameRandomState() = 11;
+        BuildHabitatDatabase(HabitatSources{strings, images, shell.GetHabitats()});
+        shell.GetProfiles().AddProfile(std::make_unique<PlayerProfile>("tester"));
+        shell.GetProfiles().SetCurrentIndex(0);
+        shell.GetOptions().tutorialTips = false;
+    }
+    GameSession* Session() { return shell.GetGameSession(); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            shell.RunFrame(1.0f);
+            shell.Flush();
+        }
+    }
+    // Opens a game outside the first habitat and plays to its first settled board.
+    void OpenAndPlay()
+    {
+        shell.OpenGameSession(0, shell.GetHabitats().GetHabitatIndex("Grand Canyon"));
+        Frames(1);
+        Session()->SetSessionState(SessionMapClosed);
+        for (int i = 0; i < 3000 && Session()->GetSessionState() != SessionPlaying; ++i)
+            Frames(1);
+        ASSERT_EQ(Session()->GetSessionState(), SessionPlaying);
+    }
+
+    BoundScreenResources screenPictures;
+    BoundBoardResources boardPictures;
+    FakeStrings strings;
+    RecordingImages images;
+    CountingShell shell;
+};
+
+}  // namespace
+
+TEST(GameSessionShell, OpeningAGameAddsItFullScreenAndClosingItCarriesItsScore)
+{
+    ShellFixture f;
+    EXPECT_FALSE(f.shell.IsGameRunning());
+    EXPECT_EQ(f.shell.GetSessionPort(), nullptr);
+    f.shell.CloseGameSession();  // nothing to close
+
+    f.shell.OpenGameSession(0, f.shell.GetHabitats().GetHabitatIndex("Alaska"));
+    GameSession* session = f.Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(f.shell.IsGameRunning());
+    EXPECT_EQ(f.shell.GetSessionPort(), session);
+    EXPECT_TRUE(f.shell.widgetManager.HasWidget(session));
+    EXPECT_EQ(session->GetRect().mWidth, 800);
+    EXPECT_EQ(session->GetRect().mHeight, 600);
+    EXPECT_EQ(f.shell.music.log.front(), "stop all");
+
+    session->AddScore(777);
+    f.shell.CloseGameSession();
+    EXPECT_FALSE(f.shell.IsGameRunning());
+    EXPECT_FALSE(f.shell.widgetManager.HasWidget(session));
+    f.shell.Flush();
+    EXPECT_EQ(f.shell.GetCarriedScore(), 777);
+    EXPECT_EQ(GetSessionHost(), nullptr);
+}
+
+TEST(GameSessionShell, SaveAndExitThenShutdownSavesOnceButALaterGameIsSavedAgain)
+{
+    ShellFixture f;
+    f.OpenAndPlay();
+    f.Session()->AddScore(500);
+
+    // The pause menu's save and exit.
+    f.shell.MarkAlreadySaved();
+    f.shell.GetSessionPort()->SaveProgress();
+    f.shell.WriteProfiles();
+    f.shell.GetSessionPort()->ClosePauseMenu(true);
+    EXPECT_FALSE(f.shell.IsGameRunning());
+    f.shell.Flush();
+    EXPECT_EQ(f.shell.profileWrites, 1);
+    f.shell.SaveAtExit();
+    EXPECT_EQ(f.shell.profileWrites, 1);
+
+    // A game opened afterwards in the same run is the player's latest: the exit keeps it.
+    f.OpenAndPlay();
+    f.Session()->AddScore(900);
+    f.shell.SaveAtExit();
+    EXPECT_EQ(f.shell.profileWrites, 2);
+    EXPECT_EQ(f.shell.GetProfiles().GetCurrentProfile()->score, 900);
+}
+
+TEST(GameSessionShell, TheOptionsTakeThePauseMenuAsideAndGiveItBack)
+{
+    ShellFixture f;
+    f.OpenAndPlay();
+    // Losing the focus pauses as the pause button does.
+    f.shell.OnWindowDeactivated();
+    PauseMenu* menu = f.Session()->mPauseMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(f.shell.IsPauseMenuOpen());
+    // Getting it back does not resume under the open menu.
+    f.shell.OnWindowActivated();
+    EXPECT_TRUE(f.Session()->IsFrozen());
+
+    f.shell.ShowOptionsMenu();
+    EXPECT_FALSE(f.shell.widgetManager.HasWidget(menu));
+    f.shell.HideOptionsMenu();
+    EXPECT_TRUE(f.shell.widgetManager.HasWidget(menu));
+    EXPECT_EQ(f.Session()->mPauseMenu, menu);
+}

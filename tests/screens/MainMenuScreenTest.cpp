@@ -1,0 +1,245 @@
+// The main menu: its buttons by the publisher's logo files, the images each kind of item gets
+// back, reading the players once per showing, the link of the logo button, the awards screen
+// over it, and the players' file as found on disk.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/screens/MainMenu.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/SelectGameMenu.h"
+#include "game/shell/OptionsMenu.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ResourceBinding.h"
+#include "tests/game/FakeGameServices.h"
+#include "tests/game/ScreenFakes.h"
+#include "tests/screens/ScreenKit.h"
+
+namespace {
+
+struct MainMenuFakeFixture : ::testing::Test {
+    BoundScreenResources bound;
+    FakeGameServices app;
+    MainMenu* menu = nullptr;
+
+    void Open()
+    {
+        menu = new MainMenu();
+        menu->Resize(0, 0, 800, 600);
+        app.mainMenu = menu;
+        app.widgetManager.AddWidget(menu);
+    }
+    void TearDown() override
+    {
+        if (menu && app.widgetManager.HasWidget(menu))
+            app.widgetManager.RemoveWidget(menu);
+        app.Flush();
+        delete menu;
+        app.Flush();
+    }
+};
+
+TEST_F(MainMenuFakeFixture, SixOrSevenButtonsByTheLogoFilesWithQuitFacingBack)
+{
+    struct Case {
+        const char* name;
+        bool normal;
+        bool hover;
+    };
+    for (const Case& c : {Case{"none", false, false}, Case{"normal only", true, false},
+                          Case{"hover only", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        app.programPictures.clear();
+        if (c.normal)
+            app.programPictures[MainMenu::kLogoFile] = {120, 60};
+        if (c.hover)
+            app.programPictures[MainMenu::kLogoOverFile] = {120, 60};
+        Open();
+        const bool logo = c.normal && c.hover;
+        const size_t column = logo ? 7 : 6;
+        ASSERT_EQ(menu->mMenuItems.size(), column + 1);  // and the change-player item
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(menu->mMenuItems[i]->mFacing < 0.0f, i == 5) << i;
+        if (logo) {
+            const MenuItem* button = menu->mMenuItems[6];
+            EXPECT_EQ(button->GetRect(), Quor::Rect(10, 500, 120, 60));
+            EXPECT_TRUE(button->mLabel.empty());
+            EXPECT_EQ(button->mFacing, 1.0f);
+        }
+    }
+}
+
+TEST_F(MainMenuFakeFixture, EachKindOfItemGetsItsOwnPicturesBackByItsWidth)
+{
+    app.programPictures[MainMenu::kLogoFile] = {120, 60};
+    app.programPictures[MainMenu::kLogoOverFile] = {120, 60};
+    app.profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
+    Open();
+    menu->DisableButtons();
+    for (const MenuItem* item : menu->mMenuItems) {
+        EXPECT_FALSE(item->mVisible);
+        EXPECT_EQ(item->mImage, nullptr);
+        EXPECT_EQ(item->mClickSound, -1);
+    }
+    menu->RestoreButtonImages();
+    const MenuItem* start = menu->mMenuItems[0];
+    const MenuItem* logo = menu->mMenuItems[6];
+    const MenuItem* change = menu->mMenuItems[7];
+    ASSERT_NE(start->mWidth, logo->mWidth);
+    ASSERT_NE(start->mWidth, change->mWidth);
+    EXPECT_EQ(start->mImage, IMAGE_GAME_BUTTON_LARGE);
+    EXPECT_EQ(start->mOverImage, IMAGE_GAME_BUTTON_LARGE_OVER);
+    EXPECT_EQ(logo->mImage, menu->mLogo.get());
+    EXPECT_EQ(logo->mOverImage, menu->mLogoOver.get());
+    EXPECT_EQ(change->mImage, nullptr);
+    for (const MenuItem* item : menu->mMenuItems) {
+        EXPECT_TRUE(item->mVisible);
+        EXPECT_EQ(item->mFadeState, FadingIn);
+        EXPECT_EQ(item->mClickSound, SOUND_BUTTON_ACTION);
+    }
+
+    for (MenuItem* item : menu->mMenuItems)
+        item->mFadeState = FadeIdle;
+    menu->mMenuItems[6]->MouseDown(1, 1, 1);
+    EXPECT_EQ(app.openedUrls, std::vector<std::string>{"website.url"});
+    EXPECT_EQ(app.quitRequests, 0) << "the link leaves the program running";
+}
+
+TEST_F(MainMenuFakeFixture, WithoutPlayersItReadsOnceAndAsksForANameInsteadOfReadingEachUpdate)
+{
+    Open();
+    for (const MenuItem* item : menu->mMenuItems)
+        EXPECT_FALSE(item->mVisible) << "no buttons before there is a player";
+    for (int i = 0; i < 20; ++i)
+        app.widgetManager.RunFrameUpdate();
+    EXPECT_EQ(app.profileReads, 1);
+    EXPECT_EQ(app.screenCalls, std::vector<std::string>{"ShowPlayerNameEntry"});
+
+    // Shown anew (after a game, say), still without a player: one read again.
+    app.widgetManager.RemoveWidget(menu);
+    app.widgetManager.AddWidget(menu);
+    for (int i = 0; i < 5; ++i)
+        app.widgetManager.RunFrameUpdate();
+    EXPECT_EQ(app.profileReads, 2);
+}
+
+TEST_F(MainMenuFakeFixture, StartOpensTheSelectGamePanelOnceAndItsBackRestoresTheButtons)
+{
+    app.profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
+    Open();
+    for (MenuItem* item : menu->mMenuItems)
+        item->mFadeState = FadeIdle;
+    menu->mMenuItems[0]->MouseDown(1, 1, 1);
+    ASSERT_NE(menu->GetSelectGameMenu(), nullptr);
+    const Quor::Widget* panel = menu->GetSelectGameMenu();
+    EXPECT_TRUE(app.widgetManager.HasWidget(panel));
+    EXPECT_EQ(panel->GetRect(), Quor::Rect((800 - 415) / 2, (600 - 500) / 2, 415, 500));
+    EXPECT_FALSE(menu->mMenuItems[0]->mVisible);
+    const size_t widgets = app.widgetManager.GetChildren().size();
+    menu->ShowSelectGameMenu();
+    EXPECT_EQ(app.widgetManager.GetChildren().size(), widgets);
+
+    menu->CloseSelectGameMenu();
+    EXPECT_EQ(menu->GetSelectGameMenu(), nullptr);
+    EXPECT_FALSE(app.widgetManager.HasWidget(panel));
+    EXPECT_TRUE(menu->mMenuItems[0]->mVisible);
+    EXPECT_TRUE(app.screenCalls.empty()) << "nothing started";
+}
+
+// ---- in the program
+
+#define SKIP_WITHOUT_DATA()         \
+    if (!screenkit::DataSetBuilt()) \
+    GTEST_SKIP() << "the data set is not built"
+
+TEST(MainMenuInTheProgram, PlayersPresentMissingDamagedOrEmpty)
+{
+    SKIP_WITHOUT_DATA();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;  // empty: no file
+        bool popup;
+        bool nameEntry;
+    };
+    ProfileList none;
+    const Case cases[] = {
+        {"missing", {}, false, true},
+        {"damaged", {1, 2, 3}, true, true},
+        {"empty", none.ToBytes(), false, true},
+        {"present", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screenkit::ScreenKit kit;
+        if (!c.file.empty())
+            kit.WriteSaveFile("profiles.dat", c.file);
+        if (!c.nameEntry)
+            kit.WriteProfiles({"Ann", "^ff0000Red"}, 1);
+        kit.Boot();
+        ASSERT_TRUE(kit.EnterMainMenu());
+        kit.Steps(20);
+        EXPECT_EQ(kit.Popups().size(), c.popup ? 1u : 0u);
+        EXPECT_EQ(kit.IsOpen("PlayerNameEntry"), c.nameEntry);
+        EXPECT_EQ(kit.FindAll<PlayerNameEntry>().size(), c.nameEntry ? 1u : 0u);
+        EXPECT_EQ(kit.FindButton("BTN_OPTIONS") != nullptr, !c.nameEntry);
+        const screenkit::DrawLog frame = kit.CaptureFrame();
+        if (!c.nameEntry) {
+            EXPECT_EQ(kit.App().GetProfiles().GetCount(), 2);
+            // A name is the player's text: its "^" is shown, never read as a colour.
+            EXPECT_TRUE(frame.DrewText("^ff0000Red"));
+            EXPECT_FALSE(frame.DrewText("Red"));
+        } else {
+            EXPECT_EQ(kit.App().GetProfiles().GetCount(), 0);
+            EXPECT_FALSE(frame.DrewText(kit.Text("LABEL_WELCOME")));
+        }
+    }
+}
+
+TEST(MainMenuInTheProgram, NothingUnderTheAwardsScreenTakesAClick)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    MenuItem* options = kit.FindButton("BTN_OPTIONS");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_VIEWMYAWARDS")));
+    ASSERT_TRUE(kit.IsOpen("AwardsScreen"));
+    EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), options) << "the awards screen leaves the buttons as they are";
+    kit.Click(options);
+    EXPECT_EQ(kit.Find<OptionsMenu>(), nullptr);
+    EXPECT_TRUE(kit.IsOpen("AwardsScreen"));
+}
+
+TEST(MainMenuInTheProgram, TheLogoButtonOpensOnlyTheWebAddressOfTheLinkFile)
+{
+    SKIP_WITHOUT_DATA();
+    struct Case {
+        const char* link;
+        std::vector<std::string> opened;
+    };
+    for (const Case& c : {Case{"[InternetShortcut]\nURL=https://lanternbay.example/games\n", {"https://lanternbay.example/games"}},
+                          Case{"[InternetShortcut]\nURL=file:///etc/passwd\n", {}},
+                          Case{"[InternetShortcut]\nURL=/usr/bin/xterm\n", {}}}) {
+        SCOPED_TRACE(c.link);
+        screenkit::ScreenKit kit;
+        kit.WriteProfiles({"Ann"}, 0);
+        kit.WriteProgramPicture(MainMenu::kLogoFile, 96, 48);
+        kit.WriteProgramPicture(MainMenu::kLogoOverFile, 96, 48);
+        kit.WriteProgramFile(MainMenu::kWebsiteLink, c.link);
+        kit.Boot();
+        ASSERT_TRUE(kit.EnterMainMenu());
+        MainMenu* menu = kit.Find<MainMenu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->HasLogo());
+        MenuItem* logo = menu->mMenuItems[6];
+        EXPECT_EQ(logo->GetRect(), Quor::Rect(10, 500, 96, 48));
+        kit.Click(logo);
+        EXPECT_EQ(kit.App().urlRequests, std::vector<std::string>{"website.url"});
+        EXPECT_EQ(kit.App().openedAddresses, c.opened);
+        EXPECT_TRUE(kit.IsOpen("MainMenu"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The name entry and the profile selection in the running program: typed text through the real
+// input path, what Enter and Done create, and what reaches "profiles.dat".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/widgets/KeyCodes.h"
+#include "framework/widgets/ListWidget.h"
+#include "game/screens/CustomEditWidget.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/SelectProfile.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileList.h"
+#include "game/shell/SaveFiles.h"
+#include "tests/screens/ScreenKit.h"
+
+namespace {
+
+using screenkit::ScreenKit;
+
+#define SKIP_WITHOUT_DATA()         \
+    if (!screenkit::DataSetBuilt()) \
+    GTEST_SKIP() << "the data set is not built"
+
+// The players as "profiles.dat" holds them now: names, and the current index last.
+std::vector<std::string> SavedPlayers(ScreenKit& kit)
+{
+    PlatformSaveFiles store;
+    ProfileList list;
+    if (list.ReadProfiles(store, kit.SaveFolder(), kit.App().GetHabitats()) != SaveFileState::Loaded)
+        return {"<no file>"};
+    std::vector<std::string> names = list.GetNames();
+    names.push_back(std::to_string(list.GetCurrentIndex()));
+    return names;
+}
+
+// Started without players: the main menu asks for a name.
+PlayerNameEntry* OpenNameEntry(ScreenKit& kit)
+{
+    kit.Boot();
+    if (!kit.EnterMainMenu() || !kit.RunUntil([&] { return kit.Find<PlayerNameEntry>() != nullptr; }, 20))
+        return nullptr;
+    kit.Settle();
+    return kit.Find<PlayerNameEntry>();
+}
+
+TEST(PlayerNameEntryInTheProgram, RefusedCharactersAndTheSixteenthAreNotTyped)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    PlayerNameEntry* entry = OpenNameEntry(kit);
+    ASSERT_NE(entry, nullptr);
+    CustomEditWidget* field = entry->mNameField;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mString, kit.Text("LABEL_DEFAULTNAME"));
+    EXPECT_EQ(field->mMaxChars, 15);
+
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"Ann-Marie", "AnnMarie"},
+        {"#$%&()*+-.:@^", ""},
+        {"O'Neil, Jr!", "O'Neil, Jr!"},
+        {"Zo\xEB \xC5sa", "Zo\xEB \xC5sa"},  // Windows-1252 letters
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->SetText("");
+        kit.Type(c.typed);
+        EXPECT_EQ(field->mString, c.kept);
+    }
+    EXPECT_EQ(kit.App().GetProfiles().GetCount(), 0);
+}
+
+TEST(PlayerNameEntryInTheProgram, EnterAndDoneCreateNothingForAnEmptyOrBlankName)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    PlayerNameEntry* entry = OpenNameEntry(kit);
+    ASSERT_NE(entry, nullptr);
+    for (const std::string text : {"", "   "}) {
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE((enter ? "enter '" : "done '") + text + "'");
+            entry->mNameField->SetText("");
+            kit.Type(text);
+            if (enter)
+                kit.Key(Quor::KEYCODE_RETURN);
+            else
+                kit.Click(kit.FindButton("BTN_DONE"));
+            kit.Step();
+            EXPECT_EQ(kit.Find<PlayerNameEntry>(), entry);
+            EXPECT_EQ(kit.App().GetProfiles().GetCount(), 0);
+            EXPECT_EQ(SavedPlayers(kit), std::vector<std::string>{"<no file>"});
+        }
+    }
+}
+
+TEST(PlayerNameEntryInTheProgram, EnterOrDoneOnANameMakesTheCurrentPlayerAndWritesItAtOnce)
+{
+    SKIP_WITHOUT_DATA();
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "enter" : "done");
+        ScreenKit kit;
+        PlayerNameEntry* entry = OpenNameEntry(kit);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), nullptr) << "the menu's buttons wait for a player";
+        kit.Type("Ann");
+        if (enter)
+            kit.Key(Quor::KEYCODE_RETURN);
+        else
+            kit.Click(kit.FindButton("BTN_DONE"));
+        kit.Settle();
+        EXPECT_FALSE(kit.IsOpen("PlayerNameEntry"));
+        ASSERT_NE(kit.App().GetProfiles().GetCurrentProfile(), nullptr);
+        EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Ann");
+        EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "0"}));
+        EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
+        EXPECT_TRUE(kit.CaptureFrame().DrewText("Ann"));
+    }
+}
+
+// The profile selection opened from the main menu over the given players.
+SelectProfile* OpenSelectProfile(ScreenKit& kit, const std::vector<std::string>& names, int current)
+{
+    kit.WriteProfiles(names, current);
+    kit.Boot();
+    if (!kit.EnterMainMenu() || !kit.Click(kit.FindButton("BTN_CHANGE_PROFILE")))
+        return nullptr;
+    kit.Settle();
+    return kit.Find<SelectProfile>();
+}
+
+std::vector<std::string> Lines(const SelectProfile* panel) { return panel->mProfileList->mLines; }
+
+TEST(SelectProfileInTheProgram, TheFirstLineIsSelectedAndDoneMakesItCurrent)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", "Bo", "Cy"}, 2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
+    EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), nullptr) << "the menu's buttons are hidden meanwhile";
+    kit.Click(kit.FindButton("BTN_DONE"));
+    kit.Settle();
+    EXPECT_EQ(kit.Find<SelectProfile>(), nullptr);
+    EXPECT_EQ(kit.App().GetProfiles().GetCurrentIndex(), 0);
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "Cy", "0"}));
+    EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
+}
+
+TEST(SelectProfileInTheProgram, AClickedLineBecomesCurrentOnDone)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", "Bo", "Cy"}, 0);
+    ASSERT_NE(panel, nullptr);
+    Quor::ListWidget* list = panel->mProfileList;
+    const int line = list->GetLineHeight();
+    kit.ClickAt(list->mX + list->mWidth / 2, list->mY + 2 * line + line / 2);
+    EXPECT_EQ(list->mSelectIdx, 2);
+    kit.Click(kit.FindButton("BTN_DONE"));
+    kit.Step();
+    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Cy");
+}
+
+TEST(SelectProfileInTheProgram, DeletingThenDoneWritesTheShorterList)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", "Bo", "Cy"}, 1);
+    ASSERT_NE(panel, nullptr);
+    kit.Click(kit.FindButton("BTN_DELETE"));
+    EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Bo", "Cy"}));
+    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "Cy", "1"})) << "written on Done only";
+    kit.Click(kit.FindButton("BTN_DONE"));
+    kit.Step();
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Bo", "Cy", "0"}));
+}
+
+TEST(SelectProfileInTheProgram, DeletingTheLastAsksForANameOverTheDisabledPanel)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann"}, 0);
+    ASSERT_NE(panel, nullptr);
+    kit.Click(kit.FindButton("BTN_DELETE"));
+    kit.Settle();
+    EXPECT_TRUE(Lines(panel).empty());
+    ASSERT_NE(kit.Find<PlayerNameEntry>(), nullptr);
+    EXPECT_TRUE(panel->mDisabled);
+    // The panel under it has darkened the screen already; the name entry does not again.
+    int darkenings = 0;
+    for (const screenkit::DrawnFill& fill : kit.CaptureFrame().fills)
+        darkenings += fill.op == "FillRect" && fill.rect == Quor::Rect(0, 0, 800, 600) && fill.color.mAlpha == 75;
+    EXPECT_EQ(darkenings, 1);
+    // Nothing under the name entry takes a click.
+    kit.Click(kit.FindButton("BTN_DELETE"));
+    EXPECT_NE(kit.Find<PlayerNameEntry>(), nullptr);
+
+    kit.Type("Dee");
+    kit.Key(Quor::KEYCODE_RETURN);
+    kit.Step();
+    EXPECT_EQ(kit.Find<PlayerNameEntry>(), nullptr);
+    EXPECT_FALSE(panel->mDisabled);
+    EXPECT_EQ(Lines(panel), std::vector<std::string>{"Dee"});
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Dee", "0"}));
+}
+
+TEST(SelectProfileInTheProgram, ANewPlayerIsCurrentButTheListSelectsTheFirstLine)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann"}, 0);
+    ASSERT_NE(panel, nullptr);
+    kit.Click(kit.FindButton("BTN_CREATENEWPROFILE"));
+    kit.Settle();
+    ASSERT_NE(kit.Find<PlayerNameEntry>(), nullptr);
+    EXPECT_TRUE(panel->mDisabled);
+    kit.Type("Bo");
+    kit.Click(kit.FindButton("BTN_DONE"));
+    kit.Step();
+    EXPECT_FALSE(panel->mDisabled);
+    EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Ann", "Bo"}));
+    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
+    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Bo");
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "1"}));
+    kit.Settle();
+    kit.Click(kit.FindButton("BTN_DONE"));
+    kit.Step();
+    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Ann");
+}
+
+}  // namespace
