@@ -1,6 +1,7 @@
 #include "game/screens/CreditsMenu.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/screens/LegalLine.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/OptionsMenu.h"
 #include "game/shell/ResourceBinding.h"
@@ -23,7 +24,7 @@ void CreditsMenu::DrawOverlay(Quor::Graphics* g)
         g->DrawImageF(IMAGE_GAME_BACKGROUND_CREDITS, 0.0f, 0.0f);
     if (FONT_LEGALS) {
         g->SetFont(FONT_LEGALS);
-        DrawTaggedString(g, "Brambleway - a puzzle adventure", 1, 591, 800, 0);
+        DrawTaggedString(g, kLegalLine, 1, 591, 800, 0);
     }
     DrawScanLines(g);
 }

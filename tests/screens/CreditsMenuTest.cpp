@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/screens/CreditsMenu.h"
+#include "game/screens/LegalLine.h"
 #include "game/shell/OptionsMenu.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
@@ -87,7 +88,7 @@ TEST_F(CreditsFixture, DrawsDarkenedPictureAndTheLegalLineWithoutFading)
 
     ASSERT_EQ(bound.legals.mDrawn.size(), 1u);
     const auto& legal = bound.legals.mDrawn[0];
-    EXPECT_FALSE(legal.text.empty());
+    EXPECT_EQ(legal.text, kLegalLine);  // the one legal line of every screen
     EXPECT_EQ(legal.color, Quor::Color::White);
     EXPECT_EQ(legal.x, 1 + (800 - static_cast<int>(legal.text.size()) * 10) / 2);  // centred
     EXPECT_EQ(legal.y, 591);
