@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/core/PakInterface.h"
 #include "game/screens/LegalLine.h"
+#include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/StringTable.h"
 
@@ -269,6 +271,23 @@ TEST(StringsFile, EveryTextFitsItsBox) {
 TEST(StringsFile, TheStoryHintFitsItsLine) {
   const std::vector<std::string> lines = strings_check::WrapText(StoryScreens::kCollectHint, kStory, 540 - 100);
   EXPECT_EQ(lines.size(), 1u);
+}
+
+// The field report's rate and points are the game's own formats, drawn on a line after its
+// label (which ends by x 230): the rate ends at half the card (560) + 50, the points at the card
+// less 80. Counts of four digits (lifetime species and combos run into thousands) keep apart.
+TEST(StringsFile, TheReportsRatesAndPointsKeepTheirColumns) {
+  constexpr int kLabelEnd = 80 + 150;
+  constexpr int kRateEnd = 560 / 2 + 50;
+  constexpr int kPointsEnd = 560 - 60 - 20;
+  for (const LevelCompleteMenu::Line& line : LevelCompleteMenu::kLines) {
+    char rate[32];
+    char points[32];
+    std::snprintf(rate, sizeof rate, line.rateFormat, 9999);
+    std::snprintf(points, sizeof points, "%d pts", 9999 * line.rate);
+    EXPECT_LE(strings_check::EstimateWidth(rate, kLabel), kRateEnd - kLabelEnd) << rate;
+    EXPECT_LE(strings_check::EstimateWidth(points, kLabel), kPointsEnd - kRateEnd) << points;
+  }
 }
 
 TEST(StringsFile, CreatureNamesAreUsableInSavedGames) {

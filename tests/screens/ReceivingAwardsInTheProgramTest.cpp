@@ -6,6 +6,7 @@
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileList.h"
+#include "game/shell/ResourceBinding.h"
 #include "tests/screens/ScreenKit.h"
 
 #define SKIP_WITHOUT_DATA()         \
@@ -35,10 +36,18 @@ TEST(ReceivingAwardsInTheProgram, TheAwardsScreenCoversContinueAndItsBackStartsT
     ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 1);
     ASSERT_NE(ceremony, nullptr);
     MenuItem* next = kit.FindButton("BTN_CONTINUE");
-    for (int press = 0; press < 3; ++press) {
+    for (int press = 0; press < 2; ++press) {
         ASSERT_TRUE(kit.Click(next));
         kit.Settle();
     }
+    // The letter over the world map, with the habitat's award and its caption.
+    const screenkit::DrawLog letter = kit.CaptureFrame();
+    EXPECT_TRUE(letter.Drew(IMAGE_GAME_GAMEMAP));
+    EXPECT_TRUE(letter.Drew(IMAGE_GAME_WAPPO_MEMO));
+    EXPECT_TRUE(letter.Drew(IMAGE_AWARD_AMAZON));
+    EXPECT_TRUE(letter.DrewText(kit.Text("LBL_AWARD_AMAZON")));
+    ASSERT_TRUE(kit.Click(next));
+    kit.Settle();
     ASSERT_TRUE(kit.IsOpen("AwardsScreen"));
     EXPECT_TRUE(kit.App().GetProfiles().GetCurrentProfile()->awards[0]);
 
