@@ -13,7 +13,8 @@
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
 #include "framework/core/Buffer.h"
-#include "framework/core/Common.h"
+#include "framework/core/MersenneTwister.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/PakInterface.h"
 #include "framework/core/RuntimeRandom.h"
 #include "framework/graphics/DDImage.h"
@@ -177,7 +178,7 @@ void QuorAppBase::Init() {
     BeforeSettingsLoad();
     LoadRegistrySettings();
 
-    SetAppDataPath(GetCommonAppDataFolder() + "/" + mCompanyName + "/" + mProductName + "/");
+    SetAppDataPath(StripTrailingSlash(plat::DataHome()) + "/" + mCompanyName + "/" + mProductName + "/");
     if (!mDemoFileName.empty() && mDemoFileName[0] != '/')
         mDemoFileName = GetAppDataPath() + mDemoFileName;
 

@@ -1,12 +1,9 @@
-// Small helpers the session's rule files share: the application's sound and current profile,
-// and restarting an effect animation from its first frame.
+// Small helpers the session's rule files share: the application's sounds, and restarting an
+// effect animation from its first frame.
 #pragma once
 
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ProfileList.h"
-
-class PlayerProfile;
 
 namespace SessionRules {
 
@@ -14,13 +11,6 @@ inline void PlaySound(const int soundId)
 {
     if (GameServices* app = GetGameServices())
         app->PlaySoundById(soundId);
-}
-
-// The player whose game runs; a running game always has one, tests may not.
-inline PlayerProfile* CurrentProfile()
-{
-    GameServices* app = GetGameServices();
-    return app ? app->GetProfiles().GetCurrentProfile() : nullptr;
 }
 
 // Rewinds the animation and lets it play; one without a picture stays finished.

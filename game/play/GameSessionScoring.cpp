@@ -114,7 +114,7 @@ void GameSession::ResolveChain(const bool forced, const bool countGoals, const b
         RollSurvivorStart();
     }
 
-    const PlayerProfile* profile = SessionRules::CurrentProfile();
+    const PlayerProfile* profile = Profile();
     if (mHabitat->GetName() == "Amazon" && profile && profile->levelIndex == 0 && stats.levelCombos == 1 &&
         n >= 3 && TutorialPages::IsSeen(*profile, StoryPageFirstTutorial)) {
         const BriscaPHX2D::Vec2 centre = mBoard->ChainCentre();
@@ -359,6 +359,13 @@ void GameSession::UpdateScorePopups(float)
         }
     }
     mPopups.erase(std::remove(mPopups.begin(), mPopups.end(), nullptr), mPopups.end());
+}
+
+void GameSession::DeleteScorePopups()
+{
+    for (ScorePopup* popup : mPopups)
+        delete popup;
+    mPopups.clear();
 }
 
 void GameSession::DrawScorePopups(Quor::Graphics* g)

@@ -2,7 +2,6 @@
 // when no healthy animal is left to fall ill, the tally's reward and the end of the level.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
@@ -16,7 +15,6 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 
-using SessionRules::CurrentProfile;
 using SessionRules::PlaySound;
 
 namespace {
@@ -64,7 +62,7 @@ void GameSession::UpdateSurvivorIntro()
     if (mBoard)
         mBoard->ClearHighlights();
     DisarmTool();
-    const PlayerProfile* profile = CurrentProfile();
+    const PlayerProfile* profile = Profile();
     GameServices* app = GetGameServices();
     if (app && app->GetOptions().tutorialTips && profile &&
         !TutorialPages::IsSeen(*profile, StoryPageSurvivor)) {
@@ -111,13 +109,10 @@ bool GameSession::NoInfectableTileLeft() const
 
 void GameSession::ShowSurvivorTally()
 {
-    if (mSurvivorTally || !mManager)
+    if (mSurvivorTally)
         return;
     mSurvivorTally = new PanicGameTally();
-    const int w = IMAGE_GAME_SUBMENU ? IMAGE_GAME_SUBMENU->GetWidth() : 0;
-    const int h = IMAGE_GAME_SUBMENU ? IMAGE_GAME_SUBMENU->GetHeight() : 0;
-    mSurvivorTally->Resize((kScreenWidth - w) / 2, (kScreenHeight - h) / 2, w, h);
-    mManager->AddWidget(mSurvivorTally);
+    AddCentred(mSurvivorTally, IMAGE_GAME_SUBMENU);
 }
 
 void GameSession::OnSurvivorTallyClosed(const int choice)
@@ -129,15 +124,10 @@ void GameSession::OnSurvivorTallyClosed(const int choice)
         AddScore(points);
         PlaySound(SOUND_AWARD_SURVIVOR);
     }
-    if (mSurvivorTally) {
-        if (mManager)
-            mManager->RemoveWidget(mSurvivorTally);
-        if (GameServices* app = GetGameServices())
-            app->DeferDelete(mSurvivorTally);
-        mSurvivorTally = nullptr;
-    }
+    RemoveChild(mSurvivorTally);
+    mSurvivorTally = nullptr;
     mSurvivorActive = false;
-    if (PlayerProfile* profile = CurrentProfile())
+    if (PlayerProfile* profile = Profile())
         profile->survivor = false;
     EndLevelAfterSurvivorGame();
 }
@@ -160,7 +150,7 @@ void GameSession::EndLevelAfterSurvivorGame()
         mGameMode = mLevel.mode;
         mState = SessionGoalsMetNextLevel;
         mBoard->mKeepCellStatus = false;
-        if (PlayerProfile* profile = CurrentProfile())
+        if (PlayerProfile* profile = Profile())
             profile->levelIndex = mLevel.index;
     }
     mStats->levelCombos = 0;

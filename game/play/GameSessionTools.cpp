@@ -13,7 +13,6 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 
-using SessionRules::CurrentProfile;
 using SessionRules::PlaySound;
 
 namespace {
@@ -21,11 +20,17 @@ namespace {
 constexpr int kUnitsPerUse = 3;
 constexpr int kNormalCursor = 0;
 constexpr int kFarRingPoints = 360;
-constexpr float kFarRingRadius = 600.0f;
 
 bool HasUse(const int stock)
 {
     return stock / kUnitsPerUse != 0;
+}
+
+// What torch and water both need besides their stock.
+bool MayArm(const GameSession& session, const PlayerProfile* profile)
+{
+    return profile && session.mLevel.toolSetting >= 0 && session.mState == SessionPlaying &&
+           !session.mPauseMenu && !session.mSurvivorTally && session.mGameMode != MatchSearch;
 }
 
 void SetNormalCursor(Quor::Image* image)
@@ -44,9 +49,8 @@ void GameSession::OnTorchClicked()
         DisarmTool();
         return;
     }
-    const PlayerProfile* profile = CurrentProfile();
-    if (mLevel.toolSetting < 0 || mState != SessionPlaying || mPauseMenu || mSurvivorTally ||
-        mGameMode == MatchSearch || !profile || !HasUse(profile->torchStock))
+    const PlayerProfile* profile = Profile();
+    if (!MayArm(*this, profile) || !HasUse(profile->torchStock))
         return;
     mArmedTool = ToolTorch;
     mToolArmed = true;
@@ -61,9 +65,8 @@ void GameSession::OnWaterClicked()
         DisarmTool();
         return;
     }
-    const PlayerProfile* profile = CurrentProfile();
-    if (mLevel.toolSetting < 0 || mState != SessionPlaying || mPauseMenu || mSurvivorTally ||
-        mGameMode == MatchSearch || !profile || !HasUse(profile->waterStock))
+    const PlayerProfile* profile = Profile();
+    if (!MayArm(*this, profile) || !HasUse(profile->waterStock))
         return;
     mArmedTool = ToolWater;
     mToolArmed = true;
@@ -75,7 +78,7 @@ void GameSession::OnShuffleClicked()
     if (mSurvivorActive)
         return;
     DisarmTool();
-    PlayerProfile* profile = CurrentProfile();
+    PlayerProfile* profile = Profile();
     if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mPauseMenu ||
         mSurvivorTally || mGameMode == MatchSearch || !profile || !HasUse(profile->shuffleStock))
         return;
@@ -93,7 +96,7 @@ void GameSession::DisarmTool()
 
 void GameSession::ConsumeToolUse()
 {
-    PlayerProfile* profile = CurrentProfile();
+    PlayerProfile* profile = Profile();
     if (!profile)
         return;
     if (mArmedTool == ToolTorch)
@@ -104,7 +107,7 @@ void GameSession::ConsumeToolUse()
 
 void GameSession::AddTorchUse()
 {
-    PlayerProfile* profile = CurrentProfile();
+    PlayerProfile* profile = Profile();
     if (mLevel.toolSetting < 0 || !profile)
         return;
     SessionRules::Restart(mTorchFlash);
@@ -113,7 +116,7 @@ void GameSession::AddTorchUse()
 
 void GameSession::AddWaterUse()
 {
-    PlayerProfile* profile = CurrentProfile();
+    PlayerProfile* profile = Profile();
     if (mLevel.toolSetting < 0 || !profile)
         return;
     SessionRules::Restart(mWaterFlash);
@@ -122,7 +125,7 @@ void GameSession::AddWaterUse()
 
 void GameSession::AddShuffleUse()
 {
-    PlayerProfile* profile = CurrentProfile();
+    PlayerProfile* profile = Profile();
     if (mLevel.toolSetting < 0 || !profile)
         return;
     SessionRules::Restart(mShuffleFlash);
@@ -131,13 +134,8 @@ void GameSession::AddShuffleUse()
 
 void GameSession::StartWebBurstEffect(const BriscaPHX2D::Vec2& tileTopLeft)
 {
-    if (mFarRing.size() != kFarRingPoints) {
-        mFarRing.clear();
-        for (int d = 0; d < kFarRingPoints; ++d) {
-            const float rad = DegreesToRadians(static_cast<float>(d));
-            mFarRing.emplace_back(kFarRingRadius * std::cos(rad), kFarRingRadius * std::sin(rad));
-        }
-    }
+    if (mFarRing.size() != kFarRingPoints)
+        return;  // built with the session
     mBurstCounter = 0;
     mFrameCounter = 0;
     mState = SessionWebBurstEffect;

@@ -12,7 +12,7 @@
 void GameSession::TestTutorialTriggers()
 {
     GameServices* app = GetGameServices();
-    const PlayerProfile* profile = SessionRules::CurrentProfile();
+    const PlayerProfile* profile = Profile();
     // With the survivor tally open a page would take the level out of Playing, and the tally's
     // close could then no longer end the level.
     if (!app || !app->GetOptions().tutorialTips || !profile || !mBoard || !mHabitat || mSurvivorTally)

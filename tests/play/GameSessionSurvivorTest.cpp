@@ -209,3 +209,22 @@ TEST(SessionSurvivor, TheTallyPaysAThousandPerRescueOnContinueAndEndsTheLevel)
         }
     }
 }
+
+TEST(SessionSurvivor, ARescueLeavesAHoleAndDrawsNothing)
+{
+    SessionRulesFixture f(BoardWith({{2, 2, "Z"}}), FoodChain, {{'Z', 5}});
+    f.session->mSurvivorActive = true;
+    f.session->mToolArmed = true;
+    GameRandomState() = 777;
+    f.board->MouseDown(BoardFixture::CellX(2), BoardFixture::CellY(2), 0, 1);
+    EXPECT_EQ(f.board->TileAt(2, 2), nullptr) << "nothing falls into a rescued cell";
+    EXPECT_NE(f.board->TileAt(2, 1), nullptr);
+    EXPECT_TRUE(f.board->IsCellRescued(BoardGeometry::Cell(2, 2)));
+    EXPECT_FALSE(f.session->mToolArmed);
+    EXPECT_EQ(f.app.sounds, std::vector<int>{SOUND_CAGE_RELEASE_ID});
+    EXPECT_EQ(f.session->mScore, 0);
+    EXPECT_EQ(f.GoalCount(0), 5) << "rescues count no goals";
+    EXPECT_EQ(f.session->mStats->levelPlayerChains, 0);
+    EXPECT_EQ(GameRandomState(), 777u) << "no start roll and no new tile";
+    EXPECT_EQ(f.board->GetBoardState(), BoardClearing);
+}

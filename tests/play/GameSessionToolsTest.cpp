@@ -208,3 +208,35 @@ TEST(SessionWebBurst, TheScreenDarkensThenPlayResumesOnASettledBoard)
     EXPECT_EQ(f.session->GetFireballState(), AnimatedWidget::Finished);
     EXPECT_EQ(f.session->mState, SessionPlaying);
 }
+
+TEST(SessionWebBurst, BurningAWebWithTheTorchRunsTheBurstAndPaysTheUnlock)
+{
+    SessionRulesFixture f(BoardWith({{2, 2, "Z#"}}), FoodChain);
+    // The data set's fireball: 40 cels played once, 2 updates each.
+    BareImage fireball(172, 86 * 40);
+    fireball.mNumRows = 40;
+    fireball.mAnimInfo = std::make_unique<Quor::CelAnimInfo>();
+    fireball.mAnimInfo->mAnimType = Quor::AnimType_Once;
+    fireball.mAnimInfo->mFrameDelay = 2;
+    for (AnimatedWidget& ball : f.session->mFireballs)
+        ball.SetUpFromImage(&fireball);
+    f.profile->torchStock = 3;
+
+    f.session->OnTorchClicked();
+    f.board->MouseDown(BoardFixture::CellX(2), BoardFixture::CellY(2), 0, 1);
+    EXPECT_EQ(f.profile->torchStock, 0);
+    EXPECT_FALSE(f.session->mToolArmed);
+    ASSERT_EQ(f.session->mState, SessionWebBurstEffect);
+
+    int frames = 0;
+    while (f.session->mState == SessionWebBurstEffect && frames < 600) {
+        f.app.widgetManager.RunFrameUpdateSmooth(1.0f);
+        f.app.Flush();
+        ++frames;
+    }
+    EXPECT_EQ(f.session->mState, SessionPlaying);
+    EXPECT_GE(frames, 117) << "the web burns at the fireball's cel 39";
+    EXPECT_EQ(f.session->mStats->websBurnt, 1);
+    EXPECT_EQ(f.session->mScore, 750);
+    EXPECT_EQ(f.board->TileAt(2, 2)->mLock, LockNone);
+}

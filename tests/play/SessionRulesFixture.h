@@ -130,9 +130,6 @@ public:
     }
     ~SessionRulesFixture()
     {
-        for (ScorePopup* popup : session->mPopups)
-            delete popup;
-        session->mPopups.clear();
         session->mBoard = nullptr;
         app.widgetManager.RemoveWidget(board);
         delete board;
