@@ -1,6 +1,7 @@
 // The main window, windowed or full screen, the display initialised on it with the reactions to
 // each result code, the screen-mode and 3D switches, and presenting with lost-display recovery.
 #include <algorithm>
+#include <thread>
 
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
@@ -11,6 +12,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
+#include "platform/SettingsStore.h"
 #include "platform/VideoWindow.h"
 
 namespace Quor {
@@ -49,6 +51,15 @@ void QuorAppBase::DestroyMainWindow() {
 
 void QuorAppBase::SetupDisplayHooks() {
     auto renderer = std::make_unique<D3DInterface>(mSettings.get());
+    // Through the application, so that a demo records the write; the stream belongs to the main
+    // thread, so another thread writes the settings alone.
+    renderer->SetRuntimeErrorWriter([this](const std::string& text) {
+        if (std::this_thread::get_id() == mMainThreadId || mMainThreadId == std::thread::id())
+            WriteRegString("Test3D\\RuntimeError", text);
+        else if (!mRegKey.empty())
+            plat::SettingsStore(mRegKey, mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder)
+                .WriteString("Test3D", "RuntimeError", text);
+    });
     plat::SettingsStore* const settings = mSettings.get();
     const std::string folder = mStartFolder;
     AppHostAdapters* const sync = mHosts.get();

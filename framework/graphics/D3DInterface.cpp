@@ -81,7 +81,9 @@ bool D3DInterface::CheckResult(const char* label, plat::VideoResult result) {
     if (!plat::VideoFailed(result))
         return false;
     gLastError = std::string(label) + ": " + HResultToErrorName(result);
-    if (mSettings)
+    if (mErrorWriter)
+        mErrorWriter(gLastError);
+    else if (mSettings)
         mSettings->WriteString("Test3D", "RuntimeError", gLastError);
     return true;
 }

@@ -4,6 +4,7 @@
 // the last failure's text is kept for the display, which turns 3D off at its next present.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +30,9 @@ class D3DInterface : public Renderer3D {
 public:
     // Failures are also written to "Test3D\RuntimeError" of the settings, when given.
     explicit D3DInterface(plat::SettingsStore* settings = nullptr);
+    // Where a failed call's text goes ("Test3D\\RuntimeError"); without one it is written to
+    // the settings store directly.
+    void SetRuntimeErrorWriter(std::function<void(const std::string&)> writer) { mErrorWriter = std::move(writer); }
     ~D3DInterface() override;
     D3DInterface(const D3DInterface&) = delete;
     D3DInterface& operator=(const D3DInterface&) = delete;
@@ -93,6 +97,7 @@ private:
     void DrawPolyClipped(const Rect& clip, std::vector<TLVertex> polygon);
 
     plat::SettingsStore* mSettings;
+    std::function<void(const std::string&)> mErrorWriter;
     DDInterface* mDisplay = nullptr;
     plat::VideoWindow* mWindow = nullptr;
     plat::VideoSurface* mDrawSurface = nullptr;  // the display's
