@@ -8,37 +8,63 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
-jobs=$(nproc)
+jobs=${BRAMBLEWAY_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+ci_options=()
+if [ "${CI:-}" = "true" ]; then
+  werror=ON
+  # CI builds each tree once from nothing: line tables are enough for the sanitizers' stack
+  # traces and cost a fraction of full debug information, and the test suites share a
+  # precompiled GoogleTest. The build types (and so optimisation and assertions) stay.
+  ci_options=(-DBRAMBLEWAY_PCH=ON
+              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+              -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+fi
 
-echo "== Build and test ($(date +%T))"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror >/dev/null
+# Stage headers carry the CPU seconds (user + system) of this script and all it ran so far.
+# "times" runs in this shell: in a subshell it would report that subshell's own.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage() {
+  times >"$times_file"
+  local cpu
+  cpu=$(awk '{ for (i = 1; i <= NF; ++i) { split($i, ms, /[ms]/); total += ms[1] * 60 + ms[2] } }
+             END { printf "%d", total }' "$times_file")
+  echo "== $1 ($(date +%T), $cpu CPU seconds so far)"
+}
+
+stage "Build and test"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror \
+      "${ci_options[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 
 if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
-  echo "== Every suite once in shuffled order ($(date +%T))"
-  # Tests must leave process-wide state as they found it; one process per suite shows it.
+  stage "Every suite once in shuffled order"
+  # Tests must leave process-wide state as they found it; one process per suite shows it. The
+  # generator's second run is a program of its own, which no order changes: it ran above.
   for suite in build-test/tests-bin/test_*; do
     [ -x "$suite" ] || continue
-    "$suite" --gtest_shuffle --gtest_brief=1 >"$suite.shuffled.log" 2>&1 ||
+    "$suite" --gtest_shuffle --gtest_brief=1 --gtest_filter=-DataSet.SecondRunGivesIdenticalBytes \
+      >"$suite.shuffled.log" 2>&1 ||
       { tail -n 80 "$suite.shuffled.log"; echo "$(basename "$suite") failed in shuffled order"; exit 1; }
   done
 
-  echo "== Sanitizers (address, undefined behaviour) ($(date +%T))"
+  stage "Sanitizers (address, undefined behaviour)"
+  # The data tests check the data set the first build staged and run the generator once more.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAMBLEWAY_SANITIZE=ON \
-        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror >/dev/null
+        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror \
+        -DBRAMBLEWAY_DATASET_FROM="$PWD/build-test/dataset" "${ci_options[@]}" >/dev/null
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE nosan
 
-  echo "== ThreadSanitizer (suites that start threads) ($(date +%T))"
+  stage "ThreadSanitizer (suites that start threads)"
   tsan_areas="core platform graphics resources audio"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_TSAN=ON \
-        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror >/dev/null
+        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror "${ci_options[@]}" >/dev/null
   # shellcheck disable=SC2046
   cmake --build build-tsan -j "$jobs" --target $(printf 'test_%s ' $tsan_areas)
   # The crash catcher writes its report from the signal handler of a dying process on purpose.
@@ -46,28 +72,45 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -LE nosan \
           -L "^($(echo $tsan_areas | tr ' ' '|'))\$"
 
-  echo "== Fuzz targets from their seed corpora (a few seconds each) ($(date +%T))"
+  stage "Fuzz targets from their seed corpora (a few seconds each)"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_FUZZ=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
-  shopt -s nullglob
-  for target in build-fuzz/fuzz-bin/*_fuzz; do
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF \
+        "${ci_options[@]}" >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+  # Each target runs single-threaded for a few seconds: as many at once as there are jobs.
+  fuzz_one() {
+    local target=$1 name seeds dict work options
     name=$(basename "$target" _fuzz)
     seeds=tests/fuzz/corpus/$name
     dict=tests/fuzz/dict/$name.dict
+    [ -d "$seeds" ] || { echo "no seed corpus for $name in $seeds"; return 1; }
     work=$(mktemp -d)
     options=(-max_total_time="${BRAMBLEWAY_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -print_final_stats=0)
     [ -f "$dict" ] && options+=(-dict="$dict")
-    [ -d "$seeds" ] || { echo "no seed corpus for $name in $seeds"; exit 1; }
     echo "-- $name ($(find "$seeds" -type f | wc -l) seeds)"
     # The working corpus comes first: libFuzzer writes new inputs there, never into the tree.
     ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$target" "${options[@]}" "$work" "$seeds" >"$work.log" 2>&1 ||
-      { tail -n 80 "$work.log"; echo "fuzz target $name failed; the input is in the log above"; exit 1; }
+      { tail -n 80 "$work.log"; echo "fuzz target $name failed; the input is in the log above"; return 1; }
     if grep -q "runtime error:\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$work.log"; then
-      tail -n 80 "$work.log"; echo "fuzz target $name reported a sanitizer error"; exit 1
+      tail -n 80 "$work.log"; echo "fuzz target $name reported a sanitizer error"; return 1
     fi
     rm -rf "$work" "$work.log"
+  }
+  shopt -s nullglob
+  running=()
+  fuzz_failed=0
+  for target in build-fuzz/fuzz-bin/*_fuzz; do
+    fuzz_one "$target" &
+    running+=($!)
+    if [ ${#running[@]} -ge "$jobs" ]; then
+      wait "${running[0]}" || fuzz_failed=1
+      running=("${running[@]:1}")
+    fi
   done
+  for pid in "${running[@]}"; do
+    wait "$pid" || fuzz_failed=1
+  done
+  [ "$fuzz_failed" -eq 0 ] || exit 1
 fi
-echo "== All tests passed ($(date +%T))"
+stage "All tests passed"

@@ -1,8 +1,8 @@
 // The music library, built into the program. The framework reaches its two music back ends
-// through function tables filled by name. Both name
-// sets are served here from our own functions over the mixer (streams and module music through
-// MusicChannel, samples through SoundBuffer). A test can make a library or a single name
-// missing to reach the framework's message-and-exit path.
+// through function tables filled by name. Both name sets are served here from our own functions
+// over the mixer (streams and module music through MusicChannel, samples through SoundBuffer). A
+// test can make a library or a single name missing to reach the framework's message-and-exit
+// path.
 #pragma once
 
 #include <cstdint>

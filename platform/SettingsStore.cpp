@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 
 namespace plat {
 
@@ -62,17 +63,6 @@ std::string EncodeText(const std::string& text)
     return EncodeText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool DecodeText(const std::string& text, std::vector<uint8_t>& out)
 {
     out.clear();
@@ -83,8 +73,8 @@ bool DecodeText(const std::string& text, std::vector<uint8_t>& out)
         }
         if (i + 2 >= text.size())
             return false;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
         out.push_back(static_cast<uint8_t>(high * 16 + low));
@@ -108,8 +98,8 @@ bool DecodeHex(const std::string& text, std::vector<uint8_t>& out)
     if (text.size() % 2 != 0)
         return false;
     for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         out.push_back(static_cast<uint8_t>(high * 16 + low));

@@ -1,5 +1,5 @@
-// Non-blocking TCP client sockets over POSIX for the HTTP transfer. Every wait is bounded by the caller's timeout, so a worker that polls
-// its abort flag between waits notices an abort promptly.
+// Non-blocking TCP client sockets over POSIX for the HTTP transfer. Every wait is bounded by the
+// caller's timeout, so a worker that polls its abort flag between waits notices an abort promptly.
 #pragma once
 
 #include <cstddef>

@@ -19,4 +19,7 @@ std::string Cp1252ToUtf8(const std::string& text);
 // Malformed UTF-8 and characters 1252 lacks become the replacement byte.
 std::string Utf8ToCp1252(const std::string& text, char replacement = '?');
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int HexDigitValue(char c);
+
 }  // namespace plat

@@ -2,7 +2,7 @@
 
 #include "framework/audio/AudioFile.h"
 #include "framework/audio/MusicLibraryTables.h"
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "platform/AudioMixer.h"
 #include "platform/MessageBox.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/audio/MusicLibraryTables.h"
 #include "framework/audio/WavBytes.h"
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 
 #include <cstring>

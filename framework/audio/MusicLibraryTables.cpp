@@ -1,6 +1,6 @@
 #include "framework/audio/MusicLibraryTables.h"
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 

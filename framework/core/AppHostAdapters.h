@@ -35,6 +35,7 @@ public:
     DialogListener* GetDialogListener() override;
     bool LoopStep() override;
     void CloseDialog(int id) override;
+    std::string GetClipboardText() override;
 
     // DisplayHost
     const DisplaySettings& GetDisplaySettings() const override;

@@ -1,6 +1,6 @@
 #include "framework/core/CrashCatcher.h"
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -14,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
 #include "platform/CrashWindow.h"
+#include "platform/TextCodec.h"
 
 namespace Quor {
 
@@ -130,14 +131,8 @@ bool ParseHex(const std::string& text, uint64_t& value)
         return false;
     value = 0;
     for (const char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
+        const int digit = plat::HexDigitValue(c);
+        if (digit < 0)
             return false;
         value = value * 16 + static_cast<uint64_t>(digit);
     }

@@ -234,4 +234,17 @@ std::string DemoClockText(const int64_t updatesLeft, const int frameTime) {
     return text;
 }
 
+std::vector<std::string> DemoMarkerLines(const std::vector<DemoMarker>& markers, int64_t updateCount,
+                                         int64_t totalUpdates, int frameTime, std::vector<int64_t>* targets) {
+    std::vector<std::string> lines;
+    for (const DemoMarker& marker : markers) {
+        if (marker.updateCount <= updateCount)
+            continue;
+        lines.push_back(marker.name + " (" + DemoClockText(totalUpdates - marker.updateCount, frameTime) + ")");
+        if (targets)
+            targets->push_back(marker.updateCount);
+    }
+    return lines;
+}
+
 }  // namespace Quor

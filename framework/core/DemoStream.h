@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/Buffer.h"
+#include "framework/core/DemoFile.h"
 
 namespace Quor {
 
@@ -149,5 +150,9 @@ int64_t DemoJumpTarget(int64_t totalUpdates, int64_t msBeforeEnd, int frameTime)
 int64_t DemoJumpTargetForText(const std::string& text, int64_t totalUpdates, int frameTime);
 // "hh:mm:ss" of the remaining play time of a recording.
 std::string DemoClockText(int64_t updatesLeft, int frameTime);
+// The "Marker List" lines: each marker still ahead as "name (hh:mm:ss)" with the time from it to
+// the end; targets, when given, receives each line's update count.
+std::vector<std::string> DemoMarkerLines(const std::vector<DemoMarker>& markers, int64_t updateCount,
+                                         int64_t totalUpdates, int frameTime, std::vector<int64_t>* targets = nullptr);
 
 }  // namespace Quor

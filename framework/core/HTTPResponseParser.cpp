@@ -2,22 +2,12 @@
 
 #include <cctype>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
+#include "platform/TextCodec.h"
 
 namespace Quor {
 
 namespace {
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
 
 // A number of the given base without sign. Returns false when the text is empty or holds any
 // other character; a value above limit is reported as limit + 1 (it never wraps).
@@ -27,8 +17,8 @@ bool ParseDigits(const std::string& text, int base, uint64_t limit, uint64_t& va
         return false;
     value = 0;
     for (const char c : text) {
-        const int digit = DigitValue(c);
-        if (digit >= base)
+        const int digit = plat::HexDigitValue(c);
+        if (digit < 0 || digit >= base)
             return false;
         if (value <= limit)
             value = value * base + digit;

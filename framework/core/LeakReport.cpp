@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 

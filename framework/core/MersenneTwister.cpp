@@ -1,7 +1,5 @@
 #include "framework/core/MersenneTwister.h"
 
-#include "framework/core/Common.h"
-
 namespace Quor {
 
 void MersenneTwister::Seed(uint32_t seed)
@@ -35,5 +33,7 @@ MersenneTwister& FrameworkRandom()
     static MersenneTwister instance(4357);
     return instance;
 }
+
+void SeedRandom(uint32_t seed) { FrameworkRandom().Seed(seed); }
 
 }  // namespace Quor

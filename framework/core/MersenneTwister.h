@@ -28,4 +28,7 @@ private:
 // The process-wide instance (made on first use, so static initialisers may use it too).
 MersenneTwister& FrameworkRandom();
 
+// Reseeds the process-wide instance.
+void SeedRandom(uint32_t seed);
+
 }  // namespace Quor

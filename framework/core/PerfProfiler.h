@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 
 namespace Quor {
 

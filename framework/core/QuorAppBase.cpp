@@ -13,7 +13,8 @@
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
 #include "framework/core/Buffer.h"
-#include "framework/core/Common.h"
+#include "framework/core/MersenneTwister.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/PakInterface.h"
 #include "framework/core/RuntimeRandom.h"
 #include "framework/graphics/DDImage.h"
@@ -116,6 +117,7 @@ QuorAppBase::QuorAppBase() {
 
 QuorAppBase::~QuorAppBase() {
     Shutdown();
+    AskAboutHardwareAcceleration();
     // The loading thread may still use the managers and images deleted below: it is stopped
     // and joined before anything goes.
     mShutdownRequested = true;
@@ -129,9 +131,6 @@ QuorAppBase::~QuorAppBase() {
     }
     mDialogs.clear();
     ProcessDeferredDeletes();
-    for (auto& entry : mDeferredDeletes)
-        delete entry.second;
-    mDeferredDeletes.clear();
     mWidgetManager->RemoveAllWidgets();
     mWidgetManager->mImage = nullptr;
     mResourceManager.reset();
@@ -165,6 +164,7 @@ std::string QuorAppBase::GetProductVersion(const std::string& path) {
 
 void QuorAppBase::Init() {
     mMainThreadId = std::this_thread::get_id();
+    mMainThreadNumber = uint64_t(::gettid());
     if (mShutdown)
         return;
 
@@ -178,7 +178,7 @@ void QuorAppBase::Init() {
     BeforeSettingsLoad();
     LoadRegistrySettings();
 
-    SetAppDataPath(GetCommonAppDataFolder() + "/" + mCompanyName + "/" + mProductName + "/");
+    SetAppDataPath(StripTrailingSlash(plat::DataHome()) + "/" + mCompanyName + "/" + mProductName + "/");
     if (!mDemoFileName.empty() && mDemoFileName[0] != '/')
         mDemoFileName = GetAppDataPath() + mDemoFileName;
 
@@ -317,15 +317,21 @@ void QuorAppBase::Shutdown() {
 }
 
 void QuorAppBase::OnCrash() {
-    mCrashed = true;
-    if (mMusicInterface)
-        mMusicInterface->SetVolume(0);
+    SetMusicVolume(0.0);
     if (mMainWindow)
         mMainWindow->Hide();
+    mCrashed = true;
+    ApplyCursor();
 }
 
 std::string QuorAppBase::GetCrashInfoText() {
-    return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\n";
+    const uint32_t seconds = plat::TickDelta(plat::TickCount(), mConstructedAt) / 1000;
+    char loaded[32];
+    std::snprintf(loaded, sizeof loaded, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    char thread[32];
+    std::snprintf(thread, sizeof thread, "%lX", static_cast<unsigned long>(mMainThreadNumber));
+    return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\nTime Loaded: " + loaded +
+           "\r\nFullscreen: " + (mWantWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + thread + "\r\n";
 }
 
 // ---- Images
@@ -480,6 +486,13 @@ void QuorAppBase::ApplyCursor() {
         mSystemCursors[kind]->Apply();
         plat::ShowSystemCursor(true);
     };
+    // During playback the drawn cursor is the replayed one; the real mouse shows "no" over it.
+    const auto realMouseInside = [this] {
+        int x = 0;
+        int y = 0;
+        mEventPump->GetMousePosition(x, y);
+        return mEventPump->IsMouseInWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
+    };
     Image* const image = mCursorImages[mCursorKind];
     if (mCrashed || !mMouseInWindow) {
         system(0);
@@ -488,7 +501,7 @@ void QuorAppBase::ApplyCursor() {
     } else if (image && (mPlayingDemo || mCustomCursors || mCursorKind == 12)) {
         changed = mDisplay->SetCursorImage(image);
         if (mPlayingDemo)
-            system(4);
+            system(realMouseInside() ? 4 : 0);
         else
             plat::ShowSystemCursor(false);
         mSystemCursorShown = false;

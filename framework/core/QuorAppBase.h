@@ -173,7 +173,16 @@ public:
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual bool ConsumesAltChar(int c);
+    // The debug keys (QuorAppBaseDebug.cpp); true when the key was consumed.
     virtual bool HandleDebugKey(int keyCode);
+    // The screen's picture as "image<n>.png" in the data folder's "_screenshots", n one above
+    // the highest there.
+    void TakeScreenshot();
+    static int HighestScreenshotNumber(const std::string& folder);
+    void ShowVideoStats();
+    // A new display image holding a copy of the image (or of a rectangle of it).
+    Image* CopyImage(Image* image);
+    Image* CopyImage(Image* image, const Rect& rect);
     virtual bool InterceptKeyDown(int keyCode, bool ctrlHeld, bool altHeld) { return false; }
     virtual void OnCloseRequest() {}
     virtual void On3DTestDone() {}
@@ -368,13 +377,13 @@ public:
     // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
     std::string mScreenSaverLogPath = "ScrError.txt";
     std::thread::id mMainThreadId;
+    uint64_t mMainThreadNumber = 0;  // the system's number of the main thread, for crash reports
     std::vector<std::string> mCommandLine;  // the arguments after the program name
 
     // ---- Loop
     int mFrameTime = 10;
     double mUpdateMultiplier = 1.0;
     int mLoopState = 0;
-    int mNestingDepth = 0;
     double mPendingTime = 0.0;
     uint32_t mLastFrameStamp = 0;
     bool mLastFrameStampSet = false;
@@ -417,7 +426,6 @@ public:
     std::atomic<bool> mCursorThreadRunning{false};
     std::atomic<int> mLoadingTasksTotal{0};
     std::atomic<int> mLoadingTasksDone{0};
-    std::vector<std::pair<int, Widget*>> mDeferredDeletes;
 
     // ---- Demo (recording and playback fill these in)
     bool mRecordingDemo = false;
@@ -432,6 +440,8 @@ public:
     std::vector<DemoMarker> mDemoMarkers;
     // Command 9 was replayed: the recorded run handed loading over here.
     bool mDemoLoadingDone = false;
+    // A playback dialog is open: real input goes to it, not to the playback keys.
+    bool mDemoDialogOpen = false;
     bool mDemoJumpToEnd = false;
     bool mDemoPaused = false;
     bool mDemoSingleStep = false;
@@ -448,6 +458,8 @@ public:
     bool mCtrlHeld = false;
     bool mAltHeld = false;
     bool mDebugKeysEnabled = false;
+    bool mOverlaysOn = false;
+    int mOverlayKind = 0;  // 0 frame rate, 1 mouse position
     bool mWindowClosed = false;
     bool mOpeningUrl = false;
     bool mShutdownAfterUrl = false;
@@ -476,6 +488,8 @@ protected:
     // The "Failed to initialize DirectDraw" popup, then exit code 1.
     [[noreturn]] void FailDisplay(DisplayInitResult result);
     void DestroyMainWindow();
+    // At the end, after 3D was switched while running: keep it? (the answer goes to "Is3D").
+    void AskAboutHardwareAcceleration();
     // Writes the queued record into the demo stream (recording, before shutdown).
     void RecordQueuedMessage(const plat::WindowMessage& record);
     // The stream's mouse position mirrored for the cursor thread.
@@ -483,6 +497,8 @@ protected:
     void HandOverLoading();
     // A synchronised operation's entry in playback: true with the stream at its payload.
     bool TakeDemoEntry(int code);
+    // Runs a playback dialog until done: the player's input reaches it, no update runs.
+    void RunPlaybackDialog(Widget* panel, Widget* focus, const bool& done);
     plat::SettingsStore* Settings();
 
     DemoStream mDemoStream;

@@ -32,6 +32,8 @@ bool AppHostAdapters::LoopStep() { return mApp.LoopStep(); }
 
 void AppHostAdapters::CloseDialog(const int id) { mApp.CloseDialog(id); }
 
+std::string AppHostAdapters::GetClipboardText() { return mApp.GetClipboardText(); }
+
 // ---- display
 
 const DisplaySettings& AppHostAdapters::GetDisplaySettings() const {

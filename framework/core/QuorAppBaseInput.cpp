@@ -111,9 +111,9 @@ intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, 
         if (down && InterceptKeyDown(int(first), mCtrlHeld, mAltHeld))
             return 0;
     }
-    if (mPlayingDemo && message == plat::WM_KEYDOWN)
+    if (mPlayingDemo && !mDemoDialogOpen && message == plat::WM_KEYDOWN)
         HandleDebugKey(int(first));
-    if (mPlayingDemo && message == plat::WM_CHAR)
+    if (mPlayingDemo && !mDemoDialogOpen && message == plat::WM_CHAR)
         HandlePlaybackKey(int(first));
 
     bool queue = true;
@@ -172,7 +172,7 @@ bool QuorAppBase::ReplayQueuedMessages() {
     const uintptr_t first = record.wParam;
     const bool mainWindow = record.window != 0 && record.window == GetMainWindowId();
 
-    if (!mPlayingDemo) {
+    if (!mPlayingDemo || mDemoDialogOpen) {
         if (message == plat::WM_ACTIVATEAPP && mainWindow && !mCrashed && !mShutdown) {
             OnActiveStateChanged();
             if (mActive && !mWantWindowed)
@@ -348,7 +348,6 @@ bool QuorAppBase::ConsumesAltChar(const int c) {
     return lower == '\r' || lower == 'r';
 }
 
-bool QuorAppBase::HandleDebugKey(int) { return false; }
 
 bool QuorAppBase::OpenUrl(const std::string& url, const bool shutDownAfterwards) {
     if (mOpeningUrl && mOpeningUrlText == url)
@@ -382,9 +381,11 @@ void QuorAppBase::CopyToClipboard(const std::string& text) {
 }
 
 std::string QuorAppBase::GetClipboardText() {
-    if (mPlayingDemo)
-        return std::string();
-    return plat::GetClipboardText();
+    std::string text;
+    if (!mPlayingDemo)
+        text = plat::GetClipboardText();
+    SyncStringWithDemo(text);
+    return text;
 }
 
 }  // namespace Quor

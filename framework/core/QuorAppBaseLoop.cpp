@@ -9,6 +9,7 @@
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetServices.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/EventPump.h"
@@ -108,11 +109,7 @@ bool QuorAppBase::LoopStep(bool* updateRan) {
         return false;
     if (mLoopState == 3)
         mLoopState = 0;
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } depth(mNestingDepth);
+    const DeferNesting nesting;
 
     if (mLoopState == 0) {
         PumpWindowMessages();
@@ -420,23 +417,9 @@ void QuorAppBase::CheckIdlePause(uint32_t) {
     }
 }
 
-void QuorAppBase::DeferDelete(Widget* widget) {
-    if (widget)
-        mDeferredDeletes.emplace_back(mNestingDepth, widget);
-}
+void QuorAppBase::DeferDelete(Widget* widget) { Quor::DeferDelete(widget); }
 
-void QuorAppBase::ProcessDeferredDeletes() {
-    // A destructor may defer more widgets: walk by index over a list that can grow.
-    for (size_t i = 0; i < mDeferredDeletes.size();) {
-        if (mDeferredDeletes[i].first < mNestingDepth) {
-            ++i;
-            continue;
-        }
-        Widget* const widget = mDeferredDeletes[i].second;
-        mDeferredDeletes.erase(mDeferredDeletes.begin() + std::ptrdiff_t(i));
-        delete widget;
-    }
-}
+void QuorAppBase::ProcessDeferredDeletes() { DeleteDeferredWidgets(); }
 
 double QuorAppBase::GetLoadingProgress() {
     if (mLoadingHandedOver)

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 
 namespace Quor {
 
@@ -20,7 +22,6 @@ std::string ErrorOnLine(const std::string& path, int line, const char* what)
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Position of the double quote that closes a literal whose contents start at from; npos when
 // the line ends first.
@@ -84,7 +85,7 @@ bool ReadIntValue(const std::string& s, size_t at, const std::map<std::string, i
     long long number = 0;
     if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
         for (size_t i = 2; i < word.size(); ++i) {
-            if (!IsHexDigit(word[i]) || i > 9)  // at most 8 hex digits: one 32-bit word
+            if (plat::HexDigitValue(word[i]) < 0 || i > 9)  // at most 8 hex digits: one 32-bit word
                 return false;
         }
         number = static_cast<long long>(std::strtoull(word.c_str() + 2, nullptr, 16));
@@ -222,7 +223,7 @@ bool TweakRegistry::Reparse()
         File& file = entry.second;
         if (!file.registered)
             continue;
-        const int64_t modified = GetFileModifiedTime(path);
+        const int64_t modified = plat::FileModifiedTime(path);
         if (modified > mBaseline) {
             mBaseline = modified;
             changed = true;
@@ -360,7 +361,7 @@ bool TweakableValues()
 {
     TweakRegistry& registry = ProgramRegistry();
     if (registry.Baseline() == 0) {
-        registry.SetBaseline(GetFileModifiedTime("/proc/self/exe"));
+        registry.SetBaseline(plat::FileModifiedTime("/proc/self/exe"));
         if (__start_quor_modval != nullptr && __stop_quor_modval != nullptr)
             registry.ScanRecords(__start_quor_modval, __stop_quor_modval);
     }

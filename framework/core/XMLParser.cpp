@@ -1,6 +1,6 @@
 #include "framework/core/XMLParser.h"
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "framework/core/XmlEntities.h"
 
 namespace Quor {

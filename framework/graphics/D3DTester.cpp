@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "framework/graphics/SoftRasterizer3D.h"
 #include "framework/graphics/TextureData.h"
 #include "platform/FileSystem.h"

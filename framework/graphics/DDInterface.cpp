@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "framework/graphics/DDImage.h"
 
 namespace Quor {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/core/Common.h"
+#include "framework/core/ParseUtils.h"
+#include "framework/core/TextUtils.h"
 #include "framework/core/PakInterface.h"
 
 namespace Quor {

@@ -98,6 +98,8 @@ public:
     FontLayer* FindLayer(const std::string& name) const;
 
 private:
+    friend class FontCommandRun;
+
     bool PrepareLoad(const FontSources* sources, const std::string& path);
     FontLayer* AddLayer(const std::string& name, const FontLayer* copyFrom);
 

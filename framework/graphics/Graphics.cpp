@@ -1,11 +1,13 @@
 #include "framework/graphics/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/Transform2D.h"
+#include "platform/TextCodec.h"
 
 namespace Quor {
 
@@ -20,16 +22,6 @@ inline bool SourceFits(const Image* image, const Rect& src) {
     // A negative origin or extent would read outside the source's pixels.
     return src.mX >= 0 && src.mY >= 0 && src.mWidth >= 0 && src.mHeight >= 0 &&
            src.mX + src.mWidth <= image->GetWidth() && src.mY + src.mHeight <= image->GetHeight();
-}
-
-int HexDigit(const char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;  // any other character counts 0
 }
 
 }  // namespace
@@ -410,7 +402,7 @@ int Graphics::DrawTaggedString(const std::string& text, int x, const int y, cons
                 newColor = startColor;
         } else {
             for (int k = 1; k <= 6; ++k)
-                newColor = (newColor << 4) | HexDigit(text[size_t(i + k)]);
+                newColor = (newColor << 4) | std::max(0, plat::HexDigitValue(text[size_t(i + k)]));  // others count 0
         }
         if (draw) {
             DrawString(segment, x + runOffset, y);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "framework/core/CriticalLock.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"

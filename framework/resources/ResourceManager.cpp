@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "framework/core/PathUtils.h"
 #include "framework/core/XMLParser.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/core/Common.h"
+#include "framework/core/TextUtils.h"
 #include "framework/graphics/CelAnimInfo.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageRef.h"

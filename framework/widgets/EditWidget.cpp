@@ -143,7 +143,7 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
         }
         break;
     case CHAR_CTRL_V: {
-        const std::string clip = plat::GetClipboardText();
+        const std::string clip = GetClipboardText();
         std::string taken;
         for (const char ch : clip) {
             if (ch == CHAR_RETURN)

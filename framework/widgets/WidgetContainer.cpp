@@ -7,11 +7,18 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
+#include "platform/Clipboard.h"
 
 namespace Quor {
 
 WidgetServices* WidgetContainer::GetServices() const {
     return mWidgetManager ? mWidgetManager->GetServices() : nullptr;
+}
+
+std::string WidgetContainer::GetClipboardText() const {
+    if (WidgetServices* const services = GetServices())
+        return services->GetClipboardText();
+    return plat::GetClipboardText();
 }
 
 void WidgetContainer::SetCursorKind(const int kind) {

@@ -68,6 +68,8 @@ public:
     WidgetManager* GetManager() const { return mWidgetManager; }
     // The application's services of the manager this is attached to, or null.
     WidgetServices* GetServices() const;
+    // Through the services when attached, else the system's clipboard.
+    std::string GetClipboardText() const;
     // Through the services; nothing happens without them.
     void SetCursorKind(int kind);
     // Through the services; without them a system font made here.

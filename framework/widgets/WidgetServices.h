@@ -27,12 +27,28 @@ public:
     virtual bool LoopStep() = 0;
     // Removes the dialog from the tree and defers its deletion.
     virtual void CloseDialog(int id) = 0;
+    // The clipboard's text; the application passes it through a demo being recorded or played.
+    virtual std::string GetClipboardText();
 };
 
 // Deletes the widget once the current dispatch has returned: a widget manager deletes what waits
-// at the start of its next frame update (and when it goes). Main thread only.
+// at the start of its next frame update (and when it goes), the application's loop after each
+// step. A widget deferred inside a nested loop (a modal sequence run from an update) waits
+// until that loop returns to the depth it was deferred at, so no caller further up the stack is
+// left holding a deleted widget. The one queue of the program; main thread only.
 void DeferDelete(Widget* widget);
+// Deletes the widgets deferred at the current loop depth or deeper.
 void DeleteDeferredWidgets();
+size_t CountDeferredWidgets();
+
+// One level of loop nesting while it lives.
+class DeferNesting {
+public:
+    DeferNesting();
+    ~DeferNesting();
+    DeferNesting(const DeferNesting&) = delete;
+    DeferNesting& operator=(const DeferNesting&) = delete;
+};
 
 // The face every control falls back to when it was given no font.
 extern const char* const kSystemFontFace;

@@ -9,6 +9,7 @@
 #include "game/play/FeatureCarrier.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
+#include "game/screens/AwardCatalogue.h"
 #include "game/screens/GameMap.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/GameServices.h"
@@ -24,12 +25,6 @@ constexpr int kSongMiniGame = 15;
 constexpr const char* kMiniGameMusic = "music/minigame.ogg";
 constexpr int kHabitatEndDelay = 100;  // frames between the last level and the habitat story
 constexpr int kRestartPenalty = -200000;
-
-// rules: until the award catalogue lands, no stat award is ever earned.
-int FindEarnedStatAward(const SessionStats&, const PlayerProfile&)
-{
-    return -1;
-}
 
 }  // namespace
 
@@ -65,6 +60,9 @@ void GameSession::UpdateSmooth(float frames)
         break;
     case SessionMapShown:
         ++mFrameCounter;
+        // A map closed from outside (its screen gone) lets the level start as its done button does.
+        if (!mTravelMap)
+            mState = SessionMapClosed;
         break;
     case SessionMapClosed:
         CloseTravelMap();

@@ -9,6 +9,7 @@
 #include "framework/graphics/Transform2D.h"
 #include "game/play/PlayTypes.h"
 #include "game/play/SessionPort.h"
+#include "game/screens/AwardCatalogue.h"
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/GameShell.h"
@@ -53,18 +54,6 @@ Quor::Image* HabitatLabel(int habitatIndex)
     HabitatRegistry& habitats = services->GetHabitats();
     const Habitat* habitat = habitats.GetHabitat(habitats.GetHabitatName(habitatIndex));
     return habitat ? habitat->labelImage : nullptr;
-}
-
-// The habitat's award icon at half size, its top-left corner at (x, y).
-void DrawHalfSizeAward(Quor::Graphics* g, int awardId, float x, float y)
-{
-    auto* icon = reinterpret_cast<Quor::Image*>(GetResourceById(static_cast<ResourceId>(IMAGE_AWARD_AMAZON_ID + awardId)));
-    if (!icon)
-        return;
-    Quor::Transform2D half;
-    half.Scale(0.5f, 0.5f);
-    g->SetLinearBlend(true);
-    g->DrawImageTransformF(icon, half, x, y);
 }
 
 }  // namespace
@@ -216,7 +205,7 @@ void GameMap::DrawFinishedHabitats(Quor::Graphics* g)
             g->DrawImageF(IMAGE_GAME_FLAG, p.x - 5.0f, p.y - 35.0f);
         if (Quor::Image* label = HabitatLabel(i))
             g->DrawImageF(label, p.x - static_cast<float>(label->GetWidth() / 2), p.y + 5.0f);
-        DrawHalfSizeAward(g, i, p.x, p.y + 50.0f);
+        DrawAwardIcon(i, g, p.x, p.y + 50.0f, true, GetTextColor(), false);
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include "BriscaPhysicsSDK.h"
 #include "framework/audio/MusicInterface.h"
-#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/SessionPort.h"
+#include "game/screens/AwardCatalogue.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/HabitatRegistry.h"
 #include "game/shell/PlayerProfile.h"
@@ -20,19 +20,11 @@
 
 namespace {
 
-constexpr int kAwardIconBase = 363;  // IMAGE_AWARD_AMAZON .. the last award's icon
-
 const char* const kLetterIds[10] = {
     "STORY_WAPO_LETTER_AMAZON_DONE",    "STORY_WAPO_LETTER_GRANDCANYON_DONE", "STORY_WAPO_LETTER_ALASKA_DONE",
     "STORY_WAPO_LETTER_ARCTIC_DONE",    "STORY_WAPO_LETTER_EUROPE_DONE",      "STORY_WAPO_LETTER_DESERT_DONE",
     "STORY_WAPO_LETTER_AFRICA_DONE",    "STORY_WAPO_LETTER_ASIA_DONE",        "STORY_WAPO_LETTER_AUSTRALIA_DONE",
     "STORY_WAPO_LETTER_PACIFIC_DONE",
-};
-
-const char* const kHabitatAwardNameIds[10] = {
-    "LBL_AWARD_AMAZON", "LBL_AWARD_GRANDCANYON", "LBL_AWARD_ALASKA",    "LBL_AWARD_ARCTIC",
-    "LBL_AWARD_EUROPE", "LBL_AWARD_DESERT",      "LBL_AWARD_AFRICA",    "LBL_AWARD_ASIA",
-    "LBL_AWARD_AUSTRALIA", "LBL_AWARD_PACIFIC",
 };
 
 int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
@@ -52,12 +44,15 @@ void StopAllMusic()
         music->StopAllMusic();
 }
 
-// A missing song leaves the screen silent.
+// A missing song leaves the screen silent and the current song as it was.
 void FadeInSong(int songId, const char* file, bool once)
 {
-    Quor::MusicInterface* music = GetGameServices()->GetMusic();
-    if (music && music->LoadMusic(songId, file))
-        music->FadeIn(songId, 0, 0.7, once);
+    GameServices* services = GetGameServices();
+    Quor::MusicInterface* music = services->GetMusic();
+    if (!music || !music->LoadMusic(songId, file))
+        return;
+    services->SetCurrentSong(songId);
+    music->FadeIn(songId, 0, 0.7, once);
 }
 
 // The lowest habitat index 0..10 with a name, -1 before the habitats are built.
@@ -299,25 +294,8 @@ void ReceivingAwardsScreen::DrawLetter(Quor::Graphics* g)
         if (fonts)
             DrawWrappedText(g, Text(kLetterIds[mHabitatNumber - 1]), Quor::Rect(230, 340, 330, 140));
         g->SetColor(Quor::Color::White);
-        DrawHabitatAward(g, mHabitatNumber - 1, 470.0f, 210.0f);
+        DrawAwardIcon(mHabitatNumber - 1, g, 470.0f, 210.0f, false, Quor::Color(66, 36, 0, 255), true);
     }
-}
-
-void ReceivingAwardsScreen::DrawHabitatAward(Quor::Graphics* g, int awardId, float x, float y)
-{
-    auto* icon = reinterpret_cast<Quor::Image*>(GetResourceById(static_cast<ResourceId>(kAwardIconBase + awardId)));
-    if (!icon)
-        return;
-    g->DrawImageF(icon, x, y);
-    Quor::Font* font = FONT_IN_GAME_LABELS;
-    if (!font)
-        return;
-    const std::string name = Text(kHabitatAwardNameIds[awardId]);
-    const int w = font->StringWidth(name);
-    g->SetFont(font);
-    g->SetColor(Quor::Color(66, 36, 0, 255));
-    DrawTaggedString(g, name, static_cast<int>(x + static_cast<float>(icon->GetWidth()) / 2.0f) - w / 2,
-                     static_cast<int>(y + static_cast<float>(icon->GetHeight()) + 15.0f), w, 0);
 }
 
 void ReceivingAwardsScreen::DrawPlaqueScene(Quor::Graphics* g)

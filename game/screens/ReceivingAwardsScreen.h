@@ -54,7 +54,6 @@ private:
     void DrawDialogue(Quor::Graphics* g);
     void DrawLetter(Quor::Graphics* g);
     void DrawPlaqueScene(Quor::Graphics* g);
-    void DrawHabitatAward(Quor::Graphics* g, int awardId, float x, float y);
 
     Quor::WidgetManager* mManager = nullptr;
     bool mPlaqueLanded = false;

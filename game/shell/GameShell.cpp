@@ -433,13 +433,13 @@ void GameShell::CloseAllScreens()
         delete mTitleScreen;
         mTitleScreen = nullptr;
     }
+    Close(mGameSession);
     if (mPlayerNameEntry) {
         if (manager->HasWidget(mPlayerNameEntry))
             manager->RemoveWidget(mPlayerNameEntry);
         delete mPlayerNameEntry;
         mPlayerNameEntry = nullptr;
     }
-    Close(mGameSession);
     Close(mSelectProfile);
     Close(mMainMenu);
     Close(mAwardsScreen);

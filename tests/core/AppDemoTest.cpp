@@ -11,8 +11,10 @@
 #include "AppTestSupport.h"
 #include "ScratchFolder.h"
 #include "framework/core/Buffer.h"
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/Clipboard.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
@@ -163,6 +165,37 @@ TEST_F(AppDemo, APlaybackMakesTheRecordedWidgetCallsAtTheSameUpdates) {
     EXPECT_EQ(mResults, expectedResults);
     EXPECT_FALSE(plat::FileExists(mFolder.path() + "sub/note.txt"));
     EXPECT_EQ(app.mUpdateCount, 60);
+}
+
+// A paste in an edit field reads the clipboard through the application, so a replay pastes
+// what the recorded run pasted.
+TEST_F(AppDemo, APasteReplaysTheRecordedClipboard) {
+    const auto paste = [](DemoApp& app) {
+        EditWidget edit(1, nullptr);
+        edit.Resize(0, 0, 200, 20);
+        app.GetWidgetManager()->AddWidget(&edit);
+        app.GetWidgetManager()->SetFocus(&edit);
+        app.GetWidgetManager()->KeyChar(char(22));  // Ctrl+V
+        app.GetWidgetManager()->RemoveWidget(&edit);
+        return edit.mString;
+    };
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRecordingDemo = true;
+        plat::SetClipboardText("recorded");
+        EXPECT_EQ(paste(app), "recorded");
+        app.WriteDemoFile();
+    }
+    plat::SetClipboardText("something else");
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mPlayingDemo = true;
+    std::string error;
+    ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+    EXPECT_EQ(paste(app), "recorded");
 }
 
 TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone) {

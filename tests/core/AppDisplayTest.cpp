@@ -6,7 +6,7 @@
 
 #include "ScratchFolder.h"
 #include "framework/core/CrashHost.h"
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/RuntimeRandom.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDImage.h"

@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetServices.h"
 
 namespace Quor::test {
 namespace {
@@ -119,7 +120,8 @@ TEST(AppLoop, AWidgetDeferredInAnOuterStepOutlivesTheNestedStep) {
     app.mOnUpdate = [&] {
         ++updates;
         if (updates == 2) {
-            app.DeferDelete(new Doomed(deleted, "nested"));
+            // The widgets' own queue is the application's: the same depth rule holds.
+            Quor::DeferDelete(new Doomed(deleted, "nested"));
             return;
         }
         if (updates != 1)
@@ -137,7 +139,7 @@ TEST(AppLoop, AWidgetDeferredInAnOuterStepOutlivesTheNestedStep) {
     app.RunFrames(3);
     EXPECT_EQ(afterNested, (std::vector<std::string>{"nested"}));
     EXPECT_EQ(deleted, (std::vector<std::string>{"nested", "outer"}));
-    EXPECT_TRUE(app.mDeferredDeletes.empty());
+    EXPECT_EQ(CountDeferredWidgets(), 0u);
 }
 
 class LoadingApp : public ScriptedApp {

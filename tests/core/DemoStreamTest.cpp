@@ -313,3 +313,12 @@ TEST(DemoFileTest, Rejections) {
         EXPECT_EQ(error, c.error) << c.what;
     }
 }
+
+TEST(DemoMarkersTest, TheListShowsMarkersAheadWithTheirTimeToTheEnd) {
+    const std::vector<DemoMarker> markers = {{"start", 5}, {"boss", 1000}, {"end", 366100}};
+    std::vector<int64_t> targets;
+    EXPECT_EQ(DemoMarkerLines(markers, 5, 366200, 10, &targets),
+              (std::vector<std::string>{"boss (01:00:52)", "end (00:00:01)"}));
+    EXPECT_EQ(targets, (std::vector<int64_t>{1000, 366100}));
+    EXPECT_TRUE(DemoMarkerLines(markers, 366100, 366200, 10).empty());
+}

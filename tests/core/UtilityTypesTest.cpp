@@ -1,5 +1,5 @@
 #include "framework/core/AspectRatio.h"
-#include "framework/core/Common.h"
+#include "framework/core/BusyDepth.h"
 #include "framework/core/CriticalLock.h"
 #include "framework/core/LeakReport.h"
 #include "framework/core/MersenneTwister.h"
@@ -73,4 +73,15 @@ TEST(LeakReport, ReportLayout)
     EXPECT_EQ(text.find("gone.cpp"), std::string::npos);
     EXPECT_NE(text.find(std::string(59, '-') + "\nTotal Unfreed: 2049 bytes (2KB)\n\n"), std::string::npos);
     EXPECT_FALSE(Quor::GetLeakReport().IsReportEnabled());
+}
+
+TEST(BusyDepth, NeverGoesBelowZero)
+{
+    const int start = Quor::GetBusyDepth();
+    Quor::AdjustBusyDepth(false);
+    Quor::AdjustBusyDepth(false);
+    EXPECT_EQ(Quor::GetBusyDepth(), start + 2);
+    for (int i = 0; i < start + 5; ++i)
+        Quor::AdjustBusyDepth(true);
+    EXPECT_EQ(Quor::GetBusyDepth(), 0);
 }

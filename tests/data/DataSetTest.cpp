@@ -171,8 +171,8 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(datagen::LoadResourceTable(BRAMBLEWAY_RESOURCE_TABLE, rows_, error)) << error;
-#if BRAMBLEWAY_DATA_BUILT
-        // The build has staged the data set already: check that one, and let the determinism
+#if BRAMBLEWAY_DATASET_STAGED
+        // A build has staged the data set already: check that one, and let the determinism
         // test compare a fresh run against it.
         first_ = BRAMBLEWAY_DATASET_STAGE;
 #else

@@ -18,6 +18,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/core/PakInterface.h"
+#include "game/screens/LegalLine.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/StringTable.h"
 
@@ -328,6 +329,17 @@ TEST(StringsFile, EveryTextFitsItsBoxInTheGamesFonts) {
       EXPECT_LE(lines, room) << id << " needs " << lines << " lines in a box of " << box.width << " px";
     }
   }
+}
+
+TEST(StringsFile, TheScreensOwnLiteralTextsFitTheirBoxes) {
+  // Texts written in the screens' code rather than the table: plain ASCII, one line each.
+  ASSERT_TRUE(gPakInterface->AddArchive((fs::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
+  ArchiveFontHost host;
+  Quor::ImageFont legal(&host, "fonts\\legals.txt");
+  ASSERT_TRUE(host.mPopups.empty()) << host.mPopups.front();
+  for (const char c : std::string(kLegalLine))
+    EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << kLegalLine;
+  EXPECT_LE(legal.StringWidth(kLegalLine), 799) << "the legal line is centred in 800 px from x 1";
 }
 
 TEST(StringsFile, TheRunFoldersArchiveServesTheTable) {

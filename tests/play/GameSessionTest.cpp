@@ -244,3 +244,34 @@ TEST(GameSession, AContinuedGameStartsWithoutTheSurvivorGame)
     EXPECT_EQ(session.GetHabitatIndex(), f.IndexOf("Grand Canyon"));
     EXPECT_EQ(session.mPanelAlpha, 255);
 }
+
+TEST(GameSession, WithTheSurvivorTallyOpenPlayNeitherOpensPagesNorAwardsAndTheTallyEndsTheLevel)
+{
+    SessionFixture f;
+    GameSession& session = f.Open(0, f.IndexOf("Grand Canyon"));
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    // What would open a tutorial page (the first Grand Canyon chain is yet to come once the
+    // profile stands on level 1) and an award, were the tally not open.
+    f.Profile().levelIndex = 1;
+    f.app.options.tutorialTips = true;
+    session.GetStats().combosCreated = 500;
+    session.ShowSurvivorTally();
+    ASSERT_NE(session.mSurvivorTally, nullptr);
+    f.Frames(5);
+    EXPECT_TRUE(f.app.storyPages.empty());
+    EXPECT_EQ(session.mNewAwardTransition, nullptr);
+    EXPECT_EQ(session.GetSessionState(), SessionPlaying);
+
+    session.OnSurvivorTallyClosed(1);
+    EXPECT_EQ(session.GetSessionState(), SessionGoalsMetNextLevel);
+    EXPECT_EQ(session.GetLevel().index, 1);
+
+    // Back in play the award is shown, and closing its screen returns to play.
+    ASSERT_TRUE(f.RunUntil([&] { return session.GetSessionState() == SessionNewAwardShown; }));
+    EXPECT_NE(session.mNewAwardTransition, nullptr);
+    EXPECT_TRUE(session.IsFrozen());
+    f.Profile().awards[10] = true;  // the awards screen marks it
+    session.CloseNewAwardTransition();
+    EXPECT_EQ(session.GetSessionState(), SessionPlaying);
+    EXPECT_FALSE(session.IsFrozen());
+}

@@ -13,6 +13,7 @@
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/AwardIcons.h"
+#include "tests/screens/ScreenKit.h"
 
 namespace {
 
@@ -239,31 +240,30 @@ TEST_F(AwardsFixture, BackHandsControlToWhoeverOpenedTheScreen)
         bool sessionRuns;
         bool ceremonyOpen;
         std::vector<std::string> sessionCalls;
-        std::vector<std::string> screenCalls;  // the first ones made
+        int ceremonyPresses;  // after the hand-back
+        int ceremonyMode;
     };
     const Case cases[] = {
-        {"new award in play", 14, true, false, {"CloseNewAwardTransition"}, {"HideAwardsScreen"}},
-        {"browsing from the menu", -1, false, false, {}, {"HideAwardsScreen"}},
-        {"browsing, a session set aside", -1, true, false, {}, {"HideAwardsScreen"}},
-        // The ceremony goes on by itself; play is not resumed under it.
-        {"habitat award at the ceremony", 3, true, true, {}, {"HideAwardsScreen"}},
+        {"new award in play", 14, true, false, {"CloseNewAwardTransition"}, 0, ReceivingAwardsScreen::Dialogue},
+        {"browsing from the menu", -1, false, false, {}, 0, ReceivingAwardsScreen::Dialogue},
+        {"browsing, a session set aside", -1, true, false, {}, 0, ReceivingAwardsScreen::Dialogue},
+        // The ceremony goes on, and play is not resumed under it.
+        {"habitat award at the ceremony", 3, true, true, {}, 1, ReceivingAwardsScreen::Dialogue},
+        {"last habitat's award", 9, false, true, {}, 0, ReceivingAwardsScreen::PlaqueScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session.calls.clear();
         app.screenCalls.clear();
         app.sessionPort = c.sessionRuns ? &session : nullptr;
-        ReceivingAwardsScreen ceremony(4);
+        ReceivingAwardsScreen ceremony(10);
         app.receivingAwards = c.ceremonyOpen ? &ceremony : nullptr;
         AwardsScreen* screen = Open(c.award);
         screen->mBackButton->MouseDown(1, 1, 1);
         EXPECT_EQ(session.calls, c.sessionCalls);
-        ASSERT_GE(app.screenCalls.size(), c.screenCalls.size());
-        EXPECT_EQ(std::vector<std::string>(app.screenCalls.begin(), app.screenCalls.begin() + c.screenCalls.size()),
-                  c.screenCalls);
-        if (!c.ceremonyOpen) {
-            EXPECT_EQ(app.screenCalls.size(), c.screenCalls.size());
-        }
+        EXPECT_EQ(app.screenCalls, (std::vector<std::string>{"HideAwardsScreen"}));
+        EXPECT_EQ(ceremony.GetPresses(), c.ceremonyPresses);
+        EXPECT_EQ(ceremony.GetMode(), c.ceremonyMode);
         app.receivingAwards = nullptr;
     }
 }
@@ -305,4 +305,40 @@ TEST(AwardsScreen, LeavingTheTreeAfterTheApplicationIsGoneFreesItsCells)
     EXPECT_TRUE(screen->mAwardCells.empty());
     EXPECT_TRUE(manager.GetChildren().empty());  // its button and cells went with it
     delete screen;
+}
+
+// ---- in the program
+
+TEST(AwardsScreenInTheProgram, BrowsingMarksNothingANewAwardIsEarnedAndTooltipsFollowTheMouse)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    PlayerProfile* profile = kit.App().GetProfiles().GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_VIEWMYAWARDS")));
+    AwardsScreen* screen = kit.Find<AwardsScreen>();
+    ASSERT_NE(screen, nullptr);
+    for (int id = 0; id < kAwardCount; ++id)
+        EXPECT_FALSE(profile->awards[id]) << id;
+    EXPECT_FALSE(kit.CaptureFrame().Drew(IMAGE_AWARD_PAPER));
+    const AwardInfo* cell = screen->mAwardCells[10];
+    kit.MouseMove(cell->mX + 45, cell->mY + 40);
+    kit.Step();
+    EXPECT_TRUE(kit.CaptureFrame().Drew(IMAGE_AWARD_PAPER));
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    kit.Step();
+    EXPECT_FALSE(kit.IsOpen("AwardsScreen"));
+
+    kit.App().ShowAwardsScreen(12);
+    kit.Step();
+    EXPECT_TRUE(profile->awards[12]);
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    kit.Step();
+    EXPECT_FALSE(kit.IsOpen("AwardsScreen"));
+    EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "game/shell/OptionsMenu.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
+#include "tests/screens/ScreenKit.h"
 
 namespace {
 
@@ -90,4 +91,31 @@ TEST_F(CreditsFixture, DrawsDarkenedPictureAndTheLegalLineWithoutFading)
     EXPECT_EQ(legal.color, Quor::Color::White);
     EXPECT_EQ(legal.x, 1 + (800 - static_cast<int>(legal.text.size()) * 10) / 2);  // centred
     EXPECT_EQ(legal.y, 591);
+}
+
+// ---- in the program
+
+TEST(CreditsMenuInTheProgram, FromTheOptionsPanelAndBackToIt)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_OPTIONS")));
+    ASSERT_TRUE(kit.Settle());
+    OptionsMenu* options = kit.Find<OptionsMenu>();
+    ASSERT_NE(options, nullptr);
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CREDITS")));
+    ASSERT_TRUE(kit.Settle());
+    EXPECT_TRUE(kit.IsOpen("CreditsMenu"));
+    EXPECT_EQ(kit.Find<OptionsMenu>(), nullptr);
+    EXPECT_TRUE(kit.CaptureFrame().Drew(IMAGE_GAME_BACKGROUND_CREDITS));
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    ASSERT_TRUE(kit.Settle());
+    EXPECT_FALSE(kit.IsOpen("CreditsMenu"));
+    EXPECT_EQ(kit.Find<OptionsMenu>(), options);
 }

@@ -10,6 +10,7 @@
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/AwardIcons.h"
+#include "tests/screens/ScreenKit.h"
 
 namespace {
 
@@ -255,4 +256,44 @@ TEST_F(HowToPlayFixture, EveryPageDrawsItsTitleAndTextsAtEveryStep)
     DrawPage(8, 1);
     EXPECT_EQ(bound.labels.mDrawn[0].text, "Monkey");
     EXPECT_EQ(icons.story.mDrawn[0].text, "Bananas");
+}
+
+// ---- in the program
+
+TEST(HowToPlayInTheProgram, LeafedFromTheMainMenuAndBackWithItsButtons)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_HOWTOPLAY")));
+    ASSERT_TRUE(kit.Settle());
+    HowToPlay* help = kit.Find<HowToPlay>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), nullptr);  // the menu's buttons step aside meanwhile
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_PREVIOUS")));
+    EXPECT_EQ(help->mPage, 17);
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_NEXT")));
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_NEXT")));
+    EXPECT_EQ(help->mPage, 1);
+
+    // The demonstration clock runs on drawn frames, whatever each one stands for.
+    const int step = help->mDemoStep;
+    kit.SetDrawing(false);  // nothing is looked at while the clock runs
+    kit.Steps(80 - help->mTickCounter - 1, 4.0f);
+    EXPECT_EQ(help->mDemoStep, step);
+    kit.Step(4.0f);
+    EXPECT_EQ(help->mDemoStep, step + 1);
+    kit.SetDrawing(true);
+    const screenkit::DrawLog frame = kit.CaptureFrame();
+    EXPECT_TRUE(frame.Drew(IMAGE_GAME_STORY_BACK));
+    EXPECT_TRUE(frame.DrewText(kit.Text("HTP_LABEL_0_1")));
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.Settle());
+    EXPECT_FALSE(kit.IsOpen("HowToPlay"));
+    EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
 }

@@ -75,6 +75,11 @@ TEST(PlayerNameEntryInTheProgram, RefusedCharactersAndTheSixteenthAreNotTyped)
         EXPECT_EQ(field->mString, c.kept);
     }
     EXPECT_EQ(kit.App().GetProfiles().GetCount(), 0);
+    // The field draws its text centred in its width.
+    const std::vector<screenkit::DrawnText> drawn = kit.CaptureFrame().TextsEqual("ABCDEFGHIJKLMNO");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_GT(drawn[0].x, field->mX + 4);
+    EXPECT_LT(drawn[0].x, field->mX + field->mWidth / 2);
 }
 
 TEST(PlayerNameEntryInTheProgram, EnterAndDoneCreateNothingForAnEmptyOrBlankName)

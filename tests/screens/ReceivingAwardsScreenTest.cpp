@@ -5,6 +5,7 @@
 #include "BriscaPhysicsSDK.h"
 #include "framework/audio/MusicInterface.h"
 #include "game/play/GamePhysicsSetup.h"
+#include "game/screens/AwardsScreen.h"
 #include "game/shell/HabitatBuilder.h"
 #include "tests/physics/WorldTestSupport.h"
 #include "tests/screens/InLevelScreenTest.h"
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(ReceivingAwardsScreenTest, PressesLeadThroughDialogueLetterAndAwardsToTheNextHabitatOrTheEnd)
 {
-    // c: the continue button; b: the awards screen closes for awards 0-8; p: for award 9.
+    // c: the continue button; a: the back button of the awards screen the ceremony opened.
     struct Step {
         char action;
         int mode;
@@ -79,46 +80,54 @@ TEST_F(ReceivingAwardsScreenTest, PressesLeadThroughDialogueLetterAndAwardsToThe
          {{'c', 0, none},
           {'c', 1, none},
           {'c', 2, {"ShowAwardsScreen 0"}},
-          {'b', 2, {"HideReceivingAwardsScreen", "OpenGameSession 0 1"}}}},
+          {'a', 2, {"HideAwardsScreen", "HideReceivingAwardsScreen", "OpenGameSession 0 1"}}}},
         // The Desert's letter has a second page, so its awards come one press later.
         {6,
          {{'c', 0, none},
           {'c', 1, none},
           {'c', 1, none},
           {'c', 2, {"ShowAwardsScreen 5"}},
-          {'b', 2, {"HideReceivingAwardsScreen", "OpenGameSession 0 6"}}}},
+          {'a', 2, {"HideAwardsScreen", "HideReceivingAwardsScreen", "OpenGameSession 0 6"}}}},
+        // The last habitat's award brings the plaque scene; its next press ends the game.
         {10,
          {{'c', 0, none},
           {'c', 1, none},
           {'c', 2, {"ShowAwardsScreen 9"}},
-          {'p', 3, none},
+          {'a', 3, {"HideAwardsScreen"}},
           {'c', 3, {"HideReceivingAwardsScreen", "ReturnToMainMenu", "ShowCreditsMenu"}}}},
         // Beyond the registered habitats there is no next game.
         {11,
          {{'c', 0, none},
           {'c', 1, none},
           {'c', 2, {"ShowAwardsScreen 10"}},
-          {'b', 2, {"HideReceivingAwardsScreen", "ReturnToMainMenu"}}}},
+          {'a', 2, {"HideAwardsScreen", "HideReceivingAwardsScreen", "ReturnToMainMenu"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "habitat " << c.habitat);
         app.screenCalls.clear();
         ReceivingAwardsScreen* screen = Open(c.habitat);
+        app.receivingAwards = screen;
         int step = 0;
         for (const Step& s : c.steps) {
             SCOPED_TRACE(testing::Message() << "step " << ++step);
             const size_t before = app.screenCalls.size();
-            if (s.action == 'c')
+            if (s.action == 'c') {
                 Click(screen->GetContinueButton());
-            else if (s.action == 'b')
-                screen->OnContinue();
-            else
-                screen->SpawnPlaque();
+            } else {
+                auto* awards = new AwardsScreen(c.habitat - 1);
+                awards->Resize(0, 0, 800, 600);
+                app.widgetManager.AddWidget(awards);
+                Click(awards->mBackButton);
+                app.widgetManager.RemoveWidget(awards);
+                app.Flush();
+                delete awards;
+            }
             EXPECT_EQ(screen->GetMode(), s.mode);
             EXPECT_EQ(std::vector<std::string>(app.screenCalls.begin() + static_cast<long>(before),
                                                app.screenCalls.end()),
                       s.calls);
         }
+        app.receivingAwards = nullptr;
     }
 }
 
@@ -163,11 +172,13 @@ TEST_F(ReceivingAwardsScreenTest, TheFlightSongPlaysFromTheStartAndTheSuccessSon
 {
     ReceivingAwardsScreen* screen = Open(4);
     EXPECT_EQ(music.log, (std::vector<std::string>{"stop all", "load 11 music/fly_orchestra.ogg", "fade in 11"}));
+    EXPECT_EQ(app.currentSong, 11);
     music.log.clear();
     Click(screen->GetContinueButton());
     EXPECT_TRUE(music.log.empty());
     Click(screen->GetContinueButton());
     EXPECT_EQ(music.log, (std::vector<std::string>{"stop all", "load 14 music/success.ogg", "fade in 14 once"}));
+    EXPECT_EQ(app.currentSong, 14);
 }
 
 TEST_F(ReceivingAwardsScreenTest, EachPressShowsItsPageOfTheCallOrTheLetter)

@@ -23,6 +23,7 @@
 #include "game/shell/MenuItem.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileList.h"
+#include "game/shell/ResourceBinding.h"
 #include "game/shell/SaveFiles.h"
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
@@ -176,6 +177,9 @@ ScreenKit::~ScreenKit()
         mApp->Teardown();
         mApp.reset();
     }
+    // The bound variables point into the resources the application freed; the next test must
+    // not draw with them.
+    UnbindAllResources();
     Quor::Graphics::SetTextObserver(nullptr);
     if (!mOldCwd.empty() && ::chdir(mOldCwd.c_str()) != 0)
         ADD_FAILURE() << "could not return to " << mOldCwd;

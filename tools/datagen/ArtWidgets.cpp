@@ -151,384 +151,542 @@ Canvas Artist::Bar(const std::string& style, int w, int h) {
 }
 
 Canvas Artist::Misc(const ResourceRow& row) {
-    const std::string& rc = row.recipe;
+    static const struct {
+        const char* recipe;
+        Canvas (Artist::*draw)(const ResourceRow&);
+    } kRecipes[] = {
+        {"cursor", &Artist::Cursor},
+        {"glow", &Artist::Glow},
+        {"hablabel", &Artist::NamePlate},
+        {"stage", &Artist::NamePlate},
+        {"flag", &Artist::Flag},
+        {"dot", &Artist::Ball},
+        {"ball", &Artist::Ball},
+        {"rock", &Artist::Rock},
+        {"torch", &Artist::Torch},
+        {"coin", &Artist::Coin},
+        {"photo", &Artist::Photo},
+        {"caller", &Artist::Photo},
+        {"cage", &Artist::Cage},
+        {"badge", &Artist::Badge},
+        {"inventory", &Artist::Inventory},
+        {"web", &Artist::Web},
+        {"holder", &Artist::Holder},
+        {"slider", &Artist::Slider},
+        {"checkbox", &Artist::Checkbox},
+        {"check", &Artist::CheckMark},
+        {"gender", &Artist::Gender},
+        {"digit", &Artist::Characters},
+        {"letter", &Artist::Characters},
+        {"signature", &Artist::Signature},
+        {"bubble", &Artist::Bubble},
+        {"stamp", &Artist::Stamp},
+        {"scanlines", &Artist::Scanlines},
+        {"frame", &Artist::Frame},
+        {"cannon", &Artist::Cannon},
+        {"target", &Artist::Target},
+        {"bear", &Artist::Bear},
+        {"mouse", &Artist::MouseButtons},
+        {"arrow", &Artist::Arrow},
+    };
+    for (const auto& recipe : kRecipes)
+        if (row.recipe == recipe.recipe)
+            return (this->*recipe.draw)(row);
+    return Canvas();  // unknown recipe: the caller reports it
+}
+
+Canvas Artist::Cursor(const ResourceRow& row) {
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
-    if (rc == "cursor") {
-        if (arg == "arrow") {
-            // Tip at the picture's centre: the pointer is drawn centred on the mouse.
-            const std::vector<float> poly = {16, 16, 16, 31, 19.5f, 27.5f, 22.5f, 32, 25, 30.5f, 22, 26.5f, 27, 26};
-            SoftShadow(out, [&](float x, float y) { return SdPolygon(x - 1, y - 1, poly) - 0.5f; }, 1, 0.6f);
-            out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly) - 1.0f; }, kRim);
-            out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly); }, Hex(0xfff6dc));
-        } else if (arg == "ring") {
-            out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, 6)) - 1.2f; }, Hex(0xfff6dc, 0.8f));
-        } else if (arg == "beam") {
-            out.FillSdf([&](float x, float y) {
-                return std::min({SdRoundRect(x, y, cx - 1, 6, 2, 20, 1), SdRoundRect(x, y, cx - 4, 5, 8, 2, 1),
-                                 SdRoundRect(x, y, cx - 4, 25, 8, 2, 1)}) - 0.8f;
-            }, kRim);
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, cx - 0.5f, 6, 1, 20, 0.5f); }, Hex(0xffffff));
-        } else {
-            // Hands: fingertip (or palm centre) at the picture's centre.
-            const Canvas hand = Emoji(arg == "hand" ? "1F446" : "270A", 26);
-            out.Draw(hand, cx - 13, arg == "hand" ? cy - 1 : cy - 13);
+    if (arg == "arrow") {
+        // Tip at the picture's centre: the pointer is drawn centred on the mouse.
+        const std::vector<float> poly = {16, 16, 16, 31, 19.5f, 27.5f, 22.5f, 32, 25, 30.5f, 22, 26.5f, 27, 26};
+        SoftShadow(out, [&](float x, float y) { return SdPolygon(x - 1, y - 1, poly) - 0.5f; }, 1, 0.6f);
+        out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly) - 1.0f; }, kRim);
+        out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly); }, Hex(0xfff6dc));
+    } else if (arg == "ring") {
+        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, 6)) - 1.2f; }, Hex(0xfff6dc, 0.8f));
+    } else if (arg == "beam") {
+        out.FillSdf([&](float x, float y) {
+            return std::min({SdRoundRect(x, y, cx - 1, 6, 2, 20, 1), SdRoundRect(x, y, cx - 4, 5, 8, 2, 1),
+                             SdRoundRect(x, y, cx - 4, 25, 8, 2, 1)}) - 0.8f;
+        }, kRim);
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, cx - 0.5f, 6, 1, 20, 0.5f); }, Hex(0xffffff));
+    } else {
+        // Hands: fingertip (or palm centre) at the picture's centre.
+        const Canvas hand = Emoji(arg == "hand" ? "1F446" : "270A", 26);
+        out.Draw(hand, cx - 13, arg == "hand" ? cy - 1 : cy - 13);
+    }
+    return out;
+}
+
+Canvas Artist::Glow(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const Rgba c = arg == "gold" ? Hex(0xffd84a) : Hex(0xfff4c0);
+    out.FillSdf([](float, float) { return -1.0f; }, [&](float x, float y) {
+        const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
+        if (arg == "frame") {
+            const float e = std::fabs(SdRoundRect(x, y, 6, 6, w - 12.0f, h - 12.0f, 14)) / 6.0f;
+            return Rgba{1.0f, 0.85f, 0.35f, std::max(0.0f, 1 - e) * 0.9f};
         }
+        return Rgba{c.r, c.g, c.b, std::pow(std::max(0.0f, 1 - d), 1.6f) * (arg == "spot" ? 0.8f : 1.0f)};
+    });
+    return out;
+}
+
+Canvas Artist::NamePlate(const ResourceRow& row) {
+    const std::string& rc = row.recipe;
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const std::string code = Word(arg, 0);
+    const std::string name = arg.size() > 3 ? arg.substr(3) : arg;
+    const Rgba c = Habitat(code).plate;
+    const float bh = rc == "stage" ? h - 20.0f : h - 4.0f, by = rc == "stage" ? 10.0f : 1.0f;
+    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 2, by + 2, w - 4.0f, bh, bh / 2); }, 1, 0.5f);
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2); },
+                [&](float, float y) { return Mix(Lighten(c, 0.35f), Darken(c, 0.2f), (y - by) / bh); });
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2)) - 0.8f; },
+                Darken(c, 0.55f));
+    out.Draw(WordArt(name, w - 16, int(bh), "white"), 8, by);
+    return out;
+}
+
+Canvas Artist::Flag(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // Pole foot at (5,35).
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 2, 2.5f, 34, 1); }, Hex(0x5a3a1e));
+    out.FillSdf([](float x, float y) {
+        const float wave = 2 * std::sin(x * 0.35f);
+        return SdRoundRect(x, y - wave, 6.5f, 3, 22, 14, 2);
+    }, [](float x, float) { return Mix(Hex(0xe84a3a), Hex(0xb02a1a), x / 30); });
+    out.FillSdf([](float x, float y) { return SdEllipse(x, y, 5, 36, 4, 1.5f); }, Hex(0x2a1608, 0.5f));
+    return out;
+}
+
+Canvas Artist::Ball(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const Rgba c = arg == "red" ? Hex(0xd83a2a) : arg == "gold" ? Hex(0xf2c23a) : Hex(0xfff6c0);
+    const float r = std::min(w, h) / 2.0f - 0.5f;
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
+                [&](float x, float y) { return Mix(Lighten(c, 0.6f), Darken(c, 0.3f), std::hypot(x - cx + r / 3, y - cy + r / 3) / (1.6f * r)); });
+    return out;
+}
+
+Canvas Artist::Rock(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    out.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx, cy + 3, cx - 2, cy - 5); },
+                [&](float x, float y) { return Mix(Hex(0xb8a890), Hex(0x6a5a48), (y + x * 0.2f) / (h + w * 0.2f)); });
+    out.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx - 10, cy - 1, 10, 3); }, Hex(0xffffff, 0.25f));
+    return out;
+}
+
+Canvas Artist::Torch(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    // A wooden handle under a flame; the cursor form puts the flame tip at the centre.
+    Canvas t(40, 64);
+    t.FillSdf([](float x, float y) { return SdPolygon(x, y, {15, 28, 25, 28, 23, 62, 17, 62}); },
+              [](float x, float) { return Mix(Hex(0xa8703a), Hex(0x6a3e1a), x / 40); });
+    t.FillSdf([](float x, float y) { return SdRoundRect(x, y, 12, 25, 16, 7, 3); }, Hex(0x5a5a5a));
+    const Canvas flame = Emoji("1F525", 34);
+    t.Draw(flame, 3, -2);
+    if (arg == "cursor") out.Draw(t, cx - 15, cy - 1, 30, 48);
+    else out.Draw(t, 0, 0, float(w), float(h));
+    return out;
+}
+
+Canvas Artist::Coin(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const float r = std::min(w, h) / 2.0f - 1;
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy + 1, r); }, Hex(0x7a4a08));
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
+                [&](float x, float y) { return Mix(Hex(0xfff0a0), Hex(0xd08a10), (x + y) / float(w + h)); });
+    out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r * 0.78f)) - 0.8f; }, Hex(0xa86a08));
+    if (arg == "shuffle") out.Draw(Emoji("1F500", int(r * 1.2f)), cx - r * 0.6f, cy - r * 0.6f);
+    else out.Draw(Emoji("2B50", int(r * 1.1f)), cx - r * 0.55f, cy - r * 0.55f);
+    return out;
+}
+
+Canvas Artist::Photo(const ResourceRow& row) {
+    const std::string& rc = row.recipe;
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // A polaroid-like photo (portraits) or a tall card with a phone (callers).
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 3, 4, w - 6.0f, h - 6.0f, 6); }, Hex(0x2a1608, 0.4f));
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 2, w - 6.0f, h - 6.0f, 6); }, Hex(0xfffaf0));
+    const float ph = rc == "photo" ? h - 26.0f : h - 90.0f;
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 9, 9, w - 20.0f, ph - 8, 3); },
+                [&](float, float y) { return Mix(Hex(0x9ad0f0), Hex(0xc8e8a0), y / ph); });
+    const int s = int(std::min(w - 24.0f, ph - 14));
+    out.Draw(Emoji(Word(arg, 0), s), (w - 2 - s) / 2.0f, 5 + (ph - s) / 2.0f);
+    if (rc == "caller") out.Draw(Emoji("1F4F1", 64), (w - 66) / 2.0f, h - 84.0f);
+    // The caption after the code point: a name tag under a caller's face, or a
+    // hand-written line on a photo's white strip.
+    const std::string caption = WordsFrom(arg, 1);
+    if (!caption.empty() && rc == "caller") {
+        const int px = FitSize(*bold_, caption, int(w) - 40, 16);
+        const float tw = float(bold_->Measure(caption, px)), top = ph - 30;
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, (w - tw) / 2 - 9, top, tw + 18, 25, 10); },
+                    Hex(0x2a1608, 0.7f));
+        bold_->Draw(out, caption, (w - tw) / 2, top + 12.5f + bold_->Ascent(px) * 0.37f, px, Hex(0xfff4d6));
+    } else if (!caption.empty()) {
+        const int px = FitSize(*serif_, caption, int(w) - 14, 14);
+        serif_->Draw(out, caption, (w - 2 - serif_->Measure(caption, px)) / 2.0f, h - 10.0f, px, Hex(0x1a2a6a));
+    }
+    return out;
+}
+
+Canvas Artist::Cage(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    for (int i = 0; i < 6; ++i) {
+        const float x0 = 10 + i * 13.2f;
+        out.FillSdf([&](float x, float y) { return SdSegment(x, y, x0, 8, x0, 80, 2.2f); },
+                    [&](float x, float) { return Mix(Hex(0xd8d8e0), Hex(0x6a6a78), std::fabs(x - x0) / 2.5f); });
+    }
+    for (const float y0 : {8.0f, 44.0f, 80.0f})
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 5, y0 - 3, 76, 6, 3); },
+                    [&](float, float y) { return Mix(Hex(0xb07a3a), Hex(0x6a4a1a), (y - y0 + 3) / 6); });
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 36, 38, 14, 12, 3); }, Hex(0xc8a020));
+    return out;
+}
+
+Canvas Artist::Badge(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const bool rescued = arg == "rescued";
+    const Rgba c = rescued ? Hex(0x4ac060) : Hex(0x7a7a80);
+    out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 6)) - 3; }, Hex(0x2a1608, 0.3f));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy - 1, cx - 6)) - 3; }, c);
+    out.Draw(Emoji(rescued ? "1F49A" : "1F43E:grey", int(w * 0.45f)), cx - w * 0.225f, cy - w * 0.225f);
+    return out;
+}
+
+Canvas Artist::Inventory(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // A mossy log in front of the item rocks.
+    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 4, 62, w - 8.0f, 34, 17); }, 2, 0.5f);
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 4, 58, w - 8.0f, 34, 17); },
+                [&](float x, float y) { return Mix(Hex(0xb07a40), Hex(0x6a4220), (y - 58) / 34 + 0.05f * std::sin(x * 0.5f)); });
+    out.FillSdf([&](float x, float y) { return SdEllipse(x, y, w - 20.0f, 75, 12, 16); }, Hex(0xe0b070));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdEllipse(x, y, w - 20.0f, 75, 7, 10)) - 0.8f; }, Hex(0x8a5a2a));
+    out.FillSdf([&](float x, float y) { return SdEllipse(x, y, 50, 59, 40, 6); }, Hex(0x6aa040));
+    out.Draw(Emoji("1F344", 26), 18, 36);
+    return out;
+}
+
+Canvas Artist::Web(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const float r = std::min(w, h) / 2.0f - 3;
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * 3.14159265f / 4;
+        out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 0.7f); },
+                    Hex(0xf8f8ff, 0.9f));
+    }
+    for (int ring = 1; ring <= 4; ++ring)
+        out.FillSdf([&](float x, float y) {
+            const float a = std::atan2(y - cy, x - cx);
+            const float rr = r * ring / 4.3f * (1 - 0.12f * std::fabs(std::sin(a * 4)));
+            return std::fabs(std::hypot(x - cx, y - cy) - rr) - 0.6f;
+        }, Hex(0xf8f8ff, 0.85f));
+    Canvas glow = out.Silhouette(Hex(0x404060), 0.6f);
+    glow.Blur(1);
+    Canvas both(w, h);
+    both.Draw(glow, 1, 1);
+    both.Draw(out, 0, 0);
+    return both;
+}
+
+Canvas Artist::Holder(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // The left panel: a wooden board with recesses for goals, counters and the mode.
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, -20, -20, 268, 640, 24); },
+                [](float x, float y) {
+                    // Long vertical grain with a few gentle waves.
+                    const float grain = std::sin(x * 0.35f + 2.5f * std::sin(y * 0.013f + x * 0.02f));
+                    return Mix(Hex(0xc48650), Hex(0xa46634), 0.5f + 0.35f * grain);
+                });
+    out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, -20, -20, 268, 640, 24)) - 1.2f; }, kRim);
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 14, 52, 232, 44, 14); }, Hex(0x3a1e08, 0.45f));
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));
+    out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 10, 98, 236, 182, 14)) - 1; }, kRim);
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 8, 300, 240, 260, 16); }, Hex(0x5a3a1e, 0.35f));
+    return out;
+}
+
+Canvas Artist::Slider(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    if (arg == "rail") {
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f); },
+                    [&](float, float y) { return Mix(Hex(0x5a3a1e), Hex(0x9a6a3a), y / h); });
+        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f)) - 0.7f; }, kRim);
+    } else {
+        out = Button("over", w, h);
+    }
+    return out;
+}
+
+Canvas Artist::Checkbox(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5); },
+                [&](float, float y) { return Mix(Hex(0xfffaf0), Hex(0xf0d8a0), y / h); });
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5)) - 1.0f; }, kRim);
+    if (arg == "checked") Tick(out, {0.22f, 0.5f, 0.42f, 0.72f, 0.8f, 0.24f}, 2.2f, Hex(0x2f8a3a));
+    return out;
+}
+
+Canvas Artist::CheckMark(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, cx - 1); }, Hex(0x3aa04a));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 1)) - 0.8f; }, Hex(0x1a5a24));
+    Tick(out, {0.27f, 0.52f, 0.44f, 0.7f, 0.75f, 0.3f}, 2.4f, Hex(0xffffff));
+    return out;
+}
+
+Canvas Artist::Gender(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const bool male = arg == "male";
+    const Rgba c = male ? Hex(0x3a7ad8) : Hex(0xe0508a);
+    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, cx - 0.5f); }, c);
+    out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 0.5f)) - 0.5f; }, Hex(0xffffff));
+    const unsigned cp = male ? 0x2642 : 0x2640;
+    const Glyph g = bold_->Render(cp, 15);
+    out.Draw(g.image, cx - g.image.Width() / 2.0f, cy - g.image.Height() / 2.0f);
+    return out;
+}
+
+Canvas Artist::Characters(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const std::string text = Word(arg, 0);
+    const bool small = Word(arg, 1) == "small";
+    if (small) {
+        // Score digits: plain cream figures with a dark edge, equal cells.
+        Canvas mask(w, h);
+        const int px = h;
+        const Glyph g = bold_->Render(unsigned(text[0]), px);
+        mask.Draw(g.image, (w - g.image.Width()) / 2.0f, (h - g.image.Height()) / 2.0f);
+        Canvas edge = mask.Silhouette(Hex(0x4a2608));
+        edge.Blur(1);
+        edge.Map([](const Rgba& c) { return Rgba{c.r, c.g, c.b, std::min(1.0f, c.a * 3)}; });
+        out.Draw(edge, 0, 0);
+        out.Draw(mask.Silhouette(Hex(0xfff0b0)), 0, 0);
         return out;
     }
-    if (rc == "glow") {
-        const Rgba c = arg == "gold" ? Hex(0xffd84a) : Hex(0xfff4c0);
-        out.FillSdf([](float, float) { return -1.0f; }, [&](float x, float y) {
-            const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
-            if (arg == "frame") {
-                const float e = std::fabs(SdRoundRect(x, y, 6, 6, w - 12.0f, h - 12.0f, 14)) / 6.0f;
-                return Rgba{1.0f, 0.85f, 0.35f, std::max(0.0f, 1 - e) * 0.9f};
-            }
-            return Rgba{c.r, c.g, c.b, std::pow(std::max(0.0f, 1 - d), 1.6f) * (arg == "spot" ? 0.8f : 1.0f)};
-        });
-        return out;
-    }
-    if (rc == "hablabel" || rc == "stage") {
-        const std::string code = Word(arg, 0);
-        const std::string name = arg.size() > 3 ? arg.substr(3) : arg;
-        const Rgba c = Habitat(code).plate;
-        const float bh = rc == "stage" ? h - 20.0f : h - 4.0f, by = rc == "stage" ? 10.0f : 1.0f;
-        SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 2, by + 2, w - 4.0f, bh, bh / 2); }, 1, 0.5f);
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2); },
-                    [&](float, float y) { return Mix(Lighten(c, 0.35f), Darken(c, 0.2f), (y - by) / bh); });
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2)) - 0.8f; },
-                    Darken(c, 0.55f));
-        out.Draw(WordArt(name, w - 16, int(bh), "white"), 8, by);
-        return out;
-    }
-    if (rc == "flag") {
-        // Pole foot at (5,35).
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 2, 2.5f, 34, 1); }, Hex(0x5a3a1e));
-        out.FillSdf([](float x, float y) {
-            const float wave = 2 * std::sin(x * 0.35f);
-            return SdRoundRect(x, y - wave, 6.5f, 3, 22, 14, 2);
-        }, [](float x, float) { return Mix(Hex(0xe84a3a), Hex(0xb02a1a), x / 30); });
-        out.FillSdf([](float x, float y) { return SdEllipse(x, y, 5, 36, 4, 1.5f); }, Hex(0x2a1608, 0.5f));
-        return out;
-    }
-    if (rc == "dot" || rc == "ball") {
-        const Rgba c = arg == "red" ? Hex(0xd83a2a) : arg == "gold" ? Hex(0xf2c23a) : Hex(0xfff6c0);
-        const float r = std::min(w, h) / 2.0f - 0.5f;
-        out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
-                    [&](float x, float y) { return Mix(Lighten(c, 0.6f), Darken(c, 0.3f), std::hypot(x - cx + r / 3, y - cy + r / 3) / (1.6f * r)); });
-        return out;
-    }
-    if (rc == "rock") {
-        out.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx, cy + 3, cx - 2, cy - 5); },
-                    [&](float x, float y) { return Mix(Hex(0xb8a890), Hex(0x6a5a48), (y + x * 0.2f) / (h + w * 0.2f)); });
-        out.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx - 10, cy - 1, 10, 3); }, Hex(0xffffff, 0.25f));
-        return out;
-    }
-    if (rc == "torch") {
-        // A wooden handle under a flame; the cursor form puts the flame tip at the centre.
-        Canvas t(40, 64);
-        t.FillSdf([](float x, float y) { return SdPolygon(x, y, {15, 28, 25, 28, 23, 62, 17, 62}); },
-                  [](float x, float) { return Mix(Hex(0xa8703a), Hex(0x6a3e1a), x / 40); });
-        t.FillSdf([](float x, float y) { return SdRoundRect(x, y, 12, 25, 16, 7, 3); }, Hex(0x5a5a5a));
-        const Canvas flame = Emoji("1F525", 34);
-        t.Draw(flame, 3, -2);
-        if (arg == "cursor") out.Draw(t, cx - 15, cy - 1, 30, 48);
-        else out.Draw(t, 0, 0, float(w), float(h));
-        return out;
-    }
-    if (rc == "coin") {
-        const float r = std::min(w, h) / 2.0f - 1;
-        out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy + 1, r); }, Hex(0x7a4a08));
-        out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
-                    [&](float x, float y) { return Mix(Hex(0xfff0a0), Hex(0xd08a10), (x + y) / float(w + h)); });
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r * 0.78f)) - 0.8f; }, Hex(0xa86a08));
-        if (arg == "shuffle") out.Draw(Emoji("1F500", int(r * 1.2f)), cx - r * 0.6f, cy - r * 0.6f);
-        else out.Draw(Emoji("2B50", int(r * 1.1f)), cx - r * 0.55f, cy - r * 0.55f);
-        return out;
-    }
-    if (rc == "photo" || rc == "caller") {
-        // A polaroid-like photo (portraits) or a tall card with a phone (callers).
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 3, 4, w - 6.0f, h - 6.0f, 6); }, Hex(0x2a1608, 0.4f));
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 2, w - 6.0f, h - 6.0f, 6); }, Hex(0xfffaf0));
-        const float ph = rc == "photo" ? h - 26.0f : h - 90.0f;
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 9, 9, w - 20.0f, ph - 8, 3); },
-                    [&](float, float y) { return Mix(Hex(0x9ad0f0), Hex(0xc8e8a0), y / ph); });
-        const int s = int(std::min(w - 24.0f, ph - 14));
-        out.Draw(Emoji(Word(arg, 0), s), (w - 2 - s) / 2.0f, 5 + (ph - s) / 2.0f);
-        if (rc == "caller") out.Draw(Emoji("1F4F1", 64), (w - 66) / 2.0f, h - 84.0f);
-        // The caption after the code point: a name tag under a caller's face, or a
-        // hand-written line on a photo's white strip.
-        const std::string caption = WordsFrom(arg, 1);
-        if (!caption.empty() && rc == "caller") {
-            const int px = FitSize(*bold_, caption, int(w) - 40, 16);
-            const float tw = float(bold_->Measure(caption, px)), top = ph - 30;
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, (w - tw) / 2 - 9, top, tw + 18, 25, 10); },
-                        Hex(0x2a1608, 0.7f));
-            bold_->Draw(out, caption, (w - tw) / 2, top + 12.5f + bold_->Ascent(px) * 0.37f, px, Hex(0xfff4d6));
-        } else if (!caption.empty()) {
-            const int px = FitSize(*serif_, caption, int(w) - 14, 14);
-            serif_->Draw(out, caption, (w - 2 - serif_->Measure(caption, px)) / 2.0f, h - 10.0f, px, Hex(0x1a2a6a));
+    return WordArt(text, w, h, "");
+}
+
+Canvas Artist::Signature(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // The name in slanted ink with an underline flourish.
+    const int px = FitSize(*serif_, arg, w - 24, 38);
+    serif_->Draw(out, arg, (w - serif_->Measure(arg, px)) / 2.0f, 42, px, Hex(0x1a2a6a));
+    out.FillSdf([](float x, float y) { return SdSegment(x, y, 20, 52, 140, 46, 0.9f); }, Hex(0x1a2a6a, 0.8f));
+    return out;
+}
+
+Canvas Artist::Bubble(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    auto sd = [&](float x, float y) {
+        return std::min(SdEllipse(x, y, cx, cy - 20, cx - 10, cy - 40),
+                        SdPolygon(x, y, {60, h - 90.0f, 120, h - 80.0f, 30, h - 8.0f}));
+    };
+    SoftShadow(out, [&](float x, float y) { return sd(x - 2, y - 4); }, 3, 0.5f);
+    out.FillSdf(sd, Hex(0xfffdf6));
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 1.2f; }, kRim);
+    return out;
+}
+
+Canvas Artist::Stamp(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // White and grey so the game's red tint shows through.
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 4, w - 8.0f, h - 8.0f, 8)) - 2.5f; }, Hex(0xffffff));
+    out.Draw(WordArt(arg, w - 24, h - 16, "white"), 12, 8);
+    out.MultiplyAlpha([](float x, float y) { return 0.75f + 0.25f * std::sin(x * 1.7f + y * 2.3f); });
+    return out;
+}
+
+Canvas Artist::Scanlines(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    out.FillSdf([](float, float y) { return std::fmod(y, 3.0f) < 1.0f ? -1.0f : 1.0f; },
+                [](float, float) { return Hex(0x000000, 0.5f); }, 0, 0, w, h, true);
+    return out;
+}
+
+Canvas Artist::Frame(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // Golden frames over one cell (106x108), two, three, a square or an L; each cell of
+    // the shape is a 89-px step starting 10 px in.
+    std::vector<std::pair<int, int>> cells;
+    if (arg == "x1") cells = {{0, 0}};
+    else if (arg == "x2") cells = {{0, 0}, {1, 0}};
+    else if (arg == "x3") cells = {{0, 0}, {1, 0}, {2, 0}};
+    else if (arg == "square") cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    else cells = {{0, 0}, {0, 1}, {1, 1}};
+    auto sd = [&](float x, float y) {
+        float d = 1e9f;
+        for (const auto& c : cells) d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
+        return d;
+    };
+    SoftShadow(out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 3.5f; }, 2, 0.5f);
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 3.5f; },
+                [&](float x, float y) { return Mix(Hex(0xfff2a0), Hex(0xd8900a), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
+    out.FillSdf([&](float x, float y) { return std::fabs(std::fabs(sd(x, y)) - 3.5f) - 0.5f; }, Hex(0x7a4a08));
+    return out;
+}
+
+Canvas Artist::Cannon(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f;
+    const Rgba metal = Hex(0x4a4a58), wood = Hex(0x9a6a3a);
+    if (arg == "body") {
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 4, 16, w - 8.0f, h - 18.0f, 10); },
+                    [&](float, float y) { return Mix(Lighten(wood, 0.2f), Darken(wood, 0.3f), y / h); });
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, cx - 9, 2, 18, 24, 6); },
+                    [&](float x, float) { return Mix(Lighten(metal, 0.4f), metal, std::fabs(x - cx) / 9); });
+        for (const float wx : {14.0f, w - 14.0f})
+            out.FillSdf([&](float x, float y) { return SdCircle(x, y, wx, h - 10.0f, 9); }, Darken(wood, 0.45f));
+    } else if (arg == "barrel") {
+        // Pivot at (18,23), muzzle to the right.
+        out.FillSdf([&](float x, float y) { return SdPolygon(x, y, {10, 12, 66, 16, 66, 30, 10, 34}); },
+                    [&](float, float y) { return Mix(Lighten(metal, 0.5f), Darken(metal, 0.3f), std::fabs(y - 23) / 12); });
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 60, 13, 8, 20, 3); }, Darken(metal, 0.3f));
+        out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 8); }, Hex(0xc8a040));
+    } else {
+        const bool back = arg == "wheel_back";
+        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, 18, 23, 15)) - 2.5f; }, back ? Darken(wood, 0.5f) : wood);
+        for (int k = 0; k < 6; ++k) {
+            const float a = k * 3.14159265f / 3;
+            out.FillSdf([&](float x, float y) { return SdSegment(x, y, 18, 23, 18 + 14 * std::cos(a), 23 + 14 * std::sin(a), 1.4f); },
+                        back ? Darken(wood, 0.5f) : Darken(wood, 0.2f));
         }
-        return out;
+        out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 3.5f); }, metal);
     }
-    if (rc == "cage") {
-        for (int i = 0; i < 6; ++i) {
-            const float x0 = 10 + i * 13.2f;
-            out.FillSdf([&](float x, float y) { return SdSegment(x, y, x0, 8, x0, 80, 2.2f); },
-                        [&](float x, float) { return Mix(Hex(0xd8d8e0), Hex(0x6a6a78), std::fabs(x - x0) / 2.5f); });
-        }
-        for (const float y0 : {8.0f, 44.0f, 80.0f})
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 5, y0 - 3, 76, 6, 3); },
-                        [&](float, float y) { return Mix(Hex(0xb07a3a), Hex(0x6a4a1a), (y - y0 + 3) / 6); });
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 36, 38, 14, 12, 3); }, Hex(0xc8a020));
-        return out;
+    return out;
+}
+
+Canvas Artist::Target(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const std::string kind = Word(arg, 0);
+    const bool on = Word(arg, 1) == "on";
+    const char* art = kind == "flower" ? (on ? "1F33B" : "1F337")
+                    : kind == "ruby"   ? "1F534"
+                    : kind == "diamond" ? "1F48E" : "26AA";
+    Canvas pic = Emoji(art, 20);
+    if (kind == "ruby" && !on) pic.Map([](const Rgba& c) { return Darken(c, 0.5f); });
+    if (on) {
+        Canvas halo = pic.Silhouette(Hex(0xfff080));
+        halo.Blur(1);
+        out.Draw(halo, 0, 0);
     }
-    if (rc == "badge") {
-        const bool rescued = arg == "rescued";
-        const Rgba c = rescued ? Hex(0x4ac060) : Hex(0x7a7a80);
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 6)) - 3; }, Hex(0x2a1608, 0.3f));
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy - 1, cx - 6)) - 3; }, c);
-        out.Draw(Emoji(rescued ? "1F49A" : "1F43E:grey", int(w * 0.45f)), cx - w * 0.225f, cy - w * 0.225f);
-        return out;
+    out.Draw(pic, 0, 0);
+    return out;
+}
+
+Canvas Artist::Bear(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    // Looking up-left: head circle about (88,86) r 35, mouth at (56,32), body over y 107-149.
+    const bool white = Word(arg, 0) == "white", open = Word(arg, 1) == "open";
+    const Rgba fur = white ? Hex(0xf4f0e6) : Hex(0x8a5a30), dark = white ? Hex(0xc8c0b0) : Hex(0x5a3618);
+    SoftShadow(out, [](float x, float y) { return SdEllipse(x, y, 108, 146, 90, 6); }, 2, 0.5f);
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 24, 100, 164, 49, 24); },
+                [&](float, float y) { return Mix(fur, dark, (y - 100) / 49); });
+    for (const float lx : {44.0f, 160.0f})
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, lx - 12, 126, 24, 23, 8); }, dark);
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 150, 104, 10); }, fur);  // tail side
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 88, 86, 35); },
+                [&](float x, float y) { return Mix(Lighten(fur, 0.15f), dark, std::clamp((x - 60 + y - 60) / 120, 0.0f, 1.0f)); });
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 11); }, fur);   // ear
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 6); }, dark);
+    out.FillSdf([](float x, float y) { return SdSegment(x, y, 80, 70, 60, 42, 17); }, Lighten(fur, 0.1f));  // snout
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 55, 32, 5); }, Hex(0x2a1a10));
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 90, 68, 4); }, Hex(0x1a0a00));   // eye
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 91, 67, 1.3f); }, Hex(0xffffff));
+    if (open) {
+        out.FillSdf([](float x, float y) { return SdEllipse(x, y, 62, 44, 14, 9); }, Hex(0x6a1a1a));
+        out.FillSdf([](float x, float y) { return SdEllipse(x, y, 62, 47, 8, 4); }, Hex(0xe06a7a));
+    } else {
+        out.FillSdf([](float x, float y) { return SdSegment(x, y, 56, 44, 74, 52, 1.2f); }, Hex(0x2a1a10));
     }
-    if (rc == "inventory") {
-        // A mossy log in front of the item rocks.
-        SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 4, 62, w - 8.0f, 34, 17); }, 2, 0.5f);
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 4, 58, w - 8.0f, 34, 17); },
-                    [&](float x, float y) { return Mix(Hex(0xb07a40), Hex(0x6a4220), (y - 58) / 34 + 0.05f * std::sin(x * 0.5f)); });
-        out.FillSdf([&](float x, float y) { return SdEllipse(x, y, w - 20.0f, 75, 12, 16); }, Hex(0xe0b070));
-        out.FillSdf([&](float x, float y) { return std::fabs(SdEllipse(x, y, w - 20.0f, 75, 7, 10)) - 0.8f; }, Hex(0x8a5a2a));
-        out.FillSdf([&](float x, float y) { return SdEllipse(x, y, 50, 59, 40, 6); }, Hex(0x6aa040));
-        out.Draw(Emoji("1F344", 26), 18, 36);
-        return out;
-    }
-    if (rc == "web") {
-        const float r = std::min(w, h) / 2.0f - 3;
-        for (int k = 0; k < 8; ++k) {
-            const float a = k * 3.14159265f / 4;
-            out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 0.7f); },
-                        Hex(0xf8f8ff, 0.9f));
-        }
-        for (int ring = 1; ring <= 4; ++ring)
-            out.FillSdf([&](float x, float y) {
-                const float a = std::atan2(y - cy, x - cx);
-                const float rr = r * ring / 4.3f * (1 - 0.12f * std::fabs(std::sin(a * 4)));
-                return std::fabs(std::hypot(x - cx, y - cy) - rr) - 0.6f;
-            }, Hex(0xf8f8ff, 0.85f));
-        Canvas glow = out.Silhouette(Hex(0x404060), 0.6f);
-        glow.Blur(1);
-        Canvas both(w, h);
-        both.Draw(glow, 1, 1);
-        both.Draw(out, 0, 0);
-        return both;
-    }
-    if (rc == "holder") {
-        // The left panel: a wooden board with recesses for goals, counters and the mode.
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, -20, -20, 268, 640, 24); },
-                    [](float x, float y) {
-                        // Long vertical grain with a few gentle waves.
-                        const float grain = std::sin(x * 0.35f + 2.5f * std::sin(y * 0.013f + x * 0.02f));
-                        return Mix(Hex(0xc48650), Hex(0xa46634), 0.5f + 0.35f * grain);
-                    });
-        out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, -20, -20, 268, 640, 24)) - 1.2f; }, kRim);
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 14, 52, 232, 44, 14); }, Hex(0x3a1e08, 0.45f));
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));
-        out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 10, 98, 236, 182, 14)) - 1; }, kRim);
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 8, 300, 240, 260, 16); }, Hex(0x5a3a1e, 0.35f));
-        return out;
-    }
-    if (rc == "slider") {
-        if (arg == "rail") {
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f); },
-                        [&](float, float y) { return Mix(Hex(0x5a3a1e), Hex(0x9a6a3a), y / h); });
-            out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f)) - 0.7f; }, kRim);
-        } else {
-            out = Button("over", w, h);
-        }
-        return out;
-    }
-    if (rc == "checkbox") {
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5); },
-                    [&](float, float y) { return Mix(Hex(0xfffaf0), Hex(0xf0d8a0), y / h); });
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5)) - 1.0f; }, kRim);
-        if (arg == "checked") Tick(out, {0.22f, 0.5f, 0.42f, 0.72f, 0.8f, 0.24f}, 2.2f, Hex(0x2f8a3a));
-        return out;
-    }
-    if (rc == "check") {
-        out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, cx - 1); }, Hex(0x3aa04a));
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 1)) - 0.8f; }, Hex(0x1a5a24));
-        Tick(out, {0.27f, 0.52f, 0.44f, 0.7f, 0.75f, 0.3f}, 2.4f, Hex(0xffffff));
-        return out;
-    }
-    if (rc == "gender") {
-        const bool male = arg == "male";
-        const Rgba c = male ? Hex(0x3a7ad8) : Hex(0xe0508a);
-        out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, cx - 0.5f); }, c);
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, cx - 0.5f)) - 0.5f; }, Hex(0xffffff));
-        const unsigned cp = male ? 0x2642 : 0x2640;
-        const Glyph g = bold_->Render(cp, 15);
-        out.Draw(g.image, cx - g.image.Width() / 2.0f, cy - g.image.Height() / 2.0f);
-        return out;
-    }
-    if (rc == "digit" || rc == "letter") {
-        const std::string text = Word(arg, 0);
-        const bool small = Word(arg, 1) == "small";
-        if (small) {
-            // Score digits: plain cream figures with a dark edge, equal cells.
-            Canvas mask(w, h);
-            const int px = h;
-            const Glyph g = bold_->Render(unsigned(text[0]), px);
-            mask.Draw(g.image, (w - g.image.Width()) / 2.0f, (h - g.image.Height()) / 2.0f);
-            Canvas edge = mask.Silhouette(Hex(0x4a2608));
-            edge.Blur(1);
-            edge.Map([](const Rgba& c) { return Rgba{c.r, c.g, c.b, std::min(1.0f, c.a * 3)}; });
-            out.Draw(edge, 0, 0);
-            out.Draw(mask.Silhouette(Hex(0xfff0b0)), 0, 0);
-            return out;
-        }
-        return WordArt(text, w, h, "");
-    }
-    if (rc == "signature") {
-        // The name in slanted ink with an underline flourish.
-        const int px = FitSize(*serif_, arg, w - 24, 38);
-        serif_->Draw(out, arg, (w - serif_->Measure(arg, px)) / 2.0f, 42, px, Hex(0x1a2a6a));
-        out.FillSdf([](float x, float y) { return SdSegment(x, y, 20, 52, 140, 46, 0.9f); }, Hex(0x1a2a6a, 0.8f));
-        return out;
-    }
-    if (rc == "bubble") {
-        auto sd = [&](float x, float y) {
-            return std::min(SdEllipse(x, y, cx, cy - 20, cx - 10, cy - 40),
-                            SdPolygon(x, y, {60, h - 90.0f, 120, h - 80.0f, 30, h - 8.0f}));
-        };
-        SoftShadow(out, [&](float x, float y) { return sd(x - 2, y - 4); }, 3, 0.5f);
-        out.FillSdf(sd, Hex(0xfffdf6));
-        out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 1.2f; }, kRim);
-        return out;
-    }
-    if (rc == "stamp") {
-        // White and grey so the game's red tint shows through.
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 4, w - 8.0f, h - 8.0f, 8)) - 2.5f; }, Hex(0xffffff));
-        out.Draw(WordArt(arg, w - 24, h - 16, "white"), 12, 8);
-        out.MultiplyAlpha([](float x, float y) { return 0.75f + 0.25f * std::sin(x * 1.7f + y * 2.3f); });
-        return out;
-    }
-    if (rc == "scanlines") {
-        out.FillSdf([](float, float y) { return std::fmod(y, 3.0f) < 1.0f ? -1.0f : 1.0f; },
-                    [](float, float) { return Hex(0x000000, 0.5f); }, 0, 0, w, h, true);
-        return out;
-    }
-    if (rc == "frame") {
-        // Golden frames over one cell (106x108), two, three, a square or an L; each cell of
-        // the shape is a 89-px step starting 10 px in.
-        std::vector<std::pair<int, int>> cells;
-        if (arg == "x1") cells = {{0, 0}};
-        else if (arg == "x2") cells = {{0, 0}, {1, 0}};
-        else if (arg == "x3") cells = {{0, 0}, {1, 0}, {2, 0}};
-        else if (arg == "square") cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        else cells = {{0, 0}, {0, 1}, {1, 1}};
-        auto sd = [&](float x, float y) {
-            float d = 1e9f;
-            for (const auto& c : cells) d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
-            return d;
-        };
-        SoftShadow(out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 3.5f; }, 2, 0.5f);
-        out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 3.5f; },
-                    [&](float x, float y) { return Mix(Hex(0xfff2a0), Hex(0xd8900a), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
-        out.FillSdf([&](float x, float y) { return std::fabs(std::fabs(sd(x, y)) - 3.5f) - 0.5f; }, Hex(0x7a4a08));
-        return out;
-    }
-    if (rc == "cannon") {
-        const Rgba metal = Hex(0x4a4a58), wood = Hex(0x9a6a3a);
-        if (arg == "body") {
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 4, 16, w - 8.0f, h - 18.0f, 10); },
-                        [&](float, float y) { return Mix(Lighten(wood, 0.2f), Darken(wood, 0.3f), y / h); });
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, cx - 9, 2, 18, 24, 6); },
-                        [&](float x, float) { return Mix(Lighten(metal, 0.4f), metal, std::fabs(x - cx) / 9); });
-            for (const float wx : {14.0f, w - 14.0f})
-                out.FillSdf([&](float x, float y) { return SdCircle(x, y, wx, h - 10.0f, 9); }, Darken(wood, 0.45f));
-        } else if (arg == "barrel") {
-            // Pivot at (18,23), muzzle to the right.
-            out.FillSdf([&](float x, float y) { return SdPolygon(x, y, {10, 12, 66, 16, 66, 30, 10, 34}); },
-                        [&](float, float y) { return Mix(Lighten(metal, 0.5f), Darken(metal, 0.3f), std::fabs(y - 23) / 12); });
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 60, 13, 8, 20, 3); }, Darken(metal, 0.3f));
-            out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 8); }, Hex(0xc8a040));
-        } else {
-            const bool back = arg == "wheel_back";
-            out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, 18, 23, 15)) - 2.5f; }, back ? Darken(wood, 0.5f) : wood);
-            for (int k = 0; k < 6; ++k) {
-                const float a = k * 3.14159265f / 3;
-                out.FillSdf([&](float x, float y) { return SdSegment(x, y, 18, 23, 18 + 14 * std::cos(a), 23 + 14 * std::sin(a), 1.4f); },
-                            back ? Darken(wood, 0.5f) : Darken(wood, 0.2f));
-            }
-            out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 3.5f); }, metal);
-        }
-        return out;
-    }
-    if (rc == "target") {
-        const std::string kind = Word(arg, 0);
-        const bool on = Word(arg, 1) == "on";
-        const char* art = kind == "flower" ? (on ? "1F33B" : "1F337")
-                        : kind == "ruby"   ? "1F534"
-                        : kind == "diamond" ? "1F48E" : "26AA";
-        Canvas pic = Emoji(art, 20);
-        if (kind == "ruby" && !on) pic.Map([](const Rgba& c) { return Darken(c, 0.5f); });
-        if (on) {
-            Canvas halo = pic.Silhouette(Hex(0xfff080));
-            halo.Blur(1);
-            out.Draw(halo, 0, 0);
-        }
-        out.Draw(pic, 0, 0);
-        return out;
-    }
-    if (rc == "bear") {
-        // Looking up-left: head circle about (88,86) r 35, mouth at (56,32), body over y 107-149.
-        const bool white = Word(arg, 0) == "white", open = Word(arg, 1) == "open";
-        const Rgba fur = white ? Hex(0xf4f0e6) : Hex(0x8a5a30), dark = white ? Hex(0xc8c0b0) : Hex(0x5a3618);
-        SoftShadow(out, [](float x, float y) { return SdEllipse(x, y, 108, 146, 90, 6); }, 2, 0.5f);
-        out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 24, 100, 164, 49, 24); },
-                    [&](float, float y) { return Mix(fur, dark, (y - 100) / 49); });
-        for (const float lx : {44.0f, 160.0f})
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, lx - 12, 126, 24, 23, 8); }, dark);
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 150, 104, 10); }, fur);  // tail side
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 88, 86, 35); },
-                    [&](float x, float y) { return Mix(Lighten(fur, 0.15f), dark, std::clamp((x - 60 + y - 60) / 120, 0.0f, 1.0f)); });
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 11); }, fur);   // ear
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 6); }, dark);
-        out.FillSdf([](float x, float y) { return SdSegment(x, y, 80, 70, 60, 42, 17); }, Lighten(fur, 0.1f));  // snout
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 55, 32, 5); }, Hex(0x2a1a10));
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 90, 68, 4); }, Hex(0x1a0a00));   // eye
-        out.FillSdf([](float x, float y) { return SdCircle(x, y, 91, 67, 1.3f); }, Hex(0xffffff));
-        if (open) {
-            out.FillSdf([](float x, float y) { return SdEllipse(x, y, 62, 44, 14, 9); }, Hex(0x6a1a1a));
-            out.FillSdf([](float x, float y) { return SdEllipse(x, y, 62, 47, 8, 4); }, Hex(0xe06a7a));
-        } else {
-            out.FillSdf([](float x, float y) { return SdSegment(x, y, 56, 44, 74, 52, 1.2f); }, Hex(0x2a1a10));
-        }
-        return out;
-    }
-    if (rc == "mouse") {
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10); }, Hex(0xf6f0e6));
-        out.FillSdf([&](float x, float y) { return std::max(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10), std::max(x - cx + 0.5f, y - 13)); },
-                    Hex(0xf2603a));
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10)) - 0.8f; }, kRim);
-        out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, 3, cx, 13, 0.5f); }, kRim);
-        return out;
-    }
-    if (rc == "arrow") {
-        // Points right.
-        auto sd = [&](float x, float y) {
-            const float wave = arg == "wave" ? 2.5f * std::sin(x * 0.35f) : 0;
-            return std::min(SdRoundRect(x, y - wave, 2, cy - h * 0.17f, w * 0.62f, h * 0.34f, h * 0.1f),
-                            SdPolygon(x, y, {w * 0.55f, 2, w - 2.0f, cy, w * 0.55f, h - 2.0f}));
-        };
-        SoftShadow(out, [&](float x, float y) { return sd(x - 1, y - 2); }, 1, 0.5f);
-        out.FillSdf(sd, [&](float, float y) { return Mix(Hex(0xffd45a), Hex(0xe0701a), y / h); });
-        out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, kRim);
-        return out;
-    }
-    return Canvas();  // unknown recipe: the caller reports it
+    return out;
+}
+
+Canvas Artist::MouseButtons(const ResourceRow& row) {
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cx = w / 2.0f;
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10); }, Hex(0xf6f0e6));
+    out.FillSdf([&](float x, float y) { return std::max(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10), std::max(x - cx + 0.5f, y - 13)); },
+                Hex(0xf2603a));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10)) - 0.8f; }, kRim);
+    out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, 3, cx, 13, 0.5f); }, kRim);
+    return out;
+}
+
+Canvas Artist::Arrow(const ResourceRow& row) {
+    const std::string& arg = row.arg;
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float cy = h / 2.0f;
+    // Points right.
+    auto sd = [&](float x, float y) {
+        const float wave = arg == "wave" ? 2.5f * std::sin(x * 0.35f) : 0;
+        return std::min(SdRoundRect(x, y - wave, 2, cy - h * 0.17f, w * 0.62f, h * 0.34f, h * 0.1f),
+                        SdPolygon(x, y, {w * 0.55f, 2, w - 2.0f, cy, w * 0.55f, h - 2.0f}));
+    };
+    SoftShadow(out, [&](float x, float y) { return sd(x - 1, y - 2); }, 1, 0.5f);
+    out.FillSdf(sd, [&](float, float y) { return Mix(Hex(0xffd45a), Hex(0xe0701a), y / h); });
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, kRim);
+    return out;
 }
 
 }  // namespace datagen

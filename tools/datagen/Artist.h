@@ -50,7 +50,37 @@ private:
     Canvas Panel(const std::string& style, int w, int h);
     Canvas Button(const std::string& style, int w, int h);
     Canvas Bar(const std::string& style, int w, int h);
+    // The small props and widgets: Misc picks the drawing by the row's recipe from a table.
     Canvas Misc(const ResourceRow& row);
+    Canvas Cursor(const ResourceRow& row);
+    Canvas Glow(const ResourceRow& row);
+    Canvas NamePlate(const ResourceRow& row);
+    Canvas Flag(const ResourceRow& row);
+    Canvas Ball(const ResourceRow& row);
+    Canvas Rock(const ResourceRow& row);
+    Canvas Torch(const ResourceRow& row);
+    Canvas Coin(const ResourceRow& row);
+    Canvas Photo(const ResourceRow& row);
+    Canvas Cage(const ResourceRow& row);
+    Canvas Badge(const ResourceRow& row);
+    Canvas Inventory(const ResourceRow& row);
+    Canvas Web(const ResourceRow& row);
+    Canvas Holder(const ResourceRow& row);
+    Canvas Slider(const ResourceRow& row);
+    Canvas Checkbox(const ResourceRow& row);
+    Canvas CheckMark(const ResourceRow& row);
+    Canvas Gender(const ResourceRow& row);
+    Canvas Characters(const ResourceRow& row);
+    Canvas Signature(const ResourceRow& row);
+    Canvas Bubble(const ResourceRow& row);
+    Canvas Stamp(const ResourceRow& row);
+    Canvas Scanlines(const ResourceRow& row);
+    Canvas Frame(const ResourceRow& row);
+    Canvas Cannon(const ResourceRow& row);
+    Canvas Target(const ResourceRow& row);
+    Canvas Bear(const ResourceRow& row);
+    Canvas MouseButtons(const ResourceRow& row);
+    Canvas Arrow(const ResourceRow& row);
     // cel animations
     Canvas Animation(const ResourceRow& row);
 

@@ -81,6 +81,8 @@ public:
     void Init() override {
         QuorAppBase::Init();
         SwitchHardware3D(mUse3D, true);
+        // The program's own start-up choice, not the player's: nothing to ask about at the end.
+        m3DSwitchedWhileRunning = false;
 
         mImage = std::make_unique<DDImage>(GetDisplay());
         std::vector<uint32_t> pixels(40 * 40, 0xFFE0A020);

@@ -1,0 +1,15 @@
+// Numbers read from the texts of descriptors, resource lists and stored files. The rules are
+// those files were written with, odd as some are.
+#pragma once
+
+#include <string>
+
+namespace Quor {
+
+// Decimal, or hexadecimal after "0x"; see the .cpp for the exact rules. On failure the result
+// is 0.
+bool ParseInt(const std::string& text, int& result);
+// Digits with an optional '.' and leading '-'; no exponent. On failure the result is 0.
+bool ParseDouble(const std::string& text, double& result);
+
+}  // namespace Quor

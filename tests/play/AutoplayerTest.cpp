@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/play/GameSession.h"
+#include "tests/play/Autoplayer.h"
+#include "tests/play/GameSessionFixture.h"
+
+namespace {
+
+std::string Tail(const Autoplayer::Result& result, size_t lines = 12)
+{
+    std::string text;
+    const size_t from = result.log.size() > lines ? result.log.size() - lines : 0;
+    for (size_t i = from; i < result.log.size(); ++i)
+        text += result.log[i] + "\n";
+    return text;
+}
+
+bool Logged(const Autoplayer::Result& result, const std::string& line)
+{
+    return std::find(result.log.begin(), result.log.end(), line) != result.log.end();
+}
+
+Autoplayer::Result Play(const std::string& habitat, unsigned seed, int startLevel = 0)
+{
+    SessionFixture f;
+    Autoplayer::Settings settings;
+    settings.seed = seed;
+    Autoplayer player(f.app, settings);
+    return player.PlayHabitat(habitat, startLevel);
+}
+
+}  // namespace
+
+TEST(Autoplayer, EveryHabitatIsPlayedLevelByLevelToItsEndOrALostLevel)
+{
+    const char* const habitats[] = {"Amazon", "Grand Canyon", "Alaska", "Arctic", "Europe",
+                                    "Desert", "Africa", "Asia", "Australia", "Pacific"};
+    int completed = 0;
+    for (const char* habitat : habitats) {
+        const Autoplayer::Result result = Play(habitat, 1);
+        SCOPED_TRACE(habitat);
+        EXPECT_TRUE(result.failure.empty()) << result.failure << "\n" << Tail(result);
+        EXPECT_TRUE(result.completed || result.lost) << Tail(result);
+        EXPECT_GT(result.levelsByGoals, 0) << Tail(result);
+        if (result.completed) {
+            ++completed;
+            // The last level ends through the habitat story and the mini-game.
+            EXPECT_TRUE(Logged(result, "mini-game skipped to its result")) << Tail(result);
+        }
+    }
+    EXPECT_GE(completed, 5);
+}
+
+TEST(Autoplayer, OneSeedPlaysTheSameGameTwice)
+{
+    const Autoplayer::Result first = Play("Grand Canyon", 5);
+    const Autoplayer::Result second = Play("Grand Canyon", 5);
+    ASSERT_TRUE(first.failure.empty()) << first.failure;
+    EXPECT_EQ(first.logHash, second.logHash);
+    EXPECT_EQ(first.log, second.log);
+    const Autoplayer::Result other = Play("Grand Canyon", 6);
+    EXPECT_NE(first.logHash, other.logHash);
+}
+
+TEST(Autoplayer, StartsAtALaterLevelFromAStoredProfile)
+{
+    const Autoplayer::Result result = Play("Africa", 1, 5);
+    EXPECT_TRUE(result.failure.empty()) << result.failure << "\n" << Tail(result);
+    ASSERT_GT(result.log.size(), 2u);
+    EXPECT_NE(result.log[1].find(" level 5 "), std::string::npos) << result.log[1];
+    EXPECT_TRUE(result.completed || result.lost) << Tail(result);
+}
+
+TEST(Autoplayer, TheWatchdogStopsARunInWhichNothingChanges)
+{
+    SessionFixture f;
+    Autoplayer::Settings settings;
+    settings.watchdogFrames = 50;
+    // Frozen for good before its first frame: the map never even opens.
+    settings.afterOpen = [](GameSession& session) {
+        session.Freeze();
+        session.mResumeCountdown = 3;
+    };
+    Autoplayer player(f.app, settings);
+    const Autoplayer::Result result = player.PlayHabitat("Grand Canyon");
+    EXPECT_NE(result.failure.find("watchdog"), std::string::npos) << result.failure;
+    EXPECT_FALSE(result.completed);
+    EXPECT_LT(result.frames, 100);
+}

@@ -1,0 +1,99 @@
+// The travel map, the story and tutorial pages and the pause menu in the running program: a new
+// game in the first habitat, clicked through the real input path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/play/PlayTypes.h"
+#include "game/play/SessionPort.h"
+#include "game/screens/GameMap.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PauseMenu.h"
+#include "game/screens/StoryScreens.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileList.h"
+#include "game/shell/SaveFiles.h"
+#include "tests/screens/ScreenKit.h"
+
+namespace {
+
+#define SKIP_WITHOUT_DATA()         \
+    if (!screenkit::DataSetBuilt()) \
+    GTEST_SKIP() << "the data set is not built"
+
+// The open story page once it has been built and waits for the player, else null.
+StoryScreens* ShownPage(screenkit::ScreenKit& kit)
+{
+    StoryScreens* story = kit.Find<StoryScreens>();
+    return story && story->mState == StoryScreens::Shown ? story : nullptr;
+}
+
+}  // namespace
+
+TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndSaveAndExit)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);  // nothing here is looked at on screen
+    kit.App().OpenGameSession(0, 0);
+
+    // The first habitat: no flight, the flag at once and the done button after 30 frames.
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));
+    GameMap* map = kit.Find<GameMap>();
+    EXPECT_FALSE(map->mTravelling);
+    EXPECT_EQ(map->mFrameCounter, 30);
+    ASSERT_TRUE(kit.Settle());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+
+    // The opening story slides in; the three items come one after the other.
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownPage(kit) != nullptr; }, 300));
+    StoryScreens* story = ShownPage(kit);
+    EXPECT_EQ(story->GetPage(), 0);
+    EXPECT_EQ(story->GetRect().mY, 12);
+    ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
+    for (MenuItem* StoryScreens::*item : {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem,
+                                          &StoryScreens::mBackpackItem}) {
+        kit.Step();
+        ASSERT_NE(story->*item, nullptr);
+        ASSERT_TRUE(kit.Click(story->*item));
+    }
+    EXPECT_EQ(story->mStoryStep, StoryScreens::StepFinalNote);
+    ASSERT_TRUE(kit.Click(story->mContinueButton));
+    ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
+
+    // The board fills and settles; the first field tip opens before any chain.
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownPage(kit) != nullptr; }, 1500));
+    story = ShownPage(kit);
+    EXPECT_EQ(story->GetPage(), 5);
+    EXPECT_EQ(story->mTutorialAlpha, 255);
+    ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
+    ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 100));
+    PlayerProfile* ann = kit.App().GetProfiles().GetCurrentProfile();
+    ASSERT_NE(ann, nullptr);
+    EXPECT_TRUE(ann->tutorialSeen[0]);
+    SessionPort* session = kit.App().GetSessionPort();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 100));
+
+    // Pause, then save and exit: the main menu is back and the game is on disk to continue.
+    kit.Step();
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_PAUSE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PauseMenu>() != nullptr; }, 10));
+    ASSERT_TRUE(kit.Settle());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_SAVEEXIT")));
+    kit.Steps(3);
+    EXPECT_EQ(kit.App().GetSessionPort(), nullptr);
+    EXPECT_FALSE(kit.IsOpen("PauseMenu"));
+    EXPECT_TRUE(kit.IsOpen("MainMenu"));
+    EXPECT_TRUE(kit.App().IsAlreadySaved());
+    PlatformSaveFiles files;
+    ProfileList stored;
+    ASSERT_EQ(stored.ReadProfiles(files, kit.SaveFolder(), kit.App().GetHabitats()), SaveFileState::Loaded);
+    ASSERT_NE(stored.GetCurrentProfile(), nullptr);
+    EXPECT_GT(stored.GetCurrentProfile()->adventuresStarted, 0);
+    EXPECT_TRUE(stored.GetCurrentProfile()->tutorialSeen[0]);
+}
