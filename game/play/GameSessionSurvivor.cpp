@@ -118,8 +118,9 @@ void GameSession::ShowSurvivorTally()
 void GameSession::OnSurvivorTallyClosed(const int choice)
 {
     if (choice == 0) {
-        // The tally counted the same rescued cells when it opened; nothing rescues meanwhile.
-        const int points = (mBoard ? mBoard->CountRescuedCells() : 0) * kRewardPerRescue;
+        // The tally's count, taken when it opened; nothing is rescued while it shows.
+        const int rescued = mSurvivorTally ? mSurvivorTally->GetRescued() : mBoard ? mBoard->CountRescuedCells() : 0;
+        const int points = rescued * kRewardPerRescue;
         AddNumberRow(kRewardRowX, kRewardRowY, points, ScoreDigits::SurvivorRowDigits(points));
         AddScore(points);
         PlaySound(SOUND_AWARD_SURVIVOR);

@@ -113,6 +113,7 @@ public:
         habitat.ResetLevels();
 
         session = new GameSession(0, 0);
+        app.sessionPort = session;
         app.widgetManager.AddWidget(session);
         session->mHabitat = &habitat;
         habitat.StartNextLevel(session->mLevel);
@@ -134,6 +135,7 @@ public:
         app.widgetManager.RemoveWidget(board);
         delete board;
         app.widgetManager.RemoveWidget(session);
+        app.sessionPort = nullptr;
         delete session;
         app.Flush();
     }
