@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/QuorAppBase.h"
 #include "platform/FileSystem.h"
 

@@ -7,7 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "ScratchFolder.h"
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"

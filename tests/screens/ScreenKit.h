@@ -3,8 +3,7 @@
 // that links to the run folder), driven one frame at a time. Input goes the real way: SDL events
 // pushed to the window, pumped, queued and replayed into the widget manager, so whatever lies
 // above a widget takes the click. Nothing sleeps; the loading thread is joined, not waited for.
-// The bound resource variables keep the values of the last run after a kit ends: unit fixtures
-// bind what they draw (tests/game/ScreenFakes.h).
+// The bound resource variables are cleared when a kit ends.
 //
 //   ScreenKit kit;                  // temporary home and program folder
 //   kit.WriteProfiles({"Ann"}, 0);  // save-file fixtures go in before the boot

@@ -220,3 +220,27 @@ TEST(SelectGameInTheProgram, StartANewAdventureOverASavedOneThroughTheQuestion)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectGameInTheProgram, ANewAdventureOpensTheRealSessionAndSetsTheMenuAside)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    kit.App().forwardSessions = true;
+    ASSERT_TRUE(kit.EnterMainMenu());
+    kit.Click(kit.FindButton("BTN_START_ADVENTURE"));
+    kit.Settle();
+    ASSERT_EQ(kit.FindButton("BTN_CONTINUEADV"), nullptr) << "a new player has nothing to continue";
+    kit.Click(kit.FindButton("BTN_STARTNEWGAME"));
+    kit.Steps(5);
+    ASSERT_EQ(kit.App().sessionRequests.size(), 1u);
+    EXPECT_TRUE(kit.App().IsGameRunning());
+    EXPECT_FALSE(kit.IsOpen("MainMenu"));
+    EXPECT_TRUE(kit.Popups().empty());
+}
+
+}  // namespace
