@@ -33,25 +33,34 @@ Autoplayer::Result Play(const std::string& habitat, unsigned seed, int startLeve
 
 }  // namespace
 
-TEST(Autoplayer, EveryHabitatIsPlayedLevelByLevelToItsEndOrALostLevel)
+// One test per habitat, so each runs (and times out) on its own, also under the sanitizers.
+class AutoplayerHabitat : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayerHabitat, IsPlayedLevelByLevelToItsEnd)
 {
-    const char* const habitats[] = {"Amazon", "Grand Canyon", "Alaska", "Arctic", "Europe",
-                                    "Desert", "Africa", "Asia", "Australia", "Pacific"};
-    int completed = 0;
-    for (const char* habitat : habitats) {
-        const Autoplayer::Result result = Play(habitat, 1);
-        SCOPED_TRACE(habitat);
-        EXPECT_TRUE(result.failure.empty()) << result.failure << "\n" << Tail(result);
+    const std::string habitat = GetParam();
+    const Autoplayer::Result result = Play(habitat, 1);
+    EXPECT_TRUE(result.failure.empty()) << result.failure << "\n" << Tail(result);
+    EXPECT_GT(result.levelsByGoals, 0) << Tail(result);
+    // With seed 1 the player gets stuck in these two and gives the habitat up; every other
+    // habitat is played to the end.
+    if (habitat == "Arctic" || habitat == "Asia") {
         EXPECT_TRUE(result.completed || result.lost) << Tail(result);
-        EXPECT_GT(result.levelsByGoals, 0) << Tail(result);
-        if (result.completed) {
-            ++completed;
-            // The last level ends through the habitat story and the mini-game.
-            EXPECT_TRUE(Logged(result, "mini-game skipped to its result")) << Tail(result);
-        }
+        return;
     }
-    EXPECT_GE(completed, 5);
+    ASSERT_TRUE(result.completed) << Tail(result);
+    // The last level ends through the habitat story and the mini-game.
+    EXPECT_TRUE(Logged(result, "mini-game skipped to its result")) << Tail(result);
 }
+
+INSTANTIATE_TEST_SUITE_P(Habitats, AutoplayerHabitat,
+                         ::testing::Values("Amazon", "Grand Canyon", "Alaska", "Arctic", "Europe",
+                                           "Desert", "Africa", "Asia", "Australia", "Pacific"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
 
 TEST(Autoplayer, OneSeedPlaysTheSameGameTwice)
 {
