@@ -281,6 +281,7 @@ public:
     GameBoard* mFeatureAccessBoard = nullptr;
 
 private:
+    void ArmTool(ToolKind tool);  // the torch and water buttons
     // Takes a child widget out of the tree and deletes it once the frame is over; the caller
     // clears its field.
     void RemoveChild(Quor::Widget* child);

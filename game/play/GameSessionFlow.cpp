@@ -276,10 +276,10 @@ void GameSession::StartMiniGame()
             music->FadeIn(kSongMiniGame, 0, 0.7, false);
         }
     }
-    MiniGameSpec spec{MiniGameNone, 0, 0};
+    MiniGameSpec course{MiniGameNone, 0, 0};
     if (mHabitatIndex >= 0 && mHabitatIndex < static_cast<int>(mMiniGameTable.size()))
-        spec = mMiniGameTable[static_cast<size_t>(mHabitatIndex)];
-    mMiniGame = new MiniGameWidget(spec.type, spec.rounds, spec.columns);
+        course = mMiniGameTable[static_cast<size_t>(mHabitatIndex)];
+    mMiniGame = new MiniGameWidget(course.type, course.rounds, course.columns);
     AddChild(mMiniGame, 0, 0, kScreenWidth, kScreenHeight);
 }
 

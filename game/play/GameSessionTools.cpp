@@ -41,23 +41,12 @@ void SetNormalCursor(Quor::Image* image)
 
 }  // namespace
 
-void GameSession::OnTorchClicked()
-{
-    if (mSurvivorActive)
-        return;
-    if (mToolArmed) {
-        DisarmTool();
-        return;
-    }
-    const PlayerProfile* profile = Profile();
-    if (!MayArm(*this, profile) || !HasUse(profile->torchStock))
-        return;
-    mArmedTool = ToolTorch;
-    mToolArmed = true;
-    SetNormalCursor(IMAGE_GAME_TORCH_CURSOR);
-}
+void GameSession::OnTorchClicked() { ArmTool(ToolTorch); }
 
-void GameSession::OnWaterClicked()
+void GameSession::OnWaterClicked() { ArmTool(ToolWater); }
+
+// A tool button disarms an armed tool; otherwise it arms its tool when the player has a use of it.
+void GameSession::ArmTool(ToolKind tool)
 {
     if (mSurvivorActive)
         return;
@@ -66,11 +55,11 @@ void GameSession::OnWaterClicked()
         return;
     }
     const PlayerProfile* profile = Profile();
-    if (!MayArm(*this, profile) || !HasUse(profile->waterStock))
+    if (!MayArm(*this, profile) || !HasUse(tool == ToolTorch ? profile->torchStock : profile->waterStock))
         return;
-    mArmedTool = ToolWater;
+    mArmedTool = tool;
     mToolArmed = true;
-    SetNormalCursor(IMAGE_GAME_BUCKET);
+    SetNormalCursor(tool == ToolTorch ? IMAGE_GAME_TORCH_CURSOR : IMAGE_GAME_BUCKET);
 }
 
 void GameSession::OnShuffleClicked()

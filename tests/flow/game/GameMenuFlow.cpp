@@ -26,6 +26,7 @@
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
+#include "tests/flow/game/FlowProbes.h"
 
 namespace {
 
@@ -102,32 +103,12 @@ public:
     std::vector<Step> mSteps;
 
 private:
-    // The topmost screen (buttons and stock controls aside) is of that kind.
     template <typename Screen>
     bool Top()
     {
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            if (dynamic_cast<MenuItem*>(*it) || !dynamic_cast<BasicMenu*>(*it))
-                continue;
-            return dynamic_cast<Screen*>(*it) != nullptr;
-        }
-        return false;
+        return TopScreenIs<Screen>(GetWidgetManager());
     }
-    // Every visible button has faded in and every screen is fully shown.
-    bool Settled()
-    {
-        for (Quor::Widget* widget : GetWidgetManager()->GetChildren()) {
-            if (auto* item = dynamic_cast<MenuItem*>(widget)) {
-                if (item->mVisible && item->mFadeState != FadeIdle)
-                    return false;
-            } else if (auto* menu = dynamic_cast<BasicMenu*>(widget)) {
-                if (menu->mFadeState != FadeIdle)
-                    return false;
-            }
-        }
-        return true;
-    }
+    bool Settled() { return ScreensSettled(GetWidgetManager()); }
     // The topmost visible button with that label, clicked at its centre.
     void Press(const char* labelId)
     {

@@ -25,6 +25,7 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
+#include "tests/flow/game/FlowProbes.h"
 
 namespace {
 
@@ -106,27 +107,9 @@ private:
     template <typename Screen>
     bool Top()
     {
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            if (dynamic_cast<MenuItem*>(*it) || !dynamic_cast<BasicMenu*>(*it))
-                continue;
-            return dynamic_cast<Screen*>(*it) != nullptr;
-        }
-        return false;
+        return TopScreenIs<Screen>(GetWidgetManager());
     }
-    bool Settled()
-    {
-        for (Quor::Widget* widget : GetWidgetManager()->GetChildren()) {
-            if (auto* item = dynamic_cast<MenuItem*>(widget)) {
-                if (item->mVisible && item->mFadeState != FadeIdle)
-                    return false;
-            } else if (auto* menu = dynamic_cast<BasicMenu*>(widget)) {
-                if (menu->mFadeState != FadeIdle)
-                    return false;
-            }
-        }
-        return true;
-    }
+    bool Settled() { return ScreensSettled(GetWidgetManager()); }
     // The level is running and its board waits for the player.
     bool Playable()
     {
