@@ -16,34 +16,34 @@ LeakReport::~LeakReport()
 
 void LeakReport::RecordAllocation(const void* address, const char* file, int line, size_t size)
 {
-    LockScope scope(lock_);
-    allocations_[address] = Allocation {file != nullptr ? file : "", line, size};
+    LockScope scope(mLock);
+    mAllocations[address] = Allocation {file != nullptr ? file : "", line, size};
 }
 
 void LeakReport::ForgetAllocation(const void* address)
 {
-    LockScope scope(lock_);
-    allocations_.erase(address);
+    LockScope scope(mLock);
+    mAllocations.erase(address);
 }
 
 void LeakReport::SetReportEnabled(bool enabled)
 {
-    LockScope scope(lock_);
-    enabled_ = enabled;
+    LockScope scope(mLock);
+    mEnabled = enabled;
 }
 
 bool LeakReport::IsReportEnabled() const
 {
-    LockScope scope(lock_);
-    return enabled_;
+    LockScope scope(mLock);
+    return mEnabled;
 }
 
 std::string LeakReport::MakeReport(const std::string& time) const
 {
-    LockScope scope(lock_);
+    LockScope scope(mLock);
     std::string text = Format("Memory Leak Report for %s\n", time.c_str());
     size_t total = 0;
-    for (const auto& entry : allocations_) {
+    for (const auto& entry : mAllocations) {
         const Allocation& a = entry.second;
         text += Format("%s(%d) : Leak %d byte%s\n", a.file.c_str(), a.line, static_cast<int>(a.size), a.size > 1 ? "s" : "");
         total += a.size;
