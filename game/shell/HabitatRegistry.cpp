@@ -6,20 +6,20 @@ void HabitatRegistry::RegisterHabitat(const std::string& name, std::unique_ptr<H
 {
     Habitat* const h = habitat.get();
     // A replaced habitat stays alive: creatures and levels handed out earlier may point into it.
-    owned_.push_back(std::move(habitat));
-    habitats_[name] = h;
+    mOwned.push_back(std::move(habitat));
+    mHabitats[name] = h;
     h->FinishSetUp();
 }
 
 void HabitatRegistry::SetHabitatNameAtIndex(const std::string& name)
 {
-    namesByIndex_[GetHabitatBuilderIndex()] = name;
+    mNamesByIndex[GetHabitatBuilderIndex()] = name;
 }
 
 Habitat* HabitatRegistry::GetHabitat(const std::string& name) const
 {
-    const auto it = habitats_.find(name);
-    return it == habitats_.end() ? nullptr : it->second;
+    const auto it = mHabitats.find(name);
+    return it == mHabitats.end() ? nullptr : it->second;
 }
 
 Creature* HabitatRegistry::FindCreature(const std::string& habitatName,
@@ -31,15 +31,15 @@ Creature* HabitatRegistry::FindCreature(const std::string& habitatName,
 
 std::string HabitatRegistry::GetHabitatName(const int index) const
 {
-    const auto it = namesByIndex_.find(index);
-    return it == namesByIndex_.end() ? "empty" : it->second;
+    const auto it = mNamesByIndex.find(index);
+    return it == mNamesByIndex.end() ? "empty" : it->second;
 }
 
 int HabitatRegistry::GetHabitatIndex(const std::string& name) const
 {
     for (int i = 0; i < GetHabitatCount(); ++i) {
-        const auto it = namesByIndex_.find(i);
-        if (it != namesByIndex_.end() && it->second == name)
+        const auto it = mNamesByIndex.find(i);
+        if (it != mNamesByIndex.end() && it->second == name)
             return i;
     }
     return -1;

@@ -22,10 +22,10 @@ public:
     std::string GetHabitatName(int index) const;
     // -1 when no index up to the habitat count holds exactly that name.
     int GetHabitatIndex(const std::string& name) const;
-    int GetHabitatCount() const { return static_cast<int>(habitats_.size()); }
+    int GetHabitatCount() const { return static_cast<int>(mHabitats.size()); }
 
 private:
-    std::map<std::string, Habitat*> habitats_;
-    std::map<int, std::string> namesByIndex_;
-    std::vector<std::unique_ptr<Habitat>> owned_;
+    std::map<std::string, Habitat*> mHabitats;
+    std::map<int, std::string> mNamesByIndex;
+    std::vector<std::unique_ptr<Habitat>> mOwned;
 };
