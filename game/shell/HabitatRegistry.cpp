@@ -1,7 +1,5 @@
 #include "game/shell/HabitatRegistry.h"
 
-#include "game/shell/HabitatBuilder.h"
-
 void HabitatRegistry::RegisterHabitat(const std::string& name, std::unique_ptr<Habitat> habitat)
 {
     Habitat* const h = habitat.get();
@@ -11,9 +9,9 @@ void HabitatRegistry::RegisterHabitat(const std::string& name, std::unique_ptr<H
     h->FinishSetUp();
 }
 
-void HabitatRegistry::SetHabitatNameAtIndex(const std::string& name)
+void HabitatRegistry::SetHabitatNameAtIndex(const int index, const std::string& name)
 {
-    mNamesByIndex[GetHabitatBuilderIndex()] = name;
+    mNamesByIndex[index] = name;
 }
 
 Habitat* HabitatRegistry::GetHabitat(const std::string& name) const

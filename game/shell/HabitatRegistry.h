@@ -13,8 +13,8 @@ class HabitatRegistry {
 public:
     // Stores the habitat under its name (replacing one of that name) and finishes its set-up.
     void RegisterHabitat(const std::string& name, std::unique_ptr<Habitat> habitat);
-    // Stores the name under the current builder index.
-    void SetHabitatNameAtIndex(const std::string& name);
+    // Stores the name under the map index the builder gives.
+    void SetHabitatNameAtIndex(int index, const std::string& name);
 
     Habitat* GetHabitat(const std::string& name) const;
     Creature* FindCreature(const std::string& habitatName, const std::string& creatureName) const;
