@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/Dialog.h"
@@ -121,7 +121,7 @@ TEST_F(AppServices, NoErrorPopupOnceShutDown) {
 }
 
 TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends) {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     mApp.mScreenSaverLogPath = folder.Write("ScrError.txt", "left from an earlier run\n");
     const plat::ScopedMessageBoxScript boxes;
     mApp.mScreenSaverMode = true;
@@ -200,7 +200,7 @@ namespace Quor::test {
 namespace {
 
 TEST(AppScreenshots, TheNextNumberFollowsTheHighestInTheFolder) {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     EXPECT_EQ(QuorAppBase::HighestScreenshotNumber(folder.path()), 0);
     folder.Write("image7.png", "x");
     folder.Write("image3.png", "x");
@@ -235,7 +235,7 @@ TEST(AppHardwareQuestions, AnsweredAfterASwitchWhileRunning) {
     };
     const bool frameFailedBefore = D3DInterface::gRenderTargetFailed;
     for (const Case& c : cases) {
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         QuestionApp app;
         app.mWidth = 320;
         app.mHeight = 240;

@@ -9,21 +9,13 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/SharedImageCache.h"
+#include "tests/support/ImageFakes.h"
 
 using Quor::Image;
 using Quor::ImageRef;
 using Quor::SharedImageCache;
 
 namespace {
-
-class CountedImage : public Image {
-public:
-    explicit CountedImage(std::atomic<int>* deletions) : mDeletions(deletions) {}
-    ~CountedImage() override { ++*mDeletions; }
-
-private:
-    std::atomic<int>* mDeletions;
-};
 
 // The image of the first acquire is held in the loader until the test opens the gate.
 struct GatedLoader {

@@ -13,11 +13,11 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 void WriteText(const std::string& path, const std::string& text)
 {

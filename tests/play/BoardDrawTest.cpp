@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/BoardTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "game/play/TutorialPages.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/SessionRulesFixture.h"
 
 namespace {

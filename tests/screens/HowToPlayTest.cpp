@@ -260,14 +260,10 @@ TEST_F(HowToPlayFixture, EveryPageDrawsItsTitleAndTextsAtEveryStep)
 
 // ---- in the program
 
-TEST(HowToPlayInTheProgram, LeafedFromTheMainMenuAndBackWithItsButtons)
+using HowToPlayInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(HowToPlayInTheProgram, LeafedFromTheMainMenuAndBackWithItsButtons)
 {
-    if (!screenkit::DataSetBuilt())
-        GTEST_SKIP() << "the data set is not built";
-    screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_HOWTOPLAY")));
     ASSERT_TRUE(kit.Settle());
     HowToPlay* help = kit.Find<HowToPlay>();

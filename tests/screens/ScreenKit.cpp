@@ -28,7 +28,7 @@
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
 #include "platform/LinkOpener.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 namespace fs = std::filesystem;
 
@@ -456,6 +456,15 @@ DrawLog ScreenKit::CaptureFrame()
         log.images.push_back({call.op, call.source, rect, call.color});
     }
     return log;
+}
+
+void AtTheMainMenu::SetUp()
+{
+    if (!DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
 }
 
 }  // namespace screenkit
