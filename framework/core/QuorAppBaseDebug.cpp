@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/audio/SoundManager.h"
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/PerfProfiler.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/core/TweakableValues.h"

@@ -17,6 +17,7 @@
 
 #include "framework/core/HTTPTransfer.h"
 #include "LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -187,6 +188,19 @@ TEST(CrashCatcher, MapFileAnnotatesLogicalAddresses)
         Quor::LookupMapFileSymbol(report, kMap);
         EXPECT_EQ(report, c.annotated);
     }
+}
+
+TEST(CrashCatcher, TheMapFileIsTakenFromTheWorkingFolder)
+{
+    const testsupport::TempFolder folder;
+    fs::create_directory(folder.Path("backup.map"));  // a folder, not a map: passed over
+    folder.Write("Brambleway.map", kMap);
+    const fs::path previous = fs::current_path();
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    std::string report = "at 0001:00000000 x";
+    Quor::LookupMapFileSymbol(report);
+    fs::current_path(previous);
+    EXPECT_EQ(report, "at _main x");
 }
 
 TEST(CrashCatcher, MapNameThatLooksLikeAnAddressEnds)
