@@ -229,6 +229,21 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& names)
     return true;
 }
 
+bool ListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* const dir = ::opendir(ToNativePath(folder.empty() ? std::string(".") : folder).c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* const entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
 {
     lines.clear();
@@ -268,6 +283,22 @@ bool DeleteTreeNoFollow(const std::string& folder)
         return false;
     const bool emptied = EmptyFolderAt(fd);
     return ::rmdir(native.c_str()) == 0 && emptied;
+}
+
+std::string WorkingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool SetWorkingFolder(const std::string& folder)
+{
+    return ::chdir(ToNativePath(folder).c_str()) == 0;
 }
 
 int64_t FileModifiedTime(const std::string& path)

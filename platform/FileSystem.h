@@ -36,6 +36,9 @@ bool MakeDirectories(const std::string& path, unsigned mode = 0700);
 // The names of the regular files directly in the folder (no "." or ".."), in no set order.
 // False when the folder cannot be read.
 bool ListFiles(const std::string& folder, std::vector<std::string>& names);
+// The names of every entry directly in the folder (files, folders, links; no "." or ".."), in
+// no set order. False when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 
 // Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened.
 int OpenForReading(const std::string& path);
@@ -61,6 +64,11 @@ TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vect
 // inside the tree are removed as links, and a folder that is itself a link is refused. The walk
 // goes on past failures; true only when the folder is gone at the end.
 bool DeleteTreeNoFollow(const std::string& folder);
+
+// The process's working folder; empty when it cannot be told.
+std::string WorkingFolder();
+// Makes the folder the process's working folder; false (and the old one kept) when it cannot.
+bool SetWorkingFolder(const std::string& folder);
 
 // Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
 int64_t FileModifiedTime(const std::string& path);

@@ -1,8 +1,7 @@
 #include "framework/core/LeakReport.h"
 
-#include <ctime>
-
 #include "framework/core/TextUtils.h"
+#include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 
@@ -55,12 +54,7 @@ std::string LeakReport::MakeReport(const std::string& time) const
 
 bool LeakReport::WriteReport(const std::string& path) const
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    char time[64] = "";
-    if (::localtime_r(&now, &local) != nullptr)
-        std::strftime(time, sizeof time, "%a %b %e %H:%M:%S %Y\n", &local);  // asctime's layout
-    const std::string text = MakeReport(time);
+    const std::string text = MakeReport(plat::FormatLocalTime("%a %b %e %H:%M:%S %Y\n"));  // asctime's layout
     plat::DebugOutput(text);
     return plat::ReplaceFileAtomically(path, text.data(), text.size(), 0644);
 }

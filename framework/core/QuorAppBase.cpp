@@ -1,7 +1,5 @@
 #include "framework/core/QuorAppBase.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +34,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemCursor.h"
 #include "platform/TextCodec.h"
+#include "platform/Thread.h"
 #include "platform/VideoWindow.h"
 
 namespace Quor {
@@ -164,7 +163,7 @@ std::string QuorAppBase::GetProductVersion(const std::string& path) {
 
 void QuorAppBase::Init() {
     mMainThreadId = std::this_thread::get_id();
-    mMainThreadNumber = uint64_t(::gettid());
+    mMainThreadNumber = plat::CurrentThreadNumber();
     if (mShutdown)
         return;
 
@@ -196,7 +195,7 @@ void QuorAppBase::Init() {
     }
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
-        if (::chdir(mStartFolder.c_str()) != 0)
+        if (!plat::SetWorkingFolder(mStartFolder))
             plat::DebugOutput("Could not change to the program folder\r\n");
     }
     if (PakInterface* const pak = GetSharedPakInterface())

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/Dialog.h"
@@ -177,12 +176,7 @@ void QuorAppBase::LogScreenSaverError(const std::string& text) {
     FILE* const file = std::fopen(mScreenSaverLogPath.c_str(), first ? "w" : "a+");
     if (!file)
         return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    std::fprintf(file, "%s %s %u\n", text.c_str(), clock, plat::TickCount());
+    std::fprintf(file, "%s %s %u\n", text.c_str(), plat::FormatLocalTime("%H:%M:%S").c_str(), plat::TickCount());
     std::fclose(file);
 }
 

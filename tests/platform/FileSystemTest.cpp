@@ -6,10 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -90,6 +91,33 @@ TEST(FileSystem, DeleteTreeRefusesAFolderThatIsALink)
     EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "alias/"));
     EXPECT_TRUE(plat::FileExists(dir.path() + "real/keep.txt"));
     EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "missing"));
+}
+
+TEST(FileSystem, ListFilesGivesOnlyFilesListFolderEveryEntry)
+{
+    TempFolder dir;
+    WriteText(dir.path() + "bear.png", "x");
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "tiles"));
+    ASSERT_EQ(::symlink("tiles", (dir.path() + "link").c_str()), 0);
+    std::vector<std::string> files, entries;
+    ASSERT_TRUE(plat::ListFiles(dir.path(), files));
+    ASSERT_TRUE(plat::ListFolder(dir.path(), entries));
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(files, std::vector<std::string>{"bear.png"});
+    EXPECT_EQ(entries, (std::vector<std::string>{"bear.png", "link", "tiles"}));
+    EXPECT_FALSE(plat::ListFolder(dir.path() + "missing", entries));
+}
+
+TEST(FileSystem, WorkingFolderChangesOnlyToAFolderThatExists)
+{
+    TempFolder dir;
+    const std::string before = plat::WorkingFolder();
+    ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(plat::SetWorkingFolder(dir.path() + "missing"));
+    EXPECT_EQ(plat::WorkingFolder(), before);
+    ASSERT_TRUE(plat::SetWorkingFolder(dir.path()));
+    EXPECT_EQ(plat::WorkingFolder() + "/", dir.path());
+    ASSERT_TRUE(plat::SetWorkingFolder(before));
 }
 
 TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)
