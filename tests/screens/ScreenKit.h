@@ -27,6 +27,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameApp.h"
 #include "platform/MessageBox.h"
+#include "tests/support/TempFolder.h"
 
 class GameOptions;
 class HighScoreLists;
@@ -202,6 +203,7 @@ public:
     const std::vector<plat::MessageBoxCall>& Popups() const { return mBoxes.Calls(); }
 
 private:
+    testsupport::TempFolder mTemp;  // the home; removed last
     std::string mHome;
     std::string mProgramFolder;
     std::string mOldCwd;
