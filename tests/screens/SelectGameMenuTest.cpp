@@ -173,10 +173,7 @@ TEST_F(SelectGameFixture, TheScanLinesAreDrawnOnceWhileTheQuestionIsOpen)
         panel->DrawOverlay(&g);
         if (panel->mQuestion)
             panel->mQuestion->DrawOverlay(&g);
-        int n = 0;
-        for (const DrawCall& call : screen.mCalls)
-            n += call.source == IMAGE_GAME_SCAN_LINES;
-        return n;
+        return screen.CountDrawsOf(IMAGE_GAME_SCAN_LINES);
     };
     EXPECT_EQ(scanLineDraws(), 1);
     Press(panel->mNewGameButton);
