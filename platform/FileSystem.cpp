@@ -315,8 +315,12 @@ bool GetPathStatus(const std::string& path, PathStatus& status)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
+    struct stat own {};
     status.isDirectory = S_ISDIR(st.st_mode);
     status.isRegularFile = S_ISREG(st.st_mode);
+    status.isLink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    status.device = static_cast<uint64_t>(st.st_dev);
+    status.fileNumber = static_cast<uint64_t>(st.st_ino);
     status.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
     status.changed = PathTime{static_cast<int64_t>(st.st_ctim.tv_sec), static_cast<int64_t>(st.st_ctim.tv_nsec)};
     status.accessed = PathTime{static_cast<int64_t>(st.st_atim.tv_sec), static_cast<int64_t>(st.st_atim.tv_nsec)};

@@ -79,10 +79,14 @@ struct PathTime {
     int64_t nanoseconds = 0;
 };
 
-// What the file system says of a path as it stands (a symbolic link is followed).
+// What the file system says of a path as it stands (a symbolic link is followed; isLink tells
+// that the path itself is one).
 struct PathStatus {
     bool isDirectory = false;
     bool isRegularFile = false;
+    bool isLink = false;
+    uint64_t device = 0;  // device and file number together name the file, whatever its path
+    uint64_t fileNumber = 0;
     uint64_t size = 0;
     PathTime changed;  // the entry's last status change
     PathTime accessed;

@@ -128,6 +128,33 @@ TEST(PakInterface, PackedFolderRoundTripsWhateverTheSpelling)
     EXPECT_EQ(pak.FindEnd(search), 1);
 }
 
+TEST(PakInterface, PackingSkipsTheNamedTopFoldersAndEntersNoLinkedFolder)
+{
+    const testsupport::TempFolder source;
+    const testsupport::TempFolder outside;
+    ASSERT_TRUE(plat::MakeDirectories(source.path() + "Build/Sub"));
+    ASSERT_TRUE(plat::MakeDirectories(source.path() + "art/build"));
+    ASSERT_TRUE(plat::MakeDirectories(outside.path() + "folder"));
+    source.Write("Build/Sub/skipped.txt", "x");
+    source.Write("art/build/kept.txt", "kept");  // only a top-level folder is skipped
+    outside.Write("real.txt", "real");
+    outside.Write("folder/inside.txt", "inside");
+    ASSERT_EQ(::symlink((outside.path() + "real.txt").c_str(), (source.path() + "linked.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((outside.path() + "folder").c_str(), (source.path() + "linkedFolder").c_str()), 0);
+
+    std::string error;
+    size_t count = 0;
+    ASSERT_TRUE(PakWriter::PackFolder(source.path(), outside.path() + "main.pak", error, count, {"build"})) << error;
+    EXPECT_EQ(count, 2u);
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddArchive(outside.path() + "main.pak"));
+    EXPECT_EQ(ReadFile(pak, "art\\build\\kept.txt"), "kept");
+    EXPECT_EQ(ReadFile(pak, "linked.txt"), "real");  // a link to a file packs the file
+
+    EXPECT_FALSE(PakWriter::PackFolder(source.path() + "missing", outside.path() + "other.pak", error, count));
+    EXPECT_EQ(error, "not a folder: " + source.path() + "missing");
+}
+
 TEST_F(PakInCurrentFolder, ArchiveServesBeforeTheDiskForReadingOnly)
 {
     ASSERT_EQ(::mkdir("Data", 0700), 0);
