@@ -123,7 +123,7 @@ QuorAppBase::~QuorAppBase() {
     mShutdownRequested = true;
     mShutdown = true;
     mCursorThread.Join();
-    mLoadingThread.Join();
+    JoinLoadingThread();
 
     for (auto& dialog : mDialogs) {
         mWidgetManager->RemoveWidget(dialog.second);
@@ -283,9 +283,9 @@ void QuorAppBase::ExitWithCode(const int code) {
     mShutdownRequested = true;
     mShutdown = true;
     mLeavingLoops = true;
-    if (std::this_thread::get_id() == mMainThreadId || mMainThreadId == std::thread::id()) {
+    if (OnMainThread()) {
         mCursorThread.Join();
-        mLoadingThread.Join();
+        JoinLoadingThread();
     }
     plat::ExitProcess(code);
 }

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -97,6 +99,9 @@ public:
     virtual void ShowErrorPopup(const std::wstring& text);
     virtual void ShowErrorPopup(const std::string& text);
     virtual void LogScreenSaverError(const std::string& text);
+    // Boxes and popups asked for by other threads (the loading thread's errors): the main thread
+    // shows them here, from its loop and while it waits for the loading thread.
+    void ShowPendingBoxes();
     // Deletes the widget once the loop step that queued it has returned.
     virtual void DeferDelete(Widget* widget);
     virtual void OnUrlOpenFailed(const std::string& url);
@@ -495,6 +500,11 @@ protected:
     // The stream's mouse position mirrored for the cursor thread.
     void PublishDemoMousePosition();
     void HandOverLoading();
+    // Joins the loading thread, showing the boxes it asks for until it has finished.
+    void JoinLoadingThread();
+    bool OnMainThread() const;
+    // Hands a box to the main thread and waits for its answer.
+    int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
     // A synchronised operation's entry in playback: true with the stream at its payload.
     bool TakeDemoEntry(int code);
     // Runs a playback dialog until done: the player's input reaches it, no update runs.
@@ -523,6 +533,19 @@ protected:
     std::string mSettingsFolderInUse;
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
+
+    // A box another thread waits on; only the main thread shows boxes.
+    struct PendingBox {
+        std::string text;
+        std::string caption;
+        unsigned flags = 0;
+        bool errorPopup = false;
+        int result = 0;
+        bool done = false;
+    };
+    std::mutex mBoxMutex;                   // guards mPendingBoxes and each box's result
+    std::condition_variable mBoxesChanged;  // a box was asked for or answered, or loading ended
+    std::deque<PendingBox*> mPendingBoxes;  // owned by the waiting threads
 
     friend class AppHostAdapters;
 };
