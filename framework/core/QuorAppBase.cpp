@@ -458,7 +458,8 @@ void QuorAppBase::MakeBuiltInCursors() {
 }
 
 void QuorAppBase::SetCursorKind(const int kind) {
-    mCursorKind = std::max(0, std::min(kCursorKindCount - 1, kind));
+    // Kept as given: a kind outside 0..12 shows the arrow.
+    mCursorKind = kind;
     ApplyCursor();
 }
 
@@ -479,8 +480,12 @@ void QuorAppBase::ApplyCursor() {
         return;
     bool changed = false;
     const auto system = [this](int kind) {
-        if (kind == 11 || kind == 12 || !mSystemCursors[kind]) {
-            plat::ShowSystemCursor(kind != 11 && kind != 12);
+        if (kind < 0 || kind >= kCursorKindCount)
+            kind = 0;
+        const bool none = kind == 11 || kind == 12;
+        mSystemCursorKind = none ? -1 : kind;
+        if (none || !mSystemCursors[kind]) {
+            plat::ShowSystemCursor(!none);
             return;
         }
         mSystemCursors[kind]->Apply();
@@ -493,17 +498,20 @@ void QuorAppBase::ApplyCursor() {
         mEventPump->GetMousePosition(x, y);
         return mEventPump->IsMouseInWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
     };
-    Image* const image = mCursorImages[mCursorKind];
+    const bool known = mCursorKind >= 0 && mCursorKind < kCursorKindCount;
+    Image* const image = known ? mCursorImages[mCursorKind] : nullptr;
     if (mCrashed || !mMouseInWindow) {
         system(0);
         changed = mDisplay->SetCursorImage(nullptr);
         mSystemCursorShown = true;
     } else if (image && (mPlayingDemo || mCustomCursors || mCursorKind == 12)) {
         changed = mDisplay->SetCursorImage(image);
-        if (mPlayingDemo)
+        if (mPlayingDemo) {
             system(realMouseInside() ? 4 : 0);
-        else
+        } else {
             plat::ShowSystemCursor(false);
+            mSystemCursorKind = -1;
+        }
         mSystemCursorShown = false;
     } else {
         system(mCursorKind);

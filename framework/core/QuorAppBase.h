@@ -478,6 +478,7 @@ public:
     Image* mCursorImages[kCursorKindCount] = {};
     bool mCustomCursors = false;
     bool mSystemCursorShown = true;
+    int mSystemCursorKind = 0;  // the kind whose system cursor shows; -1 while it is hidden
 
     // ---- Display recovery
     bool mDisplayLost = false;
