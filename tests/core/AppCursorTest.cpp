@@ -34,10 +34,15 @@ protected:
         return {mApp.mSystemCursorKind, mApp.GetDisplay()->GetCursorImage()};
     }
 
+    void TearDown() override {
+        // The images go before the display, which must not hold one of them as its cursor.
+        for (int kind = 0; kind < kCursorKindCount; kind++)
+            mApp.SetCursorImage(kind, nullptr);
+    }
+
     const plat::ScopedMessageBoxScript mBoxes;
-    // Before the application: the display, gone first, lets its images go.
-    std::unique_ptr<DDImage> mImages[kCursorKindCount];
     QuorAppBase mApp;
+    std::unique_ptr<DDImage> mImages[kCursorKindCount];
 };
 
 TEST_F(CursorApp, EveryKindWithoutImagesShowsItsSystemCursor) {
