@@ -26,6 +26,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/ClickSound.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/EventPump.h"

@@ -33,6 +33,7 @@
 #include "platform/WindowMessages.h"
 
 namespace plat {
+class ClickSound;
 class Cursor;
 class EventPump;
 class SettingsStore;
@@ -501,6 +502,8 @@ protected:
     // The stream's mouse position mirrored for the cursor thread.
     void PublishDemoMousePosition();
     void HandOverLoading();
+    // The short click of the debug keys (Ctrl+Alt+D, Alt+R).
+    void PlayClick();
     // Joins the loading thread, showing the boxes it asks for until it has finished.
     void JoinLoadingThread();
     bool OnMainThread() const;
@@ -547,6 +550,7 @@ protected:
     std::mutex mBoxMutex;                   // guards mPendingBoxes and each box's result
     std::condition_variable mBoxesChanged;  // a box was asked for or answered, or loading ended
     std::deque<PendingBox*> mPendingBoxes;  // owned by the waiting threads
+    std::unique_ptr<plat::ClickSound> mClickSound;  // made on the first click
 
     friend class AppHostAdapters;
 };

@@ -15,6 +15,7 @@
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PngWriter.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/ClickSound.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -30,7 +31,11 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
     const bool alt = mWidgetManager->IsKeyDown(KEYCODE_MENU);
     switch (keyCode) {
     case 'R':
-        if (alt && !TweakableValues())
+        if (!alt)
+            return false;
+        if (TweakableValues())
+            PlayClick();
+        else
             std::fill(std::begin(mWidgetManager->mKeyDown), std::end(mWidgetManager->mKeyDown), false);
         return false;
     case KEYCODE_F2: {
@@ -79,6 +84,12 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
     default:
         return false;
     }
+}
+
+void QuorAppBase::PlayClick() {
+    if (!mClickSound)
+        mClickSound = std::make_unique<plat::ClickSound>();
+    mClickSound->Play();
 }
 
 // ---- Screenshots and statistics

@@ -210,8 +210,10 @@ bool QuorAppBase::ReplayQueuedMessages() {
                 }
             } else {
                 if (first == 'D' && mWidgetManager->IsKeyDown(KEYCODE_CONTROL) &&
-                    mWidgetManager->IsKeyDown(KEYCODE_MENU))
+                    mWidgetManager->IsKeyDown(KEYCODE_MENU)) {
+                    PlayClick();
                     mDebugKeysEnabled = !mDebugKeysEnabled;
+                }
                 if (!(mDebugKeysEnabled && HandleDebugKey(int(first))))
                     mWidgetManager->KeyDown(int(first));
             }

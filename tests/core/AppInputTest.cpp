@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/EventPump.h"
 
 namespace Quor::test {
@@ -220,6 +221,33 @@ TEST_F(AppInput, KeysAndCharactersReachTheFocusedWidget) {
     mApp.ReplayAll();
     EXPECT_EQ(mProbe.mLog, (std::vector<std::string>{"key 37"}));
     EXPECT_FALSE(mApp.GetWidgetManager()->IsKeyDown(KEYCODE_LEFT));
+}
+
+TEST_F(AppInput, CtrlAltDSwitchesTheDebugKeysWithAClick) {
+    using namespace plat;
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::CreateWithoutDevice();
+    AudioMixer::OverrideDeviceForTesting(mixer);
+    const auto loudest = [&mixer] {
+        int16_t out[2 * 1024] = {};
+        mixer->Mix(out, 1024);
+        int peak = 0;
+        for (const int16_t sample : out)
+            peak = std::max(peak, std::abs(int(sample)));
+        return peak;
+    };
+    mApp.Send(WM_KEYDOWN, 'D');
+    mApp.ReplayAll();
+    EXPECT_FALSE(mApp.mDebugKeysEnabled);
+    EXPECT_EQ(loudest(), 0);
+
+    mApp.Send(WM_KEYDOWN, KEYCODE_CONTROL);
+    mApp.Send(WM_KEYDOWN, KEYCODE_MENU);
+    mApp.Send(WM_KEYDOWN, 'D');
+    mApp.ReplayAll();
+    EXPECT_TRUE(mApp.mDebugKeysEnabled);
+    EXPECT_GT(loudest(), 1000);
+    EXPECT_EQ(loudest(), 0);  // a click, over within a few milliseconds
+    AudioMixer::OverrideDeviceForTesting(nullptr);
 }
 
 }  // namespace
