@@ -23,6 +23,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/SharedImageCache.h"
+#include "framework/graphics/SysFont.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -137,6 +138,9 @@ QuorAppBase::~QuorAppBase() {
     mResourceManager.reset();
     mImageCache.reset();
     mWidgetManager.reset();
+    mFpsOverlayImage.reset();
+    mDemoClockOverlayImage.reset();
+    mOverlayFont.reset();
     if (mDisplay)
         mDisplay->SetCursorImage(nullptr);
     if (GetNativeDisplay() == mDisplay.get())

@@ -44,7 +44,9 @@ class VideoWindow;
 namespace Quor {
 
 class Buffer;
+class DDImage;
 class Dialog;
+class Font;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -186,6 +188,14 @@ public:
     void TakeScreenshot();
     static int HighestScreenshotNumber(const std::string& folder);
     void ShowVideoStats();
+    // The overlays (QuorAppBaseOverlays.cpp): the frame rate is measured over about a second.
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int x, int y);
+    void DrawDemoClockOverlay();
+    // Redraws the overlays that are on; DrawOverlaysOnScreen puts them onto the screen image.
+    void RefreshOverlays();
+    void DrawOverlaysOnScreen();
+    DDImage* GetFpsOverlayImage() const { return mFpsOverlayImage.get(); }
     // A new display image holding a copy of the image (or of a rectangle of it).
     Image* CopyImage(Image* image);
     Image* CopyImage(Image* image, const Rect& rect);
@@ -466,6 +476,13 @@ public:
     bool mDebugKeysEnabled = false;
     bool mOverlaysOn = false;
     int mOverlayKind = 0;  // 0 frame rate, 1 mouse position
+    int mFpsFrames = 0;    // frames since the last measurement
+    int mFpsRate = 0;      // the last measured rate
+    bool mFpsResetRequested = true;
+    uint32_t mFpsStopwatchStart = 0;
+    uint32_t mDemoClockDrawnAt = 0;
+    std::string mFpsOverlayText;  // what the frame-rate (or mouse) overlay shows
+    std::string mDemoClockText;
     bool mWindowClosed = false;
     bool mOpeningUrl = false;
     bool mShutdownAfterUrl = false;
@@ -502,6 +519,8 @@ protected:
     // The stream's mouse position mirrored for the cursor thread.
     void PublishDemoMousePosition();
     void HandOverLoading();
+    void RestartFpsMeasurement();
+    void DrawOverlayText(std::unique_ptr<DDImage>& image, const std::string& text);
     // The short click of the debug keys (Ctrl+Alt+D, Alt+R).
     void PlayClick();
     // Joins the loading thread, showing the boxes it asks for until it has finished.
@@ -551,6 +570,9 @@ protected:
     std::condition_variable mBoxesChanged;  // a box was asked for or answered, or loading ended
     std::deque<PendingBox*> mPendingBoxes;  // owned by the waiting threads
     std::unique_ptr<plat::ClickSound> mClickSound;  // made on the first click
+    std::unique_ptr<Font> mOverlayFont;              // made on the first overlay
+    std::unique_ptr<DDImage> mFpsOverlayImage;       // the frame rate's, or the mouse position's
+    std::unique_ptr<DDImage> mDemoClockOverlayImage;
 
     friend class AppHostAdapters;
 };

@@ -49,15 +49,19 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
         RestartFrameTiming();
         return false;
     }
-    case KEYCODE_F3:
+    case KEYCODE_F3: {
+        const bool wasOn = mOverlaysOn;
         if (shift) {
             mOverlaysOn = true;
             mOverlayKind = mOverlayKind == 0 ? 1 : 0;
         } else {
             mOverlaysOn = !mOverlaysOn;
         }
+        if (mOverlaysOn && !wasOn)
+            RestartFpsMeasurement();
         mWidgetManager->MarkAllDirty();
         return false;
+    }
     case KEYCODE_F8:
         if (shift) {
             SwitchHardware3D(!IsHardware3DOn(), true);

@@ -355,6 +355,7 @@ bool QuorAppBase::RedrawScreen() {
         PresentFrame(nullptr);
         return false;
     }
+    RefreshOverlays();
     if (plat::TickDelta(start, mLastIdleCheck) >= 1000) {
         mLastIdleCheck = start;
         CheckIdlePause(start);
@@ -382,6 +383,7 @@ bool QuorAppBase::RedrawScreen() {
     mDrawCount++;
     mLastDrawSkipped = false;
     mDrawTime += plat::TickDelta(now, start);
+    DrawOverlaysOnScreen();
     if (mIsWindowed && mWaitForVSync && mPaceBySleeping && mDisplay) {
         const uint32_t period = uint32_t(std::max(0, mDisplay->GetRefreshPeriod()));
         const uint32_t since = plat::TickDelta(plat::TickCount(), mLastPresentTime.load());
