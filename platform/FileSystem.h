@@ -62,6 +62,14 @@ TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vect
 // goes on past failures; true only when the folder is gone at the end.
 bool DeleteTreeNoFollow(const std::string& folder);
 
+// Removes whatever stands at the path without following a symbolic link: a link or a file is
+// removed itself, a folder with DeleteTreeNoFollow. True when nothing stands there at the end.
+bool RemovePathNoFollow(const std::string& path);
+
+// Creates this one folder (its parent must exist); false when it cannot, or when anything, a
+// link included, already stands at the path.
+bool MakeFolder(const std::string& path, unsigned mode = 0700);
+
 // Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
 int64_t FileModifiedTime(const std::string& path);
 

@@ -187,6 +187,9 @@ public:
     // the highest there.
     void TakeScreenshot();
     static int HighestScreenshotNumber(const std::string& folder);
+    // Every live image into "_dump" below the data folder, listed in "imagelist.html" by the
+    // memory it takes (QuorAppBaseImageDump.cpp).
+    void DumpImages();
     void ShowVideoStats();
     // The overlays (QuorAppBaseOverlays.cpp): the frame rate is measured over about a second.
     void DrawFpsOverlay();
@@ -520,6 +523,8 @@ protected:
     void PublishDemoMousePosition();
     void HandOverLoading();
     void RestartFpsMeasurement();
+    // Makes the dump's folder afresh, trying for about 5 s; false when it could not.
+    bool MakeDumpFolder(const std::string& folder);
     void DrawOverlayText(std::unique_ptr<DDImage>& image, const std::string& text);
     // The short click of the debug keys (Ctrl+Alt+D, Alt+R).
     void PlayClick();

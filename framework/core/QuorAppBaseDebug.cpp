@@ -83,7 +83,10 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
         }
         return true;
     case KEYCODE_F11:
-        TakeScreenshot();
+        if (shift)
+            DumpImages();
+        else
+            TakeScreenshot();
         return true;
     default:
         return false;

@@ -1,14 +1,25 @@
 // The facilities for developers and testers: the overlays and the image dump.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "ScratchFolder.h"
+#include "framework/core/PathUtils.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoSurface.h"
@@ -120,6 +131,114 @@ TEST_F(DebugApp, TheDemoClockShowsTheTimeLeftOncePerSecondOfPlayback) {
     mTime.now += 250;
     app.DrawDemoClockOverlay();
     EXPECT_EQ(app.mDemoClockText, "01:01:59");
+}
+
+}  // namespace
+}  // namespace Quor::test
+
+namespace Quor::test {
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The dump writes below the data folder, which the test points at a scratch folder.
+class ImageDump : public DebugApp {
+protected:
+    void SetUp() override {
+        DebugApp::SetUp();
+        mOldDataPath = GetAppDataPath();
+        SetAppDataPath(mFolder.path() + "data/");
+    }
+    void TearDown() override {
+        DebugApp::TearDown();
+        SetAppDataPath(mOldDataPath);
+    }
+    std::string DumpFolder() const { return mFolder.path() + "data/_dump/"; }
+
+    ScratchFolder mFolder;
+    std::string mOldDataPath;
+};
+
+TEST_F(ImageDump, EveryLiveImageIsWrittenAndListedLargestFirst) {
+    // A 40 x 20 gradient and a named 10 x 10 image; the display's own images are live too.
+    std::vector<uint32_t> pixels(40 * 20);
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = 0xFF000000u | uint32_t(i * 0x010203u & 0xFFFFFF);
+    DDImage large(mApp->GetDisplay());
+    large.SetBits(pixels.data(), 40, 20, true);
+    DDImage small(mApp->GetDisplay());
+    small.CreateBlank(10, 10);
+    small.GetBits();
+    small.mFilePath = "images/leaf.png";
+
+    mApp->GetWidgetManager()->mKeyDown[KEYCODE_SHIFT] = true;
+    EXPECT_TRUE(mApp->HandleDebugKey(KEYCODE_F11));
+    mApp->GetWidgetManager()->mKeyDown[KEYCODE_SHIFT] = false;
+
+    const std::string page = ReadText(DumpFolder() + "imagelist.html");
+    ASSERT_EQ(page.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u) << page.substr(0, 200);
+    EXPECT_NE(page.find("Total Image Allocation: "), std::string::npos);
+    EXPECT_NE(page.find("<TD>Totals</TD>"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 31), "</TABLE></CENTER></BODY></HTML>");
+    const size_t largeRow = page.find("40 x 20<BR>3,200 bytes");
+    const size_t smallRow = page.find("10 x 10<BR>400 bytes");
+    ASSERT_NE(largeRow, std::string::npos) << page;
+    ASSERT_NE(smallRow, std::string::npos) << page;
+    EXPECT_LT(largeRow, smallRow);
+    EXPECT_NE(page.find("<TD>mBits<BR>3,200</TD>", largeRow), std::string::npos);
+    EXPECT_NE(page.find("<TD>images/leaf.png</TD>", smallRow), std::string::npos);
+
+    // The row's number names its picture, a copy of the image's pixels, and its thumbnail.
+    const size_t link = page.rfind("<A HREF=img", largeRow);
+    ASSERT_NE(link, std::string::npos);
+    const std::string number = page.substr(link + 11, 4);
+    const std::unique_ptr<ImageLib::DecodedImage> copy(
+        ImageLib::LoadImageFile(DumpFolder() + "img" + number + ".png", false));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->mWidth, 40);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), copy->GetBits()));
+    const std::unique_ptr<ImageLib::DecodedImage> thumb(
+        ImageLib::LoadImageFile(DumpFolder() + "thumb" + number + ".jpg", false));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->mWidth, 64);
+    EXPECT_EQ(thumb->mHeight, 64);
+}
+
+TEST_F(ImageDump, AFolderLinkIsReplacedWithoutTouchingWhereItPoints) {
+    const std::string outside = mFolder.path() + "outside/";
+    ASSERT_TRUE(plat::MakeDirectories(outside));
+    mFolder.Write("outside/keep.txt", "kept");
+    ASSERT_TRUE(plat::MakeDirectories(mFolder.path() + "data/"));
+    ASSERT_EQ(::symlink(outside.c_str(), (mFolder.path() + "data/_dump").c_str()), 0);
+
+    mApp->DumpImages();
+
+    EXPECT_EQ(ReadText(outside + "keep.txt"), "kept");
+    EXPECT_FALSE(plat::FileExists(outside + "imagelist.html"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((mFolder.path() + "data/_dump").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_TRUE(plat::FileExists(DumpFolder() + "imagelist.html"));
+}
+
+TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds) {
+    // The data folder is a file: nothing can ever be made below it.
+    const std::string file = mFolder.Write("data", "not a folder");
+    mTime.sleeps.clear();
+    mApp->DumpImages();
+    uint32_t slept = 0;
+    for (const uint32_t ms : mTime.sleeps) {
+        EXPECT_EQ(ms, 100u);
+        slept += ms;
+    }
+    EXPECT_GE(slept, 4900u);
+    EXPECT_LE(slept, 5000u);
+    EXPECT_EQ(ReadText(file), "not a folder");
 }
 
 }  // namespace
