@@ -237,6 +237,11 @@ public:
     // The window procedure of the main and the hidden window: handles a few messages at once
     // and queues the rest for ReplayQueuedMessages.
     intptr_t WindowProc(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
+    // In screen-saver mode every message passes here first: true when it took the message (its
+    // result in result). Input that ends the saver sets the closing flag; the window procedure
+    // then closes the window after the message. There is never a password to ask for.
+    bool CheckScreenSaverPassword(uint32_t window, uint32_t message, uintptr_t first, intptr_t second,
+                                  intptr_t& result);
     // Handles one queued record; true while more remain.
     bool ReplayQueuedMessages();
     void OnActiveStateChanged();
@@ -392,6 +397,13 @@ public:
     bool mLastRunClean = true;
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;
+    // The screen saver's filter: input ends it after a few real mouse moves or at once.
+    bool mScreenSaverClosing = false;
+    bool mScreenSaverClosePosted = false;
+    bool mScreenSaverStarted = false;
+    int mScreenSaverMoves = 0;
+    int mScreenSaverMouseX = 0;
+    int mScreenSaverMouseY = 0;
     bool mPopupShown = false;
     // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
     std::string mScreenSaverLogPath = "ScrError.txt";
@@ -508,6 +520,8 @@ public:
 protected:
     // Publishes the window messages the platform has for the main window into the window procedure.
     void PumpWindowMessages();
+    // The window procedure after the screen-saver filter.
+    intptr_t HandleWindowMessage(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
     void RunDueUpdatesOfFrame(float updatesPerFrame);
     void CursorThreadBody();
     void MakeBuiltInCursors();
