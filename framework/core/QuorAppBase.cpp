@@ -563,6 +563,7 @@ double QuorAppBase::GetSfxVolume() { return mSfxVolume; }
 bool QuorAppBase::IsMuted() { return mMuteCount > 0; }
 
 void QuorAppBase::SetMasterVolume(const double volume) {
+    mSfxVolume = volume;
     if (mSoundManager)
         mSoundManager->SetMasterVolume(volume);
 }

@@ -191,6 +191,8 @@ public:
     // memory it takes (QuorAppBaseImageDump.cpp).
     void DumpImages();
     void ShowVideoStats();
+    // The text of the "Video Stats" box.
+    std::string VideoStatsText();
     // The overlays (QuorAppBaseOverlays.cpp): the frame rate is measured over about a second.
     void DrawFpsOverlay();
     void DrawMousePosOverlay(int x, int y);

@@ -17,6 +17,7 @@
 #include "framework/core/PathUtils.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/TextureData.h"
 #include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/FileSystem.h"
@@ -239,6 +240,43 @@ TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds) {
     EXPECT_GE(slept, 4900u);
     EXPECT_LE(slept, 5000u);
     EXPECT_EQ(ReadText(file), "not a folder");
+}
+
+}  // namespace
+}  // namespace Quor::test
+
+namespace Quor::test {
+namespace {
+
+TEST_F(DebugApp, VideoStatsCountImagesAndTheirTexturesByFormat) {
+    DDImage first(mApp->GetDisplay());
+    DDImage second(mApp->GetDisplay());
+    TextureData wide;
+    wide.format = TextureFormatA8R8G8B8;
+    wide.memorySize = 3 << 20;
+    TextureData small;
+    small.format = TextureFormatR5G6B5;
+    small.memorySize = 10 * 1024;
+    first.mTextureData = &wide;
+    second.mTextureData = &small;
+    const std::string text = mApp->VideoStatsText();
+    first.mTextureData = nullptr;
+    second.mTextureData = nullptr;
+
+    const size_t images = mApp->GetDisplay()->GetMemoryImages().size();
+    EXPECT_EQ(text.rfind("3D-Mode is ", 0), 0u) << text;
+    EXPECT_NE(text.find(" on this system)\r\n\r\nNum Images: " + std::to_string(images) + "\r\nNum Sounds: 0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nVideo Memory: 0/65,536 KB\r\nTexture Memory: 3,082 KB\r\nA8R8G8B8: 1 - 3,072 KB\r\n"
+                        "A4R4G4B4: 0 - 0 KB\r\nR5G6B5: 1 - 10 KB\r\nPalette8: 0 - 0 KB\r\n"),
+              std::string::npos)
+        << text;
+
+    mApp->GetWidgetManager()->mKeyDown[KEYCODE_SHIFT] = false;
+    EXPECT_TRUE(mApp->HandleDebugKey(KEYCODE_F8));
+    ASSERT_EQ(mBoxes.Calls().size(), 1u);
+    EXPECT_EQ(mBoxes.Calls()[0].caption, "Video Stats");
 }
 
 }  // namespace
