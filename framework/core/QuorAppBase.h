@@ -7,7 +7,9 @@
 // the simple services), QuorAppBaseLoop.cpp (loop, timing, threads), QuorAppBaseInput.cpp
 // (window procedure, queue, activation, links, clipboard), QuorAppBaseDisplay.cpp (main window,
 // display, screen modes, presenting) and QuorAppBaseHosts.cpp (what the framework's lower
-// layers reach the application through).
+// layers reach the application through); the facilities for developers and testers live in
+// QuorAppBaseDebug.cpp, QuorAppBaseOverlays.cpp and QuorAppBaseImageDump.cpp, the screen-saver
+// mode in QuorAppBaseScreenSaver.cpp.
 #pragma once
 
 #include <atomic>
