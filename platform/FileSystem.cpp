@@ -301,6 +301,27 @@ bool SetWorkingFolder(const std::string& folder)
     return ::chdir(ToNativePath(folder).c_str()) == 0;
 }
 
+bool RemovePathNoFollow(const std::string& path)
+{
+    std::string native = ToNativePath(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(st.st_mode))
+        return DeleteTreeNoFollow(native);
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool MakeFolder(const std::string& path, unsigned mode)
+{
+    const std::string native = ToNativePath(path);
+    return !native.empty() && ::mkdir(native.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 int64_t FileModifiedTime(const std::string& path)
 {
     const std::string found = FindExistingPath(path);

@@ -70,6 +70,14 @@ std::string WorkingFolder();
 // Makes the folder the process's working folder; false (and the old one kept) when it cannot.
 bool SetWorkingFolder(const std::string& folder);
 
+// Removes whatever stands at the path without following a symbolic link: a link or a file is
+// removed itself, a folder with DeleteTreeNoFollow. True when nothing stands there at the end.
+bool RemovePathNoFollow(const std::string& path);
+
+// Creates this one folder (its parent must exist); false when it cannot, or when anything, a
+// link included, already stands at the path.
+bool MakeFolder(const std::string& path, unsigned mode = 0700);
+
 // Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
 int64_t FileModifiedTime(const std::string& path);
 

@@ -193,6 +193,40 @@ TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst) {
     app.reset();
 }
 
+// Only the main thread shows boxes: the loading thread's question and error wait for it, whether
+// it is running its loop or waiting for the loading thread to end.
+class BoxAskingLoader : public ScriptedApp {
+public:
+    using ScriptedApp::ScriptedApp;
+    void LoadingThreadBody() override {
+        mAnswer = ShowMessageBox(std::string("Try the file again?"), std::string("Loading"), plat::MB_YESNO);
+        ShowErrorPopup(std::string("A resource could not be loaded."));
+    }
+    std::atomic<int> mAnswer{0};
+};
+
+TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes) {
+    for (const bool fromLoop : {true, false}) {
+        ScriptedTime time;
+        const ScriptedClock clock(time);
+        const plat::ScopedMessageBoxScript boxes({plat::IDNO});
+        BoxAskingLoader app(time);
+        app.mMainThreadId = std::this_thread::get_id();
+        app.StartLoadingThread();
+        if (fromLoop) {
+            while (!app.mLoadingFinished.load())
+                app.LoopStep();
+        }
+        app.WaitForLoadingThread();
+        ASSERT_EQ(boxes.Calls().size(), 2u) << fromLoop;
+        EXPECT_EQ(boxes.Calls()[0].text, "Try the file again?");
+        EXPECT_EQ(boxes.Calls()[1].caption, "FATAL ERROR");
+        for (const plat::MessageBoxCall& call : boxes.Calls())
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.text;
+        EXPECT_EQ(app.mAnswer, plat::IDNO);
+    }
+}
+
 }  // namespace
 }  // namespace Quor::test
 

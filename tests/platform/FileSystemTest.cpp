@@ -120,6 +120,29 @@ TEST(FileSystem, WorkingFolderChangesOnlyToAFolderThatExists)
     ASSERT_TRUE(plat::SetWorkingFolder(before));
 }
 
+TEST(FileSystem, RemovePathTakesALinkItselfAndMakeFolderWantsAnEmptyPlace)
+{
+    TempFolder dir;
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "real/deep"));
+    WriteText(dir.path() + "real/keep.txt", "keep");
+    WriteText(dir.path() + "file.txt", "x");
+    ASSERT_EQ(::symlink((dir.path() + "real").c_str(), (dir.path() + "alias").c_str()), 0);
+
+    // The link goes, where it points stays; a link still in place would have been followed.
+    EXPECT_FALSE(plat::MakeFolder(dir.path() + "alias"));
+    EXPECT_TRUE(plat::RemovePathNoFollow(dir.path() + "alias/"));
+    EXPECT_TRUE(plat::FileExists(dir.path() + "real/keep.txt"));
+    EXPECT_TRUE(plat::MakeFolder(dir.path() + "alias"));
+    EXPECT_FALSE(plat::FileExists(dir.path() + "alias/keep.txt"));
+
+    for (const char* name : {"file.txt", "real", "missing"}) {
+        EXPECT_TRUE(plat::RemovePathNoFollow(dir.path() + name)) << name;
+        EXPECT_TRUE(plat::MakeFolder(dir.path() + name)) << name;
+        EXPECT_FALSE(plat::MakeFolder(dir.path() + name)) << name;
+    }
+    EXPECT_FALSE(plat::MakeFolder(dir.path() + "no/parent"));
+}
+
 TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)
 {
     TempFolder dir;
