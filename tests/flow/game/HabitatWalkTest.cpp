@@ -5,6 +5,7 @@
 // check which screen is up at each step and what the save files hold at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,9 +277,18 @@ LastHabitatSave SaveAtTheLastHabitat()
     return save;
 }
 
-#define SKIP_WITHOUT_DATA()         \
-    if (!screenkit::DataSetBuilt()) \
-    GTEST_SKIP() << "the data set is not built"
+// The data set the walks run on: packed in the run folder, or loose where another build of
+// these sources staged it (the sanitizer build has none of its own).
+bool DataSetThere()
+{
+    const std::filesystem::path folder = BRAMBLEWAY_RUN_DIR;
+    return std::filesystem::exists(folder / "main.pak") ||
+           std::filesystem::exists(folder / "properties" / "resources_full.xml");
+}
+
+#define SKIP_WITHOUT_DATA() \
+    if (!DataSetThere())    \
+    GTEST_SKIP() << "no data set to run on"
 
 }  // namespace
 
