@@ -13,10 +13,14 @@
 
 #include "game/play/GameSession.h"
 #include "game/play/MiniGameWidget.h"
+#include "game/screens/AwardsScreen.h"
+#include "game/screens/CreditsMenu.h"
 #include "game/screens/GameMap.h"
 #include "game/screens/LevelCompleteMenu.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/ReceivingAwardsScreen.h"
+#include "game/screens/SelectGameMenu.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/Creature.h"
 #include "game/shell/GameOptions.h"
@@ -48,6 +52,13 @@ public:
     explicit Walk(screenkit::ScreenKit& kit) : mKit(kit) {}
 
     GameSession* Session() { return mKit.App().GetGameSession(); }
+
+    // The topmost screen is of that kind.
+    template <typename Screen>
+    bool Top()
+    {
+        return TopScreenIs<Screen>(&mKit.Widgets());
+    }
 
     // Steps until the condition holds; false at the cap.
     bool Until(const std::function<bool()>& condition, int cap = kStepCap)
@@ -157,13 +168,13 @@ public:
     // (the Desert has one letter page more).
     bool ReachCeremonyAwards()
     {
-        if (!Until([&] { return mKit.IsOpen("ReceivingAwardsScreen"); }))
+        if (!Until([&] { return Top<ReceivingAwardsScreen>(); }))
             return false;
         for (int press = 0; press < 3; ++press) {
             if (!Press("BTN_CONTINUE"))
                 return false;
         }
-        return Until([&] { return mKit.IsOpen("AwardsScreen"); }, 10);
+        return Until([&] { return Top<AwardsScreen>(); }, 10);
     }
 
     // From the habitat story to the level report's done button: the story page, the mini-game's
@@ -172,9 +183,9 @@ public:
     {
         if (ReadStoryPage() != 2)
             return false;
-        if (!Until([&] { return mKit.IsOpen("MiniGameWidget"); }) || !Press("BTN_START"))
+        if (!Until([&] { return Top<MiniGameWidget>(); }) || !Press("BTN_START"))
             return false;
-        if (!Press("BTN_DONE") || !Until([&] { return mKit.IsOpen("LevelCompleteMenu"); }))
+        if (!Press("BTN_DONE") || !Until([&] { return Top<LevelCompleteMenu>(); }))
             return false;
         miniGameScore = Session()->GetStats().miniGameScore;
         return Press("BTN_DONE") && Until([&] { return Session() == nullptr; }, 10);
@@ -307,14 +318,14 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
 
     // The title: loading, click here, the logo, the main menu.
     ASSERT_TRUE(kit.PassTitle());
-    ASSERT_TRUE(kit.IsOpen("MainMenu"));
+    ASSERT_TRUE(walk.Top<MainMenu>());
 
     // Play: a new adventure, the map of the first habitat, the opening story.
     Reseed();
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return kit.IsOpen("SelectGameMenu"); }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
     ASSERT_TRUE(walk.Press("BTN_STARTNEWGAME"));
-    ASSERT_TRUE(walk.Until([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kAmazon);
     ASSERT_TRUE(walk.Press("BTN_DONE"));
     ASSERT_EQ(walk.ReadStoryPage(), 0);
@@ -322,7 +333,7 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
     // The first level, paused and resumed before its chain.
     ASSERT_TRUE(walk.Until([&] { return walk.Playable(); }));
     ASSERT_TRUE(walk.Press("BTN_PAUSE"));
-    ASSERT_TRUE(walk.Until([&] { return kit.IsOpen("PauseMenu"); }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<PauseMenu>(); }));
     EXPECT_TRUE(walk.Session()->IsFrozen());
     ASSERT_TRUE(walk.Press("BTN_RESUMEGAME"));
     ASSERT_TRUE(walk.Until([&] { return !kit.IsOpen("PauseMenu") && walk.Playable(); }));
@@ -337,6 +348,12 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
     ASSERT_EQ(walk.Session()->GetSessionState(), SessionHabitatGoalsMet);
     const int levelsScore = walk.Session()->GetScore();
     EXPECT_GT(levelsScore, 0);
+    // Each level's end saved the game at the start of the next one.
+    std::unique_ptr<PlayerProfile> stored = StoredProfile(kit);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->habitatName, amazon->GetName());
+    EXPECT_EQ(stored->levelIndex, everyLevel.back());
+    EXPECT_GT(stored->score, 0);
 
     // The habitat story, the mini-game, the level report; the session hands on its score.
     ASSERT_TRUE(walk.FinishHabitat());
@@ -351,8 +368,9 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
     EXPECT_TRUE(ann->awards[0]);
     EXPECT_EQ(ann->finishedHabitat, kAmazon + 1);
     ASSERT_TRUE(walk.Press("BTN_BACK"));
-    ASSERT_TRUE(walk.Until([&] { return kit.Find<GameMap>() != nullptr; }, 10));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>(); }, 10));
     EXPECT_FALSE(kit.IsOpen("ReceivingAwardsScreen"));
+    EXPECT_FALSE(kit.IsOpen("AwardsScreen"));
     EXPECT_TRUE(kit.Find<GameMap>()->mTravelling);
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kGrandCanyon);
     ASSERT_TRUE(walk.Until([&] { return kit.Find<GameMap>()->mArrived; }));
@@ -363,7 +381,7 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
     ASSERT_TRUE(walk.Until([&] { return walk.Playable(); }));
     kit.App().RequestQuit();
     kit.Step();
-    const std::unique_ptr<PlayerProfile> stored = StoredProfile(kit);
+    stored = StoredProfile(kit);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->habitatName, kit.App().GetHabitats().GetHabitatName(kGrandCanyon));
     EXPECT_EQ(stored->levelIndex, 0);
@@ -393,9 +411,9 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
     // Continue the saved adventure: the tenth habitat's map, straight into its last level.
     Reseed();
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return kit.IsOpen("SelectGameMenu"); }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
     ASSERT_TRUE(walk.Press("BTN_CONTINUEADV"));
-    ASSERT_TRUE(walk.Until([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kPacific);
     EXPECT_FALSE(kit.Find<GameMap>()->mTravelling);
     ASSERT_TRUE(walk.Press("BTN_DONE"));
@@ -413,7 +431,7 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
 
     // Its last press: the main menu with the credits, and the adventure is over on disk.
     ASSERT_TRUE(walk.Press("BTN_CONTINUE"));
-    ASSERT_TRUE(walk.Until([&] { return kit.IsOpen("CreditsMenu"); }, 10));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<CreditsMenu>(); }, 10));
     EXPECT_TRUE(kit.IsOpen("MainMenu"));
     EXPECT_FALSE(kit.IsOpen("ReceivingAwardsScreen"));
     EXPECT_EQ(walk.Session(), nullptr);
@@ -430,9 +448,9 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
 
     // Nothing is left to continue: a new adventure is the only choice.
     ASSERT_TRUE(walk.Press("BTN_BACK"));
-    ASSERT_TRUE(walk.Until([&] { return !kit.IsOpen("CreditsMenu"); }, 10));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<MainMenu>(); }, 10));
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return kit.IsOpen("SelectGameMenu"); }));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
     ASSERT_TRUE(kit.Settle());
     EXPECT_EQ(kit.FindButton("BTN_CONTINUEADV"), nullptr);
     EXPECT_NE(kit.FindButton("BTN_STARTNEWGAME"), nullptr);
