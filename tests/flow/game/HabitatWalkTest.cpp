@@ -435,16 +435,13 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
     EXPECT_TRUE(kit.IsOpen("MainMenu"));
     EXPECT_FALSE(kit.IsOpen("ReceivingAwardsScreen"));
     EXPECT_EQ(walk.Session(), nullptr);
-    // On disk the habitat name is the placeholder no habitat has (read back, it gives way to the
-    // first habitat), the finished habitat 9, the last award earned.
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::ReadWholeFile(kit.SaveFolder() + "profiles.dat", bytes));
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Invalid_uninitialized"), std::string::npos);
+    // On disk: no habitat to continue, the finished habitat 9, the last award earned.
     const std::unique_ptr<PlayerProfile> stored = StoredProfile(kit);
     ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->habitatName, PlayerProfile::kNoSavedHabitat);
     EXPECT_EQ(stored->finishedHabitat, 9);
     EXPECT_TRUE(stored->awards[kPacific]);
-    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->habitatName, "Invalid_uninitialized");
+    EXPECT_FALSE(SelectGameMenu::HasSavedGame(stored.get(), kit.App().GetHabitats()));
 
     // Nothing is left to continue: a new adventure is the only choice.
     ASSERT_TRUE(walk.Press("BTN_BACK"));
