@@ -12,14 +12,17 @@ jobs=${BRAMBLEWAY_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 werror=OFF
 ci_options=()
+first_options=()
 if [ "${CI:-}" = "true" ]; then
   werror=ON
   # CI builds each tree once from nothing: line tables are enough for the sanitizers' stack
-  # traces and cost a fraction of full debug information, and the test suites share a
-  # precompiled GoogleTest. The build types (and so optimisation and assertions) stay.
-  ci_options=(-DBRAMBLEWAY_PCH=ON
-              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-              -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+  # traces and cost a fraction of full debug information, the test suites share a precompiled
+  # GoogleTest, and the framework and physics libraries are compiled from a few combined
+  # sources each. The first build keeps its build type (the libraries and programs at -O2,
+  # assertions off); its test code, most of what it compiles, is optimised at -O1.
+  ci_options=(-DBRAMBLEWAY_PCH=ON -DBRAMBLEWAY_UNITY=ON)
+  first_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                 -DBRAMBLEWAY_TEST_FLAGS=-O1)
 fi
 
 # Stage headers carry the CPU seconds (user + system) of this script and all it ran so far.
@@ -36,7 +39,7 @@ stage() {
 
 stage "Build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror \
-      "${ci_options[@]}" >/dev/null
+      "${ci_options[@]}" "${first_options[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 
@@ -51,20 +54,31 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
       { tail -n 80 "$suite.shuffled.log"; echo "$(basename "$suite") failed in shuffled order"; exit 1; }
   done
 
-  stage "Sanitizers (address, undefined behaviour)"
-  # The data tests check the data set the first build staged and run the generator once more.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAMBLEWAY_SANITIZE=ON \
-        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror \
-        -DBRAMBLEWAY_DATASET_FROM="$PWD/build-test/dataset" "${ci_options[@]}" >/dev/null
-  cmake --build build-asan -j "$jobs"
+  stage "Sanitizers (address, undefined behaviour) and the fuzz targets' build"
+  # One clang tree holds the test suites under AddressSanitizer and UndefinedBehaviorSanitizer
+  # and the libFuzzer targets, so everything is compiled once. -O1 is the usual choice under
+  # ASan: at -O0 the long tests take several times as long. Assertions stay on (Debug). The data
+  # tests check the data set the first build staged and run the generator once more. Warnings
+  # are the first build's to refuse: clang's differ from gcc's.
+  cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAMBLEWAY_SANITIZE=ON -DBRAMBLEWAY_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_DATASET_FROM="$PWD/build-test/dataset" \
+        "${ci_options[@]}" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
+  cmake --build build-san -j "$jobs"
+  # The autoplayer's longest habitats and its same-seed replay walk what its other habitats
+  # walk too; the first build runs them all.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE nosan
+    ctest --test-dir build-san --output-on-failure -j "$jobs" --timeout 600 -LE nosan \
+          -E '^(Habitats/AutoplayerHabitat\.[^/]*/(Arctic|Asia|Europe|Africa)|Autoplayer\.OneSeedPlaysTheSameGameTwice)( |$)'
 
   stage "ThreadSanitizer (suites that start threads)"
   tsan_areas="core platform graphics resources audio"
+  # clang as well: it compiles these suites in about half gcc's time, and -O1 is enough here.
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_TSAN=ON \
-        -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_WERROR=$werror "${ci_options[@]}" >/dev/null
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF \
+        "${ci_options[@]}" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
   # shellcheck disable=SC2046
   cmake --build build-tsan -j "$jobs" --target $(printf 'test_%s ' $tsan_areas)
   # The crash catcher writes its report from the signal handler of a dying process on purpose.
@@ -73,10 +87,6 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
           -L "^($(echo $tsan_areas | tr ' ' '|'))\$"
 
   stage "Fuzz targets from their seed corpora (a few seconds each)"
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_FUZZ=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF \
-        "${ci_options[@]}" >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
   # Each target runs single-threaded for a few seconds: as many at once as there are jobs.
   fuzz_one() {
     local target=$1 name seeds dict work options
@@ -100,7 +110,7 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
   shopt -s nullglob
   running=()
   fuzz_failed=0
-  for target in build-fuzz/fuzz-bin/*_fuzz; do
+  for target in build-san/fuzz-bin/*_fuzz; do
     fuzz_one "$target" &
     running+=($!)
     if [ ${#running[@]} -ge "$jobs" ]; then
