@@ -6,9 +6,10 @@
 // every button at its place, every tile in its cell (see ScreenStructure.h).
 // Exit codes: 0 every screen had its layout, 1 a screen did not or a step was never reached,
 // 77 no X display to test on. With SHOT_DUMP set to a folder, each checked screen and what it
-// was compared with are left there as PPM files.
+// was compared with are left there as PPM files. The save files are checked after quitting.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
+#include "platform/FileSystem.h"
 #include "tests/flow/game/FlowProbes.h"
 #include "tests/flow/game/ScreenStructure.h"
 
@@ -42,6 +44,7 @@ using shots::Part;
 using shots::Picture;
 using shots::Sprite;
 
+constexpr const char* kPlayer = "Shot Tester";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
@@ -73,7 +76,7 @@ public:
             {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }},
             {"name entry", [this] { return Top<PlayerNameEntry>(); }, [this] {
                  const uint32_t window = GetMainWindowId();
-                 plat::PushTextEvent(window, "Shot Tester");
+                 plat::PushTextEvent(window, kPlayer);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
                  return true;
@@ -330,6 +333,7 @@ int main()
     const size_t total = game->mSteps.size();
     const std::string stoppedAt = game->StepName();
     const std::vector<std::string> failed = game->mFailedScreens;
+    const std::string folder = game->SaveFolder();
     game->Teardown();
     game.reset();
     XCloseDisplay(display);
@@ -339,6 +343,16 @@ int main()
     }
     if (!failed.empty())
         return 1;
+    // Save and exit, then quit: the player with the saved game, the options and the scores.
+    for (const char* file : {"profiles.dat", "options.dat", "scoreslists.dat"}) {
+        std::vector<uint8_t> bytes;
+        if (!plat::ReadWholeFile(folder + file, bytes) ||
+            (std::string(file) == "profiles.dat" &&
+             std::string(bytes.begin(), bytes.end()).find(kPlayer) == std::string::npos)) {
+            std::fprintf(stderr, "screenshots: %s was not saved as expected\n", file);
+            return 1;
+        }
+    }
     std::printf("screenshots: main menu, travel map, board and pause menu each have their layout\n");
     return 0;
 }
