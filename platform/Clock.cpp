@@ -50,6 +50,17 @@ void SleepMs(uint32_t milliseconds)
     }
 }
 
+std::string FormatLocalTime(const char* const format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    char text[256];
+    if (::localtime_r(&now, &local) == nullptr)
+        return std::string();
+    const size_t length = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, length);
+}
+
 uint64_t HighResCounter() { return MonotonicNanoseconds(); }
 
 uint64_t HighResFrequency() { return 1000000000u; }

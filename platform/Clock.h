@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace plat {
 
@@ -16,6 +17,10 @@ uint32_t TickCount();
 inline uint32_t TickDelta(uint32_t later, uint32_t earlier) { return later - earlier; }
 
 void SleepMs(uint32_t milliseconds);
+
+// The local date and time now as strftime writes it with the format; empty when it cannot be
+// told or is longer than 255 characters.
+std::string FormatLocalTime(const char* format);
 
 // A monotonic counter and its frequency in counts per second (never 0).
 uint64_t HighResCounter();

@@ -229,6 +229,21 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& names)
     return true;
 }
 
+bool ListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* const dir = ::opendir(ToNativePath(folder.empty() ? std::string(".") : folder).c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* const entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
 {
     lines.clear();
@@ -270,6 +285,43 @@ bool DeleteTreeNoFollow(const std::string& folder)
     return ::rmdir(native.c_str()) == 0 && emptied;
 }
 
+std::string WorkingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool SetWorkingFolder(const std::string& folder)
+{
+    return ::chdir(ToNativePath(folder).c_str()) == 0;
+}
+
+bool RemovePathNoFollow(const std::string& path)
+{
+    std::string native = ToNativePath(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(st.st_mode))
+        return DeleteTreeNoFollow(native);
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool MakeFolder(const std::string& path, unsigned mode)
+{
+    const std::string native = ToNativePath(path);
+    return !native.empty() && ::mkdir(native.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 int64_t FileModifiedTime(const std::string& path)
 {
     const std::string found = FindExistingPath(path);
@@ -284,8 +336,12 @@ bool GetPathStatus(const std::string& path, PathStatus& status)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
+    struct stat own {};
     status.isDirectory = S_ISDIR(st.st_mode);
     status.isRegularFile = S_ISREG(st.st_mode);
+    status.isLink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    status.device = static_cast<uint64_t>(st.st_dev);
+    status.fileNumber = static_cast<uint64_t>(st.st_ino);
     status.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
     status.changed = PathTime{static_cast<int64_t>(st.st_ctim.tv_sec), static_cast<int64_t>(st.st_ctim.tv_nsec)};
     status.accessed = PathTime{static_cast<int64_t>(st.st_atim.tv_sec), static_cast<int64_t>(st.st_atim.tv_nsec)};

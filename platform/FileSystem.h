@@ -36,6 +36,9 @@ bool MakeDirectories(const std::string& path, unsigned mode = 0700);
 // The names of the regular files directly in the folder (no "." or ".."), in no set order.
 // False when the folder cannot be read.
 bool ListFiles(const std::string& folder, std::vector<std::string>& names);
+// The names of every entry directly in the folder (files, folders, links; no "." or ".."), in
+// no set order. False when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 
 // Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened.
 int OpenForReading(const std::string& path);
@@ -62,6 +65,19 @@ TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vect
 // goes on past failures; true only when the folder is gone at the end.
 bool DeleteTreeNoFollow(const std::string& folder);
 
+// The process's working folder; empty when it cannot be told.
+std::string WorkingFolder();
+// Makes the folder the process's working folder; false (and the old one kept) when it cannot.
+bool SetWorkingFolder(const std::string& folder);
+
+// Removes whatever stands at the path without following a symbolic link: a link or a file is
+// removed itself, a folder with DeleteTreeNoFollow. True when nothing stands there at the end.
+bool RemovePathNoFollow(const std::string& path);
+
+// Creates this one folder (its parent must exist); false when it cannot, or when anything, a
+// link included, already stands at the path.
+bool MakeFolder(const std::string& path, unsigned mode = 0700);
+
 // Last modification of the file in seconds since 1970-01-01 UTC; 0 when it is not found.
 int64_t FileModifiedTime(const std::string& path);
 
@@ -71,10 +87,14 @@ struct PathTime {
     int64_t nanoseconds = 0;
 };
 
-// What the file system says of a path as it stands (a symbolic link is followed).
+// What the file system says of a path as it stands (a symbolic link is followed; isLink tells
+// that the path itself is one).
 struct PathStatus {
     bool isDirectory = false;
     bool isRegularFile = false;
+    bool isLink = false;
+    uint64_t device = 0;  // device and file number together name the file, whatever its path
+    uint64_t fileNumber = 0;
     uint64_t size = 0;
     PathTime changed;  // the entry's last status change
     PathTime accessed;

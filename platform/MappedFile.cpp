@@ -27,8 +27,8 @@ bool MappedFile::Open(const std::string& path)
         void* const view = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         ok = view != MAP_FAILED;
         if (ok) {
-            mData = static_cast<const uint8_t*>(view);
-            mSize = static_cast<uint64_t>(st.st_size);
+            data_ = static_cast<const uint8_t*>(view);
+            size_ = static_cast<uint64_t>(st.st_size);
         }
     }
     ::close(fd);
@@ -37,10 +37,10 @@ bool MappedFile::Open(const std::string& path)
 
 void MappedFile::Close()
 {
-    if (mData != nullptr)
-        ::munmap(const_cast<uint8_t*>(mData), static_cast<size_t>(mSize));
-    mData = nullptr;
-    mSize = 0;
+    if (data_ != nullptr)
+        ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
+    data_ = nullptr;
+    size_ = 0;
 }
 
 }  // namespace plat

@@ -20,12 +20,12 @@ public:
     bool Open(const std::string& path);
     void Close();
 
-    const uint8_t* Data() const { return mData; }
-    uint64_t Size() const { return mSize; }
+    const uint8_t* Data() const { return data_; }
+    uint64_t Size() const { return size_; }
 
 private:
-    const uint8_t* mData = nullptr;
-    uint64_t mSize = 0;
+    const uint8_t* data_ = nullptr;
+    uint64_t size_ = 0;
 };
 
 }  // namespace plat

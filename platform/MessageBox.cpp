@@ -81,7 +81,7 @@ int DefaultMessageBoxResult(unsigned flags)
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags, SDL_Window* owner)
 {
     if (gScript != nullptr)
-        return gScript->Answer({text, caption, flags});
+        return gScript->Answer({text, caption, flags, std::this_thread::get_id()});
 
     const ButtonSet set = ButtonsFor(flags);
     const int defaultIndex = DefaultIndex(flags, set.count);

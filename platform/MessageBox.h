@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct SDL_Window;
@@ -47,6 +48,7 @@ struct MessageBoxCall {
     std::string text;
     std::string caption;
     unsigned flags = 0;
+    std::thread::id thread = std::this_thread::get_id();  // who asked for the box
 };
 
 // While it lives, boxes are answered from the script in order (the default once it runs out)

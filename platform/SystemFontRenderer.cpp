@@ -98,14 +98,14 @@ struct SystemFontRenderer::Impl {
 };
 
 SystemFontRenderer::SystemFontRenderer(std::unique_ptr<Impl> impl, const SystemFontDescription& description)
-    : mImpl(std::move(impl)), mDescription(description) {
-    const FT_Size_Metrics& metrics = mImpl->face->size->metrics;
-    mAscent = int((metrics.ascender + 63) >> 6);
+    : impl_(std::move(impl)), description_(description) {
+    const FT_Size_Metrics& metrics = impl_->face->size->metrics;
+    ascent_ = int((metrics.ascender + 63) >> 6);
     const int descent = int((-metrics.descender + 63) >> 6);
-    mHeight = mAscent + descent;
+    height_ = ascent_ + descent;
     const FT_Fixed yScale = metrics.y_scale;
-    mImpl->underlineTop = std::max(1, int(-FT_MulFix(mImpl->face->underline_position, yScale) >> 6));
-    mImpl->underlineThickness = std::max(1, int((FT_MulFix(mImpl->face->underline_thickness, yScale) + 32) >> 6));
+    impl_->underlineTop = std::max(1, int(-FT_MulFix(impl_->face->underline_position, yScale) >> 6));
+    impl_->underlineThickness = std::max(1, int((FT_MulFix(impl_->face->underline_thickness, yScale) + 32) >> 6));
 }
 
 SystemFontRenderer::~SystemFontRenderer() = default;
@@ -147,8 +147,8 @@ std::unique_ptr<SystemFontRenderer> SystemFontRenderer::Create(const SystemFontD
 int SystemFontRenderer::TextWidth(const std::string& text) {
     int64_t width = 0;
     for (const char c : text)
-        if (mImpl->LoadGlyph(uint8_t(c), false))
-            width += (mImpl->face->glyph->advance.x + 32) >> 6;
+        if (impl_->LoadGlyph(uint8_t(c), false))
+            width += (impl_->face->glyph->advance.x + 32) >> 6;
     return int(std::min<int64_t>(width, 1 << 30));
 }
 
@@ -164,9 +164,9 @@ void SystemFontRenderer::Render(const std::string& text, const int penX, const i
     for (const char c : text) {
         if (pen >= width)
             break;
-        if (!mImpl->LoadGlyph(uint8_t(c), true))
+        if (!impl_->LoadGlyph(uint8_t(c), true))
             continue;
-        const FT_GlyphSlot slot = mImpl->face->glyph;
+        const FT_GlyphSlot slot = impl_->face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         const int64_t left = pen + slot->bitmap_left;
         const int top = baselineY - slot->bitmap_top;
@@ -176,11 +176,11 @@ void SystemFontRenderer::Render(const std::string& text, const int penX, const i
                     plot(int(left + col), top + int(row), bitmap.buffer[int64_t(row) * bitmap.pitch + col]);
         pen += (slot->advance.x + 32) >> 6;
     }
-    if (mDescription.underline) {
+    if (description_.underline) {
         const int64_t end = std::min<int64_t>(pen, width);
-        for (int t = 0; t < mImpl->underlineThickness; ++t)
+        for (int t = 0; t < impl_->underlineThickness; ++t)
             for (int64_t x = std::max(0, penX); x < end; ++x)
-                plot(int(x), baselineY + mImpl->underlineTop + t, 255);
+                plot(int(x), baselineY + impl_->underlineTop + t, 255);
     }
 }
 

@@ -29,9 +29,9 @@ public:
     // The installed family that the program's face name stands for.
     static std::string MapFaceName(const std::string& face);
 
-    const SystemFontDescription& GetDescription() const { return mDescription; }
-    int GetAscent() const { return mAscent; }
-    int GetHeight() const { return mHeight; }  // ascent + descent
+    const SystemFontDescription& GetDescription() const { return description_; }
+    int GetAscent() const { return ascent_; }
+    int GetHeight() const { return height_; }  // ascent + descent
     // Sum of the rounded advances; no kerning.
     int TextWidth(const std::string& text);
     // Adds the text's coverage into the buffer (saturating), pen at (penX, baselineY) in
@@ -43,10 +43,10 @@ private:
     struct Impl;
     explicit SystemFontRenderer(std::unique_ptr<Impl> impl, const SystemFontDescription& description);
 
-    std::unique_ptr<Impl> mImpl;
-    SystemFontDescription mDescription;
-    int mAscent = 0;
-    int mHeight = 0;
+    std::unique_ptr<Impl> impl_;
+    SystemFontDescription description_;
+    int ascent_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace plat

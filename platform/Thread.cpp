@@ -71,4 +71,6 @@ ThreadPriority SetCurrentThreadPriority(ThreadPriority priority)
 
 ThreadPriority GetCurrentThreadPriority() { return tCurrentPriority; }
 
+uint64_t CurrentThreadNumber() { return uint64_t(::gettid()); }
+
 }  // namespace plat

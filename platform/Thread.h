@@ -5,6 +5,7 @@
 // the loop only uses them to hand the processor to the loading thread, so failure is silent.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -31,5 +32,8 @@ private:
 // Sets the calling thread's priority and returns the one it had before.
 ThreadPriority SetCurrentThreadPriority(ThreadPriority priority);
 ThreadPriority GetCurrentThreadPriority();
+
+// The operating system's number for the calling thread, as crash reports show it.
+uint64_t CurrentThreadNumber();
 
 }  // namespace plat

@@ -8,40 +8,40 @@ namespace Quor {
 
 bool AudioFile::Open(const std::string& path) {
     Close();
-    stream_ = PakFOpen(path.c_str(), "rb");
-    return stream_ != nullptr;
+    mStream = PakFOpen(path.c_str(), "rb");
+    return mStream != nullptr;
 }
 
 void AudioFile::Close() {
-    if (stream_ != nullptr)
-        PakFClose(stream_);
-    stream_ = nullptr;
+    if (mStream != nullptr)
+        PakFClose(mStream);
+    mStream = nullptr;
 }
 
 size_t AudioFile::Read(void* buffer, size_t size, size_t count) {
-    return stream_ == nullptr ? 0 : PakFRead(buffer, size, count, stream_);
+    return mStream == nullptr ? 0 : PakFRead(buffer, size, count, mStream);
 }
 
-int AudioFile::Seek(long offset, int whence) { return stream_ == nullptr ? -1 : PakFSeek(stream_, offset, whence); }
+int AudioFile::Seek(long offset, int whence) { return mStream == nullptr ? -1 : PakFSeek(mStream, offset, whence); }
 
-long AudioFile::Tell() { return stream_ == nullptr ? -1 : PakFTell(stream_); }
+long AudioFile::Tell() { return mStream == nullptr ? -1 : PakFTell(mStream); }
 
 bool AudioFile::Eof() {
-    if (stream_ == nullptr)
+    if (mStream == nullptr)
         return true;
-    const int c = PakFGetC(stream_);
+    const int c = PakFGetC(mStream);
     if (c == EOF)
         return true;
-    PakUnGetC(c, stream_);
+    PakUnGetC(c, mStream);
     return false;
 }
 
 uint64_t AudioFile::Remaining() {
     const long here = Tell();
-    if (here < 0 || PakFSeek(stream_, 0, SEEK_END) != 0)
+    if (here < 0 || PakFSeek(mStream, 0, SEEK_END) != 0)
         return 0;
-    const long end = PakFTell(stream_);
-    PakFSeek(stream_, here, SEEK_SET);
+    const long end = PakFTell(mStream);
+    PakFSeek(mStream, here, SEEK_SET);
     return end > here ? static_cast<uint64_t>(end - here) : 0;
 }
 

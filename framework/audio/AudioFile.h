@@ -20,7 +20,7 @@ public:
 
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return stream_ != nullptr; }
+    bool IsOpen() const { return mStream != nullptr; }
     size_t Read(void* buffer, size_t size, size_t count);
     int Seek(long offset, int whence);
     long Tell();
@@ -30,7 +30,7 @@ public:
     uint64_t Remaining();
 
 private:
-    PakStream* stream_ = nullptr;
+    PakStream* mStream = nullptr;
 };
 
 }  // namespace Quor

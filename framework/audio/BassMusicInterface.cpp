@@ -22,39 +22,39 @@ std::string ExtensionOf(const std::string& fileName) {
 
 }  // namespace
 
-BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : bass_(GetBassInstance()) {
+BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : mBass(GetBassInstance()) {
     // Starting the library must leave the machine's output level as it was.
     const uint32_t level = plat::GetMasterLevel();
-    if (bass_->newerForm) {
-        bass_->BASS_Init(1, 44100, 0, window, nullptr);
-        bass_->BASS_SetConfig(0, 2000);
+    if (mBass->newerForm) {
+        mBass->BASS_Init(1, 44100, 0, window, nullptr);
+        mBass->BASS_SetConfig(0, 2000);
     } else {
-        bass_->BASS_Init(-1, 44100, 0, window, nullptr);
+        mBass->BASS_Init(-1, 44100, 0, window, nullptr);
     }
     plat::SetMasterLevel(level);
-    bass_->BASS_Start();
-    maxGlobalVolume_ = 40;
+    mBass->BASS_Start();
+    mMaxGlobalVolume = 40;
 }
 
 BassMusicInterface::~BassMusicInterface() {
-    bass_->BASS_Stop();
-    bass_->BASS_Free();
+    mBass->BASS_Stop();
+    mBass->BASS_Free();
     ReleaseBassInstance();
 }
 
-MusicTrack* BassMusicInterface::Track(int songId) { return FindSongTrack(tracks_, songId); }
+MusicTrack* BassMusicInterface::Track(int songId) { return FindSongTrack(mTracks, songId); }
 
-const MusicTrack* BassMusicInterface::FindTrack(int songId) const { return FindSongTrack(tracks_, songId); }
+const MusicTrack* BassMusicInterface::FindTrack(int songId) const { return FindSongTrack(mTracks, songId); }
 
 void BassMusicInterface::HandVolume(const MusicTrack& track) {
-    bass_->BASS_ChannelSetAttributes(track.Channel(), -1, static_cast<int>(track.volume * 100), -101);
+    mBass->BASS_ChannelSetAttributes(track.Channel(), -1, static_cast<int>(track.volume * 100), -101);
 }
 
 bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
     const std::string extension = ExtensionOf(fileName);
     MusicTrack track;
     if (extension == "wav" || extension == "ogg" || extension == "mp3") {
-        track.stream = bass_->BASS_StreamCreateFile(false, fileName.c_str(), 0, 0, 0);
+        track.stream = mBass->BASS_StreamCreateFile(false, fileName.c_str(), 0, 0, 0);
         if (track.stream == 0)
             return false;
     } else {
@@ -70,32 +70,32 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
         if (file.Read(bytes.data(), 1, bytes.size()) != bytes.size())
             return false;
         file.Close();
-        const uint32_t flags = bass_->newerForm ? 0x204 : 4;
-        track.module = bass_->BASS_MusicLoad(true, bytes.data(), 0, static_cast<uint32_t>(bytes.size()), flags, 0);
+        const uint32_t flags = mBass->newerForm ? 0x204 : 4;
+        track.module = mBass->BASS_MusicLoad(true, bytes.data(), 0, static_cast<uint32_t>(bytes.size()), flags, 0);
         if (track.module == 0) {
-            plat::ShowMessageBox(Format("BASS ERROR CODE : %d ", bass_->BASS_ErrorGetCode()), "Error",
+            plat::ShowMessageBox(Format("BASS ERROR CODE : %d ", mBass->BASS_ErrorGetCode()), "Error",
                                  plat::MB_OK | plat::MB_ICONERROR);
             return false;
         }
     }
     // A second load under a taken id keeps the first track.
-    tracks_.emplace(songId, track);
+    mTracks.emplace(songId, track);
     return true;
 }
 
 void BassMusicInterface::PlayModuleFrom(const MusicTrack& track, int startOffset, uint32_t flags) {
-    bass_->BASS_ChannelStop(track.module);
+    mBass->BASS_ChannelStop(track.module);
     const uint32_t order = 0x80000000u | (static_cast<uint32_t>(startOffset) & 0xFFFF);
-    bass_->BASS_ChannelSetPosition(track.module, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(order))));
-    bass_->BASS_ChannelSetFlags(track.module, flags);
-    bass_->BASS_ChannelPlay(track.module, false);
+    mBass->BASS_ChannelSetPosition(track.module, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(order))));
+    mBass->BASS_ChannelSetFlags(track.module, flags);
+    mBass->BASS_ChannelPlay(track.module, false);
 }
 
 void BassMusicInterface::PlayStreamFrom(const MusicTrack& track, int startOffset, bool noLoop) {
-    bass_->BASS_ChannelSetFlags(track.stream, noLoop ? 0 : 4);
-    bass_->BASS_ChannelPlay(track.stream, startOffset != -1);
+    mBass->BASS_ChannelSetFlags(track.stream, noLoop ? 0 : 4);
+    mBass->BASS_ChannelPlay(track.stream, startOffset != -1);
     if (startOffset > 0)
-        bass_->BASS_ChannelSetPosition(track.stream, static_cast<uint64_t>(startOffset));
+        mBass->BASS_ChannelSetPosition(track.stream, static_cast<uint64_t>(startOffset));
 }
 
 void BassMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
@@ -106,9 +106,9 @@ void BassMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
     track->step = 0.0;
     track->stopWhenSilent = noLoop;
     HandVolume(*track);
-    bass_->BASS_ChannelStop(track->Channel());
+    mBass->BASS_ChannelStop(track->Channel());
     if (track->module != 0)
-        PlayModuleFrom(*track, startOffset, (noLoop ? 0u : 4u) | (bass_->newerForm ? 0x8200u : 0u));
+        PlayModuleFrom(*track, startOffset, (noLoop ? 0u : 4u) | (mBass->newerForm ? 0x8200u : 0u));
     else
         PlayStreamFrom(*track, startOffset, noLoop);
 }
@@ -119,13 +119,13 @@ void BassMusicInterface::FadeIn(int songId, int startOffset, double step, bool n
         return;
     track->step = step;
     track->stopWhenSilent = noLoop;
-    bass_->BASS_ChannelStop(track->Channel());
+    mBass->BASS_ChannelStop(track->Channel());
     HandVolume(*track);
     if (track->module != 0) {
         if (startOffset == -1)
-            bass_->BASS_ChannelPlay(track->module, true);
+            mBass->BASS_ChannelPlay(track->module, true);
         else
-            PlayModuleFrom(*track, startOffset, (noLoop ? 0u : 4u) | (bass_->newerForm ? 0x200u : 0u));
+            PlayModuleFrom(*track, startOffset, (noLoop ? 0u : 4u) | (mBass->newerForm ? 0x200u : 0u));
     } else {
         PlayStreamFrom(*track, startOffset, noLoop);
     }
@@ -141,7 +141,7 @@ void BassMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
 }
 
 void BassMusicInterface::FadeOutAll(bool stopWhenSilent, double step) {
-    for (auto& entry : tracks_) {
+    for (auto& entry : mTracks) {
         entry.second.step = -step;
         entry.second.stopWhenSilent = stopWhenSilent;
     }
@@ -152,11 +152,11 @@ void BassMusicInterface::StopMusic(int songId) {
     if (track == nullptr)
         return;
     track->volume = 0.0;
-    bass_->BASS_ChannelStop(track->Channel());
+    mBass->BASS_ChannelStop(track->Channel());
 }
 
 void BassMusicInterface::StopAllMusic() {
-    for (auto& entry : tracks_)
+    for (auto& entry : mTracks)
         StopMusic(entry.first);
 }
 
@@ -166,44 +166,44 @@ void BassMusicInterface::UnloadMusic(int songId) {
         return;
     StopMusic(songId);
     if (track->module != 0)
-        bass_->BASS_MusicFree(track->module);
+        mBass->BASS_MusicFree(track->module);
     else
-        bass_->BASS_StreamFree(track->stream);
-    tracks_.erase(songId);
+        mBass->BASS_StreamFree(track->stream);
+    mTracks.erase(songId);
 }
 
 void BassMusicInterface::UnloadAllMusic() {
     StopAllMusic();
-    for (const auto& entry : tracks_) {
+    for (const auto& entry : mTracks) {
         if (entry.second.module != 0)
-            bass_->BASS_MusicFree(entry.second.module);
+            mBass->BASS_MusicFree(entry.second.module);
         else
-            bass_->BASS_StreamFree(entry.second.stream);
+            mBass->BASS_StreamFree(entry.second.stream);
     }
-    tracks_.clear();
+    mTracks.clear();
 }
 
 void BassMusicInterface::PauseMusic(int songId) {
     if (const MusicTrack* const track = Track(songId))
-        bass_->BASS_ChannelPause(track->Channel());
+        mBass->BASS_ChannelPause(track->Channel());
 }
 
 void BassMusicInterface::ResumeMusic(int songId) {
     if (const MusicTrack* const track = Track(songId))
-        bass_->BASS_ChannelPlay(track->Channel(), false);
+        mBass->BASS_ChannelPlay(track->Channel(), false);
 }
 
 void BassMusicInterface::PauseAllMusic() {
-    for (const auto& entry : tracks_) {
-        if (bass_->BASS_ChannelIsActive(entry.second.Channel()) == 1)
-            bass_->BASS_ChannelPause(entry.second.Channel());
+    for (const auto& entry : mTracks) {
+        if (mBass->BASS_ChannelIsActive(entry.second.Channel()) == 1)
+            mBass->BASS_ChannelPause(entry.second.Channel());
     }
 }
 
 void BassMusicInterface::ResumeAllMusic() {
-    for (const auto& entry : tracks_) {
-        if (bass_->BASS_ChannelIsActive(entry.second.Channel()) == 3)
-            bass_->BASS_ChannelPlay(entry.second.Channel(), false);
+    for (const auto& entry : mTracks) {
+        if (mBass->BASS_ChannelIsActive(entry.second.Channel()) == 3)
+            mBass->BASS_ChannelPlay(entry.second.Channel(), false);
     }
 }
 
@@ -227,31 +227,31 @@ void BassMusicInterface::SetTrackVolumeCap(int songId, double maximum) {
 
 bool BassMusicInterface::IsPlaying(int songId) {
     const MusicTrack* const track = Track(songId);
-    return track != nullptr && bass_->BASS_ChannelIsActive(track->Channel()) == 1;
+    return track != nullptr && mBass->BASS_ChannelIsActive(track->Channel()) == 1;
 }
 
 void BassMusicInterface::SetVolume(double volume) {
-    if (bass_->newerForm) {
-        bass_->BASS_SetConfig(6, static_cast<uint32_t>(volume * 100));
-        bass_->BASS_SetConfig(5, static_cast<uint32_t>(volume * 100));
+    if (mBass->newerForm) {
+        mBass->BASS_SetConfig(6, static_cast<uint32_t>(volume * 100));
+        mBass->BASS_SetConfig(5, static_cast<uint32_t>(volume * 100));
     } else {
-        const int n = static_cast<int>(maxGlobalVolume_ * volume);
-        bass_->BASS_SetGlobalVolumes(n, n, n);
+        const int n = static_cast<int>(mMaxGlobalVolume * volume);
+        mBass->BASS_SetGlobalVolumes(n, n, n);
     }
 }
 
 void BassMusicInterface::SetAmplification(int songId, double value) {
     if (const MusicTrack* const track = Track(songId))
-        bass_->BASS_MusicSetAttribute(track->Channel(), 0, static_cast<uint32_t>(value * 100));
+        mBass->BASS_MusicSetAttribute(track->Channel(), 0, static_cast<uint32_t>(value * 100));
 }
 
 void BassMusicInterface::Update() {
-    for (auto& entry : tracks_) {
+    for (auto& entry : mTracks) {
         MusicTrack& track = entry.second;
         if (track.step == 0.0)
             continue;
         if (track.Advance())
-            bass_->BASS_ChannelStop(track.Channel());
+            mBass->BASS_ChannelStop(track.Channel());
         HandVolume(track);
     }
 }

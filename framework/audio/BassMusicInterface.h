@@ -55,9 +55,9 @@ private:
     void PlayModuleFrom(const MusicTrack& track, int startOffset, uint32_t flags);
     void PlayStreamFrom(const MusicTrack& track, int startOffset, bool noLoop);
 
-    BASS_INSTANCE* const bass_;
-    std::map<int, MusicTrack> tracks_;
-    int maxGlobalVolume_ = 40;
+    BASS_INSTANCE* const mBass;
+    std::map<int, MusicTrack> mTracks;
+    int mMaxGlobalVolume = 40;
 };
 
 }  // namespace Quor

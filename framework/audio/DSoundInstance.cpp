@@ -8,84 +8,84 @@
 
 namespace Quor {
 
-DSoundInstance::DSoundInstance(plat::SoundBuffer* source, DSoundManager* manager) : manager_(manager), source_(source) {
-    if (source_ != nullptr && manager_->Mixer() != nullptr) {
+DSoundInstance::DSoundInstance(plat::SoundBuffer* source, DSoundManager* manager) : mManager(manager), mSource(source) {
+    if (mSource != nullptr && mManager->Mixer() != nullptr) {
         // A failed duplication leaves the instance without a buffer; the manager drops it and
         // the sound is skipped instead of ending the program.
-        ownBuffer_ = manager_->Mixer()->DuplicateBuffer(*source_);
+        mOwnBuffer = mManager->Mixer()->DuplicateBuffer(*mSource);
     }
-    if (ownBuffer_)
-        baseFrequency_ = ownBuffer_->GetFrequency();
+    if (mOwnBuffer)
+        mBaseFrequency = mOwnBuffer->GetFrequency();
     ApplyVolume();
 }
 
 DSoundInstance::~DSoundInstance() = default;
 
 void DSoundInstance::ApplyVolume() {
-    if (ownBuffer_)
-        ownBuffer_->SetVolume(DSoundManager::VolumeToAttenuation(volume_ * baseVolume_ * manager_->GetEffectsVolume()));
+    if (mOwnBuffer)
+        mOwnBuffer->SetVolume(DSoundManager::VolumeToAttenuation(mVolume * mBaseVolume * mManager->GetEffectsVolume()));
 }
 
 void DSoundInstance::ApplyPan() {
-    if (ownBuffer_)
-        ownBuffer_->SetPan(pan_ + basePan_);
+    if (mOwnBuffer)
+        mOwnBuffer->SetPan(mPan + mBasePan);
 }
 
 void DSoundInstance::Release() {
     Stop();
-    released_ = true;
+    mReleased = true;
 }
 
 void DSoundInstance::SetSoundVolumeFactor(double baseVolume) {
-    baseVolume_ = baseVolume;
+    mBaseVolume = baseVolume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetSoundPanOffset(int basePan) {
-    basePan_ = basePan;
+    mBasePan = basePan;
     ApplyPan();
 }
 
 void DSoundInstance::AdjustPitch(double semitones) {
-    if (!ownBuffer_)
+    if (!mOwnBuffer)
         return;
-    const double frequency = baseFrequency_ * std::pow(1.0594630943592953, semitones);
-    ownBuffer_->SetFrequency(static_cast<uint32_t>(std::clamp(frequency, 100.0, 100000.0)));
+    const double frequency = mBaseFrequency * std::pow(1.0594630943592953, semitones);
+    mOwnBuffer->SetFrequency(static_cast<uint32_t>(std::clamp(frequency, 100.0, 100000.0)));
 }
 
 void DSoundInstance::SetVolume(double volume) {
-    volume_ = volume;
+    mVolume = volume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetPan(int pan) {
-    pan_ = pan;
+    mPan = pan;
     ApplyPan();
 }
 
 bool DSoundInstance::Play(bool looping, bool autoRelease) {
     Stop();
-    hasPlayed_ = true;
-    autoRelease_ = autoRelease;
-    return ownBuffer_ && ownBuffer_->Play(looping);
+    mHasPlayed = true;
+    mAutoRelease = autoRelease;
+    return mOwnBuffer && mOwnBuffer->Play(looping);
 }
 
 void DSoundInstance::Stop() {
-    if (ownBuffer_) {
-        ownBuffer_->Stop();
-        ownBuffer_->SetCurrentPosition(0);
+    if (mOwnBuffer) {
+        mOwnBuffer->Stop();
+        mOwnBuffer->SetCurrentPosition(0);
     }
-    autoRelease_ = false;
+    mAutoRelease = false;
 }
 
-bool DSoundInstance::IsPlaying() { return hasPlayed_ && ownBuffer_ && ownBuffer_->IsPlaying(); }
+bool DSoundInstance::IsPlaying() { return mHasPlayed && mOwnBuffer && mOwnBuffer->IsPlaying(); }
 
 bool DSoundInstance::IsReleased() {
-    if (!released_ && autoRelease_ && hasPlayed_ && !IsPlaying())
+    if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying())
         Release();
-    return released_;
+    return mReleased;
 }
 
-double DSoundInstance::GetVolume() { return volume_; }
+double DSoundInstance::GetVolume() { return mVolume; }
 
 }  // namespace Quor

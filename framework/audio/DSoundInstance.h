@@ -36,24 +36,24 @@ public:
     // Re-applies the volume after the manager's effects volume changed.
     void ApplyVolume();
     void ApplyPan();
-    bool GetAutoRelease() const { return autoRelease_; }
-    void SetAutoRelease(bool autoRelease) { autoRelease_ = autoRelease; }
+    bool GetAutoRelease() const { return mAutoRelease; }
+    void SetAutoRelease(bool autoRelease) { mAutoRelease = autoRelease; }
     // The source had a buffer but it could not be duplicated: the instance cannot play.
-    bool DuplicationFailed() const { return source_ != nullptr && !ownBuffer_; }
-    const plat::SoundBuffer* Buffer() const { return ownBuffer_.get(); }
+    bool DuplicationFailed() const { return mSource != nullptr && !mOwnBuffer; }
+    const plat::SoundBuffer* Buffer() const { return mOwnBuffer.get(); }
 
 private:
-    DSoundManager* const manager_;
-    plat::SoundBuffer* const source_;
-    std::unique_ptr<plat::SoundBuffer> ownBuffer_;
-    bool autoRelease_ = false;
-    bool hasPlayed_ = false;
-    bool released_ = false;
-    int basePan_ = 0;
-    double baseVolume_ = 1.0;
-    int pan_ = 0;
-    double volume_ = 1.0;
-    uint32_t baseFrequency_ = 44100;  // Hz, the reference for pitch changes
+    DSoundManager* const mManager;
+    plat::SoundBuffer* const mSource;
+    std::unique_ptr<plat::SoundBuffer> mOwnBuffer;
+    bool mAutoRelease = false;
+    bool mHasPlayed = false;
+    bool mReleased = false;
+    int mBasePan = 0;
+    double mBaseVolume = 1.0;
+    int mPan = 0;
+    double mVolume = 1.0;
+    uint32_t mBaseFrequency = 44100;  // Hz, the reference for pitch changes
 };
 
 }  // namespace Quor

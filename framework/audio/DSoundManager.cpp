@@ -111,35 +111,35 @@ bool ClimbsOut(const std::string& name) {
 
 }  // namespace
 
-DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : useFmod_(useFmod) {
-    baseVolumes_.fill(1.0);
+DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : mUseFmod(useFmod) {
+    mBaseVolumes.fill(1.0);
     if (window == nullptr)
         return;
     // No device is the no-sound path, not an error.
-    mixer_ = plat::AudioMixer::OpenDevice();
-    if (!mixer_)
+    mMixer = plat::AudioMixer::OpenDevice();
+    if (!mMixer)
         return;
-    if (useFmod_) {
-        fmod_ = GetFmodInstance();
-        fmod_->FSOUND_SetHWND(window);
-        fmod_->FSOUND_SetBufferSize(200);
-        fmod_->FSOUND_Init(44100, 64, 2);
+    if (mUseFmod) {
+        mFmod = GetFmodInstance();
+        mFmod->FSOUND_SetHWND(window);
+        mFmod->FSOUND_SetBufferSize(200);
+        mFmod->FSOUND_Init(44100, 64, 2);
     }
 }
 
 DSoundManager::~DSoundManager() {
     DeleteAllInstances();
     ReleaseSounds();
-    if (mixer_) {
-        if (fmod_ != nullptr) {
-            fmod_->FSOUND_Close();
+    if (mMixer) {
+        if (mFmod != nullptr) {
+            mFmod->FSOUND_Close();
             ReleaseFmodInstance();
         }
-        mixer_.reset();
+        mMixer.reset();
     }
 }
 
-bool DSoundManager::IsInitialized() { return mixer_ != nullptr; }
+bool DSoundManager::IsInitialized() { return mMixer != nullptr; }
 
 int DSoundManager::VolumeToAttenuation(double volume) {
     if (!(volume > 0.0))
@@ -166,23 +166,23 @@ std::string DSoundManager::CachePathFor(const std::string& name) {
 }
 
 std::unique_ptr<plat::SoundBuffer> DSoundManager::MakeSlotBuffer(const plat::PcmFormat& format, uint64_t length) {
-    if (!mixer_ || length > kMaxSoundBytes)
+    if (!mMixer || length > kMaxSoundBytes)
         return nullptr;
-    return mixer_->CreateBuffer(format, static_cast<uint32_t>(length));
+    return mMixer->CreateBuffer(format, static_cast<uint32_t>(length));
 }
 
 void DSoundManager::StoreSlot(unsigned id, std::unique_ptr<plat::SoundBuffer> buffer) {
-    dataLengths_[id] = buffer->Length();
-    buffers_[id] = std::move(buffer);
+    mDataLengths[id] = buffer->Length();
+    mBuffers[id] = std::move(buffer);
 }
 
 bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
     if (id >= kSlots)
         return false;
     ReleaseSound(id);
-    if (!mixer_)
+    if (!mMixer)
         return true;
-    names_[id] = name;
+    mNames[id] = name;
     const std::string cachePath = CachePathFor(name);
     if (!cachePath.empty()) {
         if (ReadWavFile(id, cachePath))
@@ -191,7 +191,7 @@ bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
     }
     if (ReadWavFile(id, name + ".wav"))
         return true;
-    if (useFmod_ && ReadMp3File(id, name + ".mp3")) {
+    if (mUseFmod && ReadMp3File(id, name + ".mp3")) {
         WriteCachedWav(cachePath, id, name + ".mp3");
         return true;
     }
@@ -204,31 +204,31 @@ bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
         return true;
     }
     // A failed load must not look loaded to a later load by name.
-    names_[id].clear();
+    mNames[id].clear();
     return false;
 }
 
 int DSoundManager::LoadSound(const std::string& name) {
     for (unsigned id = 0; id < kSlots; ++id) {
-        if (names_[id] == name && !name.empty())
+        if (mNames[id] == name && !name.empty())
             return static_cast<int>(id);
     }
     for (int id = kSlots - 1; id >= 0; --id) {
-        if (!buffers_[id])
+        if (!mBuffers[id])
             return LoadSound(static_cast<unsigned>(id), name) ? id : -1;
     }
     return -1;
 }
 
 void DSoundManager::ReleaseSound(unsigned id) {
-    if (id < kSlots && buffers_[id]) {
-        buffers_[id].reset();
-        names_[id].clear();
+    if (id < kSlots && mBuffers[id]) {
+        mBuffers[id].reset();
+        mNames[id].clear();
     }
 }
 
 void DSoundManager::ReleaseSounds() {
-    for (auto& buffer : buffers_)
+    for (auto& buffer : mBuffers)
         buffer.reset();
 }
 
@@ -379,42 +379,42 @@ bool DSoundManager::ReadAuFile(unsigned id, const std::string& path) {
 }
 
 bool DSoundManager::ReadMp3File(unsigned id, const std::string& path) {
-    if (!useFmod_ || fmod_ == nullptr)
+    if (!mUseFmod || mFmod == nullptr)
         return false;
-    plat::FmodSample* const sample = fmod_->FSOUND_Sample_Load(-1, path.c_str(), 0, 0);
+    plat::FmodSample* const sample = mFmod->FSOUND_Sample_Load(-1, path.c_str(), 0, 0);
     if (sample == nullptr)
         return false;
-    const unsigned mode = fmod_->FSOUND_Sample_GetMode(sample);
+    const unsigned mode = mFmod->FSOUND_Sample_GetMode(sample);
     plat::PcmFormat format;
     format.channels = (mode & plat::fmod::kMono) != 0 ? 1 : 2;
     format.bitsPerSample = (mode & plat::fmod::k8Bits) != 0 ? 8 : 16;
     int rate = 0;
-    fmod_->FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr);
+    mFmod->FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr);
     format.sampleRate = static_cast<uint32_t>(std::max(rate, 0));
-    const uint64_t length = uint64_t{fmod_->FSOUND_Sample_GetLength(sample)} * format.BlockAlign();
+    const uint64_t length = uint64_t{mFmod->FSOUND_Sample_GetLength(sample)} * format.BlockAlign();
     auto buffer = MakeSlotBuffer(format, length);
     if (!buffer) {
-        fmod_->FSOUND_Sample_Free(sample);
+        mFmod->FSOUND_Sample_Free(sample);
         return false;
     }
     void* part1 = nullptr;
     void* part2 = nullptr;
     unsigned length1 = 0, length2 = 0;
-    if (fmod_->FSOUND_Sample_Lock(sample, 0, static_cast<int>(length), &part1, &part2, &length1, &length2)) {
+    if (mFmod->FSOUND_Sample_Lock(sample, 0, static_cast<int>(length), &part1, &part2, &length1, &length2)) {
         std::memcpy(buffer->Data(), part1, std::min<uint64_t>(length1, length));
-        fmod_->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);
+        mFmod->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);
     }
-    fmod_->FSOUND_Sample_Free(sample);
+    mFmod->FSOUND_Sample_Free(sample);
     StoreSlot(id, std::move(buffer));
     return true;
 }
 
 bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, const std::string& sourceName) {
-    if (cachePath.empty() || id >= kSlots || !buffers_[id])
+    if (cachePath.empty() || id >= kSlots || !mBuffers[id])
         return false;
-    const plat::SoundBuffer& buffer = *buffers_[id];
+    const plat::SoundBuffer& buffer = *mBuffers[id];
     const plat::PcmFormat& format = buffer.Format();
-    const uint32_t length = dataLengths_[id];
+    const uint32_t length = mDataLengths[id];
     const std::string source = sourceName.substr(0, 0xFFFF);
     const uint64_t fileTime = GetFileTime(source);
     std::vector<uint8_t> out;
@@ -440,15 +440,15 @@ bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, co
 
 int DSoundManager::FindFreeChannel() {
     const uint32_t now = plat::TickCount();
-    if (plat::TickDelta(now, lastSweep_) > 1000) {
+    if (plat::TickDelta(now, mLastSweep) > 1000) {
         SweepReleasedChannels();
-        lastSweep_ = now;
+        mLastSweep = now;
     }
     for (unsigned slot = 0; slot < kInstances; ++slot) {
-        if (!instances_[slot])
+        if (!mInstances[slot])
             return static_cast<int>(slot);
-        if (instances_[slot]->IsReleased()) {
-            instances_[slot].reset();
+        if (mInstances[slot]->IsReleased()) {
+            mInstances[slot].reset();
             return static_cast<int>(slot);
         }
     }
@@ -456,7 +456,7 @@ int DSoundManager::FindFreeChannel() {
 }
 
 void DSoundManager::SweepReleasedChannels() {
-    for (auto& instance : instances_) {
+    for (auto& instance : mInstances) {
         if (instance && instance->IsReleased())
             instance.reset();
     }
@@ -469,24 +469,24 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned id) {
     if (slot < 0)
         return nullptr;
     std::unique_ptr<DSoundInstance> instance;
-    if (mixer_) {
-        if (!buffers_[id])
+    if (mMixer) {
+        if (!mBuffers[id])
             return nullptr;
-        instance = std::make_unique<DSoundInstance>(buffers_[id].get(), this);
+        instance = std::make_unique<DSoundInstance>(mBuffers[id].get(), this);
         if (instance->DuplicationFailed())
             return nullptr;  // skip the sound; the program goes on
     } else {
         instance = std::make_unique<DSoundInstance>(nullptr, this);
     }
-    instance->SetSoundPanOffset(basePans_[id]);
-    instance->SetSoundVolumeFactor(baseVolumes_[id]);
-    instances_[slot] = std::move(instance);
-    return instances_[slot].get();
+    instance->SetSoundPanOffset(mBasePans[id]);
+    instance->SetSoundVolumeFactor(mBaseVolumes[id]);
+    mInstances[slot] = std::move(instance);
+    return mInstances[slot].get();
 }
 
 void DSoundManager::SetVolume(double volume) {
-    effectsVolume_ = volume;
-    for (auto& instance : instances_) {
+    mEffectsVolume = volume;
+    for (auto& instance : mInstances) {
         if (instance)
             instance->ApplyVolume();
     }
@@ -495,19 +495,19 @@ void DSoundManager::SetVolume(double volume) {
 bool DSoundManager::SetSoundVolumeFactor(unsigned id, double volume) {
     if (id >= kSlots)
         return false;
-    baseVolumes_[id] = volume;
+    mBaseVolumes[id] = volume;
     return true;
 }
 
 bool DSoundManager::SetSoundPanOffset(unsigned id, int pan) {
     if (id >= kSlots)
         return false;
-    basePans_[id] = pan;
+    mBasePans[id] = pan;
     return true;
 }
 
 void DSoundManager::DeleteAllInstances() {
-    for (auto& instance : instances_)
+    for (auto& instance : mInstances)
         instance.reset();
 }
 
@@ -523,7 +523,7 @@ void DSoundManager::EmptyHook() {}
 void DSoundManager::SetOwnerWindow(plat::VideoWindow*, bool) {}
 
 void DSoundManager::StopAllSounds() {
-    for (auto& instance : instances_) {
+    for (auto& instance : mInstances) {
         if (!instance)
             continue;
         const bool autoRelease = instance->GetAutoRelease();
@@ -533,17 +533,17 @@ void DSoundManager::StopAllSounds() {
 }
 
 int DSoundManager::FindFreeSoundSlot() {
-    if (!mixer_)
+    if (!mMixer)
         return 0;
     for (unsigned id = 0; id < kSlots; ++id) {
-        if (!buffers_[id])
+        if (!mBuffers[id])
             return static_cast<int>(id);
     }
     return -1;
 }
 
 int DSoundManager::CountLoadedSounds() {
-    return static_cast<int>(std::count_if(buffers_.begin(), buffers_.end(), [](const auto& b) { return b != nullptr; }));
+    return static_cast<int>(std::count_if(mBuffers.begin(), mBuffers.end(), [](const auto& b) { return b != nullptr; }));
 }
 
 }  // namespace Quor

@@ -68,11 +68,11 @@ public:
     bool ReadMp3File(unsigned id, const std::string& path);
     bool WriteCachedWav(const std::string& cachePath, unsigned id, const std::string& sourceName);
 
-    plat::AudioMixer* Mixer() const { return mixer_.get(); }
-    double GetEffectsVolume() const { return effectsVolume_; }
-    const std::string& SoundName(unsigned id) const { return names_.at(id); }
-    const plat::SoundBuffer* SlotBuffer(unsigned id) const { return buffers_.at(id).get(); }
-    DSoundInstance* InstanceAt(unsigned slot) const { return instances_.at(slot).get(); }
+    plat::AudioMixer* Mixer() const { return mMixer.get(); }
+    double GetEffectsVolume() const { return mEffectsVolume; }
+    const std::string& SoundName(unsigned id) const { return mNames.at(id); }
+    const plat::SoundBuffer* SlotBuffer(unsigned id) const { return mBuffers.at(id).get(); }
+    DSoundInstance* InstanceAt(unsigned slot) const { return mInstances.at(slot).get(); }
 
 private:
     int FindFreeChannel();
@@ -81,17 +81,17 @@ private:
     std::unique_ptr<plat::SoundBuffer> MakeSlotBuffer(const plat::PcmFormat& format, uint64_t length);
     void StoreSlot(unsigned id, std::unique_ptr<plat::SoundBuffer> buffer);
 
-    std::array<std::unique_ptr<plat::SoundBuffer>, kSlots> buffers_;
-    std::array<std::string, kSlots> names_;
-    std::array<uint32_t, kSlots> dataLengths_{};
-    std::array<double, kSlots> baseVolumes_;
-    std::array<int, kSlots> basePans_{};
-    std::array<std::unique_ptr<DSoundInstance>, kInstances> instances_;
-    double effectsVolume_ = 1.0;
-    uint32_t lastSweep_ = 0;
-    std::shared_ptr<plat::AudioMixer> mixer_;  // null: no sound
-    const bool useFmod_;
-    FMOD_INSTANCE* fmod_ = nullptr;
+    std::array<std::unique_ptr<plat::SoundBuffer>, kSlots> mBuffers;
+    std::array<std::string, kSlots> mNames;
+    std::array<uint32_t, kSlots> mDataLengths{};
+    std::array<double, kSlots> mBaseVolumes;
+    std::array<int, kSlots> mBasePans{};
+    std::array<std::unique_ptr<DSoundInstance>, kInstances> mInstances;
+    double mEffectsVolume = 1.0;
+    uint32_t mLastSweep = 0;
+    std::shared_ptr<plat::AudioMixer> mMixer;  // null: no sound
+    const bool mUseFmod;
+    FMOD_INSTANCE* mFmod = nullptr;
 };
 
 }  // namespace Quor

@@ -18,28 +18,28 @@ unsigned FrameBytes(unsigned mode) {
 
 }  // namespace
 
-FModMusicInterface::FModMusicInterface() : fmod_(GetFmodInstance()) {}
+FModMusicInterface::FModMusicInterface() : mFmod(GetFmodInstance()) {}
 
 FModMusicInterface::~FModMusicInterface() { ReleaseFmodInstance(); }
 
-FModMusicTrack* FModMusicInterface::Track(int songId) { return FindSongTrack(tracks_, songId); }
+FModMusicTrack* FModMusicInterface::Track(int songId) { return FindSongTrack(mTracks, songId); }
 
-const FModMusicTrack* FModMusicInterface::FindTrack(int songId) const { return FindSongTrack(tracks_, songId); }
+const FModMusicTrack* FModMusicInterface::FindTrack(int songId) const { return FindSongTrack(mTracks, songId); }
 
 void FModMusicInterface::HandVolume(int songId, const FModMusicTrack& track) {
     if (track.song != nullptr)
-        fmod_->FMUSIC_SetMasterVolume(track.song, static_cast<int>(track.volume * globalVolume_ * moduleVolumeScale_));
+        mFmod->FMUSIC_SetMasterVolume(track.song, static_cast<int>(track.volume * mGlobalVolume * mModuleVolumeScale));
     else
-        fmod_->FSOUND_SetVolume(songId, static_cast<int>(globalVolume_ * track.volume * sampleVolumeScale_));
+        mFmod->FSOUND_SetVolume(songId, static_cast<int>(mGlobalVolume * track.volume * mSampleVolumeScale));
 }
 
 bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
-    plat::FmodSong* const song = fmod_->FMUSIC_LoadSong(fileName.c_str());
+    plat::FmodSong* const song = mFmod->FMUSIC_LoadSong(fileName.c_str());
     if (song == nullptr)
         return false;
     FModMusicTrack track;
     track.song = song;
-    tracks_.emplace(songId, track);
+    mTracks.emplace(songId, track);
     return true;
 }
 
@@ -50,24 +50,24 @@ plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName
     plat::FmodSample* sample = nullptr;
     if (!cachePath.empty()) {
         plat::MakeDirectories(GetFolderPart(cachePath), 0700);
-        sample = fmod_->FSOUND_Sample_Load(-1, cachePath.c_str(), 0, 0);
+        sample = mFmod->FSOUND_Sample_Load(-1, cachePath.c_str(), 0, 0);
         if (sample != nullptr)
             return sample;
     }
-    sample = fmod_->FSOUND_Sample_Load(-1, (fileName + ".ogg").c_str(), 0, 0);
+    sample = mFmod->FSOUND_Sample_Load(-1, (fileName + ".ogg").c_str(), 0, 0);
     if (sample == nullptr || cachePath.empty())
         return sample;
-    const unsigned mode = fmod_->FSOUND_Sample_GetMode(sample);
+    const unsigned mode = mFmod->FSOUND_Sample_GetMode(sample);
     const uint32_t channels = (mode & plat::fmod::kMono) != 0 ? 1 : 2;
     const uint32_t bits = (mode & plat::fmod::k8Bits) != 0 ? 8 : 16;
     const uint32_t blockAlign = channels * bits / 8;
     int rate = 0;
-    fmod_->FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr);
-    const uint32_t length = fmod_->FSOUND_Sample_GetLength(sample) * blockAlign;
+    mFmod->FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr);
+    const uint32_t length = mFmod->FSOUND_Sample_GetLength(sample) * blockAlign;
     void* part1 = nullptr;
     void* part2 = nullptr;
     unsigned length1 = 0, length2 = 0;
-    if (fmod_->FSOUND_Sample_Lock(sample, 0, static_cast<int>(length), &part1, &part2, &length1, &length2)) {
+    if (mFmod->FSOUND_Sample_Lock(sample, 0, static_cast<int>(length), &part1, &part2, &length1, &length2)) {
         std::vector<uint8_t> out;
         PutWavHeader(out, length, channels, static_cast<uint32_t>(rate), bits);
         PutTag(out, "data");
@@ -75,7 +75,7 @@ plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName
         const uint8_t* const bytes = static_cast<const uint8_t*>(part1);
         out.insert(out.end(), bytes, bytes + length1);
         plat::ReplaceFileAtomically(cachePath, out.data(), out.size(), 0600);
-        fmod_->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);
+        mFmod->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);
     }
     return sample;
 }
@@ -87,7 +87,7 @@ bool FModMusicInterface::LoadSampleMusic(int songId, const std::string& fileName
     FModMusicTrack track;
     track.sample = sample;
     track.sampleLoops = sampleLoops;
-    tracks_.emplace(songId, track);
+    mTracks.emplace(songId, track);
     return true;
 }
 
@@ -98,26 +98,26 @@ bool FModMusicInterface::LoadIntroLoopSample(int songId, const std::string& intr
     // Whatever was loaded is freed on every way out.
     const auto freeBoth = [&] {
         if (intro != nullptr)
-            fmod_->FSOUND_Sample_Free(intro);
+            mFmod->FSOUND_Sample_Free(intro);
         if (loop != nullptr)
-            fmod_->FSOUND_Sample_Free(loop);
+            mFmod->FSOUND_Sample_Free(loop);
     };
     if (intro == nullptr || loop == nullptr) {
         freeBoth();
         return false;
     }
     int introRate = 0, loopRate = 0;
-    fmod_->FSOUND_Sample_GetDefaults(intro, &introRate, nullptr, nullptr, nullptr);
-    fmod_->FSOUND_Sample_GetDefaults(loop, &loopRate, nullptr, nullptr, nullptr);
-    const unsigned mode = fmod_->FSOUND_Sample_GetMode(intro);
-    if (introRate != loopRate || mode != fmod_->FSOUND_Sample_GetMode(loop)) {
+    mFmod->FSOUND_Sample_GetDefaults(intro, &introRate, nullptr, nullptr, nullptr);
+    mFmod->FSOUND_Sample_GetDefaults(loop, &loopRate, nullptr, nullptr, nullptr);
+    const unsigned mode = mFmod->FSOUND_Sample_GetMode(intro);
+    if (introRate != loopRate || mode != mFmod->FSOUND_Sample_GetMode(loop)) {
         freeBoth();
         return false;
     }
-    const unsigned introFrames = fmod_->FSOUND_Sample_GetLength(intro);
-    const unsigned loopFrames = fmod_->FSOUND_Sample_GetLength(loop);
+    const unsigned introFrames = mFmod->FSOUND_Sample_GetLength(intro);
+    const unsigned loopFrames = mFmod->FSOUND_Sample_GetLength(loop);
     const unsigned frameBytes = FrameBytes(mode);
-    plat::FmodSample* const joined = fmod_->FSOUND_Sample_Alloc(
+    plat::FmodSample* const joined = mFmod->FSOUND_Sample_Alloc(
         -1, static_cast<int>(introFrames + loopFrames), mode | plat::fmod::kLoopNormal, introRate, 255, 128, 0);
     if (joined == nullptr) {
         freeBoth();
@@ -127,35 +127,35 @@ bool FModMusicInterface::LoadIntroLoopSample(int songId, const std::string& intr
     void* out2 = nullptr;
     unsigned outLength1 = 0, outLength2 = 0;
     const int total = static_cast<int>((introFrames + loopFrames) * frameBytes);
-    if (fmod_->FSOUND_Sample_Lock(joined, 0, total, &out1, &out2, &outLength1, &outLength2)) {
+    if (mFmod->FSOUND_Sample_Lock(joined, 0, total, &out1, &out2, &outLength1, &outLength2)) {
         uint8_t* const target = static_cast<uint8_t*>(out1);
         unsigned at = 0;
         for (plat::FmodSample* const part : {intro, loop}) {
-            const unsigned bytes = fmod_->FSOUND_Sample_GetLength(part) * frameBytes;
+            const unsigned bytes = mFmod->FSOUND_Sample_GetLength(part) * frameBytes;
             void* in1 = nullptr;
             void* in2 = nullptr;
             unsigned inLength1 = 0, inLength2 = 0;
-            if (fmod_->FSOUND_Sample_Lock(part, 0, static_cast<int>(bytes), &in1, &in2, &inLength1, &inLength2)) {
+            if (mFmod->FSOUND_Sample_Lock(part, 0, static_cast<int>(bytes), &in1, &in2, &inLength1, &inLength2)) {
                 std::memcpy(target + at, in1, std::min(inLength1, outLength1 - at));
-                fmod_->FSOUND_Sample_Unlock(part, in1, in2, inLength1, inLength2);
+                mFmod->FSOUND_Sample_Unlock(part, in1, in2, inLength1, inLength2);
             }
             at += std::min(bytes, outLength1 - at);
         }
-        fmod_->FSOUND_Sample_Unlock(joined, out1, out2, outLength1, outLength2);
+        mFmod->FSOUND_Sample_Unlock(joined, out1, out2, outLength1, outLength2);
     }
     freeBoth();
-    fmod_->FSOUND_Sample_SetLoopPoints(joined, static_cast<int>(introFrames),
+    mFmod->FSOUND_Sample_SetLoopPoints(joined, static_cast<int>(introFrames),
                                        static_cast<int>(introFrames + loopFrames - 1));
     FModMusicTrack track;
     track.sample = joined;
     track.sampleLoops = sampleLoops;
-    tracks_.emplace(songId, track);
+    mTracks.emplace(songId, track);
     return true;
 }
 
 void FModMusicInterface::StartSample(int songId, const FModMusicTrack& track) {
-    fmod_->FSOUND_PlaySound(songId, track.sample);
-    fmod_->FSOUND_SetLoopMode(songId, track.sampleLoops ? plat::fmod::kLoopNormal : plat::fmod::kLoopOff);
+    mFmod->FSOUND_PlaySound(songId, track.sample);
+    mFmod->FSOUND_SetLoopMode(songId, track.sampleLoops ? plat::fmod::kLoopNormal : plat::fmod::kLoopOff);
 }
 
 void FModMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
@@ -167,9 +167,9 @@ void FModMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
     if (track->song != nullptr) {
         HandVolume(songId, *track);
         // Looping follows the argument (a no-loop song plays once).
-        fmod_->FMUSIC_SetLooping(track->song, !noLoop);
-        fmod_->FMUSIC_PlaySong(track->song);
-        fmod_->FMUSIC_SetOrder(track->song, startOffset);
+        mFmod->FMUSIC_SetLooping(track->song, !noLoop);
+        mFmod->FMUSIC_PlaySong(track->song);
+        mFmod->FMUSIC_SetOrder(track->song, startOffset);
     } else {
         StartSample(songId, *track);
         HandVolume(songId, *track);
@@ -183,13 +183,13 @@ void FModMusicInterface::FadeIn(int songId, int startOffset, double step, bool n
     track->step = step;
     if (track->song != nullptr) {
         HandVolume(songId, *track);
-        fmod_->FMUSIC_SetLooping(track->song, !noLoop);
-        if (!fmod_->FMUSIC_IsPlaying(track->song))
-            fmod_->FMUSIC_PlaySong(track->song);
+        mFmod->FMUSIC_SetLooping(track->song, !noLoop);
+        if (!mFmod->FMUSIC_IsPlaying(track->song))
+            mFmod->FMUSIC_PlaySong(track->song);
         if (startOffset != -1)
-            fmod_->FMUSIC_SetOrder(track->song, startOffset);
+            mFmod->FMUSIC_SetOrder(track->song, startOffset);
     } else {
-        if (!fmod_->FSOUND_IsPlaying(songId))
+        if (!mFmod->FSOUND_IsPlaying(songId))
             StartSample(songId, *track);
         HandVolume(songId, *track);
     }
@@ -204,7 +204,7 @@ void FModMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
 }
 
 void FModMusicInterface::FadeOutAll(bool stopWhenSilent, double step) {
-    for (auto& entry : tracks_)
+    for (auto& entry : mTracks)
         FadeOut(entry.first, stopWhenSilent, step);
 }
 
@@ -214,37 +214,37 @@ void FModMusicInterface::StopMusic(int songId) {
         return;
     track->volume = 0.0;
     if (track->song != nullptr)
-        fmod_->FMUSIC_StopSong(track->song);
+        mFmod->FMUSIC_StopSong(track->song);
     else
-        fmod_->FSOUND_StopSound(songId);
+        mFmod->FSOUND_StopSound(songId);
 }
 
 void FModMusicInterface::StopAllMusic() {
-    for (auto& entry : tracks_)
+    for (auto& entry : mTracks)
         StopMusic(entry.first);
 }
 
 void FModMusicInterface::PauseMusic(int songId) {
     if (const FModMusicTrack* const track = Track(songId)) {
         if (track->song != nullptr)
-            fmod_->FMUSIC_SetPaused(track->song, true);
+            mFmod->FMUSIC_SetPaused(track->song, true);
         else
-            fmod_->FSOUND_SetPaused(songId, true);
+            mFmod->FSOUND_SetPaused(songId, true);
     }
 }
 
 void FModMusicInterface::ResumeMusic(int songId) {
     if (const FModMusicTrack* const track = Track(songId)) {
         if (track->song != nullptr)
-            fmod_->FMUSIC_SetPaused(track->song, false);
+            mFmod->FMUSIC_SetPaused(track->song, false);
         else
-            fmod_->FSOUND_SetPaused(songId, false);
+            mFmod->FSOUND_SetPaused(songId, false);
     }
 }
 
 void FModMusicInterface::SetVolume(double volume) {
-    globalVolume_ = volume;
-    for (const auto& entry : tracks_)
+    mGlobalVolume = volume;
+    for (const auto& entry : mTracks)
         HandVolume(entry.first, entry.second);
 }
 
@@ -258,19 +258,19 @@ void FModMusicInterface::SetSongVolume(int songId, double volume) {
 
 bool FModMusicInterface::IsPlaying(int songId) {
     const FModMusicTrack* const track = Track(songId);
-    return track != nullptr && track->song != nullptr && fmod_->FMUSIC_IsPlaying(track->song);
+    return track != nullptr && track->song != nullptr && mFmod->FMUSIC_IsPlaying(track->song);
 }
 
 void FModMusicInterface::Update() {
-    for (auto& entry : tracks_) {
+    for (auto& entry : mTracks) {
         FModMusicTrack& track = entry.second;
         if (track.step == 0.0)
             continue;
         if (track.Advance()) {
             if (track.song != nullptr)
-                fmod_->FMUSIC_StopSong(track.song);
+                mFmod->FMUSIC_StopSong(track.song);
             else
-                fmod_->FSOUND_StopSound(entry.first);
+                mFmod->FSOUND_StopSound(entry.first);
         }
         HandVolume(entry.first, track);
     }

@@ -53,11 +53,11 @@ private:
     void HandVolume(int songId, const FModMusicTrack& track);
     void StartSample(int songId, const FModMusicTrack& track);
 
-    FMOD_INSTANCE* const fmod_;
-    std::map<int, FModMusicTrack> tracks_;
-    double globalVolume_ = 1.0;
-    int moduleVolumeScale_ = 100;
-    int sampleVolumeScale_ = 100;
+    FMOD_INSTANCE* const mFmod;
+    std::map<int, FModMusicTrack> mTracks;
+    double mGlobalVolume = 1.0;
+    int mModuleVolumeScale = 100;
+    int mSampleVolumeScale = 100;
 };
 
 }  // namespace Quor

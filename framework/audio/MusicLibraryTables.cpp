@@ -16,27 +16,27 @@ template <typename Table>
 class SharedTable {
 public:
     Table* Get(std::unique_ptr<Table> (*load)()) {
-        ++uses_;
-        if (!table_) {
+        ++mUses;
+        if (!mTable) {
             try {
-                table_ = load();
+                mTable = load();
             } catch (...) {
-                --uses_;  // an intercepted exit leaves no reference behind
+                --mUses;  // an intercepted exit leaves no reference behind
                 throw;
             }
         }
-        return table_.get();
+        return mTable.get();
     }
     void Release() {
-        if (table_ && --uses_ <= 0) {
-            table_.reset();
-            uses_ = 0;
+        if (mTable && --mUses <= 0) {
+            mTable.reset();
+            mUses = 0;
         }
     }
 
 private:
-    std::unique_ptr<Table> table_;
-    std::atomic<int> uses_{0};
+    std::unique_ptr<Table> mTable;
+    std::atomic<int> mUses{0};
 };
 
 

@@ -14,8 +14,8 @@ void AspectRatio::Set(int numerator, int denominator)
     }
     if (a == 0)
         return;
-    numerator_ = numerator / a;
-    denominator_ = denominator / a;
+    mNumerator = numerator / a;
+    mDenominator = denominator / a;
 }
 
 }  // namespace Quor

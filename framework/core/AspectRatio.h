@@ -11,12 +11,12 @@ public:
     // Stores both divided by their greatest common divisor. 0:0 has no ratio and is ignored.
     void Set(int numerator, int denominator);
 
-    int Numerator() const { return numerator_; }
-    int Denominator() const { return denominator_; }
+    int Numerator() const { return mNumerator; }
+    int Denominator() const { return mDenominator; }
 
 private:
-    int numerator_ = 1;
-    int denominator_ = 1;
+    int mNumerator = 1;
+    int mDenominator = 1;
 };
 
 }  // namespace Quor

@@ -5,15 +5,17 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/core/CrashHost.h"
 #include "framework/core/HTTPTransfer.h"
 #include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
 #include "platform/CrashWindow.h"
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace Quor {
@@ -279,10 +281,12 @@ void LookupMapFileSymbol(std::string& report, const std::string& mapText)
 
 void LookupMapFileSymbol(std::string& report)
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-        if (entry.path().extension() == ".map") {
-            std::ifstream file(entry.path(), std::ios::binary);
+    std::vector<std::string> names;
+    if (!plat::ListFiles(".", names))
+        return;
+    for (const std::string& name : names) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0) {
+            std::ifstream file(name, std::ios::binary);
             if (file)
                 AnnotateFromMap(report, file);
             return;

@@ -12,23 +12,23 @@ public:
     CriticalLock(const CriticalLock&) = delete;
     CriticalLock& operator=(const CriticalLock&) = delete;
 
-    void Enter() { mutex_.lock(); }
-    void Leave() { mutex_.unlock(); }
-    bool TryEnter() { return mutex_.try_lock(); }
+    void Enter() { mMutex.lock(); }
+    void Leave() { mMutex.unlock(); }
+    bool TryEnter() { return mMutex.try_lock(); }
 
 private:
-    std::recursive_mutex mutex_;
+    std::recursive_mutex mMutex;
 };
 
 class LockScope {
 public:
-    explicit LockScope(CriticalLock& lock) : lock_(lock) { lock_.Enter(); }
-    ~LockScope() { lock_.Leave(); }
+    explicit LockScope(CriticalLock& lock) : mLock(lock) { mLock.Enter(); }
+    ~LockScope() { mLock.Leave(); }
     LockScope(const LockScope&) = delete;
     LockScope& operator=(const LockScope&) = delete;
 
 private:
-    CriticalLock& lock_;
+    CriticalLock& mLock;
 };
 
 }  // namespace Quor

@@ -11,26 +11,26 @@ namespace Quor {
 
 void HiResTimer::Start()
 {
-    running_ = true;
-    start_ = plat::HighResCounter();
+    mRunning = true;
+    mStart = plat::HighResCounter();
 }
 
 int HiResTimer::Stop()
 {
-    if (!running_)
+    if (!mRunning)
         return 0;
     Duration();
-    running_ = false;
-    return static_cast<int>(durationMs_);
+    mRunning = false;
+    return static_cast<int>(mDurationMs);
 }
 
 double HiResTimer::Duration()
 {
-    if (running_) {
-        const uint64_t elapsed = plat::HighResCounter() - start_;
-        durationMs_ = static_cast<double>(elapsed) * 1000.0 / static_cast<double>(plat::HighResFrequency());
+    if (mRunning) {
+        const uint64_t elapsed = plat::HighResCounter() - mStart;
+        mDurationMs = static_cast<double>(elapsed) * 1000.0 / static_cast<double>(plat::HighResFrequency());
     }
-    return durationMs_;
+    return mDurationMs;
 }
 
 HiResTimer& GetHiResTimer()

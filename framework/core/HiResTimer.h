@@ -12,12 +12,12 @@ public:
     int Stop();
     // Milliseconds since Start while running, else the duration of the last run.
     double Duration();
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return mRunning; }
 
 private:
-    uint64_t start_ = 0;
-    bool running_ = false;
-    double durationMs_ = 0.0;
+    uint64_t mStart = 0;
+    bool mRunning = false;
+    double mDurationMs = 0.0;
 };
 
 // The process-wide stopwatch.

@@ -1,8 +1,7 @@
 #include "framework/core/LeakReport.h"
 
-#include <ctime>
-
 #include "framework/core/TextUtils.h"
+#include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 
@@ -16,34 +15,34 @@ LeakReport::~LeakReport()
 
 void LeakReport::RecordAllocation(const void* address, const char* file, int line, size_t size)
 {
-    LockScope scope(lock_);
-    allocations_[address] = Allocation {file != nullptr ? file : "", line, size};
+    LockScope scope(mLock);
+    mAllocations[address] = Allocation {file != nullptr ? file : "", line, size};
 }
 
 void LeakReport::ForgetAllocation(const void* address)
 {
-    LockScope scope(lock_);
-    allocations_.erase(address);
+    LockScope scope(mLock);
+    mAllocations.erase(address);
 }
 
 void LeakReport::SetReportEnabled(bool enabled)
 {
-    LockScope scope(lock_);
-    enabled_ = enabled;
+    LockScope scope(mLock);
+    mEnabled = enabled;
 }
 
 bool LeakReport::IsReportEnabled() const
 {
-    LockScope scope(lock_);
-    return enabled_;
+    LockScope scope(mLock);
+    return mEnabled;
 }
 
 std::string LeakReport::MakeReport(const std::string& time) const
 {
-    LockScope scope(lock_);
+    LockScope scope(mLock);
     std::string text = Format("Memory Leak Report for %s\n", time.c_str());
     size_t total = 0;
-    for (const auto& entry : allocations_) {
+    for (const auto& entry : mAllocations) {
         const Allocation& a = entry.second;
         text += Format("%s(%d) : Leak %d byte%s\n", a.file.c_str(), a.line, static_cast<int>(a.size), a.size > 1 ? "s" : "");
         total += a.size;
@@ -55,12 +54,7 @@ std::string LeakReport::MakeReport(const std::string& time) const
 
 bool LeakReport::WriteReport(const std::string& path) const
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    char time[64] = "";
-    if (::localtime_r(&now, &local) != nullptr)
-        std::strftime(time, sizeof time, "%a %b %e %H:%M:%S %Y\n", &local);  // asctime's layout
-    const std::string text = MakeReport(time);
+    const std::string text = MakeReport(plat::FormatLocalTime("%a %b %e %H:%M:%S %Y\n"));  // asctime's layout
     plat::DebugOutput(text);
     return plat::ReplaceFileAtomically(path, text.data(), text.size(), 0644);
 }

@@ -35,9 +35,9 @@ private:
         int line;
         size_t size;
     };
-    mutable CriticalLock lock_;
-    std::map<const void*, Allocation> allocations_;
-    bool enabled_ = false;
+    mutable CriticalLock mLock;
+    std::map<const void*, Allocation> mAllocations;
+    bool mEnabled = false;
 };
 
 // The process-wide table, alive from its first use to the end of the process.

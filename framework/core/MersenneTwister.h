@@ -17,12 +17,12 @@ public:
     void Seed(uint32_t seed);
     uint32_t Next();
 
-    uint32_t StateWord(int i) const { return state_[i]; }
-    int Index() const { return index_; }
+    uint32_t StateWord(int i) const { return mState[i]; }
+    int Index() const { return mIndex; }
 
 private:
-    uint32_t state_[kStateSize];
-    int index_ = kStateSize;
+    uint32_t mState[kStateSize];
+    int mIndex = kStateSize;
 };
 
 // The process-wide instance (made on first use, so static initialisers may use it too).

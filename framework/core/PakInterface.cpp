@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -190,9 +189,8 @@ std::string PakInterface::NormalizePath(const std::string& path)
     std::string rest = path;
     // A path below the current folder becomes relative, as archive names are.
     if (!rest.empty() && rest[0] == '/') {
-        std::error_code error;
-        std::string current = std::filesystem::current_path(error).string();
-        if (!error && !current.empty()) {
+        std::string current = plat::WorkingFolder();
+        if (!current.empty()) {
             if (current.back() != '/')
                 current += '/';
             if (rest.size() > current.size() && EqualNoCase(rest.substr(0, current.size()), current))
@@ -489,13 +487,13 @@ void PakInterface::StartDiskSearch(PakFindHandle& search) const
     const std::string folder = plat::FindExistingPath(folderPart);
     if (folder.empty())
         return;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    std::vector<std::string> names;
+    plat::ListFolder(folder, names);
+    for (const std::string& name : names) {
         if (!WildcardMatch(namePattern.c_str(), name.c_str()))
             continue;
         plat::PathStatus st;
-        if (!plat::GetPathStatus(it->path().string(), st))
+        if (!plat::GetPathStatus(folder + (folder.back() == '/' ? "" : "/") + name, st))
             continue;
         PakFindData found;
         found.attributes = st.isDirectory ? kPakAttributeDirectory : 0;

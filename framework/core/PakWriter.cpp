@@ -6,9 +6,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 const uint64_t PakWriter::kFixedFileTime = PakFormat::kUnixEpochAsFileTime;
 
@@ -61,42 +58,57 @@ bool PakWriter::PackFolder(const std::string& folder, const std::string& outputP
                            size_t& fileCount, const std::vector<std::string>& skipFolders)
 {
     fileCount = 0;
-    std::error_code code;
-    const fs::path root = fs::weakly_canonical(fs::path(folder), code);
-    if (code || !fs::is_directory(root, code)) {
+    plat::PathStatus rootStatus;
+    if (!plat::GetPathStatus(folder, rootStatus) || !rootStatus.isDirectory) {
         error = "not a folder: " + folder;
         return false;
     }
-    const fs::path output = fs::weakly_canonical(fs::path(outputPath), code);
+    const std::string root = folder.back() == '/' ? folder : folder + '/';
+    plat::PathStatus outputStatus;
+    const bool outputExists = plat::GetPathStatus(outputPath, outputStatus);
 
-    // Relative names with '\' separators, as the reader looks them up.
-    std::vector<std::pair<std::string, fs::path>> files;
-    for (fs::recursive_directory_iterator it(root, code), end; !code && it != end; it.increment(code)) {
-        std::error_code entryCode;
-        if (!it->is_regular_file(entryCode) || fs::weakly_canonical(it->path(), entryCode) == output)
-            continue;
-        std::string name = it->path().lexically_relative(root).generic_string();
-        const std::string topFolder = name.substr(0, name.find('/'));
-        const bool skipped = name.find('/') != std::string::npos &&
-                             std::any_of(skipFolders.begin(), skipFolders.end(), [&](const std::string& skip) {
-                                 return ::strcasecmp(skip.c_str(), topFolder.c_str()) == 0;
-                             });
-        if (skipped)
-            continue;
-        std::replace(name.begin(), name.end(), '/', '\\');
-        files.emplace_back(std::move(name), it->path());
-    }
-    if (code) {
-        error = "cannot list " + folder + ": " + code.message();
-        return false;
+    // Relative names with '\' separators, as the reader looks them up. Links to files are packed
+    // as the file; links to folders are not entered.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> folders = {""};
+    while (!folders.empty()) {
+        const std::string relative = std::move(folders.back());
+        folders.pop_back();
+        std::vector<std::string> names;
+        if (!plat::ListFolder(root + relative, names)) {
+            error = "cannot list " + root + relative;
+            return false;
+        }
+        for (const std::string& name : names) {
+            const std::string path = root + relative + name;
+            plat::PathStatus st;
+            if (!plat::GetPathStatus(path, st))
+                continue;
+            if (st.isDirectory) {
+                const bool skipped = relative.empty() &&
+                                     std::any_of(skipFolders.begin(), skipFolders.end(), [&](const std::string& skip) {
+                                         return ::strcasecmp(skip.c_str(), name.c_str()) == 0;
+                                     });
+                if (!st.isLink && !skipped)
+                    folders.push_back(relative + name + '/');
+                continue;
+            }
+            const bool isOutput = outputExists && st.device == outputStatus.device &&
+                                  st.fileNumber == outputStatus.fileNumber;
+            if (!st.isRegularFile || isOutput)
+                continue;
+            std::string packedName = relative + name;
+            std::replace(packedName.begin(), packedName.end(), '/', '\\');
+            files.emplace_back(std::move(packedName), path);
+        }
     }
     std::sort(files.begin(), files.end());
 
     PakWriter writer;
     for (const auto& [name, path] : files) {
         std::vector<uint8_t> data;
-        if (!plat::ReadWholeFile(path.string(), data)) {
-            error = "cannot read " + path.string();
+        if (!plat::ReadWholeFile(path, data)) {
+            error = "cannot read " + path;
             return false;
         }
         if (!writer.AddFile(name, std::move(data), kFixedFileTime)) {

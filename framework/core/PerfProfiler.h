@@ -31,7 +31,7 @@ public:
                           std::function<uint64_t()> ticksPerSecond = TicksPerSecondDefault);
 
     void Begin();
-    bool IsRecording() const { return recording_; }
+    bool IsRecording() const { return mRecording; }
     void End();
     std::string GetReport() const;
 
@@ -39,8 +39,8 @@ public:
     void StartSection(const char* name) { Append(name, true); }
     void StopSection(const char* name) { Append(name, false); }
 
-    const SectionTable& Sections() const { return sections_; }
-    double TotalTimeMs() const { return totalTimeMs_; }
+    const SectionTable& Sections() const { return mSections; }
+    double TotalTimeMs() const { return mTotalTimeMs; }
 
 private:
     struct Event {
@@ -54,14 +54,14 @@ private:
     void Append(const char* name, bool start);
     void FoldEvents();
 
-    std::function<uint64_t()> counter_;
-    std::function<uint64_t()> ticksPerSecond_;
-    std::vector<Event> events_;
-    SectionTable sections_;
-    bool recording_ = false;
-    uint64_t recordingStart_ = 0;
-    uint64_t foldingOverhead_ = 0;
-    double totalTimeMs_ = 0.0;
+    std::function<uint64_t()> mCounter;
+    std::function<uint64_t()> mTicksPerSecond;
+    std::vector<Event> mEvents;
+    SectionTable mSections;
+    bool mRecording = false;
+    uint64_t mRecordingStart = 0;
+    uint64_t mFoldingOverhead = 0;
+    double mTotalTimeMs = 0.0;
 };
 
 // The process-wide profiler.
@@ -70,13 +70,13 @@ PerfProfiler& GetPerfProfiler();
 // Times the enclosing scope as a section of the process-wide profiler.
 class PerfSection {
 public:
-    explicit PerfSection(const char* name) : name_(name) { GetPerfProfiler().StartSection(name_); }
-    ~PerfSection() { GetPerfProfiler().StopSection(name_); }
+    explicit PerfSection(const char* name) : mName(name) { GetPerfProfiler().StartSection(mName); }
+    ~PerfSection() { GetPerfProfiler().StopSection(mName); }
     PerfSection(const PerfSection&) = delete;
     PerfSection& operator=(const PerfSection&) = delete;
 
 private:
-    const char* name_;
+    const char* mName;
 };
 
 }  // namespace Quor

@@ -1,7 +1,5 @@
 #include "framework/core/QuorAppBase.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,9 +21,11 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/SharedImageCache.h"
+#include "framework/graphics/SysFont.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/ClickSound.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/EventPump.h"
@@ -36,6 +36,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemCursor.h"
 #include "platform/TextCodec.h"
+#include "platform/Thread.h"
 #include "platform/VideoWindow.h"
 
 namespace Quor {
@@ -123,7 +124,7 @@ QuorAppBase::~QuorAppBase() {
     mShutdownRequested = true;
     mShutdown = true;
     mCursorThread.Join();
-    mLoadingThread.Join();
+    JoinLoadingThread();
 
     for (auto& dialog : mDialogs) {
         mWidgetManager->RemoveWidget(dialog.second);
@@ -136,6 +137,9 @@ QuorAppBase::~QuorAppBase() {
     mResourceManager.reset();
     mImageCache.reset();
     mWidgetManager.reset();
+    mFpsOverlayImage.reset();
+    mDemoClockOverlayImage.reset();
+    mOverlayFont.reset();
     if (mDisplay)
         mDisplay->SetCursorImage(nullptr);
     if (GetNativeDisplay() == mDisplay.get())
@@ -164,7 +168,7 @@ std::string QuorAppBase::GetProductVersion(const std::string& path) {
 
 void QuorAppBase::Init() {
     mMainThreadId = std::this_thread::get_id();
-    mMainThreadNumber = uint64_t(::gettid());
+    mMainThreadNumber = plat::CurrentThreadNumber();
     if (mShutdown)
         return;
 
@@ -196,7 +200,7 @@ void QuorAppBase::Init() {
     }
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
-        if (::chdir(mStartFolder.c_str()) != 0)
+        if (!plat::SetWorkingFolder(mStartFolder))
             plat::DebugOutput("Could not change to the program folder\r\n");
     }
     if (PakInterface* const pak = GetSharedPakInterface())
@@ -283,9 +287,9 @@ void QuorAppBase::ExitWithCode(const int code) {
     mShutdownRequested = true;
     mShutdown = true;
     mLeavingLoops = true;
-    if (std::this_thread::get_id() == mMainThreadId || mMainThreadId == std::thread::id()) {
+    if (OnMainThread()) {
         mCursorThread.Join();
-        mLoadingThread.Join();
+        JoinLoadingThread();
     }
     plat::ExitProcess(code);
 }
@@ -458,7 +462,8 @@ void QuorAppBase::MakeBuiltInCursors() {
 }
 
 void QuorAppBase::SetCursorKind(const int kind) {
-    mCursorKind = std::max(0, std::min(kCursorKindCount - 1, kind));
+    // Kept as given: a kind outside 0..12 shows the arrow.
+    mCursorKind = kind;
     ApplyCursor();
 }
 
@@ -479,8 +484,12 @@ void QuorAppBase::ApplyCursor() {
         return;
     bool changed = false;
     const auto system = [this](int kind) {
-        if (kind == 11 || kind == 12 || !mSystemCursors[kind]) {
-            plat::ShowSystemCursor(kind != 11 && kind != 12);
+        if (kind < 0 || kind >= kCursorKindCount)
+            kind = 0;
+        const bool none = kind == 11 || kind == 12;
+        mSystemCursorKind = none ? -1 : kind;
+        if (none || !mSystemCursors[kind]) {
+            plat::ShowSystemCursor(!none);
             return;
         }
         mSystemCursors[kind]->Apply();
@@ -493,17 +502,20 @@ void QuorAppBase::ApplyCursor() {
         mEventPump->GetMousePosition(x, y);
         return mEventPump->IsMouseInWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
     };
-    Image* const image = mCursorImages[mCursorKind];
+    const bool known = mCursorKind >= 0 && mCursorKind < kCursorKindCount;
+    Image* const image = known ? mCursorImages[mCursorKind] : nullptr;
     if (mCrashed || !mMouseInWindow) {
         system(0);
         changed = mDisplay->SetCursorImage(nullptr);
         mSystemCursorShown = true;
     } else if (image && (mPlayingDemo || mCustomCursors || mCursorKind == 12)) {
         changed = mDisplay->SetCursorImage(image);
-        if (mPlayingDemo)
+        if (mPlayingDemo) {
             system(realMouseInside() ? 4 : 0);
-        else
+        } else {
             plat::ShowSystemCursor(false);
+            mSystemCursorKind = -1;
+        }
         mSystemCursorShown = false;
     } else {
         system(mCursorKind);
@@ -550,6 +562,7 @@ double QuorAppBase::GetSfxVolume() { return mSfxVolume; }
 bool QuorAppBase::IsMuted() { return mMuteCount > 0; }
 
 void QuorAppBase::SetMasterVolume(const double volume) {
+    mSfxVolume = volume;
     if (mSoundManager)
         mSoundManager->SetMasterVolume(volume);
 }

@@ -7,14 +7,18 @@
 // the simple services), QuorAppBaseLoop.cpp (loop, timing, threads), QuorAppBaseInput.cpp
 // (window procedure, queue, activation, links, clipboard), QuorAppBaseDisplay.cpp (main window,
 // display, screen modes, presenting) and QuorAppBaseHosts.cpp (what the framework's lower
-// layers reach the application through).
+// layers reach the application through); the facilities for developers and testers live in
+// QuorAppBaseDebug.cpp, QuorAppBaseOverlays.cpp and QuorAppBaseImageDump.cpp, the screen-saver
+// mode in QuorAppBaseScreenSaver.cpp.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,6 +35,7 @@
 #include "platform/WindowMessages.h"
 
 namespace plat {
+class ClickSound;
 class Cursor;
 class EventPump;
 class SettingsStore;
@@ -41,7 +46,9 @@ class VideoWindow;
 namespace Quor {
 
 class Buffer;
+class DDImage;
 class Dialog;
+class Font;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -97,6 +104,9 @@ public:
     virtual void ShowErrorPopup(const std::wstring& text);
     virtual void ShowErrorPopup(const std::string& text);
     virtual void LogScreenSaverError(const std::string& text);
+    // Boxes and popups asked for by other threads (the loading thread's errors): the main thread
+    // shows them here, from its loop and while it waits for the loading thread.
+    void ShowPendingBoxes();
     // Deletes the widget once the loop step that queued it has returned.
     virtual void DeferDelete(Widget* widget);
     virtual void OnUrlOpenFailed(const std::string& url);
@@ -179,7 +189,20 @@ public:
     // the highest there.
     void TakeScreenshot();
     static int HighestScreenshotNumber(const std::string& folder);
+    // Every live image into "_dump" below the data folder, listed in "imagelist.html" by the
+    // memory it takes (QuorAppBaseImageDump.cpp).
+    void DumpImages();
     void ShowVideoStats();
+    // The text of the "Video Stats" box.
+    std::string VideoStatsText();
+    // The overlays (QuorAppBaseOverlays.cpp): the frame rate is measured over about a second.
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int x, int y);
+    void DrawDemoClockOverlay();
+    // Redraws the overlays that are on; DrawOverlaysOnScreen puts them onto the screen image.
+    void RefreshOverlays();
+    void DrawOverlaysOnScreen();
+    DDImage* GetFpsOverlayImage() const { return mFpsOverlayImage.get(); }
     // A new display image holding a copy of the image (or of a rectangle of it).
     Image* CopyImage(Image* image);
     Image* CopyImage(Image* image, const Rect& rect);
@@ -218,6 +241,11 @@ public:
     // The window procedure of the main and the hidden window: handles a few messages at once
     // and queues the rest for ReplayQueuedMessages.
     intptr_t WindowProc(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
+    // In screen-saver mode every message passes here first: true when it took the message (its
+    // result in result). Input that ends the saver sets the closing flag; the window procedure
+    // then closes the window after the message. There is never a password to ask for.
+    bool CheckScreenSaverPassword(uint32_t window, uint32_t message, uintptr_t first, intptr_t second,
+                                  intptr_t& result);
     // Handles one queued record; true while more remain.
     bool ReplayQueuedMessages();
     void OnActiveStateChanged();
@@ -373,6 +401,13 @@ public:
     bool mLastRunClean = true;
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;
+    // The screen saver's filter: input ends it after a few real mouse moves or at once.
+    bool mScreenSaverClosing = false;
+    bool mScreenSaverClosePosted = false;
+    bool mScreenSaverStarted = false;
+    int mScreenSaverMoves = 0;
+    int mScreenSaverMouseX = 0;
+    int mScreenSaverMouseY = 0;
     bool mPopupShown = false;
     // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
     std::string mScreenSaverLogPath = "ScrError.txt";
@@ -460,6 +495,13 @@ public:
     bool mDebugKeysEnabled = false;
     bool mOverlaysOn = false;
     int mOverlayKind = 0;  // 0 frame rate, 1 mouse position
+    int mFpsFrames = 0;    // frames since the last measurement
+    int mFpsRate = 0;      // the last measured rate
+    bool mFpsResetRequested = true;
+    uint32_t mFpsStopwatchStart = 0;
+    uint32_t mDemoClockDrawnAt = 0;
+    std::string mFpsOverlayText;  // what the frame-rate (or mouse) overlay shows
+    std::string mDemoClockText;
     bool mWindowClosed = false;
     bool mOpeningUrl = false;
     bool mShutdownAfterUrl = false;
@@ -473,6 +515,7 @@ public:
     Image* mCursorImages[kCursorKindCount] = {};
     bool mCustomCursors = false;
     bool mSystemCursorShown = true;
+    int mSystemCursorKind = 0;  // the kind whose system cursor shows; -1 while it is hidden
 
     // ---- Display recovery
     bool mDisplayLost = false;
@@ -481,6 +524,8 @@ public:
 protected:
     // Publishes the window messages the platform has for the main window into the window procedure.
     void PumpWindowMessages();
+    // The window procedure after the screen-saver filter.
+    intptr_t HandleWindowMessage(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
     void RunDueUpdatesOfFrame(float updatesPerFrame);
     void CursorThreadBody();
     void MakeBuiltInCursors();
@@ -495,6 +540,17 @@ protected:
     // The stream's mouse position mirrored for the cursor thread.
     void PublishDemoMousePosition();
     void HandOverLoading();
+    void RestartFpsMeasurement();
+    // Makes the dump's folder afresh, trying for about 5 s; false when it could not.
+    bool MakeDumpFolder(const std::string& folder);
+    void DrawOverlayText(std::unique_ptr<DDImage>& image, const std::string& text);
+    // The short click of the debug keys (Ctrl+Alt+D, Alt+R).
+    void PlayClick();
+    // Joins the loading thread, showing the boxes it asks for until it has finished.
+    void JoinLoadingThread();
+    bool OnMainThread() const;
+    // Hands a box to the main thread and waits for its answer.
+    int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
     // A synchronised operation's entry in playback: true with the stream at its payload.
     bool TakeDemoEntry(int code);
     // Runs a playback dialog until done: the player's input reaches it, no update runs.
@@ -523,6 +579,23 @@ protected:
     std::string mSettingsFolderInUse;
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
+
+    // A box another thread waits on; only the main thread shows boxes.
+    struct PendingBox {
+        std::string text;
+        std::string caption;
+        unsigned flags = 0;
+        bool errorPopup = false;
+        int result = 0;
+        bool done = false;
+    };
+    std::mutex mBoxMutex;                   // guards mPendingBoxes and each box's result
+    std::condition_variable mBoxesChanged;  // a box was asked for or answered, or loading ended
+    std::deque<PendingBox*> mPendingBoxes;  // owned by the waiting threads
+    std::unique_ptr<plat::ClickSound> mClickSound;  // made on the first click
+    std::unique_ptr<Font> mOverlayFont;              // made on the first overlay
+    std::unique_ptr<DDImage> mFpsOverlayImage;       // the frame rate's, or the mouse position's
+    std::unique_ptr<DDImage> mDemoClockOverlayImage;
 
     friend class AppHostAdapters;
 };

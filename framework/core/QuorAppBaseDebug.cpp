@@ -1,12 +1,15 @@
 // Facilities for developers and testers (the debug keys, screenshots, video statistics, image
 // copies) and the hardware-acceleration questions asked when the program ends.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "framework/audio/SoundManager.h"
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "framework/core/PerfProfiler.h"
+#include "framework/core/TextUtils.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/core/TweakableValues.h"
 #include "framework/graphics/D3DInterface.h"
@@ -14,8 +17,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/PngWriter.h"
+#include "framework/graphics/TextureData.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/ClickSound.h"
 #include "platform/Clock.h"
+#include "platform/Device3D.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/VideoSurface.h"
@@ -30,7 +36,11 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
     const bool alt = mWidgetManager->IsKeyDown(KEYCODE_MENU);
     switch (keyCode) {
     case 'R':
-        if (alt && !TweakableValues())
+        if (!alt)
+            return false;
+        if (TweakableValues())
+            PlayClick();
+        else
             std::fill(std::begin(mWidgetManager->mKeyDown), std::end(mWidgetManager->mKeyDown), false);
         return false;
     case KEYCODE_F2: {
@@ -44,15 +54,19 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
         RestartFrameTiming();
         return false;
     }
-    case KEYCODE_F3:
+    case KEYCODE_F3: {
+        const bool wasOn = mOverlaysOn;
         if (shift) {
             mOverlaysOn = true;
             mOverlayKind = mOverlayKind == 0 ? 1 : 0;
         } else {
             mOverlaysOn = !mOverlaysOn;
         }
+        if (mOverlaysOn && !wasOn)
+            RestartFpsMeasurement();
         mWidgetManager->MarkAllDirty();
         return false;
+    }
     case KEYCODE_F8:
         if (shift) {
             SwitchHardware3D(!IsHardware3DOn(), true);
@@ -74,11 +88,20 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
         }
         return true;
     case KEYCODE_F11:
-        TakeScreenshot();
+        if (shift)
+            DumpImages();
+        else
+            TakeScreenshot();
         return true;
     default:
         return false;
     }
+}
+
+void QuorAppBase::PlayClick() {
+    if (!mClickSound)
+        mClickSound = std::make_unique<plat::ClickSound>();
+    mClickSound->Play();
 }
 
 // ---- Screenshots and statistics
@@ -120,18 +143,62 @@ void QuorAppBase::TakeScreenshot() {
 }
 
 void QuorAppBase::ShowVideoStats() {
+    ShowMessageBox(VideoStatsText(), std::string("Video Stats"), plat::MB_OK);
+    mTimingDisturbance = plat::TickCount();
+}
+
+std::string QuorAppBase::VideoStatsText() {
     const bool on = IsHardware3DOn();
     const char* const verdict = Is3DRecommended() ? "Recommended" : Is3DSupported() ? "Supported" : "Unsupported";
+    // Texture use by format, in the order the box lists them.
+    static const std::pair<int, const char*> kFormats[] = {{TextureFormatA8R8G8B8, "A8R8G8B8"},
+                                                           {TextureFormatA4R4G4B4, "A4R4G4B4"},
+                                                           {TextureFormatR5G6B5, "R5G6B5"},
+                                                           {TextureFormatPalette8, "Palette8"}};
+    int formatImages[4] = {};
+    uint64_t formatBytes[4] = {};
+    uint64_t textureBytes = 0;
     size_t images = 0;
     if (mDisplay) {
         LockScope lock(mDisplay->GetDisplayLock());
-        images = mDisplay->GetMemoryImages().size();
+        const std::set<MemoryImage*> live = mDisplay->GetMemoryImages();
+        images = live.size();
+        for (const MemoryImage* image : live) {
+            if (!image->mTextureData)
+                continue;
+            textureBytes += image->mTextureData->memorySize;
+            for (int i = 0; i < 4; i++) {
+                if (image->mTextureData->format == kFormats[i].first) {
+                    formatImages[i]++;
+                    formatBytes[i] += image->mTextureData->memorySize;
+                }
+            }
+        }
     }
-    char text[512];
-    std::snprintf(text, sizeof text, "3D-Mode is %s (3D is %s on this system)\r\n\r\nNum Images: %d\r\nNum Sounds: %d\r\n",
-                  on ? "On" : "Off", verdict, int(images), mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
-    ShowMessageBox(std::string(text), std::string("Video Stats"), plat::MB_OK);
-    mTimingDisturbance = plat::TickCount();
+    const auto kilobytes = [](uint64_t bytes) {
+        return FormatWithCommas(int(std::min<uint64_t>(bytes / 1024, uint64_t(INT_MAX))));
+    };
+    uint32_t total = plat::GetDevice3DProfile().videoMemoryBytes;
+    uint32_t free = total;
+    if (plat::GetAvailableVideoMemory(free) != plat::kVideoOk)
+        free = total;
+    total = std::max(total, free);
+
+    char line[160];
+    std::string text;
+    std::snprintf(line, sizeof line, "3D-Mode is %s (3D is %s on this system)\r\n\r\n", on ? "On" : "Off", verdict);
+    text += line;
+    std::snprintf(line, sizeof line, "Num Images: %d\r\n", int(images));
+    text += line;
+    std::snprintf(line, sizeof line, "Num Sounds: %d\r\n", mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
+    text += line;
+    text += "Video Memory: " + kilobytes(total - free) + "/" + kilobytes(total) + " KB\r\n";
+    text += "Texture Memory: " + kilobytes(textureBytes) + " KB\r\n";
+    for (int i = 0; i < 4; i++) {
+        std::snprintf(line, sizeof line, "%s: %d - ", kFormats[i].second, formatImages[i]);
+        text += line + kilobytes(formatBytes[i]) + " KB\r\n";
+    }
+    return text;
 }
 
 // ---- Image copies

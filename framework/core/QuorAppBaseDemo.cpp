@@ -4,7 +4,6 @@
 
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
-#include "framework/core/Common.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/WidgetManager.h"

@@ -73,6 +73,7 @@ void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& do
     if (focus)
         mWidgetManager->SetFocus(focus);
     while (!done && !mShutdown) {
+        ShowPendingBoxes();
         PumpWindowMessages();
         while (ReplayQueuedMessages() && !done) {
         }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/Dialog.h"
@@ -149,6 +150,8 @@ int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& capt
         LogScreenSaverError(text);
         return plat::IDOK;
     }
+    if (!OnMainThread())
+        return ShowBoxOnMainThread(text, caption, flags, false);
     EnterPopupMode();
     const int result = plat::ShowMessageBox(text, caption, flags);
     LeavePopupMode();
@@ -167,9 +170,56 @@ void QuorAppBase::ShowErrorPopup(const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
+    if (!OnMainThread()) {
+        ShowBoxOnMainThread(text, std::string(), 0, true);
+        return;
+    }
     EnterPopupMode();
     plat::ShowMessageBox(text, LookupString("FATAL_ERROR"), plat::MB_OK | plat::MB_ICONERROR);
     LeavePopupMode();
+}
+
+bool QuorAppBase::OnMainThread() const {
+    return mMainThreadId == std::thread::id() || std::this_thread::get_id() == mMainThreadId;
+}
+
+int QuorAppBase::ShowBoxOnMainThread(const std::string& text, const std::string& caption, const unsigned flags,
+                                     const bool errorPopup) {
+    PendingBox box;
+    box.text = text;
+    box.caption = caption;
+    box.flags = flags;
+    box.errorPopup = errorPopup;
+    std::unique_lock<std::mutex> lock(mBoxMutex);
+    mPendingBoxes.push_back(&box);
+    mBoxesChanged.notify_all();
+    mBoxesChanged.wait(lock, [&box] { return box.done; });
+    return box.result;
+}
+
+void QuorAppBase::ShowPendingBoxes() {
+    if (!OnMainThread())
+        return;
+    for (;;) {
+        PendingBox* box = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(mBoxMutex);
+            if (mPendingBoxes.empty())
+                return;
+            box = mPendingBoxes.front();
+            mPendingBoxes.pop_front();
+        }
+        // Shown outside the lock: the box blocks, and other threads may ask for more meanwhile.
+        int result = 0;
+        if (box->errorPopup)
+            ShowErrorPopup(box->text);
+        else
+            result = ShowMessageBox(box->text, box->caption, box->flags);
+        const std::lock_guard<std::mutex> lock(mBoxMutex);
+        box->result = result;
+        box->done = true;
+        mBoxesChanged.notify_all();
+    }
 }
 
 void QuorAppBase::LogScreenSaverError(const std::string& text) {
@@ -177,12 +227,7 @@ void QuorAppBase::LogScreenSaverError(const std::string& text) {
     FILE* const file = std::fopen(mScreenSaverLogPath.c_str(), first ? "w" : "a+");
     if (!file)
         return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    std::fprintf(file, "%s %s %u\n", text.c_str(), clock, plat::TickCount());
+    std::fprintf(file, "%s %s %u\n", text.c_str(), plat::FormatLocalTime("%H:%M:%S").c_str(), plat::TickCount());
     std::fclose(file);
 }
 

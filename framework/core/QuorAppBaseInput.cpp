@@ -61,6 +61,23 @@ uint32_t QuorAppBase::GetMainWindowId() const {
 
 intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, const uintptr_t first,
                                  const intptr_t second) {
+    if (mScreenSaverMode) {
+        intptr_t result = 0;
+        if (CheckScreenSaverPassword(window, message, first, second, result))
+            return result;
+        if (mScreenSaverClosing && !mScreenSaverClosePosted) {
+            // The message that ends the saver is handled first, then the close that follows it.
+            mScreenSaverClosePosted = true;
+            result = HandleWindowMessage(window, message, first, second);
+            HandleWindowMessage(window, plat::WM_CLOSE, 0, 0);
+            return result;
+        }
+    }
+    return HandleWindowMessage(window, message, first, second);
+}
+
+intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t message, const uintptr_t first,
+                                          const intptr_t second) {
     const bool mainWindow = window != 0 && window == GetMainWindowId();
     switch (message) {
     case plat::WM_DESTROY:
@@ -143,7 +160,7 @@ intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, 
     case plat::WM_SYSKEYDOWN:
         // Alt+F4 closes the window, as the system's own handling of the key does.
         if (first == KEYCODE_F4 && mAltHeld)
-            return WindowProc(window, plat::WM_CLOSE, 0, 0);
+            return HandleWindowMessage(window, plat::WM_CLOSE, 0, 0);
         return 0;
     case plat::WM_CLOSE:
         OnCloseRequest();
@@ -210,8 +227,10 @@ bool QuorAppBase::ReplayQueuedMessages() {
                 }
             } else {
                 if (first == 'D' && mWidgetManager->IsKeyDown(KEYCODE_CONTROL) &&
-                    mWidgetManager->IsKeyDown(KEYCODE_MENU))
+                    mWidgetManager->IsKeyDown(KEYCODE_MENU)) {
+                    PlayClick();
                     mDebugKeysEnabled = !mDebugKeysEnabled;
+                }
                 if (!(mDebugKeysEnabled && HandleDebugKey(int(first))))
                     mWidgetManager->KeyDown(int(first));
             }

@@ -112,6 +112,7 @@ bool QuorAppBase::LoopStep(bool* updateRan) {
     const DeferNesting nesting;
 
     if (mLoopState == 0) {
+        ShowPendingBoxes();
         PumpWindowMessages();
         PlaybackDemoCommands();
         mLoopState = ReplayQueuedMessages() ? 0 : 1;
@@ -354,6 +355,7 @@ bool QuorAppBase::RedrawScreen() {
         PresentFrame(nullptr);
         return false;
     }
+    RefreshOverlays();
     if (plat::TickDelta(start, mLastIdleCheck) >= 1000) {
         mLastIdleCheck = start;
         CheckIdlePause(start);
@@ -381,6 +383,7 @@ bool QuorAppBase::RedrawScreen() {
     mDrawCount++;
     mLastDrawSkipped = false;
     mDrawTime += plat::TickDelta(now, start);
+    DrawOverlaysOnScreen();
     if (mIsWindowed && mWaitForVSync && mPaceBySleeping && mDisplay) {
         const uint32_t period = uint32_t(std::max(0, mDisplay->GetRefreshPeriod()));
         const uint32_t since = plat::TickDelta(plat::TickCount(), mLastPresentTime.load());
@@ -442,13 +445,28 @@ void QuorAppBase::StartLoadingThread() {
         LoadingThreadBody();
         const uint32_t took = plat::TickDelta(plat::TickCount(), mConstructedAt);
         plat::DebugOutput(Line("Resource Loading Time: %d\r\n", int(took)));
+        // Under the box lock, so a main thread waiting for boxes or the end sees it.
+        const std::lock_guard<std::mutex> lock(mBoxMutex);
         mLoadingFinished.store(true, std::memory_order_release);
+        mBoxesChanged.notify_all();
     });
 }
 
-void QuorAppBase::WaitForLoadingThread() {
-    while (mLoadingStarted.load(std::memory_order_acquire) && !mLoadingFinished.load(std::memory_order_acquire))
-        plat::SleepMs(20);
+void QuorAppBase::WaitForLoadingThread() { JoinLoadingThread(); }
+
+void QuorAppBase::JoinLoadingThread() {
+    if (OnMainThread()) {
+        // The loading thread may be waiting for a box: it is shown before the wait goes on.
+        for (;;) {
+            ShowPendingBoxes();
+            std::unique_lock<std::mutex> lock(mBoxMutex);
+            if (!mLoadingStarted.load(std::memory_order_acquire) || mLoadingFinished.load(std::memory_order_acquire))
+                break;
+            mBoxesChanged.wait(lock, [this] {
+                return !mPendingBoxes.empty() || mLoadingFinished.load(std::memory_order_acquire);
+            });
+        }
+    }
     mLoadingThread.Join();
 }
 

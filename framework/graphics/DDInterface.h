@@ -156,6 +156,7 @@ public:
     // Presents the draw surface; rect null means the whole picture.
     bool Redraw(const Rect* rect = nullptr);
     bool SetCursorImage(Image* image);
+    Image* GetCursorImage() const { return mCursorImage; }
     // Safe from the cursor thread.
     void SetCursorPos(int x, int y);
     // Shows what the cursor thread drew onto the primary since the last present (main thread).

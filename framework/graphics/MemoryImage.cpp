@@ -71,11 +71,21 @@ bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint3
     uint8_t sortedIndex[256];
     int used = 0;
     std::fill(palette, palette + 256, 0u);
+    // Pictures come in runs of one colour: the last pixel's entry answers most look-ups.
+    uint32_t lastValue = 0;
+    uint8_t lastIndex = 0;
+    bool haveLast = false;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t value = bits[i];
+        if (haveLast && value == lastValue) {
+            indices[i] = lastIndex;
+            continue;
+        }
         const int pos = int(std::lower_bound(sortedValues, sortedValues + used, value) - sortedValues);
+        haveLast = true;
+        lastValue = value;
         if (pos < used && sortedValues[pos] == value) {
-            indices[i] = sortedIndex[pos];
+            lastIndex = indices[i] = sortedIndex[pos];
             continue;
         }
         if (used == 256)
@@ -85,7 +95,7 @@ bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint3
         sortedValues[pos] = value;
         sortedIndex[pos] = uint8_t(used);
         palette[used] = value;
-        indices[i] = uint8_t(used);
+        lastIndex = indices[i] = uint8_t(used);
         ++used;
     }
     return true;
@@ -273,7 +283,7 @@ void MemoryImage::ScanAlphaFlags() {
     mHasAlpha = false;
     const auto scan = [this](const uint32_t* pixels, size_t count) {
         mHasTrans = false;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count && !(mHasTrans && mHasAlpha); ++i) {
             const uint32_t a = pixels[i] >> 24;
             if (a == 0)
                 mHasTrans = true;

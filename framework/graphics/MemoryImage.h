@@ -91,6 +91,9 @@ public:
     bool HasBits() const { return mBits != nullptr; }
     bool HasPalette() const { return mPalette != nullptr; }
     bool HasNativeCopy() const { return mNativeBits != nullptr; }
+    bool HasAlphaRuns() const { return mAlphaRuns != nullptr; }
+    bool HasAdditiveRuns() const { return mAdditiveRuns != nullptr; }
+    bool AreAlphaFlagsForced() const { return mForcedMode; }
     const uint32_t* GetPalette() const { return mPalette.get(); }
     const uint8_t* GetIndices() const { return mIndices.get(); }
     bool HasTransparency() const { return mHasTrans; }

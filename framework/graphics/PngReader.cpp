@@ -40,6 +40,9 @@ DecodedImage* DecodePng(PakStream* const file)
         return nullptr;
     }
     png_set_user_limits(png, kMaxDimension, kMaxDimension);
+    // Each chunk's CRC already catches damaged data; the zlib stream's own checksum would cost
+    // a sixth of the decoding time again.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_read_fn(png, file, ReadFromPak);
     png_read_info(png, info);
 

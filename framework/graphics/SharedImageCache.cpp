@@ -2,12 +2,19 @@
 
 #include <vector>
 
+#include "framework/core/TextUtils.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace Quor {
 
 SharedImageCache::SharedImageCache(Loader loader) : mLoader(std::move(loader)) {}
+
+// Names come from data written for a file system that ignores case: the same file asked for in
+// another case is the same entry.
+SharedImageCache::Key SharedImageCache::MakeKey(const std::string& path, const std::string& variant) {
+    return Key(ToUpper(path), ToUpper(variant));
+}
 
 SharedImageCache::~SharedImageCache() {
     for (auto& entry : mEntries)
@@ -19,7 +26,7 @@ ImageRef SharedImageCache::Acquire(const std::string& path, const std::string& v
     if (loadedNow)
         *loadedNow = false;
     std::unique_lock<std::mutex> lock(mMutex);
-    std::unique_ptr<SharedImageEntry>& slot = mEntries[Key(path, variant)];
+    std::unique_ptr<SharedImageEntry>& slot = mEntries[MakeKey(path, variant)];
     if (!slot) {
         slot = std::make_unique<SharedImageEntry>();
         slot->mCache = this;
@@ -86,7 +93,7 @@ size_t SharedImageCache::EntryCount() const {
 
 int SharedImageCache::UseCount(const std::string& path, const std::string& variant) const {
     const std::lock_guard<std::mutex> lock(mMutex);
-    const auto found = mEntries.find(Key(path, variant));
+    const auto found = mEntries.find(MakeKey(path, variant));
     return found == mEntries.end() ? 0 : found->second->mUseCount.load();
 }
 

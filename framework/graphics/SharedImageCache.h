@@ -1,8 +1,9 @@
-// The images that several holders share, one per (path, variant): fonts, resources and game code
-// hold a use of an entry through ImageRef. Loading, binding and drawing threads all acquire, so
-// the cache is thread-safe: a load runs outside the lock and is published under it, whoever asks
-// for an entry that is still loading waits for it, and a prune never touches such an entry.
-// Entries nobody uses stay until the owner prunes (after the next update, when asked to).
+// The images that several holders share, one per (path, variant) in any letter case: fonts,
+// resources and game code hold a use of an entry through ImageRef. Loading, binding and drawing
+// threads all acquire, so the cache is thread-safe: a load runs outside the lock and is
+// published under it, whoever asks for an entry that is still loading waits for it, and a prune
+// never touches such an entry. Entries nobody uses stay until the owner prunes (after the next
+// update, when asked to).
 #pragma once
 
 #include <atomic>
@@ -54,6 +55,8 @@ public:
 
 private:
     using Key = std::pair<std::string, std::string>;
+    // Both parts upper-cased; the loader still gets the path as asked.
+    static Key MakeKey(const std::string& path, const std::string& variant);
 
     Loader mLoader;
     mutable std::mutex mMutex;            // guards mEntries and every entry's mLoading and mImage

@@ -275,6 +275,10 @@ public:
     HintPulse mElementsBlink;
     HintPulse mBackpackBlink;
     bool mMapClosed = false;
+    // Shortened levels, a setting only tests turn on (GameShell::SetShortLevels): the first chain
+    // the player scores meets every goal of the level, and the mini-game ends at its start button,
+    // so a whole habitat runs through its real screens in seconds.
+    bool mShortLevels = false;
     bool mRebuildPhase = false;
     // The feature events' view of the current board; the carrier in flight holds on to it.
     std::unique_ptr<BoardFeatureAccess> mFeatureAccess;

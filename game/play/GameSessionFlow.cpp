@@ -280,6 +280,7 @@ void GameSession::StartMiniGame()
     if (mHabitatIndex >= 0 && mHabitatIndex < static_cast<int>(mMiniGameTable.size()))
         course = mMiniGameTable[static_cast<size_t>(mHabitatIndex)];
     mMiniGame = new MiniGameWidget(course.type, course.rounds, course.columns);
+    mMiniGame->mSkipPlay = mShortLevels;
     AddChild(mMiniGame, 0, 0, kScreenWidth, kScreenHeight);
 }
 

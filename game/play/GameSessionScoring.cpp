@@ -91,6 +91,9 @@ void GameSession::ResolveChain(const bool forced, const bool countGoals, const b
         ++stats.levelCombos;
     }
 
+    // Shortened levels (tests only): the first chain the player scores meets every goal.
+    if (mShortLevels && playerMade && !mSurvivorActive)
+        mLevel.ClearGoalCounts();
     if (mLevel.AllGoalsMet()) {
         stats.levelCombos = 0;
         SetElementsHintBlink(false);

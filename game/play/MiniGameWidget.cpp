@@ -257,6 +257,10 @@ void MiniGameWidget::OnStartClicked()
     xConfigurator::Instance()->sleepEnabled = false;
     mState = MiniGamePlaying;
     DropIntroButton();
+    if (mSkipPlay) {
+        SkipToFinish();
+        return;
+    }
     switch (mType) {
     case MiniGameSpiders:
         BuildSpiderRound();

@@ -113,6 +113,8 @@ public:
     bool mShotFired = false;
     std::vector<BriscaPHX2D::Vec2> mAimDots;
     int mCatches = 0;
+    // The start button goes straight to the result, without rounds (shortened levels).
+    bool mSkipPlay = false;
 
 private:
     // Takes the intro's start button out of the tree and deletes it after the dispatch.

@@ -1,16 +1,19 @@
 #include "game/play/SessionHost.h"
 
+#include <atomic>
+
 namespace {
-// Main thread only, like everything in the running level.
-SessionHost* gSessionHost = nullptr;
+// Installed like the other process-wide pointers; read on the main thread, like everything in
+// the running level.
+std::atomic<SessionHost*> gSessionHost{nullptr};
 }
 
 SessionHost* GetSessionHost()
 {
-    return gSessionHost;
+    return gSessionHost.load(std::memory_order_acquire);
 }
 
 void SetSessionHost(SessionHost* host)
 {
-    gSessionHost = host;
+    gSessionHost.store(host, std::memory_order_release);
 }

@@ -4,6 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/GameBoard.h"
+#include "game/play/ScorePopup.h"
 #include "game/play/SessionPort.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/ResourceBinding.h"
@@ -12,15 +13,9 @@
 
 namespace {
 
-constexpr int kDigitResourceBase = 303;  // IMAGE_GAME_BIG_0 .. IMAGE_GAME_BIG_9
 constexpr int kCountY = 300;
 
 int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-
-Quor::Image* DigitImage(int digit)
-{
-    return reinterpret_cast<Quor::Image*>(GetResourceById(static_cast<ResourceId>(kDigitResourceBase + digit)));
-}
 
 void PlaySound(int soundId)
 {
@@ -168,9 +163,10 @@ std::vector<PanicGameTally::DigitPlace> PanicGameTally::PlaceCountDigits(int val
 
 void PanicGameTally::DrawCount(Quor::Graphics* g, int value, int baseX)
 {
-    const auto places = PlaceCountDigits(value, baseX, [](int digit) { return WidthOf(DigitImage(digit)); });
+    const auto widthOf = [](int digit) { return WidthOf(ScoreDigits::DigitImage(digit)); };
+    const auto places = PlaceCountDigits(value, baseX, widthOf);
     for (const DigitPlace& place : places)
-        if (Quor::Image* image = DigitImage(place.digit))
+        if (Quor::Image* image = ScoreDigits::DigitImage(place.digit))
             g->DrawImageF(image, place.x, static_cast<float>(kCountY));
 }
 

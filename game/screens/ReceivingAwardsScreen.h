@@ -8,6 +8,7 @@
 #include "game/play/FeatureCarrier.h"
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/BasicMenu.h"
+#include "game/shell/PlayerProfile.h"
 
 class ReceivingAwardsScreen : public BasicMenu, public PlaqueLandingListener {
 public:
@@ -18,7 +19,7 @@ public:
     static constexpr int kSuccessSong = 14;
     static constexpr const char* kFlightMusic = "music/fly_orchestra.ogg";
     static constexpr const char* kSuccessMusic = "music/success.ogg";
-    static constexpr const char* kNoHabitat = "Invalid_uninitialized";
+    static constexpr const char* kNoHabitat = PlayerProfile::kNoSavedHabitat;
 
     explicit ReceivingAwardsScreen(int habitatNumber);  // finished habitat index + 1
     ~ReceivingAwardsScreen() override;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The habitat name a profile holds when it has no adventure to continue.
-constexpr const char* kNoSavedHabitat = "Invalid_uninitialized";
-
 void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget)
 {
     if (!widget)
@@ -33,7 +30,7 @@ void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget)
 bool SelectGameMenu::HasSavedGame(const PlayerProfile* profile, const HabitatRegistry& habitats)
 {
     // A habitat this run does not know could not be continued: then only a new game is offered.
-    return profile && profile->adventuresStarted >= 1 && profile->habitatName != kNoSavedHabitat &&
+    return profile && profile->adventuresStarted >= 1 && profile->habitatName != PlayerProfile::kNoSavedHabitat &&
            habitats.GetHabitatIndex(profile->habitatName) >= 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
@@ -491,9 +492,17 @@ void StoryScreens::DrawOpeningStory(Quor::Graphics* g)
         g->Translate(-270, -120);
         g->SetColor(letterRed);
         if (g->GetFont())
-            g->DrawTaggedString(kCollectHint, 100, 230, mWidth - 100, 0);
+            g->DrawTaggedString(kCollectHint, 100, CollectHintY(g->GetFont()->GetAscent()), mWidth - 100, 0);
         break;
     }
+}
+
+int StoryScreens::CollectHintY(int ascent) const
+{
+    // At 230 under an item of up to about 90 pixels; a taller picture would cover the words, so
+    // they move down below it.
+    const MenuItem* item = mTubesItem ? mTubesItem : mDiaryItem ? mDiaryItem : mBackpackItem;
+    return item ? std::max(230, item->mY - mY + item->mHeight + ascent) : 230;
 }
 
 void StoryScreens::DrawMiniGameStory(Quor::Graphics* g)

@@ -95,6 +95,8 @@ private:
     int ControlsHeight() const;
 
     void DrawOpeningStory(Quor::Graphics* g);
+    // Baseline of the caption under the item to collect, in page coordinates.
+    int CollectHintY(int ascent) const;
     void DrawMiniGameStory(Quor::Graphics* g);
     void DrawInventoryHelp(Quor::Graphics* g);
     void DrawSamplingHelp(Quor::Graphics* g);

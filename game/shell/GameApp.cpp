@@ -56,7 +56,11 @@ void GameApp::Init()
 
 void GameApp::LoadingThreadBody() { LoadGameResources(); }
 
-void GameApp::OnLoadingDone() { OnGameResourcesLoaded(); }
+void GameApp::OnLoadingDone()
+{
+    OnGameResourcesLoaded();
+    mTitleReadyAt = plat::TickCount();
+}
 
 void GameApp::RunPartialUpdate(float steps) { RunFrame(steps); }
 
@@ -80,10 +84,16 @@ void GameApp::Teardown()
 
 void GameApp::OnTitleScreenDone()
 {
+    const uint32_t titleDone = plat::TickCount();
     GameShell::OnTitleScreenDone();
-    if (plat::DebugLogEnabled())
-        plat::DebugOutput("Start to main menu: " + std::to_string(plat::TickDelta(plat::TickCount(), mMadeAt)) +
-                          " ms\n");
+    if (!plat::DebugLogEnabled())
+        return;
+    // The title's wait for a click, its fades and the company logo's hold are the title's design,
+    // not start-up work: the figure leaves them out.
+    const uint32_t toTitle = plat::TickDelta(mTitleReadyAt, mMadeAt);
+    const uint32_t toMenu = plat::TickDelta(plat::TickCount(), titleDone);
+    plat::DebugOutput("Start to main menu: " + std::to_string(toTitle + toMenu) + " ms (" + std::to_string(toTitle) +
+                      " ms to the loaded title, " + std::to_string(toMenu) + " ms to build the main menu)\n");
 }
 
 Quor::Image* GameApp::LoadProgramPicture(const std::string& path)

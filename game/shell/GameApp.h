@@ -82,7 +82,9 @@ protected:
     HabitatResourceLoader& GetHabitatResources() override;
 
 private:
-    uint32_t mMadeAt;  // for the start-to-main-menu time in the debug log
+    // For the start-to-main-menu time in the debug log (ticks).
+    uint32_t mMadeAt;
+    uint32_t mTitleReadyAt = 0;  // the game's resources handed over, the title can go on
     PlatformSaveFiles mSaveFiles;
     std::unique_ptr<ManagerHabitatResources> mHabitatResources;
 };

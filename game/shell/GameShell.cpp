@@ -290,6 +290,7 @@ void GameShell::OpenGameSession(int continueSaved, int habitatIndex)
     // One game at a time: a second open replaces the first instead of leaking it.
     CloseGameSession();
     mGameSession = new GameSession(continueSaved, habitatIndex);
+    mGameSession->mShortLevels = mShortLevels;
     mGameSession->Resize(0, 0, kScreenWidth, kScreenHeight);
     GetWidgetManager()->AddWidget(mGameSession);
     SetMainMenuAside();

@@ -124,6 +124,10 @@ public:
     // game opens.
     void OnGameOpened() { mAlreadySaved = false; }
     bool IsAlreadySaved() const { return mAlreadySaved; }
+    // Shortened levels for the tests that walk whole habitats: every game opened afterwards ends
+    // a level with the first scored chain and its mini-game at the start button. Off in play.
+    void SetShortLevels(bool on) { mShortLevels = on; }
+    bool AreLevelsShort() const { return mShortLevels; }
     // The window got or lost the focus: a running game resumes, or pauses as its pause button
     // does.
     void OnWindowActivated();
@@ -197,6 +201,7 @@ private:
     HabitatRegistry mHabitats;
     bool mAlreadySaved = false;
     int mCarriedScore = 0;
+    bool mShortLevels = false;
     float mPhysicsStep = 0.01f;
     std::string mSaveFolder;
     bool mProfilesRead = false;

@@ -39,8 +39,8 @@ Habitat::Habitat(const std::string& name_) : name(name_) {}
 
 Creature* Habitat::Adopt(std::unique_ptr<Creature> creature)
 {
-    owned_.push_back(std::move(creature));
-    return owned_.back().get();
+    mOwned.push_back(std::move(creature));
+    return mOwned.back().get();
 }
 
 void Habitat::AddCreature(Creature* const creature)

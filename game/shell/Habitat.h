@@ -70,5 +70,5 @@ public:
     std::string groupName = "undefined";
 
 private:
-    std::vector<std::unique_ptr<Creature>> owned_;
+    std::vector<std::unique_ptr<Creature>> mOwned;
 };

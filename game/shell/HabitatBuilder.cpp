@@ -114,7 +114,7 @@ void BuildHabitatFromTable(const HabitatTable& table, const HabitatSources& sour
     }
 
     sources.registry.RegisterHabitat(table.name, std::move(habitat));
-    sources.registry.SetHabitatNameAtIndex(table.name);
+    sources.registry.SetHabitatNameAtIndex(g_builderIndex, table.name);
 }
 
 void BuildAmazonHabitat(const HabitatSources& s) { BuildHabitatFromTable(AmazonTable(), s); }

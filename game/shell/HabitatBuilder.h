@@ -33,6 +33,6 @@ void BuildPacificHabitat(const HabitatSources& sources);
 // A table naming a creature it does not hold throws std::logic_error.
 void BuildHabitatFromTable(const HabitatTable& table, const HabitatSources& sources);
 
-// The index of the habitat being built (0..9), 10 once all are built; the registry files
-// habitat names under it.
+// The index of the habitat being built (0..9), 10 once all are built; the builder files each
+// habitat's name in the registry under it.
 int GetHabitatBuilderIndex();

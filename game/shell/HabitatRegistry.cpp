@@ -1,25 +1,23 @@
 #include "game/shell/HabitatRegistry.h"
 
-#include "game/shell/HabitatBuilder.h"
-
 void HabitatRegistry::RegisterHabitat(const std::string& name, std::unique_ptr<Habitat> habitat)
 {
     Habitat* const h = habitat.get();
     // A replaced habitat stays alive: creatures and levels handed out earlier may point into it.
-    owned_.push_back(std::move(habitat));
-    habitats_[name] = h;
+    mOwned.push_back(std::move(habitat));
+    mHabitats[name] = h;
     h->FinishSetUp();
 }
 
-void HabitatRegistry::SetHabitatNameAtIndex(const std::string& name)
+void HabitatRegistry::SetHabitatNameAtIndex(const int index, const std::string& name)
 {
-    namesByIndex_[GetHabitatBuilderIndex()] = name;
+    mNamesByIndex[index] = name;
 }
 
 Habitat* HabitatRegistry::GetHabitat(const std::string& name) const
 {
-    const auto it = habitats_.find(name);
-    return it == habitats_.end() ? nullptr : it->second;
+    const auto it = mHabitats.find(name);
+    return it == mHabitats.end() ? nullptr : it->second;
 }
 
 Creature* HabitatRegistry::FindCreature(const std::string& habitatName,
@@ -31,15 +29,15 @@ Creature* HabitatRegistry::FindCreature(const std::string& habitatName,
 
 std::string HabitatRegistry::GetHabitatName(const int index) const
 {
-    const auto it = namesByIndex_.find(index);
-    return it == namesByIndex_.end() ? "empty" : it->second;
+    const auto it = mNamesByIndex.find(index);
+    return it == mNamesByIndex.end() ? "empty" : it->second;
 }
 
 int HabitatRegistry::GetHabitatIndex(const std::string& name) const
 {
     for (int i = 0; i < GetHabitatCount(); ++i) {
-        const auto it = namesByIndex_.find(i);
-        if (it != namesByIndex_.end() && it->second == name)
+        const auto it = mNamesByIndex.find(i);
+        if (it != mNamesByIndex.end() && it->second == name)
             return i;
     }
     return -1;

@@ -13,8 +13,8 @@ class HabitatRegistry {
 public:
     // Stores the habitat under its name (replacing one of that name) and finishes its set-up.
     void RegisterHabitat(const std::string& name, std::unique_ptr<Habitat> habitat);
-    // Stores the name under the current builder index.
-    void SetHabitatNameAtIndex(const std::string& name);
+    // Stores the name under the map index the builder gives.
+    void SetHabitatNameAtIndex(int index, const std::string& name);
 
     Habitat* GetHabitat(const std::string& name) const;
     Creature* FindCreature(const std::string& habitatName, const std::string& creatureName) const;
@@ -22,10 +22,10 @@ public:
     std::string GetHabitatName(int index) const;
     // -1 when no index up to the habitat count holds exactly that name.
     int GetHabitatIndex(const std::string& name) const;
-    int GetHabitatCount() const { return static_cast<int>(habitats_.size()); }
+    int GetHabitatCount() const { return static_cast<int>(mHabitats.size()); }
 
 private:
-    std::map<std::string, Habitat*> habitats_;
-    std::map<int, std::string> namesByIndex_;
-    std::vector<std::unique_ptr<Habitat>> owned_;
+    std::map<std::string, Habitat*> mHabitats;
+    std::map<int, std::string> mNamesByIndex;
+    std::vector<std::unique_ptr<Habitat>> mOwned;
 };

@@ -74,10 +74,10 @@ bool WriteHighScores(const HighScoreList& list, SaveFileStore& store, const std:
 
 SaveFileState HighScoreLists::Load(SaveFileStore& store, const std::string& folder)
 {
-    return ReadHighScores(lists_[0], store, folder);
+    return ReadHighScores(mLists[0], store, folder);
 }
 
 bool HighScoreLists::Save(SaveFileStore& store, const std::string& folder) const
 {
-    return WriteHighScores(lists_[0], store, folder);
+    return WriteHighScores(mLists[0], store, folder);
 }

@@ -55,9 +55,9 @@ public:
     SaveFileState Load(SaveFileStore& store, const std::string& folder);
     bool Save(SaveFileStore& store, const std::string& folder) const;
 
-    HighScoreList& GetList() { return lists_[0]; }
-    const HighScoreList& GetList() const { return lists_[0]; }
+    HighScoreList& GetList() { return mLists[0]; }
+    const HighScoreList& GetList() const { return mLists[0]; }
 
 private:
-    std::array<HighScoreList, 3> lists_;
+    std::array<HighScoreList, 3> mLists;
 };

@@ -268,7 +268,9 @@ void PlayerProfile::DropSavedGame(const HabitatRegistry& registry)
     const PlayerProfile fresh(name);
     const Habitat* const habitat = registry.GetHabitat(habitatName);
     if (!habitat) {
-        habitatName = fresh.habitatName;
+        // A finished adventure keeps its mark, or the next run would offer it to continue.
+        if (habitatName != kNoSavedHabitat)
+            habitatName = fresh.habitatName;
         habitatGoalProgress = fresh.habitatGoalProgress;
         levelIndex = fresh.levelIndex;
     } else if (!InRange(levelIndex, -1, static_cast<int>(habitat->levels.size()) - 1)) {

@@ -63,6 +63,9 @@ struct SavedTile {
 
 class PlayerProfile {
 public:
+    // The habitat name of an adventure played to its end: nothing is left to continue.
+    static constexpr const char* kNoSavedHabitat = "Invalid_uninitialized";
+
     explicit PlayerProfile(const std::string& name);
 
     // Starts the adventure over; full also clears the six totals and the awards. The stored

@@ -4,54 +4,54 @@
 
 void ProfileList::AddProfile(std::unique_ptr<PlayerProfile> profile)
 {
-    profiles_.push_back(std::move(profile));
-    current_ = GetCount() - 1;
+    mProfiles.push_back(std::move(profile));
+    mCurrent = GetCount() - 1;
 }
 
 PlayerProfile* ProfileList::GetCurrentProfile() const
 {
-    return GetProfile(current_);
+    return GetProfile(mCurrent);
 }
 
 PlayerProfile* ProfileList::GetProfile(const int index) const
 {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return profiles_[static_cast<size_t>(index)].get();
+    return mProfiles[static_cast<size_t>(index)].get();
 }
 
 bool ProfileList::DeleteProfile(const int index)
 {
     if (index >= 0 && index < GetCount())
-        profiles_.erase(profiles_.begin() + index);
-    SetCurrentIndex(current_);
-    return profiles_.empty();
+        mProfiles.erase(mProfiles.begin() + index);
+    SetCurrentIndex(mCurrent);
+    return mProfiles.empty();
 }
 
 std::vector<std::string> ProfileList::GetNames() const
 {
     std::vector<std::string> names;
-    for (const auto& profile : profiles_)
+    for (const auto& profile : mProfiles)
         names.push_back(profile->name);
     return names;
 }
 
 void ProfileList::SetCurrentIndex(const int index)
 {
-    if (profiles_.empty())
-        current_ = -1;
+    if (mProfiles.empty())
+        mCurrent = -1;
     else if (index < 0 || index >= GetCount())
-        current_ = 0;
+        mCurrent = 0;
     else
-        current_ = index;
+        mCurrent = index;
 }
 
 std::vector<uint8_t> ProfileList::ToBytes() const
 {
     SaveWriter out;
     out.PutLong(GetCount());
-    out.PutLong(profiles_.empty() ? -1 : current_);
-    for (const auto& profile : profiles_)
+    out.PutLong(mProfiles.empty() ? -1 : mCurrent);
+    for (const auto& profile : mProfiles)
         profile->Write(out);
     return out.GetBytes();
 }
@@ -72,7 +72,7 @@ bool ProfileList::AppendFromBytes(const std::vector<uint8_t>& bytes, const Habit
     if (in.Failed() || !in.AtEnd())
         return false;
     for (auto& profile : read)
-        profiles_.push_back(std::move(profile));
+        mProfiles.push_back(std::move(profile));
     SetCurrentIndex(storedIndex);
     return true;
 }

@@ -28,9 +28,9 @@ public:
     // The names in list order, for the profile screen's list.
     std::vector<std::string> GetNames() const;
 
-    int GetCount() const { return static_cast<int>(profiles_.size()); }
+    int GetCount() const { return static_cast<int>(mProfiles.size()); }
     PlayerProfile* GetProfile(int index) const;
-    int GetCurrentIndex() const { return current_; }
+    int GetCurrentIndex() const { return mCurrent; }
     void SetCurrentIndex(int index);  // clamped: 0 when out of range with profiles, -1 without
 
     // The file's bytes: profile count, current index (-1 without profiles), then the profiles.
@@ -47,6 +47,6 @@ public:
     bool WriteProfiles(SaveFileStore& store, const std::string& folder) const;
 
 private:
-    std::vector<std::unique_ptr<PlayerProfile>> profiles_;
-    int current_ = -1;
+    std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
+    int mCurrent = -1;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 
 SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<uint8_t>& bytes)

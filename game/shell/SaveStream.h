@@ -18,19 +18,19 @@ public:
     // Longest string written; a longer one is cut so that everything after it stays aligned.
     static constexpr size_t kMaxStringLength = Quor::Buffer::kMaxStringLength;
 
-    void PutLong(int32_t value) { buffer_.PutLong(value); }
-    void PutBool(bool flag) { buffer_.PutBool(flag); }
-    void PutString(const std::string& text) { buffer_.PutString(text); }
+    void PutLong(int32_t value) { mBuffer.PutLong(value); }
+    void PutBool(bool flag) { mBuffer.PutBool(flag); }
+    void PutString(const std::string& text) { mBuffer.PutString(text); }
 
     std::vector<uint8_t> GetBytes() const;
 
 private:
-    Quor::Buffer buffer_;
+    Quor::Buffer mBuffer;
 };
 
 class SaveReader {
 public:
-    SaveReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    SaveReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
     explicit SaveReader(const std::vector<uint8_t>& bytes) : SaveReader(bytes.data(), bytes.size()) {}
     SaveReader(std::vector<uint8_t>&&) = delete;  // the reader keeps no copy of the bytes
 
@@ -41,15 +41,15 @@ public:
     // records of at least minRecordBytes each, so a bad count can never drive a long loop.
     int32_t GetCount(size_t minRecordBytes);
 
-    bool Failed() const { return failed_; }
-    bool AtEnd() const { return pos_ == size_; }
-    size_t Remaining() const { return size_ - pos_; }
+    bool Failed() const { return mFailed; }
+    bool AtEnd() const { return mPos == mSize; }
+    size_t Remaining() const { return mSize - mPos; }
 
 private:
     bool Take(size_t count);
 
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-    bool failed_ = false;
+    const uint8_t* mData;
+    size_t mSize;
+    size_t mPos = 0;
+    bool mFailed = false;
 };

@@ -4,13 +4,13 @@
 
 void StringTable::Set(const std::string& id, const std::string& text)
 {
-    texts_[id] = text;
+    mTexts[id] = text;
 }
 
 std::string StringTable::GetString(const std::string& id) const
 {
-    const auto it = texts_.find(id);
-    if (it == texts_.end())
+    const auto it = mTexts.find(id);
+    if (it == mTexts.end())
         return "error::not found " + id;
     return it->second;
 }

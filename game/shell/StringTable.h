@@ -17,17 +17,17 @@ public:
     // "Resource file not found: <path>" for the resource-error report; a file broken part-way
     // keeps the entries read before the fault. Built together with the framework's XML reader.
     bool Load(const std::string& path = "properties/strings.xml");
-    std::string GetLoadError() const { return loadError_; }
+    std::string GetLoadError() const { return mLoadError; }
 
     // Stores the text under the id, replacing an earlier text of that id.
     void Set(const std::string& id, const std::string& text);
     std::string GetString(const std::string& id) const override;
-    bool IsEmpty() const { return texts_.empty(); }
+    bool IsEmpty() const { return mTexts.empty(); }
 
     // The process-wide table, made on first use and destroyed at exit.
     static StringTable& Instance();
 
 private:
-    std::map<std::string, std::string> texts_;
-    std::string loadError_;
+    std::map<std::string, std::string> mTexts;
+    std::string mLoadError;
 };

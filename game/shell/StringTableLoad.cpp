@@ -6,10 +6,10 @@ bool StringTable::Load(const std::string& path)
 {
     Quor::XMLParser reader;
     if (!reader.Open(path)) {
-        loadError_ = "Resource file not found: " + path;
+        mLoadError = "Resource file not found: " + path;
         return false;
     }
-    loadError_.clear();
+    mLoadError.clear();
     for (;;) {
         Quor::XMLItem item;
         if (!reader.ReadNext(item))

@@ -4,7 +4,7 @@
 
 #include "framework/audio/WavBytes.h"
 #include "platform/AudioMixer.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -138,8 +138,8 @@ public:
     std::string CacheFolder() const { return cache_.path() + "cache/brambleway/cached/"; }
 
 private:
-    testutil::TempFolder files_;
-    testutil::TempFolder cache_;
+    testsupport::TempFolder files_;
+    testsupport::TempFolder cache_;
     bool hadOld_ = false;
     std::string old_;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/Widget.h"
@@ -126,7 +126,7 @@ protected:
         app.RunUntilShutDown();
     }
 
-    ScratchFolder mFolder;
+    testsupport::TempFolder mFolder;
     Script mScript;
     std::vector<std::string> mResults;
 };

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/core/CrashHost.h"
 #include "framework/core/PathUtils.h"
 #include "framework/core/RuntimeRandom.h"
@@ -169,7 +169,7 @@ public:
 };
 
 TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero) {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     const std::string savedDataPath = GetAppDataPath();
     plat::SingleInstance running("InstanceTest", folder.path());
     ASSERT_EQ(running.Acquire(), plat::SingleInstance::Result::First);
@@ -245,7 +245,7 @@ TEST_F(DisplayApp, ARecordedOrReplayedRunDealsFromTheDemoSeed) {
     };
     const Case kCases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const Case& c : kCases) {
-        ScratchFolder folder;
+        testsupport::TempFolder folder;
         const std::string savedDataPath = GetAppDataPath();
         int first = 0;
         uint32_t seed = 0;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/EventPump.h"
 
 namespace Quor::test {
@@ -220,6 +222,73 @@ TEST_F(AppInput, KeysAndCharactersReachTheFocusedWidget) {
     mApp.ReplayAll();
     EXPECT_EQ(mProbe.mLog, (std::vector<std::string>{"key 37"}));
     EXPECT_FALSE(mApp.GetWidgetManager()->IsKeyDown(KEYCODE_LEFT));
+}
+
+TEST_F(AppInput, CtrlAltDSwitchesTheDebugKeysWithAClick) {
+    using namespace plat;
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::CreateWithoutDevice();
+    AudioMixer::OverrideDeviceForTesting(mixer);
+    const auto loudest = [&mixer] {
+        int16_t out[2 * 1024] = {};
+        mixer->Mix(out, 1024);
+        int peak = 0;
+        for (const int16_t sample : out)
+            peak = std::max(peak, std::abs(int(sample)));
+        return peak;
+    };
+    mApp.Send(WM_KEYDOWN, 'D');
+    mApp.ReplayAll();
+    EXPECT_FALSE(mApp.mDebugKeysEnabled);
+    EXPECT_EQ(loudest(), 0);
+
+    mApp.Send(WM_KEYDOWN, KEYCODE_CONTROL);
+    mApp.Send(WM_KEYDOWN, KEYCODE_MENU);
+    mApp.Send(WM_KEYDOWN, 'D');
+    mApp.ReplayAll();
+    EXPECT_TRUE(mApp.mDebugKeysEnabled);
+    EXPECT_GT(loudest(), 1000);
+    EXPECT_EQ(loudest(), 0);  // a click, over within a few milliseconds
+    AudioMixer::OverrideDeviceForTesting(nullptr);
+}
+
+TEST_F(AppInput, TheScreenSaverForgivesThreeMouseMovesAndEndsOnRealInput) {
+    using namespace plat;
+    struct Message {
+        uint32_t window;
+        uint32_t message;
+        uintptr_t first;
+        intptr_t second;
+    };
+    const auto move = [](int x, int y) { return Message{kMain, WM_MOUSEMOVE, 0, MakeLParam(x, y)}; };
+    struct Case {
+        const char* what;
+        std::vector<Message> sent;
+        bool closes;
+        size_t movesQueued;
+    };
+    const Case kCases[] = {
+        {"three small moves", {move(1, 1), move(2, 1), move(2, 2)}, false, 0},
+        {"the fourth move", {move(1, 1), move(2, 1), move(2, 2), move(3, 2)}, true, 1},
+        {"moves that stay in place", {move(0, 0), move(0, 0), move(0, 0), move(0, 0), move(0, 0)}, false, 0},
+        {"a key", {{kMain, WM_KEYDOWN, 'A', 0}}, true, 0},
+        {"a click", {{kMain, WM_RBUTTONDOWN, 0, MakeLParam(5, 5)}}, true, 0},
+        {"losing the focus", {{kMain, WM_ACTIVATEAPP, 0, 0}}, true, 0},
+        {"gaining the focus", {{kMain, WM_ACTIVATEAPP, 1, 0}}, false, 0},
+        {"a key for another window", {{kMain + 1, WM_KEYDOWN, 'A', 0}}, false, 0},
+    };
+    for (const Case& c : kCases) {
+        InputApp app(mTime);
+        app.mScreenSaverMode = true;
+        for (const Message& m : c.sent)
+            app.WindowProc(m.window, m.message, m.first, m.second);
+        const std::vector<uint32_t> queued = app.QueuedKinds();
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), WM_CLOSE), c.closes ? 1 : 0) << c.what;
+        EXPECT_EQ(size_t(std::count(queued.begin(), queued.end(), WM_MOUSEMOVE)), c.movesQueued) << c.what;
+        // Once closing, everything goes on as usual and no second close follows.
+        app.WindowProc(kMain, WM_KEYDOWN, 'B', 0);
+        const std::vector<uint32_t> after = app.QueuedKinds();
+        EXPECT_EQ(std::count(after.begin(), after.end(), WM_CLOSE), 1) << c.what;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/Dialog.h"
@@ -121,7 +121,7 @@ TEST_F(AppServices, NoErrorPopupOnceShutDown) {
 }
 
 TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends) {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     mApp.mScreenSaverLogPath = folder.Write("ScrError.txt", "left from an earlier run\n");
     const plat::ScopedMessageBoxScript boxes;
     mApp.mScreenSaverMode = true;
@@ -193,6 +193,40 @@ TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst) {
     app.reset();
 }
 
+// Only the main thread shows boxes: the loading thread's question and error wait for it, whether
+// it is running its loop or waiting for the loading thread to end.
+class BoxAskingLoader : public ScriptedApp {
+public:
+    using ScriptedApp::ScriptedApp;
+    void LoadingThreadBody() override {
+        mAnswer = ShowMessageBox(std::string("Try the file again?"), std::string("Loading"), plat::MB_YESNO);
+        ShowErrorPopup(std::string("A resource could not be loaded."));
+    }
+    std::atomic<int> mAnswer{0};
+};
+
+TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes) {
+    for (const bool fromLoop : {true, false}) {
+        ScriptedTime time;
+        const ScriptedClock clock(time);
+        const plat::ScopedMessageBoxScript boxes({plat::IDNO});
+        BoxAskingLoader app(time);
+        app.mMainThreadId = std::this_thread::get_id();
+        app.StartLoadingThread();
+        if (fromLoop) {
+            while (!app.mLoadingFinished.load())
+                app.LoopStep();
+        }
+        app.WaitForLoadingThread();
+        ASSERT_EQ(boxes.Calls().size(), 2u) << fromLoop;
+        EXPECT_EQ(boxes.Calls()[0].text, "Try the file again?");
+        EXPECT_EQ(boxes.Calls()[1].caption, "FATAL ERROR");
+        for (const plat::MessageBoxCall& call : boxes.Calls())
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.text;
+        EXPECT_EQ(app.mAnswer, plat::IDNO);
+    }
+}
+
 }  // namespace
 }  // namespace Quor::test
 
@@ -200,7 +234,7 @@ namespace Quor::test {
 namespace {
 
 TEST(AppScreenshots, TheNextNumberFollowsTheHighestInTheFolder) {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     EXPECT_EQ(QuorAppBase::HighestScreenshotNumber(folder.path()), 0);
     folder.Write("image7.png", "x");
     folder.Write("image3.png", "x");
@@ -235,7 +269,7 @@ TEST(AppHardwareQuestions, AnsweredAfterASwitchWhileRunning) {
     };
     const bool frameFailedBefore = D3DInterface::gRenderTargetFailed;
     for (const Case& c : cases) {
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         QuestionApp app;
         app.mWidth = 320;
         app.mHeight = 240;

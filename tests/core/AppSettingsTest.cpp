@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -28,7 +28,7 @@ class AppSettings : public ::testing::Test {
 protected:
     plat::SettingsStore Store() const { return plat::SettingsStore("Lanternbay\\Test", mFolder.path()); }
 
-    ScratchFolder mFolder;
+    testsupport::TempFolder mFolder;
     ScriptedTime mTime;
     ScriptedClock mClock{mTime};
     SettingsApp mApp{mTime, mFolder.path()};
@@ -181,7 +181,7 @@ protected:
             mFolder.Write("quorapp" + std::to_string(n) + ".dmo", "d");
     }
 
-    ScratchFolder mFolder;
+    testsupport::TempFolder mFolder;
     std::string mOldDataPath;
     ScriptedTime mTime;
     ScriptedApp mApp{mTime};

@@ -17,6 +17,7 @@
 
 #include "framework/core/HTTPTransfer.h"
 #include "LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +138,20 @@ TEST(CrashCatcher, ACrashInsideTheApplicationsCrashHandlingStillLeavesTheReport)
     fs::remove_all(folder);
 }
 
+TEST(CrashCatcher, TheCrashSwitchIsReportedWithTheApplicationsTexts)
+{
+    const fs::path folder = fs::temp_directory_path() / ("brambleway_crash_switch_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const ChildRun run = RunCrashChild("command-line-crash", folder);
+    ASSERT_TRUE(run.exited) << "the crashed program hung";
+    EXPECT_TRUE(run.signaled);
+    EXPECT_EQ(run.crashFile.rfind("Exception: Access Violation (code 0xc0000005)", 0), 0u) << run.crashFile;
+    EXPECT_NE(run.crashFile.find("\r\nProduct: Switchboard\r\n"), std::string::npos) << run.crashFile;
+    // The switch is read by ReadCommandLine, SplitCommandLine or HandleCommandLineSwitch (as inlined).
+    EXPECT_NE(run.crashFile.find("CommandLine"), std::string::npos) << run.crashFile;
+    fs::remove_all(folder);
+}
+
 TEST(CrashCatcher, FirstLine)
 {
     EXPECT_EQ(Quor::CrashReportFirstLine(0xC0000005, 0x401A2B, 0x1F),
@@ -187,6 +202,19 @@ TEST(CrashCatcher, MapFileAnnotatesLogicalAddresses)
         Quor::LookupMapFileSymbol(report, kMap);
         EXPECT_EQ(report, c.annotated);
     }
+}
+
+TEST(CrashCatcher, TheMapFileIsTakenFromTheWorkingFolder)
+{
+    const testsupport::TempFolder folder;
+    fs::create_directory(folder.Path("backup.map"));  // a folder, not a map: passed over
+    folder.Write("Brambleway.map", kMap);
+    const fs::path previous = fs::current_path();
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    std::string report = "at 0001:00000000 x";
+    Quor::LookupMapFileSymbol(report);
+    fs::current_path(previous);
+    EXPECT_EQ(report, "at _main x");
 }
 
 TEST(CrashCatcher, MapNameThatLooksLikeAnAddressEnds)

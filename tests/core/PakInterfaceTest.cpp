@@ -3,7 +3,7 @@
 #include "framework/core/PakWriter.h"
 #include "platform/FileSystem.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ std::vector<uint8_t> Bytes(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-std::string WriteArchive(const ScratchFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+std::string WriteArchive(const testsupport::TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     return folder.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-std::string WriteArchive(const ScratchFolder& folder, const std::string& name, const PakWriter& writer)
+std::string WriteArchive(const testsupport::TempFolder& folder, const std::string& name, const PakWriter& writer)
 {
     return WriteArchive(folder, name, writer.Build());
 }
@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(::chdir(previous_.c_str()), 0); }
 
-    ScratchFolder folder_;
+    testsupport::TempFolder folder_;
     std::string previous_;
 };
 
@@ -87,7 +87,7 @@ TEST(PakInterface, ArchiveBytesAreScrambledInTheArchiveLayout)
 
 TEST(PakInterface, PackedFolderRoundTripsWhateverTheSpelling)
 {
-    ScratchFolder source;
+    testsupport::TempFolder source;
     ASSERT_EQ(std::system(("mkdir -p '" + source.path() + "Images/Sub'").c_str()), 0);
     source.Write("Images/Foo.PNG", "foo");
     source.Write("Images/Sub/deep.txt", std::string("a\0b", 3));
@@ -126,6 +126,33 @@ TEST(PakInterface, PackedFolderRoundTripsWhateverTheSpelling)
     EXPECT_EQ(data.fileName, "deep.txt");
     EXPECT_FALSE(pak.FindNext(search, &data));
     EXPECT_EQ(pak.FindEnd(search), 1);
+}
+
+TEST(PakInterface, PackingSkipsTheNamedTopFoldersAndEntersNoLinkedFolder)
+{
+    const testsupport::TempFolder source;
+    const testsupport::TempFolder outside;
+    ASSERT_TRUE(plat::MakeDirectories(source.path() + "Build/Sub"));
+    ASSERT_TRUE(plat::MakeDirectories(source.path() + "art/build"));
+    ASSERT_TRUE(plat::MakeDirectories(outside.path() + "folder"));
+    source.Write("Build/Sub/skipped.txt", "x");
+    source.Write("art/build/kept.txt", "kept");  // only a top-level folder is skipped
+    outside.Write("real.txt", "real");
+    outside.Write("folder/inside.txt", "inside");
+    ASSERT_EQ(::symlink((outside.path() + "real.txt").c_str(), (source.path() + "linked.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((outside.path() + "folder").c_str(), (source.path() + "linkedFolder").c_str()), 0);
+
+    std::string error;
+    size_t count = 0;
+    ASSERT_TRUE(PakWriter::PackFolder(source.path(), outside.path() + "main.pak", error, count, {"build"})) << error;
+    EXPECT_EQ(count, 2u);
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddArchive(outside.path() + "main.pak"));
+    EXPECT_EQ(ReadFile(pak, "art\\build\\kept.txt"), "kept");
+    EXPECT_EQ(ReadFile(pak, "linked.txt"), "real");  // a link to a file packs the file
+
+    EXPECT_FALSE(PakWriter::PackFolder(source.path() + "missing", outside.path() + "other.pak", error, count));
+    EXPECT_EQ(error, "not a folder: " + source.path() + "missing");
 }
 
 TEST_F(PakInCurrentFolder, ArchiveServesBeforeTheDiskForReadingOnly)
@@ -192,7 +219,7 @@ TEST_F(PakInCurrentFolder, WrappersGoThroughThePublishedInterface)
 
 TEST(PakInterface, SeekTellAndUnGetClampToTheEntry)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     PakWriter writer;
     writer.AddFile("ten", Bytes("0123456789"), 0);
     writer.AddFile("next", Bytes("NEXT"), 0);
@@ -236,7 +263,7 @@ TEST(PakInterface, SeekTellAndUnGetClampToTheEntry)
 
 TEST(PakInterface, TextReadsDropCarriageReturns)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     PakWriter writer;
     writer.AddFile("crlf", Bytes("a\r\nb"), 0);
     writer.AddFile("abcdef", Bytes("abcdef"), 0);
@@ -268,7 +295,7 @@ TEST(PakInterface, TextReadsDropCarriageReturns)
 // Binary mode keeps every byte, and a CR that does not begin a line break stays.
 TEST(PakInterface, TextModeLooseFilesReadLikeArchiveEntries)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     const std::string text = "one\r\ntwo\r\n\r\nend";
     PakWriter writer;
     writer.AddFile("packed.txt", Bytes(text), 0);
@@ -322,7 +349,7 @@ TEST(PakInterface, TextModeLooseFilesReadLikeArchiveEntries)
 
 TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     PakWriter good;
     good.AddFile("shared.txt", Bytes("good"), 0);
     PakWriter other;
@@ -367,7 +394,7 @@ TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
 
 TEST(PakInterface, LaterArchiveWins)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     PakWriter first;
     first.AddFile("same.txt", Bytes("first"), 0);
     first.AddFile("only_first.txt", Bytes("1"), 0);
@@ -405,7 +432,7 @@ TEST(PakInterface, NormalizePath)
 
 TEST(PakInterface, SearchPatterns)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     PakWriter writer;
     for (const char* name : {"sounds\\hit.wav", "sounds\\sub\\x.wav", "sounds\\song.ogg", "music\\a.wav", "a"})
         writer.AddFile(name, Bytes("s"), 0);

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 TEST(PathUtils, ResolvePath)
 {

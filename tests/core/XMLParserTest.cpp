@@ -1,6 +1,6 @@
 #include "framework/core/XMLParser.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct ParseResult {
 
 ParseResult Parse(const std::string& bytes, bool allowComments = false)
 {
-    ScratchFolder folder;
+    testsupport::TempFolder folder;
     XMLParser parser;
     parser.SetAllowComments(allowComments);
     ParseResult result;

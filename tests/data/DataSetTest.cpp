@@ -17,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tools/datagen/ResourceTable.h"
 
 namespace {
@@ -44,27 +46,6 @@ int RunGenerator(const std::string& out, const std::string& table = BRAMBLEWAY_R
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string MakeTempFolder() {
-    char name[] = "/tmp/brambleway-data-XXXXXX";
-    const char* made = mkdtemp(name);
-    return made ? made : "";
-}
-
-void RemoveTree(const std::string& path) {
-    if (DIR* dir = opendir(path.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "/" + name;
-            struct stat st;
-            if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RemoveTree(child);
-            else unlink(child.c_str());
-        }
-        closedir(dir);
-    }
-    rmdir(path.c_str());
 }
 
 void ListFiles(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
@@ -176,23 +157,21 @@ protected:
         // test compare a fresh run against it.
         first_ = BRAMBLEWAY_DATASET_STAGE;
 #else
-        first_ = MakeTempFolder();
+        ownedFirst_ = std::make_unique<testsupport::TempFolder>();
+        first_ = ownedFirst_->path();
         ASSERT_FALSE(first_.empty());
-        ownsFirst_ = true;
         ASSERT_EQ(RunGenerator(first_), 0);
 #endif
     }
-    static void TearDownTestSuite() {
-        if (ownsFirst_ && !first_.empty()) RemoveTree(first_);
-    }
+    static void TearDownTestSuite() { ownedFirst_.reset(); }
     static std::vector<ResourceRow> rows_;
     static std::string first_;
-    static bool ownsFirst_;
+    static std::unique_ptr<testsupport::TempFolder> ownedFirst_;  // when the tests made the set
 };
 
 std::vector<ResourceRow> DataSet::rows_;
 std::string DataSet::first_;
-bool DataSet::ownsFirst_ = false;
+std::unique_ptr<testsupport::TempFolder> DataSet::ownedFirst_;
 
 TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup) {
     std::vector<Entry> entries;
@@ -326,7 +305,8 @@ TEST_F(DataSet, SongsDecodeAsLoopsOfThirtyToNinetySeconds) {
 }
 
 TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
-    const std::string second = MakeTempFolder();
+    const testsupport::TempFolder secondFolder;
+    const std::string second = secondFolder.path();
     ASSERT_FALSE(second.empty());
     ASSERT_EQ(RunGenerator(second), 0);
     std::vector<std::string> a, b;
@@ -338,7 +318,6 @@ TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
     for (const std::string& f : a) EXPECT_TRUE(ReadText(first_ + f) == ReadText(second + f)) << f << " differs";
-    RemoveTree(second);
 }
 
 TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash) {
@@ -351,7 +330,8 @@ TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash) {
         "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tsideways\t0\tword\tx\n",
     };
     for (const std::string& row : rows) {
-        const std::string folder = MakeTempFolder();
+        const testsupport::TempFolder temp;
+        const std::string folder = temp.path();
         ASSERT_FALSE(folder.empty());
         const std::string table = folder + "/table.tsv";
         FILE* f = std::fopen(table.c_str(), "wb");
@@ -359,7 +339,6 @@ TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash) {
         std::fputs((header + row).c_str(), f);
         std::fclose(f);
         EXPECT_EQ(RunGenerator(folder + "/out", table), 1) << row;
-        RemoveTree(folder);
     }
 }
 

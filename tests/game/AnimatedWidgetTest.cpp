@@ -6,7 +6,7 @@
 
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/DegreesToRadians.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 namespace {
 

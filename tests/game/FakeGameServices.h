@@ -16,7 +16,7 @@
 #include "game/shell/HighScoreLists.h"
 #include "game/shell/ProfileList.h"
 #include "tests/game/ContentFakes.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 class FakeGameServices : public GameServices {
 public:

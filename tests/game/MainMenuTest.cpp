@@ -4,30 +4,15 @@
 
 #include "game/screens/MainMenu.h"
 #include "game/shell/HighScoresDisplayWidget.h"
-#include "tests/game/FakeGameServices.h"
-#include "tests/game/ScreenFakes.h"
+#include "tests/support/ScreenOnFakes.h"
 
 namespace {
 
-struct MainMenuFixture : ::testing::Test {
-    BoundScreenResources bound;
-    FakeGameServices app;
-    MainMenu* menu = nullptr;
-
+struct MainMenuFixture : ScreenOnFakes<MainMenu> {
     void Open()
     {
-        menu = new MainMenu();
-        menu->Resize(0, 0, 800, 600);
-        app.mainMenu = menu;
-        app.widgetManager.AddWidget(menu);
-    }
-    void TearDown() override
-    {
-        if (menu && app.widgetManager.HasWidget(menu))
-            app.widgetManager.RemoveWidget(menu);
-        app.Flush();
-        delete menu;
-        app.Flush();
+        app.mainMenu = new MainMenu();
+        Show(app.mainMenu, Quor::Rect(0, 0, 800, 600));
     }
 };
 

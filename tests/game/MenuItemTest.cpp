@@ -4,7 +4,7 @@
 
 #include "game/shell/MenuItem.h"
 #include "tests/game/FakeGameServices.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 namespace {
 

@@ -5,29 +5,12 @@
 
 #include "game/shell/OptionsMenu.h"
 #include "game/shell/PlayerProfile.h"
-#include "tests/game/FakeGameServices.h"
-#include "tests/game/ScreenFakes.h"
+#include "tests/support/ScreenOnFakes.h"
 
 namespace {
 
-struct OptionsFixture : ::testing::Test {
-    BoundScreenResources bound;
-    FakeGameServices app;
-    OptionsMenu* menu = nullptr;
-
-    void Open()
-    {
-        menu = new OptionsMenu();
-        menu->Resize((800 - 415) / 2, (600 - 500) / 2, 415, 500);
-        app.widgetManager.AddWidget(menu);
-    }
-    void TearDown() override
-    {
-        if (menu && app.widgetManager.HasWidget(menu))
-            app.widgetManager.RemoveWidget(menu);
-        app.Flush();
-        delete menu;
-    }
+struct OptionsFixture : ScreenOnFakes<OptionsMenu> {
+    void Open() { Show(new OptionsMenu(), Quor::Rect((800 - 415) / 2, (600 - 500) / 2, 415, 500)); }
     static void Click(CustomOptionsCheckbox* box) { box->MouseDown(5, 5, 1); }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/SelectGameMenu.h"
 #include "game/shell/HabitatBuilder.h"
 #include "game/shell/HabitatRegistry.h"
 #include "game/shell/ProfileList.h"
@@ -344,6 +345,22 @@ TEST_F(Profiles, ASavedGameThatNoLongerFitsIsDroppedKeepingNameAwardsAndStatisti
         EXPECT_EQ(r.habitatGoalProgress, expected.habitatGoalProgress);
         EXPECT_EQ(ProfileBytes(r), ProfileBytes(expected));
     }
+}
+
+// After the last habitat the profile holds no habitat: read back, it must not turn into a game
+// of the first habitat that the next run offers to continue.
+TEST_F(Profiles, AnAdventurePlayedToItsEndReadsBackWithNothingToContinue)
+{
+    std::unique_ptr<PlayerProfile> p = ProfileWithSavedGame("Ann");
+    p->habitatName = PlayerProfile::kNoSavedHabitat;
+    p->finishedHabitat = 9;
+    ProfileList read;
+    ASSERT_EQ(WriteAndRead(*p, read), SaveFileState::Loaded);
+    const PlayerProfile& r = *read.GetProfile(0);
+    EXPECT_EQ(r.habitatName, PlayerProfile::kNoSavedHabitat);
+    EXPECT_EQ(r.finishedHabitat, 9);
+    EXPECT_EQ(r.adventuresStarted, 2);
+    EXPECT_FALSE(SelectGameMenu::HasSavedGame(&r, registry));
 }
 
 TEST_F(Profiles, DeletingKeepsTheOrderAndMovesTheCurrentIndex)

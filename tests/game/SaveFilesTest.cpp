@@ -13,12 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "framework/core/Common.h"
+#include "framework/core/PathUtils.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/HabitatRegistry.h"
 #include "game/shell/HighScoreLists.h"
 #include "game/shell/ProfileList.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,13 +27,11 @@ class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/bw_save_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        root = temp.path().substr(0, temp.path().size() - 1);  // without its trailing '/'
         folder = root + "/data/SaveData/";
         ASSERT_TRUE(SetUpSaveFolder(folder));
     }
-    void TearDown() override { plat::DeleteTreeNoFollow(root); }
 
     std::vector<std::string> FolderEntries() const
     {
@@ -60,6 +59,7 @@ protected:
         return read.GetNames();
     }
 
+    testsupport::TempFolder temp;
     std::string root;
     std::string folder;
     PlatformSaveFiles files;

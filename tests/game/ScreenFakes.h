@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/shell/ResourceBinding.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 struct BoundScreenResources {
     BoundScreenResources()

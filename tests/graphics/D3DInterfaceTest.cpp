@@ -14,7 +14,7 @@
 #include "platform/Device3D.h"
 #include "platform/SettingsStore.h"
 #include "tests/graphics/DisplayFixture.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using Quor::D3DInterface;
 using Quor::TextureData;
@@ -55,7 +55,7 @@ protected:
     }
     uint32_t At(int x, int y) const { return display->GetDrawSurface()->ReadPixel(x, y) & 0xFFFFFF; }
 
-    testutil::TempFolder folder;
+    testsupport::TempFolder folder;
     std::unique_ptr<plat::SettingsStore> store;
     D3DInterface* d3d = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoFaults.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using Quor::D3DTester;
 using Quor::D3DTestImage;
@@ -46,7 +46,7 @@ protected:
         return text;
     }
 
-    testutil::TempFolder folder;
+    testsupport::TempFolder folder;
     std::unique_ptr<plat::SettingsStore> store;
 };
 
@@ -204,7 +204,7 @@ TEST_F(D3DTesterTest, HardwareListsAndVendorRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        testutil::TempFolder lists;
+        testsupport::TempFolder lists;
         if (c.blocked)
             std::ofstream(lists.path() + "vhwb.dat", std::ios::binary) << c.blocked;
         if (c.allowed)
@@ -225,7 +225,7 @@ TEST_F(D3DTesterTest, BadHardwareListsAreReadSafely) {
     EXPECT_FALSE(D3DTester(nullptr, folder.path()).IsHardwareAllowed("Brambleway software 3D device"));
 
     // A folder in the file's place counts as a list that matches nothing.
-    testutil::TempFolder other;
+    testsupport::TempFolder other;
     plat::MakeDirectories(other.path() + "vhw.dat");
     D3DTester tester(nullptr, other.path());
     tester.SetDriverYear(2020);

@@ -2,7 +2,7 @@
 
 #include "ImageFileHelpers.h"
 #include "framework/graphics/GifReader.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace imagetest;
 
@@ -102,7 +102,7 @@ Bytes MakeGif(const GifParts& parts)
 
 ImagePtr ReadGif(const Bytes& bytes)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     WriteFile(folder.path() + "a.gif", bytes);
     return ImagePtr(ImageLib::ReadGIF(folder.path() + "a.gif"));
 }

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FontTestHost.h"
-#include "RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"

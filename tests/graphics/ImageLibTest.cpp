@@ -5,7 +5,7 @@
 #include "framework/core/PakWriter.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/PngWriter.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/stat.h>
 
@@ -44,7 +44,7 @@ TEST(LoadImageFile, ExtensionPicksTheReaderAndNoExtensionTriesEveryFormat)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.asked);
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         ::mkdir((folder.path() + "old.files").c_str(), 0700);
         for (const std::string& file : test.files) {
             if (file.find(".tga") != std::string::npos)
@@ -64,7 +64,7 @@ TEST(LoadImageFile, ExtensionPicksTheReaderAndNoExtensionTriesEveryFormat)
 
 TEST(LoadImageFile, MaskBlueChannelBecomesTheAlpha)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     WritePng(folder.path() + "ball.png");
     WriteFile(folder.path() + "_ball.tga", MakeTga(2, 1, {0x000000C8, 0xFFFFFF07}));
     const std::string path = folder.path() + "ball";
@@ -80,7 +80,7 @@ TEST(LoadImageFile, MaskBlueChannelBecomesTheAlpha)
 
 TEST(LoadImageFile, MaskOfAnotherSizeLeavesTheImageAlone)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     WritePng(folder.path() + "ball.png");
     WriteFile(folder.path() + "_ball.tga", MakeTga(1, 1, {0x00000011}));
     const ImagePtr image(ImageLib::LoadImageFile(folder.path() + "ball", true));
@@ -90,7 +90,7 @@ TEST(LoadImageFile, MaskOfAnotherSizeLeavesTheImageAlone)
 
 TEST(LoadImageFile, MaskAloneGivesTheAlphaColourWithTheMaskAsAlpha)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     WriteFile(folder.path() + "_glow.tga", MakeTga(2, 1, {0xFF0000C8, 0x12345607}));
     const std::string path = folder.path() + "glow";
 
@@ -107,7 +107,7 @@ TEST(LoadImageFile, MaskAloneGivesTheAlphaColourWithTheMaskAsAlpha)
 
 TEST(LoadImageFile, ReadsFilesHeldOnlyInAnArchive)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     WritePng(folder.path() + "logo.png");
     WriteFile(folder.path() + "mask.tga", MakeTga(2, 1, {0x000000C8, 0x00000007}));
     PakWriter writer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -7,30 +8,24 @@
 #include "framework/graphics/CelAnimInfo.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageRef.h"
+#include "tests/support/ImageFakes.h"
 
 using namespace Quor;
 
 namespace {
 
 // Records the fills that the base's outline and span operations make.
-class RecordingImage : public Image {
+class FillRecorder : public Image {
 public:
     void FillRect(const Rect& rect, const Color&, int) override { mFills.push_back(rect); }
     std::vector<Rect> mFills;
 };
 
-// Counts its deletions, to see who deletes an image.
-class CountedImage : public Image {
-public:
-    explicit CountedImage(int* deletions) : mDeletions(deletions) {}
-    ~CountedImage() override { ++*mDeletions; }
-    int* mDeletions;
-};
 
 }  // namespace
 
 TEST(Image, NewImageIsEmptyWithOneCel) {
-    const RecordingImage image;
+    const FillRecorder image;
     EXPECT_EQ(image.GetWidth(), 0);
     EXPECT_EQ(image.GetHeight(), 0);
     EXPECT_EQ(image.mNumRows, 1);
@@ -48,28 +43,28 @@ TEST(Image, DrawRectIsFourFillsAroundTheOutline) {
         {{0, 0, 4, 0}, {{0, 0, 5, 1}, {0, 0, 5, 1}, {0, 1, 1, -1}, {4, 1, 1, -1}}},
     };
     for (const Case& c : cases) {
-        RecordingImage image;
+        FillRecorder image;
         image.DrawRect(c.rect, Color::White, DrawModeNormal);
         EXPECT_EQ(image.mFills, c.fills);
     }
 }
 
 TEST(Image, FillSpansFillsOneRowPerSpan) {
-    RecordingImage image;
+    FillRecorder image;
     const Span spans[] = {{4, 1, 3}, {5, 0, 7}};
     image.FillSpans(spans, 2, Color::White, DrawModeNormal);
     EXPECT_EQ(image.mFills, (std::vector<Rect>{{1, 4, 3, 1}, {0, 5, 7, 1}}));
 }
 
 TEST(Image, CopyAndCopyCelInfoDeepCopyTheAnimation) {
-    RecordingImage source;
+    FillRecorder source;
     source.mNumRows = 4;
     source.mNumCols = 2;
     source.mFilePath = "images/bird";
     source.mAnimInfo = std::make_unique<CelAnimInfo>();
     source.mAnimInfo->mFrameDelay = 7;
 
-    const RecordingImage copy(source);
+    const FillRecorder copy(source);
     EXPECT_EQ(copy.mNumRows, 4);
     EXPECT_EQ(copy.mNumCols, 2);
     EXPECT_TRUE(copy.mFilePath.empty());
@@ -77,9 +72,9 @@ TEST(Image, CopyAndCopyCelInfoDeepCopyTheAnimation) {
     EXPECT_NE(copy.mAnimInfo.get(), source.mAnimInfo.get());
     EXPECT_EQ(copy.mAnimInfo->mFrameDelay, 7);
 
-    RecordingImage target;
+    FillRecorder target;
     target.mAnimInfo = std::make_unique<CelAnimInfo>();
-    RecordingImage plain;
+    FillRecorder plain;
     plain.CopyCelInfoTo(&target);
     EXPECT_EQ(target.mAnimInfo, nullptr);
     source.CopyCelInfoTo(&target);
@@ -128,7 +123,7 @@ TEST(CelAnimInfo, SetFrameDelayGrowsTheList) {
 }
 
 TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning) {
-    int deletions = 0;
+    std::atomic<int> deletions{0};
     SharedImageCache cache([&](const std::string&, const std::string&, uint32_t) -> Image* {
         return new CountedImage(&deletions);
     });
@@ -155,7 +150,7 @@ TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning) {
 
 TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted) {
     SharedImageEntry entry;
-    int deletions = 0;
+    std::atomic<int> deletions{0};
     entry.mImage = new CountedImage(&deletions);
     {
         ImageRef first;
@@ -169,7 +164,7 @@ TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted) {
 }
 
 TEST(ImageRef, OwnedImageIsDeletedOnceAndNeverByCopies) {
-    int deletions = 0;
+    std::atomic<int> deletions{0};
     {
         ImageRef owner;
         owner.AssignImage(new CountedImage(&deletions));

@@ -2,7 +2,7 @@
 
 #include "ImageFileHelpers.h"
 #include "framework/graphics/J2kReader.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <openjpeg.h>
 
@@ -79,7 +79,7 @@ class J2kReader : public ::testing::Test {
 protected:
     void SetUp() override { ImageLib::LoadJ2KCodec(); }
     void TearDown() override { ImageLib::FreeJ2KCodec(); }
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
 };
 
 }  // namespace

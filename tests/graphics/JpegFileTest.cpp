@@ -3,7 +3,7 @@
 #include "ImageFileHelpers.h"
 #include "framework/graphics/JpegReader.h"
 #include "framework/graphics/JpegWriter.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +62,7 @@ void ExpectNear(const uint32_t actual, const uint32_t expected, const int tolera
 
 TEST(JpegFile, WrittenImageReadsBackOpaqueAndClose)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     // Two flat halves, 16 pixels each, so coding changes little; alpha is dropped.
     const int width = 32;
     const int height = 16;
@@ -102,7 +102,7 @@ TEST(JpegFile, ColourSpacesBecomeOpaqueRgb)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         const std::string path = folder.path() + "a.jpg";
         WriteFlatJpeg(path, test.space, test.pixel, 8);
         const ImagePtr image(ImageLib::ReadJPEG(path));
@@ -114,7 +114,7 @@ TEST(JpegFile, ColourSpacesBecomeOpaqueRgb)
 
 TEST(JpegFile, BrokenFilesGiveNullAndCutFilesNoCrash)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     const std::string path = folder.path() + "a.jpg";
     WriteFlatJpeg(path, JCS_RGB, {0x20, 0x80, 0xC0}, 64);
     const Bytes whole = ReadFile(path);
@@ -152,7 +152,7 @@ TEST(JpegFile, BrokenFilesGiveNullAndCutFilesNoCrash)
 // header that declares a huge one is refused before that buffer is made.
 TEST(JpegFile, AProgressiveFileDeclaringAHugeImageIsRefusedBeforeDecoding)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     const std::string path = folder.path() + "p.jpg";
     WriteFlatJpeg(path, JCS_RGB, {0x20, 0x80, 0xC0}, 16, true);
     Bytes file = ReadFile(path);

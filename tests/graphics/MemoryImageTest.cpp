@@ -164,6 +164,17 @@ TEST(MemoryImage, PaletteHoldsUpTo256ColoursInOrderOfAppearance) {
     EXPECT_EQ(Pixels(image), pixels);
 }
 
+TEST(MemoryImage, PaletteIndicesFollowRunsOfOneColourAndReturnsToEarlierOnes) {
+    MemoryImage image(nullptr);
+    const std::vector<uint32_t> pixels = {0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF,
+                                          0x80FF0000, 0x80FF0000, 0xFF0000FF, 0xFF0000FF};
+    image.SetBits(pixels.data(), int(pixels.size()), 1, false);
+    ASSERT_TRUE(image.ConvertToPalette());
+    const std::vector<uint8_t> indices(image.GetIndices(), image.GetIndices() + pixels.size());
+    EXPECT_EQ(indices, (std::vector<uint8_t>{0, 0, 1, 1, 0, 2, 2, 0, 0}));
+    EXPECT_EQ(Pixels(image), pixels);
+}
+
 TEST(MemoryImage, PaletteSmallImageFillsUnusedEntriesWithZero) {
     MemoryImage image(nullptr);
     const uint32_t pixels[] = {0x80FF0000, 0xFF00FF00};

@@ -3,7 +3,7 @@
 #include "ImageFileHelpers.h"
 #include "framework/graphics/PngReader.h"
 #include "framework/graphics/PngWriter.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <png.h>
 
@@ -63,7 +63,7 @@ bool WriteRawPng(const std::string& path, const PngFixture& fixture)
 
 TEST(PngFile, WrittenImageReadsBackExactly)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     const std::vector<uint32_t> pixels = {0xFF000000, 0x00FFFFFF, 0x80123456, 0x01ABCDEF, 0xFF0000FF, 0x7FFF0000};
     const std::string path = folder.path() + "shot.png";
     ASSERT_TRUE(ImageLib::SavePNG(path, *MakeImage(3, 2, pixels)));
@@ -96,7 +96,7 @@ TEST(PngFile, EveryKindBecomesEightBitArgb)
     };
     for (const PngFixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         const std::string path = folder.path() + "a.png";
         ASSERT_TRUE(WriteRawPng(path, fixture));
         const ImagePtr image(ImageLib::ReadPNG(path));
@@ -107,7 +107,7 @@ TEST(PngFile, EveryKindBecomesEightBitArgb)
 
 TEST(PngFile, BrokenOrTruncatedFileGivesNull)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     const std::string path = folder.path() + "a.png";
     std::vector<uint32_t> pixels(64 * 64);
     for (size_t i = 0; i < pixels.size(); ++i)
@@ -128,7 +128,7 @@ TEST(PngFile, BrokenOrTruncatedFileGivesNull)
 
 TEST(PngFile, WriterFailsWithoutAFolderOrPixels)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     EXPECT_FALSE(ImageLib::SavePNG(folder.path() + "no/such/folder/a.png", *MakeImage(1, 1, {0})));
     EXPECT_FALSE(ImageLib::SavePNG(folder.path() + "a.png", ImageLib::DecodedImage()));
 }

@@ -9,21 +9,13 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/SharedImageCache.h"
+#include "tests/support/ImageFakes.h"
 
 using Quor::Image;
 using Quor::ImageRef;
 using Quor::SharedImageCache;
 
 namespace {
-
-class CountedImage : public Image {
-public:
-    explicit CountedImage(std::atomic<int>* deletions) : mDeletions(deletions) {}
-    ~CountedImage() override { ++*mDeletions; }
-
-private:
-    std::atomic<int>* mDeletions;
-};
 
 // The image of the first acquire is held in the loader until the test opens the gate.
 struct GatedLoader {
@@ -65,6 +57,12 @@ TEST(SharedImageCache, OneLoadPerEntryAndTheLastReleaseLetsPruneFreeIt) {
     EXPECT_EQ(again.GetImage(), first.GetImage());
     const ImageRef dark = cache.Acquire("a", "Dark");
     EXPECT_NE(dark.GetImage(), first.GetImage());  // a variant is an entry of its own
+    // Names and variants in another case are the same entries.
+    ImageRef upper = cache.Acquire("A", "", &loadedNow);
+    EXPECT_FALSE(loadedNow);
+    EXPECT_EQ(upper.GetImage(), first.GetImage());
+    EXPECT_EQ(cache.Acquire("a", "DARK").GetImage(), dark.GetImage());
+    upper.Release();
     EXPECT_EQ(loads, 2);
 
     first.Release();

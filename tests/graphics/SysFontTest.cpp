@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/graphics/DisplayFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"

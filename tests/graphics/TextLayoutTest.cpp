@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "framework/graphics/Graphics.h"
 
 using namespace Quor;

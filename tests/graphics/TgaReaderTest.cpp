@@ -2,13 +2,13 @@
 
 #include "ImageFileHelpers.h"
 #include "framework/graphics/TgaReader.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace imagetest;
 
 TEST(TgaReader, ReadsStoredWordsTopRowFirst)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     const std::vector<uint32_t> pixels = {0x01020304, 0xFF000000, 0x80FFFFFF, 0x00ABCDEF, 0x7F102030, 0xFFFFFFFF};
     WriteFile(folder.path() + "a.tga", MakeTga(3, 2, pixels));
     const ImagePtr image(ImageLib::ReadTGA(folder.path() + "a.tga"));
@@ -20,7 +20,7 @@ TEST(TgaReader, ReadsStoredWordsTopRowFirst)
 
 TEST(TgaReader, SkipsTheIdFieldAndColourMap)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     Bytes bytes = MakeTga(1, 1, {0xCAFEBABE});
     bytes[0] = 3;       // ID length
     bytes[1] = 1;       // a colour map is present
@@ -35,7 +35,7 @@ TEST(TgaReader, SkipsTheIdFieldAndColourMap)
 
 TEST(TgaReader, ShortFileLeavesTheRestTransparentBlack)
 {
-    const ScratchFolder folder;
+    const testsupport::TempFolder folder;
     Bytes bytes = MakeTga(2, 2, {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00});
     bytes.resize(18 + 4 + 2);
     WriteFile(folder.path() + "a.tga", bytes);
@@ -62,7 +62,7 @@ TEST(TgaReader, RefusesOtherKindsAndBadHeaders)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const ScratchFolder folder;
+        const testsupport::TempFolder folder;
         Bytes bytes = MakeTga(1, 1, {0xFFFFFFFF});
         bytes[test.offset] = test.value;
         WriteFile(folder.path() + "a.tga", bytes);

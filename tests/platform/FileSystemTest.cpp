@@ -6,18 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -90,6 +91,56 @@ TEST(FileSystem, DeleteTreeRefusesAFolderThatIsALink)
     EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "alias/"));
     EXPECT_TRUE(plat::FileExists(dir.path() + "real/keep.txt"));
     EXPECT_FALSE(plat::DeleteTreeNoFollow(dir.path() + "missing"));
+}
+
+TEST(FileSystem, ListFilesGivesOnlyFilesListFolderEveryEntry)
+{
+    TempFolder dir;
+    WriteText(dir.path() + "bear.png", "x");
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "tiles"));
+    ASSERT_EQ(::symlink("tiles", (dir.path() + "link").c_str()), 0);
+    std::vector<std::string> files, entries;
+    ASSERT_TRUE(plat::ListFiles(dir.path(), files));
+    ASSERT_TRUE(plat::ListFolder(dir.path(), entries));
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(files, std::vector<std::string>{"bear.png"});
+    EXPECT_EQ(entries, (std::vector<std::string>{"bear.png", "link", "tiles"}));
+    EXPECT_FALSE(plat::ListFolder(dir.path() + "missing", entries));
+}
+
+TEST(FileSystem, WorkingFolderChangesOnlyToAFolderThatExists)
+{
+    TempFolder dir;
+    const std::string before = plat::WorkingFolder();
+    ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(plat::SetWorkingFolder(dir.path() + "missing"));
+    EXPECT_EQ(plat::WorkingFolder(), before);
+    ASSERT_TRUE(plat::SetWorkingFolder(dir.path()));
+    EXPECT_EQ(plat::WorkingFolder() + "/", dir.path());
+    ASSERT_TRUE(plat::SetWorkingFolder(before));
+}
+
+TEST(FileSystem, RemovePathTakesALinkItselfAndMakeFolderWantsAnEmptyPlace)
+{
+    TempFolder dir;
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "real/deep"));
+    WriteText(dir.path() + "real/keep.txt", "keep");
+    WriteText(dir.path() + "file.txt", "x");
+    ASSERT_EQ(::symlink((dir.path() + "real").c_str(), (dir.path() + "alias").c_str()), 0);
+
+    // The link goes, where it points stays; a link still in place would have been followed.
+    EXPECT_FALSE(plat::MakeFolder(dir.path() + "alias"));
+    EXPECT_TRUE(plat::RemovePathNoFollow(dir.path() + "alias/"));
+    EXPECT_TRUE(plat::FileExists(dir.path() + "real/keep.txt"));
+    EXPECT_TRUE(plat::MakeFolder(dir.path() + "alias"));
+    EXPECT_FALSE(plat::FileExists(dir.path() + "alias/keep.txt"));
+
+    for (const char* name : {"file.txt", "real", "missing"}) {
+        EXPECT_TRUE(plat::RemovePathNoFollow(dir.path() + name)) << name;
+        EXPECT_TRUE(plat::MakeFolder(dir.path() + name)) << name;
+        EXPECT_FALSE(plat::MakeFolder(dir.path() + name)) << name;
+    }
+    EXPECT_FALSE(plat::MakeFolder(dir.path() + "no/parent"));
 }
 
 TEST(FileSystem, ModificationTimeInSecondsSinceTheEpoch)

@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "platform/Clock.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644)
 {

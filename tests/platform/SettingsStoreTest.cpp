@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 const char kKey[] = "Lanternbay\\Kestrelsoft\\Fennrow\\BWEN";
 

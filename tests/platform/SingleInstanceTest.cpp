@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testutil::TempFolder;
+using testsupport::TempFolder;
 
 // Runs the second copy in a child process; its exit code says what it saw:
 // 0 lock busy and notify sent, 1 it got the lock, 2 lock busy but notify failed, 3 other.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/BoardTestSupport.h"
 
 namespace {
@@ -99,9 +99,7 @@ TEST(BoardDraw, PlatesLieUnderUnclearedCellsAndTilesDrawAtTheirCells)
     RecordingImage screen(800, 600);
     Quor::Graphics g(&screen);
     f.board->Draw(&g);
-    const auto plates = std::count_if(screen.mCalls.begin(), screen.mCalls.end(),
-                                      [](const DrawCall& c) { return c.source == IMAGE_GAME_PLATE_GOLDEN; });
-    EXPECT_EQ(plates, 35);
+    EXPECT_EQ(screen.CountDrawsOf(IMAGE_GAME_PLATE_GOLDEN), 35);
     const DrawCall* firstPlate = DrawOf(screen, IMAGE_GAME_PLATE_GOLDEN);
     EXPECT_EQ(firstPlate->rect.mX, 89 - 7);
     EXPECT_EQ(firstPlate->rect.mY, 0);
@@ -126,10 +124,7 @@ TEST(BoardDraw, TheSearchMaskLeavesAHoleAroundTheMouse)
     f.board->mFadeAlpha = 255;
     RecordingImage screen(800, 600);
     Quor::Graphics g(&screen);
-    auto maskDraws = [&] {
-        return std::count_if(screen.mCalls.begin(), screen.mCalls.end(),
-                             [](const DrawCall& c) { return c.source == IMAGE_GAME_MASK_ARCTIC; });
-    };
+    auto maskDraws = [&] { return screen.CountDrawsOf(IMAGE_GAME_MASK_ARCTIC); };
     f.board->DrawOverlay(&g);
     EXPECT_EQ(maskDraws(), 1);
     f.app.mouseX = 256 + 200;

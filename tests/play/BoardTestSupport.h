@@ -25,14 +25,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/FakeSessionHost.h"
-
-class BareImage : public Quor::Image {
-public:
-    BareImage(int width, int height) {
-        mWidth = width;
-        mHeight = height;
-    }
-};
+#include "tests/support/ImageFakes.h"
 
 // Binds the board's pictures and sounds for the life of a test, and unbinds them after.
 class BoundBoardResources {

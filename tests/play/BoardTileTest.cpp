@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/BoardTestSupport.h"
 
 namespace {
 
 const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
                                           "F F F F F F", "F F F F F F", "F F F F F F"};
-
-int CountDrawsOf(const RecordingImage& screen, const Quor::Image* source)
-{
-    int n = 0;
-    for (const DrawCall& call : screen.mCalls)
-        n += call.source == source ? 1 : 0;
-    return n;
-}
 
 }  // namespace
 
@@ -79,13 +71,13 @@ TEST(BoardTile, AnAppearingTileShowsFromCel18OfItsAppearAnimation)
     while (tile->Layer(LayerAppear).mCurrentFrame < 18 && frames < 100) {
         screen.mCalls.clear();
         tile->Draw(&g);
-        EXPECT_EQ(CountDrawsOf(screen, tile->mTileImage), 0) << "cel " << tile->Layer(LayerAppear).mCurrentFrame;
+        EXPECT_EQ(screen.CountDrawsOf(tile->mTileImage), 0) << "cel " << tile->Layer(LayerAppear).mCurrentFrame;
         tile->UpdateSmooth(1.0f);
         ++frames;
     }
     screen.mCalls.clear();
     tile->Draw(&g);
-    EXPECT_EQ(CountDrawsOf(screen, tile->mTileImage), 1);
+    EXPECT_EQ(screen.CountDrawsOf(tile->mTileImage), 1);
     EXPECT_EQ(tile->mAlpha, 42);
     // The appear animation plays once: the tile becomes Idle at full alpha when it ends.
     while (tile->GetState() == TileAppearing && frames < 200) {

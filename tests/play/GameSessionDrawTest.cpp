@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/Graphics.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/GameSessionFixture.h"
 
 namespace {

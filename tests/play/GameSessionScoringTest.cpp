@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "game/play/TutorialPages.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/SessionRulesFixture.h"
 
 namespace {
@@ -192,6 +192,40 @@ TEST(SessionScoring, MeetingTheGoalsMovesToTheNextLevelOrEndsTheHabitat)
             EXPECT_FALSE(f.board->mKeepCellStatus);
             EXPECT_EQ(f.board->GetBoardState(), BoardClearingAll);
         }
+    }
+}
+
+// Shortened levels end a level with the first chain the player scores, in every mode; a chain
+// that is dropped, or the board's own chain, leaves the goals open. Normal play is unchanged.
+TEST(SessionScoring, WithShortLevelsTheFirstScoredChainOfThePlayerMeetsTheGoals)
+{
+    const struct {
+        const char* what;
+        bool shortLevels;
+        int mode;
+        std::function<void(SessionRulesFixture&)> play;
+        int nextState;
+    } cases[] = {
+        {"same kind, scored", true, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}, {2, 0}}); },
+         SessionGoalsMetNextLevel},
+        {"food chain, scored", true, FoodChain, [](SessionRulesFixture& f) { f.Chain({{0, 1}, {0, 2}, {0, 3}}); },
+         SessionGoalsMetNextLevel},
+        {"too short, dropped", true, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}}); },
+         SessionPlaying},
+        {"the board's own chain", true, MatchSame, [](SessionRulesFixture& f) { f.AutomaticChain({0, 1, 2}); },
+         SessionPlaying},
+        {"normal play", false, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}, {2, 0}}); },
+         SessionPlaying},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionRulesFixture f(BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}, {0, 1, "L"},
+                                         {0, 2, "Z"}, {0, 3, "G"}}),
+                              c.mode, {{'H', 5}, {'M', 3}});
+        f.session->mShortLevels = c.shortLevels;
+        c.play(f);
+        EXPECT_EQ(f.session->mState, c.nextState);
+        EXPECT_EQ(f.session->mLevel.index, c.nextState == SessionPlaying ? 0 : 1);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/screens/PanicGameTally.h"
 #include "game/screens/PauseMenu.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/SessionRulesFixture.h"
 
 namespace {

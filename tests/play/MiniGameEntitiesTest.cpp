@@ -7,7 +7,7 @@
 #include "game/play/SpiderEntity.h"
 #include "game/play/xCollectable.h"
 #include "game/shell/ResourceBinding.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/FakeMiniGameHost.h"
 #include "tests/play/GameWorldFixture.h"
 #include "xBody.h"

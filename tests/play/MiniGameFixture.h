@@ -7,7 +7,7 @@
 #include "game/play/MiniGameWidget.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/ResourceBinding.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/GameWorldFixture.h"
 
 class MiniGameTest : public GameWorldTest {

@@ -346,6 +346,28 @@ TEST_F(MiniGameFlowTest, AGameOfNoKindFinishesAtOnce)
     EXPECT_FALSE(widget->mSuccess);
 }
 
+// Shortened levels: each kind's start button builds no round and leads to the done button.
+TEST_F(MiniGameFlowTest, WithPlaySkippedStartGoesToTheResultWithoutARound)
+{
+    for (const int habitat : {kAmazon, kAlaska, kEurope}) {
+        SCOPED_TRACE(habitat);
+        Open(habitat);
+        widget->mSkipPlay = true;
+        widget->OnStartClicked();
+        EXPECT_EQ(widget->mState, MiniGameFinishing);
+        EXPECT_TRUE(session.GetEntities().empty());
+        Frame();
+        EXPECT_EQ(widget->mState, MiniGameDone);
+        EXPECT_FALSE(widget->mSuccess);
+        // The done button hands the result to the session, which closes the game.
+        ASSERT_EQ(widget->mMenuItems.size(), 1u);
+        widget->mMenuItems[0]->mAction();
+        EXPECT_EQ(widget, nullptr);
+        EXPECT_EQ(session.stats.miniGameScore, 0);
+        app.Flush();
+    }
+}
+
 TEST_F(MiniGameFlowTest, DeletedWithoutASessionItLeavesTheEntitiesToTheSessionsDetach)
 {
     Start(kAmazon);

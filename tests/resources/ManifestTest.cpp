@@ -195,7 +195,7 @@ TEST_F(ManifestTest, SoundAndFontAttributes) {
 }
 
 TEST_F(ManifestTest, AnOpenSectionAtTheEndKeepsItsEntries) {
-    const std::string path = folder.WriteText("open.xml", R"(<ResourceManifest><Resources id="g"><Image path="a.png"/>)");
+    const std::string path = folder.Write("open.xml", R"(<ResourceManifest><Resources id="g"><Image path="a.png"/>)");
     EXPECT_TRUE(manager.ReadManifest(path)) << manager.GetFailureText();
     EXPECT_EQ(manager.GetImages().count("a"), 1u);
 }
@@ -210,7 +210,7 @@ TEST_F(ManifestTest, SectionsWithTheSameIdInAnyCaseShareOneGroup) {
 
 TEST_F(ManifestTest, ASecondManifestStartsWithTheDefaultsTheFirstLeft) {
     ASSERT_TRUE(Read(R"(<Resources id="g"><SetDefaults path="img" idprefix="I_"/></Resources>)"));
-    ASSERT_TRUE(manager.ReadManifest(folder.WriteText("second.xml",
+    ASSERT_TRUE(manager.ReadManifest(folder.Write("second.xml",
                                                       R"(<ResourceManifest><Resources id="h"><Image path="x.png"/>
 </Resources></ResourceManifest>)")));
     EXPECT_EQ(Image("I_x").mPath, "img/x.png");
@@ -236,7 +236,7 @@ class BadManifestTest : public ManifestTest, public ::testing::WithParamInterfac
 
 TEST_P(BadManifestTest, FailsWithTheFirstErrorAndItsPlace) {
     const BadManifest& c = GetParam();
-    const std::string path = folder.WriteText("bad.xml", c.text);
+    const std::string path = folder.Write("bad.xml", c.text);
     EXPECT_FALSE(manager.ReadManifest(path));
     EXPECT_TRUE(manager.HasFailed());
     const std::string suffix = c.line ? " on Line " + std::to_string(c.line) + " in File '" + path + "'" : "";
@@ -276,7 +276,7 @@ TEST_F(ManifestTest, AMissingFileFailsWithoutAPlace) {
 
 TEST_F(ManifestTest, ASyntaxErrorReportsTheReadersMessageAndKeepsEarlierEntries) {
     const std::string path =
-        folder.WriteText("syntax.xml", "<ResourceManifest><Resources id=\"g\">\n<Image path=\"a.png\"/>\n</Wrong>");
+        folder.Write("syntax.xml", "<ResourceManifest><Resources id=\"g\">\n<Image path=\"a.png\"/>\n</Wrong>");
     EXPECT_FALSE(manager.ReadManifest(path));
     EXPECT_NE(manager.GetFailureText().find(" in File '" + path + "'"), std::string::npos)
         << manager.GetFailureText();

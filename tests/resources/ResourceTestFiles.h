@@ -7,39 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace restest {
 
-class TestFolder {
+class TestFolder : public testsupport::TempFolder {
 public:
-    TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "resmgr-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            mPath = pattern;
-    }
-    ~TestFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return mPath + "/" + name; }
-
-    std::string WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-
     // A manifest whose root holds the given sections.
     std::string WriteManifest(const std::string& sections) const {
-        return WriteText("resources.xml", "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + sections +
-                                              "</ResourceManifest>\n");
+        return Write("resources.xml", "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + sections +
+                                          "</ResourceManifest>\n");
     }
 
     // A PNG of width x height pixels, all of the given colour unless pixels are given.
@@ -54,9 +35,6 @@ public:
         EXPECT_TRUE(ImageLib::SavePNG(Path(name), image)) << name;
         return Path(name);
     }
-
-private:
-    std::string mPath;
 };
 
 }  // namespace restest

@@ -3,7 +3,7 @@
 
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 // One icon per award, the awards screen's background and tooltip paper, the tick and the story font.
 struct BoundAwardIcons {

@@ -309,14 +309,10 @@ TEST(AwardsScreen, LeavingTheTreeAfterTheApplicationIsGoneFreesItsCells)
 
 // ---- in the program
 
-TEST(AwardsScreenInTheProgram, BrowsingMarksNothingANewAwardIsEarnedAndTooltipsFollowTheMouse)
+using AwardsScreenInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(AwardsScreenInTheProgram, BrowsingMarksNothingANewAwardIsEarnedAndTooltipsFollowTheMouse)
 {
-    if (!screenkit::DataSetBuilt())
-        GTEST_SKIP() << "the data set is not built";
-    screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
     PlayerProfile* profile = kit.App().GetProfiles().GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
 

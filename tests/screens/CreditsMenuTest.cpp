@@ -96,14 +96,10 @@ TEST_F(CreditsFixture, DrawsDarkenedPictureAndTheLegalLineWithoutFading)
 
 // ---- in the program
 
-TEST(CreditsMenuInTheProgram, FromTheOptionsPanelAndBackToIt)
+using CreditsMenuInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(CreditsMenuInTheProgram, FromTheOptionsPanelAndBackToIt)
 {
-    if (!screenkit::DataSetBuilt())
-        GTEST_SKIP() << "the data set is not built";
-    screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_OPTIONS")));
     ASSERT_TRUE(kit.Settle());
     OptionsMenu* options = kit.Find<OptionsMenu>();

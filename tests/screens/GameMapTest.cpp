@@ -57,13 +57,6 @@ struct GameMapTest : InLevelScreenFixture {
         }
         return -1;
     }
-    int CountDraws(const RecordingImage& dest, const Quor::Image* source) const
-    {
-        int n = 0;
-        for (const DrawCall& call : dest.mCalls)
-            n += call.source == source;
-        return n;
-    }
 };
 
 }  // namespace
@@ -120,8 +113,8 @@ TEST_F(GameMapTest, ThePlaneFliesTheRouteInSixHundredFrames)
     RecordingImage dest(800, 600);
     Quor::Graphics g(&dest);
     map->DrawOverlay(&g);
-    EXPECT_EQ(CountDraws(dest, &pictures.dash), 19);
-    EXPECT_EQ(CountDraws(dest, &pictures.plane), 1);
+    EXPECT_EQ(dest.CountDrawsOf(&pictures.dash), 19);
+    EXPECT_EQ(dest.CountDrawsOf(&pictures.plane), 1);
 }
 
 TEST_F(GameMapTest, TheDoneButtonIsAddedOnceAndClosesTheMap)
@@ -170,6 +163,6 @@ TEST_F(GameMapTest, FinishedHabitatsFromTheFileStopAtTen)
         RecordingImage dest(800, 600);
         Quor::Graphics g(&dest);
         map->DrawOverlay(&g);
-        EXPECT_EQ(CountDraws(dest, &pictures.flag), c.flags);
+        EXPECT_EQ(dest.CountDrawsOf(&pictures.flag), c.flags);
     }
 }

@@ -52,13 +52,6 @@ struct HowToPlayFixture : ::testing::Test {
         screen->DrawOverlay(&g);
         return dest;
     }
-    static int CountOf(const RecordingImage& dest, const Quor::Image* image)
-    {
-        int n = 0;
-        for (const DrawCall& call : dest.mCalls)
-            n += call.source == image;
-        return n;
-    }
 
     BoundScreenResources bound;
     BoundAwardIcons icons;
@@ -165,9 +158,9 @@ TEST_F(HowToPlayFixture, TheFirstPageTracesOneMoreSegmentEachStep)
                           Case{5, 7 + 9 + 7 + 9 + 7 * 4, 1}, Case{6, 7 + 9 + 7 + 9 + 7 + 7 * 5, 0}}) {
         SCOPED_TRACE(c.step);
         const RecordingImage dest = DrawPage(0, c.step);
-        EXPECT_EQ(CountOf(dest, &lineElement), c.pieces);
-        EXPECT_EQ(CountOf(dest, &hint), c.hints);
-        EXPECT_EQ(CountOf(dest, &macaw), 6 + 6);
+        EXPECT_EQ(dest.CountDrawsOf(&lineElement), c.pieces);
+        EXPECT_EQ(dest.CountDrawsOf(&hint), c.hints);
+        EXPECT_EQ(dest.CountDrawsOf(&macaw), 6 + 6);
     }
 }
 
@@ -202,9 +195,9 @@ TEST_F(HowToPlayFixture, PointersShowOnlyOnTheirSteps)
             SCOPED_TRACE("page " + std::to_string(c.page) + " step " + std::to_string(step));
             const RecordingImage dest = DrawPage(c.page, step);
             const bool shows = step <= c.lastStep;
-            EXPECT_EQ(CountOf(dest, &pointer), shows ? 1 : 0);
-            EXPECT_EQ(CountOf(dest, &mouseButton), shows ? 1 : 0);
-            EXPECT_EQ(CountOf(dest, &lineElement), shows ? step * (c.page == 3 ? 8 : 12) : 0);
+            EXPECT_EQ(dest.CountDrawsOf(&pointer), shows ? 1 : 0);
+            EXPECT_EQ(dest.CountDrawsOf(&mouseButton), shows ? 1 : 0);
+            EXPECT_EQ(dest.CountDrawsOf(&lineElement), shows ? step * (c.page == 3 ? 8 : 12) : 0);
         }
     }
 }
@@ -230,7 +223,7 @@ TEST_F(HowToPlayFixture, TheAwardRingTurnsATenthOfADegreePerFrameFromTheRight)
         EXPECT_NEAR(first->rect.mX + 21, c.cx + x, 1.0);
         EXPECT_NEAR(first->rect.mY + 20, c.cy + y, 1.0);
         for (int k = 1; k < 10; ++k)
-            EXPECT_EQ(CountOf(dest, &icons.icons[k]), 1);
+            EXPECT_EQ(dest.CountDrawsOf(&icons.icons[k]), 1);
     }
 }
 
@@ -260,14 +253,10 @@ TEST_F(HowToPlayFixture, EveryPageDrawsItsTitleAndTextsAtEveryStep)
 
 // ---- in the program
 
-TEST(HowToPlayInTheProgram, LeafedFromTheMainMenuAndBackWithItsButtons)
+using HowToPlayInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(HowToPlayInTheProgram, LeafedFromTheMainMenuAndBackWithItsButtons)
 {
-    if (!screenkit::DataSetBuilt())
-        GTEST_SKIP() << "the data set is not built";
-    screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_HOWTOPLAY")));
     ASSERT_TRUE(kit.Settle());
     HowToPlay* help = kit.Find<HowToPlay>();

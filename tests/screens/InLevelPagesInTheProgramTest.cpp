@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "framework/graphics/Font.h"
 #include "game/play/PlayTypes.h"
 #include "game/play/SessionPort.h"
 #include "game/screens/GameMap.h"
@@ -12,6 +14,7 @@
 #include "game/screens/StoryScreens.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileList.h"
+#include "game/shell/ResourceBinding.h"
 #include "game/shell/SaveFiles.h"
 #include "tests/screens/ScreenKit.h"
 
@@ -59,6 +62,11 @@ TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndS
                                           &StoryScreens::mBackpackItem}) {
         kit.Step();
         ASSERT_NE(story->*item, nullptr);
+        // The caption under the item is not covered by its picture.
+        const std::vector<screenkit::DrawnText> hint =
+            kit.CaptureFrame().TextsEqual(StoryScreens::kCollectHint);
+        ASSERT_EQ(hint.size(), 1u);
+        EXPECT_GE(hint[0].y - FONT_STORY_TEXT->GetAscent(), (story->*item)->mY + (story->*item)->mHeight);
         ASSERT_TRUE(kit.Click(story->*item));
     }
     EXPECT_EQ(story->mStoryStep, StoryScreens::StepFinalNote);

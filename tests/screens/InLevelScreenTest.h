@@ -16,7 +16,7 @@
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 
 // Widgets of one kind among the manager's top-level widgets.
 template <typename Kind>

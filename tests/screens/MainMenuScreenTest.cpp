@@ -11,31 +11,16 @@
 #include "game/shell/OptionsMenu.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
-#include "tests/game/FakeGameServices.h"
-#include "tests/game/ScreenFakes.h"
+#include "tests/support/ScreenOnFakes.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace {
 
-struct MainMenuFakeFixture : ::testing::Test {
-    BoundScreenResources bound;
-    FakeGameServices app;
-    MainMenu* menu = nullptr;
-
+struct MainMenuFakeFixture : ScreenOnFakes<MainMenu> {
     void Open()
     {
-        menu = new MainMenu();
-        menu->Resize(0, 0, 800, 600);
-        app.mainMenu = menu;
-        app.widgetManager.AddWidget(menu);
-    }
-    void TearDown() override
-    {
-        if (menu && app.widgetManager.HasWidget(menu))
-            app.widgetManager.RemoveWidget(menu);
-        app.Flush();
-        delete menu;
-        app.Flush();
+        app.mainMenu = new MainMenu();
+        Show(app.mainMenu, Quor::Rect(0, 0, 800, 600));
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "tests/game/FakeSessionPort.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/support/ImageFakes.h"
 #include "tests/play/BoardTestSupport.h"
 
 namespace {

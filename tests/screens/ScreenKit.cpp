@@ -28,7 +28,8 @@
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
 #include "platform/LinkOpener.h"
-#include "tests/graphics/RecordingImage.h"
+#include "tests/flow/game/FlowProbes.h"
+#include "tests/support/ImageFakes.h"
 
 namespace fs = std::filesystem;
 
@@ -139,13 +140,9 @@ std::vector<DrawnText> DrawLog::TextsEqual(const std::string& text) const
 
 ScreenKit::ScreenKit()
 {
-    char pattern[] = "/tmp/bw-screenkit-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) {
-        ADD_FAILURE() << "no temporary folder";
+    if (mTemp.path().empty())
         return;
-    }
-    mHome = made;
+    mHome = mTemp.path().substr(0, mTemp.path().size() - 1);  // without its trailing '/'
     mProgramFolder = mHome + "/program/";
     for (const char* sub : {"config", "data", "run", "program"})
         fs::create_directories(mHome + "/" + sub);
@@ -188,10 +185,6 @@ ScreenKit::~ScreenKit()
             ::unsetenv(name.c_str());
         else
             ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    if (!mHome.empty()) {
-        std::error_code error;
-        fs::remove_all(mHome, error);
     }
 }
 
@@ -340,20 +333,7 @@ bool ScreenKit::Settle(int maxFrames)
 {
     // At least one frame: what the last one opened gets its first update (and its buttons).
     Step();
-    return RunUntil(
-        [this] {
-            for (Quor::Widget* widget : TopWidgets()) {
-                if (auto* item = dynamic_cast<MenuItem*>(widget)) {
-                    if (item->mVisible && item->mFadeState != FadeIdle)
-                        return false;
-                } else if (auto* menu = dynamic_cast<BasicMenu*>(widget)) {
-                    if (menu->mFadeState != FadeIdle)
-                        return false;
-                }
-            }
-            return true;
-        },
-        maxFrames);
+    return RunUntil([this] { return ScreensSettled(&Widgets()); }, maxFrames);
 }
 
 void ScreenKit::MouseMove(int x, int y) { plat::PushMouseMoveEvent(mApp->GetMainWindowId(), x, y); }
@@ -456,6 +436,15 @@ DrawLog ScreenKit::CaptureFrame()
         log.images.push_back({call.op, call.source, rect, call.color});
     }
     return log;
+}
+
+void AtTheMainMenu::SetUp()
+{
+    if (!DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
 }
 
 }  // namespace screenkit

@@ -13,6 +13,8 @@
 //   EXPECT_NE(kit.Find<OptionsMenu>(), nullptr);
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameApp.h"
 #include "platform/MessageBox.h"
+#include "tests/support/TempFolder.h"
 
 class GameOptions;
 class HighScoreLists;
@@ -200,6 +203,7 @@ public:
     const std::vector<plat::MessageBoxCall>& Popups() const { return mBoxes.Calls(); }
 
 private:
+    testsupport::TempFolder mTemp;  // the home; removed last
     std::string mHome;
     std::string mProgramFolder;
     std::string mOldCwd;
@@ -211,5 +215,13 @@ private:
 
 // The class name of a widget as OpenScreens reports it.
 std::string ClassNameOf(const Quor::Widget* widget);
+
+// A program run to its main menu with one player, "Ann", for the test to go on from there
+// (TEST_F through an alias named for the screen); skipped without the data set.
+class AtTheMainMenu : public ::testing::Test {
+protected:
+    void SetUp() override;
+    ScreenKit kit;
+};
 
 }  // namespace screenkit

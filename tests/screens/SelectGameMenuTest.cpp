@@ -14,9 +14,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/KeyCodes.h"
 #include "game/shell/ResourceBinding.h"
-#include "tests/game/FakeGameServices.h"
-#include "tests/game/ScreenFakes.h"
 #include "tests/screens/ScreenKit.h"
+#include "tests/support/ScreenOnFakes.h"
 
 namespace {
 
@@ -26,12 +25,9 @@ public:
     ImageHandle FindImage(const std::string&) const override { return ImageHandle(); }
 };
 
-struct SelectGameFixture : ::testing::Test {
-    BoundScreenResources bound;
+struct SelectGameFixture : ScreenOnFakes<MainMenu> {
     RecordingImage question{500, 400};
-    FakeGameServices app;
     NoPictures pictures;
-    MainMenu* menu = nullptr;
     PlayerProfile* profile = nullptr;
 
     SelectGameFixture()
@@ -40,19 +36,10 @@ struct SelectGameFixture : ::testing::Test {
         BuildHabitatDatabase(HabitatSources{app.strings, pictures, app.habitats});
         app.profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
         profile = app.profiles.GetCurrentProfile();
-        menu = new MainMenu();
-        menu->Resize(0, 0, 800, 600);
-        app.mainMenu = menu;
-        app.widgetManager.AddWidget(menu);
+        app.mainMenu = new MainMenu();
+        Show(app.mainMenu, Quor::Rect(0, 0, 800, 600));
     }
-    ~SelectGameFixture() override
-    {
-        app.widgetManager.RemoveWidget(menu);
-        app.Flush();
-        delete menu;
-        app.Flush();
-        IMAGE_GAME_TUTORIAL = nullptr;
-    }
+    ~SelectGameFixture() override { IMAGE_GAME_TUTORIAL = nullptr; }
     void SaveGameIn(const std::string& habitat)
     {
         profile->adventuresStarted = 2;
@@ -173,10 +160,7 @@ TEST_F(SelectGameFixture, TheScanLinesAreDrawnOnceWhileTheQuestionIsOpen)
         panel->DrawOverlay(&g);
         if (panel->mQuestion)
             panel->mQuestion->DrawOverlay(&g);
-        int n = 0;
-        for (const DrawCall& call : screen.mCalls)
-            n += call.source == IMAGE_GAME_SCAN_LINES;
-        return n;
+        return screen.CountDrawsOf(IMAGE_GAME_SCAN_LINES);
     };
     EXPECT_EQ(scanLineDraws(), 1);
     Press(panel->mNewGameButton);

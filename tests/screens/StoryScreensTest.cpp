@@ -114,13 +114,6 @@ struct StoryTest : ::testing::Test {
         for (int frame = 0; frame < 2000 && app.storyHides == 0; ++frame)
             story->UpdateSmooth(1.0f);
     }
-    int CountDraws(const RecordingImage& dest, const Quor::Image* source) const
-    {
-        int n = 0;
-        for (const DrawCall& call : dest.mCalls)
-            n += call.source == source;
-        return n;
-    }
 };
 
 }  // namespace
@@ -366,10 +359,10 @@ TEST_F(StoryTest, TheChainDemonstrationCyclesEveryHundredAndSixtyFrames)
         RecordingImage dest(800, 600);
         Quor::Graphics g(&dest);
         story->DrawOverlay(&g);
-        EXPECT_EQ(CountDraws(dest, IMAGE_GAME_LINE_ELEMENT), c.lineElements);
-        EXPECT_EQ(CountDraws(dest, &pictures.pointer), c.pointers);
+        EXPECT_EQ(dest.CountDrawsOf(IMAGE_GAME_LINE_ELEMENT), c.lineElements);
+        EXPECT_EQ(dest.CountDrawsOf(&pictures.pointer), c.pointers);
         if (c.page == 5) {
-            EXPECT_EQ(CountDraws(dest, &pictures.macaw), 3);
+            EXPECT_EQ(dest.CountDrawsOf(&pictures.macaw), 3);
         }
     }
 }

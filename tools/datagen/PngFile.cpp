@@ -23,6 +23,9 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha) {
     }
     png_init_io(png, file);
     png_set_compression_level(png, 6);  // level 9 costs three times the time for a few per cent
+    // Unfiltered rows: the game decodes them in about half the time (the start-up loads every
+    // picture), for files about 7 % larger.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     const int w = canvas.Width(), h = canvas.Height();
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

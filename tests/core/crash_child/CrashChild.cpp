@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "framework/core/CrashCatcher.h"
+#include "framework/core/QuorAppBase.h"
 #include "platform/Thread.h"
 #include "tests/core/NullCrashHost.h"
 
@@ -69,6 +70,13 @@ int main(int argc, char** argv)
         plat::Thread worker;
         worker.Start([] { std::printf("%d\n", CrashByStackOverflow(0)); });
         worker.Join();
+    } else if (std::strcmp(how, "command-line-crash") == 0) {
+        // The application's own switch: it must reach the catcher as any fault does, with the
+        // application's texts in the report.
+        static Quor::QuorAppBase app;
+        app.mProductName = "Switchboard";
+        app.mCommandLine = {"-crash"};
+        app.ReadCommandLine();
     } else if (std::strcmp(how, "abort-then-app-crashes") == 0) {
         static BrokenApp app;
         Quor::SetCrashHost(&app);

@@ -10,8 +10,6 @@
 
 #include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/play/BoardTile.h"
-#include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
@@ -19,9 +17,7 @@
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/screens/StoryScreens.h"
-#include "game/shell/Creature.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/Habitat.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
@@ -151,68 +147,19 @@ private:
         plat::PushMouseButtonEvent(window, x, y, 1, true);
         plat::PushMouseButtonEvent(window, x, y, 1, false);
     }
-    // Screen centre of a cell's tile.
-    static int CellX(int cell)
-    {
-        return BoardGeometry::kBoardX + BoardGeometry::kCellPitch * BoardGeometry::Column(cell) +
-               BoardGeometry::kTileOffsetX + 43;
-    }
-    static int CellY(int cell) { return BoardGeometry::kBoardY + BoardGeometry::kCellPitch * BoardGeometry::Row(cell) + 43; }
-
-    bool Chainable(const BoardTile* tile) const
-    {
-        return tile && tile->GetState() == TileIdle && tile->mLock == LockNone && tile->mFoodLevel > 0;
-    }
-    // A player's three-tile chain by the level's rule: eater to eaten downward, or the same kind.
-    bool Follows(const GameSession& session, const BoardTile* a, const BoardTile* b) const
-    {
-        if (session.GetGameMode() == MatchSame)
-            return a->mCreature == b->mCreature;
-        return session.GetHabitat()->AreLinked(a->mCreature, b->mCreature) && a->mFoodLevel > b->mFoodLevel;
-    }
-    std::vector<int> FindChain(GameSession& session)
-    {
-        GameBoard& board = *session.GetBoard();
-        const auto neighbours = [](int cell) {
-            std::vector<int> cells;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    const int c = BoardGeometry::Column(cell) + dc, r = BoardGeometry::Row(cell) + dr;
-                    if ((dc || dr) && BoardGeometry::InGrid(c, r))
-                        cells.push_back(BoardGeometry::Cell(c, r));
-                }
-            return cells;
-        };
-        for (int a = 0; a < BoardGeometry::kCells; ++a) {
-            const BoardTile* ta = board.TileAtIndex(a);
-            if (!Chainable(ta))
-                continue;
-            for (int b : neighbours(a)) {
-                const BoardTile* tb = board.TileAtIndex(b);
-                if (!Chainable(tb) || !Follows(session, ta, tb))
-                    continue;
-                for (int c : neighbours(b)) {
-                    const BoardTile* tc = board.TileAtIndex(c);
-                    if (c != a && Chainable(tc) && Follows(session, tb, tc))
-                        return {a, b, c};
-                }
-            }
-        }
-        return {};
-    }
     // One chain dragged over the board; done after a few that scored.
     bool PlayChain()
     {
         GameSession* session = GetGameSession();
-        const std::vector<int> chain = FindChain(*session);
+        const std::vector<int> chain = FindScoringChain(*session);
         if (chain.empty())
             return mChains > 0;
         const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, CellX(chain[0]), CellY(chain[0]));
-        plat::PushMouseButtonEvent(window, CellX(chain[0]), CellY(chain[0]), 1, true);
+        plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
+        plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
         for (size_t i = 1; i < chain.size(); ++i)
-            plat::PushMouseMoveEvent(window, CellX(chain[i]), CellY(chain[i]));
-        plat::PushMouseButtonEvent(window, CellX(chain.back()), CellY(chain.back()), 1, false);
+            plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
+        plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
         ++mChains;
         return mChains >= kChainsToPlay && session->GetScore() > 0;
     }

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Runs the display screenshot program on a private Xvfb server with SDL's X11 driver.
+# Runs a program (with its arguments) on a private Xvfb server with SDL's X11 driver.
 # Exit code 77 (skipped) when Xvfb is not installed.
 set -u
-program="$1"
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed"; exit 77; }
-exec xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 "$program"
+exec xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 "$@"

@@ -1,8 +1,10 @@
-// A destination image that records the drawing operations it receives, and a fixed-pitch font
-// that records the strings it is asked to draw: together they show exactly what the drawing
-// context turns each call into.
+// Stand-in images and a font for tests: a destination image that records the drawing
+// operations it receives and a fixed-pitch font that records the strings it is asked to draw
+// (together they show exactly what the drawing context turns each call into), an image that only
+// has a size, and one that counts its deletions.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,14 @@ public:
         call.source = s;
     }
 
+    // How many of the recorded operations drew the source image.
+    int CountDrawsOf(const Quor::Image* source) const {
+        int n = 0;
+        for (const DrawCall& call : mCalls)
+            n += call.source == source;
+        return n;
+    }
+
     std::vector<DrawCall> mCalls;
     double mAngle = 0;
 
@@ -120,4 +130,23 @@ public:
     Quor::Font* Duplicate() const override { return new FixedFont(*this); }
 
     std::vector<Drawn> mDrawn;
+};
+
+// An image of a size, with no pixels; drawing into it does nothing.
+class BareImage : public Quor::Image {
+public:
+    BareImage(int width, int height) {
+        mWidth = width;
+        mHeight = height;
+    }
+};
+
+// Counts its deletions, to see who deletes an image (also from another thread).
+class CountedImage : public Quor::Image {
+public:
+    explicit CountedImage(std::atomic<int>* deletions) : mDeletions(deletions) {}
+    ~CountedImage() override { ++*mDeletions; }
+
+private:
+    std::atomic<int>* mDeletions;
 };
