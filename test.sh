@@ -13,6 +13,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 werror=OFF
 ci_options=()
 first_options=()
+first_tests=()
 if [ "${CI:-}" = "true" ]; then
   werror=ON
   # CI builds each tree once from nothing: line tables are enough for the sanitizers' stack
@@ -23,6 +24,9 @@ if [ "${CI:-}" = "true" ]; then
   ci_options=(-DBRAMBLEWAY_PCH=ON -DBRAMBLEWAY_UNITY=ON)
   first_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                  -DBRAMBLEWAY_TEST_FLAGS=-O1)
+  # The generator's byte-for-byte second run is made once, by the sanitizer stage, against the
+  # data set this build staged.
+  first_tests=(-E '^DataSet\.SecondRunGivesIdenticalBytes$')
 fi
 
 # Stage headers carry the CPU seconds (user + system) of this script and all it ran so far.
@@ -41,7 +45,7 @@ stage "Build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror \
       "${ci_options[@]}" "${first_options[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300 "${first_tests[@]}"
 
 if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
   stage "Every suite once in shuffled order"
