@@ -81,9 +81,8 @@ class CrashChildTest : public testing::TestWithParam<CrashCase> {};
 TEST_P(CrashChildTest, LeavesAReportNamingTheCrashingFunction)
 {
     const CrashCase& c = GetParam();
-    const fs::path folder = fs::temp_directory_path() / ("brambleway_crash_" + std::to_string(::getpid()) + c.how);
-    fs::remove_all(folder);
-    const ChildRun run = RunCrashChild(c.how, folder);
+    const testsupport::TempFolder folder;
+    const ChildRun run = RunCrashChild(c.how, folder.path());
     ASSERT_TRUE(run.exited) << "the crashed program hung";
     EXPECT_TRUE(run.signaled);
     const std::string& report = run.crashFile;
@@ -108,7 +107,6 @@ TEST_P(CrashChildTest, LeavesAReportNamingTheCrashingFunction)
     // No display: the window's texts went to standard error.
     EXPECT_NE(run.errors.find("Fatal Error!"), std::string::npos);
     EXPECT_NE(run.errors.find("An unexpected error has occured!"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,28 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CrashCatcher, ACrashInsideTheApplicationsCrashHandlingStillLeavesTheReport)
 {
-    const fs::path folder = fs::temp_directory_path() / ("brambleway_crash_again_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    const ChildRun run = RunCrashChild("abort-then-app-crashes", folder);
+    const testsupport::TempFolder folder;
+    const ChildRun run = RunCrashChild("abort-then-app-crashes", folder.path());
     ASSERT_TRUE(run.exited) << "the crashed program hung";
     EXPECT_TRUE(run.signaled);
     EXPECT_EQ(run.crashFile.rfind("Unknown exception: (code 0x40000015)", 0), 0u) << run.crashFile;
     EXPECT_NE(run.crashFile.find("CrashByAbort"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 TEST(CrashCatcher, TheCrashSwitchIsReportedWithTheApplicationsTexts)
 {
-    const fs::path folder = fs::temp_directory_path() / ("brambleway_crash_switch_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    const ChildRun run = RunCrashChild("command-line-crash", folder);
+    const testsupport::TempFolder folder;
+    const ChildRun run = RunCrashChild("command-line-crash", folder.path());
     ASSERT_TRUE(run.exited) << "the crashed program hung";
     EXPECT_TRUE(run.signaled);
     EXPECT_EQ(run.crashFile.rfind("Exception: Access Violation (code 0xc0000005)", 0), 0u) << run.crashFile;
     EXPECT_NE(run.crashFile.find("\r\nProduct: Switchboard\r\n"), std::string::npos) << run.crashFile;
     // The switch is read by ReadCommandLine, SplitCommandLine or HandleCommandLineSwitch (as inlined).
     EXPECT_NE(run.crashFile.find("CommandLine"), std::string::npos) << run.crashFile;
-    fs::remove_all(folder);
 }
 
 TEST(CrashCatcher, FirstLine)

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Quor::TweakHolder;
@@ -33,7 +33,8 @@ struct SiteRecord {
 
 class TweakableValuesTest : public testing::Test {
 protected:
-    fs::path source = fs::temp_directory_path() / ("brambleway_tweak_" + std::to_string(::getpid()) + ".cpp");
+    const testsupport::TempFolder folder;
+    const fs::path source = folder.Path("tweaks.cpp");
     std::string title, text;
     TweakRegistry registry{[this](const std::string& t, const std::string& m) {
         title = t;
@@ -44,7 +45,6 @@ protected:
     {
         std::ofstream(source, std::ios::binary) << contents;
     }
-    void TearDown() override { fs::remove(source); }
 };
 
 TEST_F(TweakableValuesTest, SplitsSiteTexts)
@@ -149,7 +149,7 @@ TEST_F(TweakableValuesTest, SourceErrorsAreReported)
 
 TEST_F(TweakableValuesTest, MissingSourceStopsTheRun)
 {
-    SiteRecord site((fs::temp_directory_path() / "brambleway_no_such_source.cpp").string(), 3, 0);
+    SiteRecord site(folder.Path("no_such_source.cpp"), 3, 0);
     registry.Register(site.head());
     EXPECT_FALSE(registry.Reparse());
     EXPECT_EQ(title, "MODVAL ERROR!");
