@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "tests/support/TempFolder.h"
 #include "framework/core/PathUtils.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
@@ -24,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoSurface.h"
+#include "tests/support/TempFolder.h"
 
 namespace Quor::test {
 namespace {

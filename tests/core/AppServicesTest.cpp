@@ -207,8 +207,10 @@ public:
 
 TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes) {
     for (const bool fromLoop : {true, false}) {
+        // The loading thread reads the clock too: an atomic one.
+        std::atomic<uint32_t> now{100000};
+        const plat::ScopedFakeClock clock([&now] { return now.load(); }, [&now](uint32_t ms) { now += ms; });
         ScriptedTime time;
-        const ScriptedClock clock(time);
         const plat::ScopedMessageBoxScript boxes({plat::IDNO});
         BoxAskingLoader app(time);
         app.mMainThreadId = std::this_thread::get_id();
