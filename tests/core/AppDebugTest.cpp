@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/core/PathUtils.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
@@ -161,7 +161,7 @@ protected:
     }
     std::string DumpFolder() const { return mFolder.path() + "data/_dump/"; }
 
-    ScratchFolder mFolder;
+    testsupport::TempFolder mFolder;
     std::string mOldDataPath;
 };
 
