@@ -41,6 +41,12 @@ stage() {
   echo "== $1 ($(date +%T), $cpu CPU seconds so far)"
 }
 
+if [ "${CI:-}" = "true" ] && [ -d .git ]; then
+  stage "House style (clang-format)"
+  # The tree is kept formatted by .clang-format; scripts/format.sh applies it.
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -n 100 clang-format --dry-run --Werror
+fi
+
 stage "Build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror \
       "${ci_options[@]}" "${first_options[@]}" >/dev/null
