@@ -23,7 +23,8 @@ using namespace Quor;
 class Panel : public Widget {
 public:
     explicit Panel(Image* image) : mImage(image) {}
-    void Draw(Graphics* g) override {
+    void Draw(Graphics* g) override
+    {
         g->SetColor(Color(40, 80, 120));
         g->FillRect(0, 0, mWidth, mHeight);
         if (mImage)
@@ -34,7 +35,8 @@ public:
 
 class BenchApp : public QuorAppBase {
 public:
-    BenchApp() {
+    BenchApp()
+    {
         mWidth = 800;
         mHeight = 600;
         mColorDepth = 32;
@@ -44,7 +46,8 @@ public:
 };
 
 struct Scene {
-    Scene() {
+    Scene()
+    {
         ok = plat::StartVideo();
         if (!ok)
             return;
@@ -69,7 +72,8 @@ struct Scene {
     bool ok = false;
 };
 
-void BM_IdleFrame(benchmark::State& state) {
+void BM_IdleFrame(benchmark::State& state)
+{
     Scene scene;
     if (!scene.ok) {
         state.SkipWithError("no display");
@@ -89,7 +93,8 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame);
 
-void BM_FullScreenSoftwareRedraw(benchmark::State& state) {
+void BM_FullScreenSoftwareRedraw(benchmark::State& state)
+{
     Scene scene;
     if (!scene.ok) {
         state.SkipWithError("no display");

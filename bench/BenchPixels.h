@@ -11,7 +11,8 @@
 #define HAVE_PIXMAN 1
 #endif
 
-inline std::vector<uint32_t> RandomOpaqueFrame(int width, int height) {
+inline std::vector<uint32_t> RandomOpaqueFrame(int width, int height)
+{
     std::vector<uint32_t> frame(size_t(width) * size_t(height));
     std::mt19937 random(1);
     for (uint32_t& p : frame)
@@ -20,7 +21,8 @@ inline std::vector<uint32_t> RandomOpaqueFrame(int width, int height) {
 }
 
 // pixman wants premultiplied sources.
-inline void Premultiply(std::vector<uint32_t>& pixels) {
+inline void Premultiply(std::vector<uint32_t>& pixels)
+{
     for (uint32_t& p : pixels) {
         const uint32_t a = p >> 24;
         p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |

@@ -25,7 +25,8 @@ struct Picture {
 
 class BusyBoard {
 public:
-    BusyBoard() {
+    BusyBoard()
+    {
         const std::vector<Picture> pictures = {
             {&IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP, 112, 112, 24, 1, false},
             {&IMAGE_GAME_EFFECTANIM_003, 86, 86, 8, 2, false},
@@ -69,7 +70,8 @@ public:
         board->mPatternAnchor = 7;
         Refill();
     }
-    ~BusyBoard() {
+    ~BusyBoard()
+    {
         app.widgetManager.RemoveWidget(board);
         delete board;
         app.Flush();
@@ -77,7 +79,8 @@ public:
 
     // A new chain off the bottom row: three tiles fall, the columns slide, refills come in; then
     // a chain of four held on the top rows, and the shuffle sweeps restarted.
-    void Refill() {
+    void Refill()
+    {
         board->ClearChain();
         for (int c = 0; c < 3; ++c)
             board->TryAddToChain(board->TileAt(c, 5), MatchSame);
@@ -92,7 +95,8 @@ public:
         board->BuildChainPath();
     }
 
-    void Frame() {
+    void Frame()
+    {
         board->UpdateSmooth(1.0f);
         board->UpdateShuffleEffects();
         Quor::Graphics g(&screen);
@@ -114,7 +118,8 @@ public:
     GameBoard* board = nullptr;
 };
 
-void BM_BusyBoardFrame(benchmark::State& state) {
+void BM_BusyBoardFrame(benchmark::State& state)
+{
     BusyBoard scene;
     for (auto _ : state) {
         if (scene.Quiet()) {

@@ -13,7 +13,8 @@ namespace {
 
 class Host : public Quor::DisplayHost {
 public:
-    Host() {
+    Host()
+    {
         settings.width = 800;
         settings.height = 600;
         settings.depth = 32;
@@ -31,7 +32,8 @@ struct Screen {
     bool ok = window && display->Init(window.get(), true) == Quor::RESULT_OK;
 };
 
-void BM_Redraw800x600(benchmark::State& state) {
+void BM_Redraw800x600(benchmark::State& state)
+{
     Screen screen;
     if (!screen.ok) {
         state.SkipWithError("no display");
@@ -42,7 +44,8 @@ void BM_Redraw800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw800x600);
 
-void BM_SmallFillOnScreenImage(benchmark::State& state) {
+void BM_SmallFillOnScreenImage(benchmark::State& state)
+{
     Screen screen;
     if (!screen.ok) {
         state.SkipWithError("no display");

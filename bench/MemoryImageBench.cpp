@@ -24,7 +24,8 @@ constexpr size_t kPixels = size_t(kWidth) * kHeight;
 std::vector<uint32_t> OpaqueFrame() { return RandomOpaqueFrame(kWidth, kHeight); }
 
 // Every pixel translucent: the worst case for the blit, one blended run per row.
-std::vector<uint32_t> TranslucentSprite() {
+std::vector<uint32_t> TranslucentSprite()
+{
     std::vector<uint32_t> sprite(kPixels);
     std::mt19937 random(2);
     for (uint32_t& p : sprite)
@@ -32,7 +33,8 @@ std::vector<uint32_t> TranslucentSprite() {
     return sprite;
 }
 
-void BM_Memcpy(benchmark::State& state) {
+void BM_Memcpy(benchmark::State& state)
+{
     const std::vector<uint32_t> from = OpaqueFrame();
     std::vector<uint32_t> to(kPixels);
     for (auto _ : state) {
@@ -42,7 +44,8 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_Memset(benchmark::State& state) {
+void BM_Memset(benchmark::State& state)
+{
     std::vector<uint32_t> to(kPixels);
     for (auto _ : state) {
         std::memset(to.data(), 0x40, kPixels * 4);
@@ -51,7 +54,8 @@ void BM_Memset(benchmark::State& state) {
 }
 BENCHMARK(BM_Memset);
 
-void BM_FillOpaque(benchmark::State& state) {
+void BM_FillOpaque(benchmark::State& state)
+{
     MemoryImage image(nullptr);
     const std::vector<uint32_t> frame = OpaqueFrame();
     image.SetBits(frame.data(), kWidth, kHeight, true);
@@ -62,7 +66,8 @@ void BM_FillOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_FillOpaque);
 
-void BM_FillTranslucent(benchmark::State& state) {
+void BM_FillTranslucent(benchmark::State& state)
+{
     MemoryImage image(nullptr);
     const std::vector<uint32_t> frame = OpaqueFrame();
     image.SetBits(frame.data(), kWidth, kHeight, true);
@@ -73,7 +78,8 @@ void BM_FillTranslucent(benchmark::State& state) {
 }
 BENCHMARK(BM_FillTranslucent);
 
-void BM_BltAlpha(benchmark::State& state) {
+void BM_BltAlpha(benchmark::State& state)
+{
     MemoryImage dst(nullptr), src(nullptr);
     const std::vector<uint32_t> frame = OpaqueFrame(), sprite = TranslucentSprite();
     dst.SetBits(frame.data(), kWidth, kHeight, true);  // opaque destination: the run path
@@ -87,7 +93,8 @@ BENCHMARK(BM_BltAlpha);
 
 // The untinted path taken when the destination is flagged as holding alpha (here its pixels
 // are all opaque, which that path blends four at a time); for information.
-void BM_BltAlphaWhitePath(benchmark::State& state) {
+void BM_BltAlphaWhitePath(benchmark::State& state)
+{
     MemoryImage dst(nullptr), src(nullptr);
     const std::vector<uint32_t> frame = OpaqueFrame(), sprite = TranslucentSprite();
     dst.SetBits(frame.data(), kWidth, kHeight, true);
@@ -101,11 +108,13 @@ void BM_BltAlphaWhitePath(benchmark::State& state) {
 BENCHMARK(BM_BltAlphaWhitePath);
 
 #ifdef HAVE_PIXMAN
-pixman_image_t* PixmanImage(std::vector<uint32_t>& pixels) {
+pixman_image_t* PixmanImage(std::vector<uint32_t>& pixels)
+{
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
 }
 
-void BM_PixmanFillOpaque(benchmark::State& state) {
+void BM_PixmanFillOpaque(benchmark::State& state)
+{
     std::vector<uint32_t> frame = OpaqueFrame();
     for (auto _ : state) {
         pixman_fill(frame.data(), kWidth, 32, 0, 0, kWidth, kHeight, 0xFF0A141E);
@@ -114,7 +123,8 @@ void BM_PixmanFillOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanFillOpaque);
 
-void BM_PixmanFillTranslucent(benchmark::State& state) {
+void BM_PixmanFillTranslucent(benchmark::State& state)
+{
     std::vector<uint32_t> frame = OpaqueFrame();
     pixman_image_t* dst = PixmanImage(frame);
     const pixman_color_t color = {0x0A00 / 2, 0x1400 / 2, 0x1E00 / 2, 0x8000};  // premultiplied
@@ -128,7 +138,8 @@ void BM_PixmanFillTranslucent(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanFillTranslucent);
 
-void BM_PixmanOver(benchmark::State& state) {
+void BM_PixmanOver(benchmark::State& state)
+{
     std::vector<uint32_t> frame = OpaqueFrame(), sprite = TranslucentSprite();
     Premultiply(sprite);
     pixman_image_t* dst = PixmanImage(frame);
@@ -145,14 +156,16 @@ BENCHMARK(BM_PixmanOver);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     return RunBenchmarksWithRatios(argc, argv, [](const RatioReporter& reporter) {
         reporter.PrintRatio("opaque fill / memset", "BM_FillOpaque", "BM_Memset", "target <= 1.5");
         reporter.PrintRatio("opaque fill / pixman fill", "BM_FillOpaque", "BM_PixmanFillOpaque", "");
         reporter.PrintRatio("alpha blit / pixman OVER", "BM_BltAlpha", "BM_PixmanOver", "target <= 2");
         reporter.PrintRatio("alpha blit / memcpy", "BM_BltAlpha", "BM_Memcpy", "");
         reporter.PrintRatio("alpha blit, untinted path / pixman OVER", "BM_BltAlphaWhitePath", "BM_PixmanOver", "");
-        reporter.PrintRatio("translucent fill / pixman OVER solid", "BM_FillTranslucent", "BM_PixmanFillTranslucent", "");
+        reporter.PrintRatio("translucent fill / pixman OVER solid", "BM_FillTranslucent", "BM_PixmanFillTranslucent",
+                            "");
         reporter.PrintRatio("translucent fill / memset", "BM_FillTranslucent", "BM_Memset", "");
     });
 }

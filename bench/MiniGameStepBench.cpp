@@ -68,7 +68,8 @@ void BM_BouncerCourseStep(benchmark::State& state)
         if (!scene.widget->AnyAmmoInFlight()) {
             state.PauseTiming();
             scene.widget->mShots = 10;
-            if (scene.widget->CountCollectables(-1) == 0 && scene.widget->CountCollectables(xCollectable::Bursting) == 0)
+            if (scene.widget->CountCollectables(-1) == 0 &&
+                scene.widget->CountCollectables(xCollectable::Bursting) == 0)
                 scene.widget->SpawnCollectables(7);
             scene.Fire(200.0f + static_cast<float>(state.iterations() % 7) * 60.0f);
             state.ResumeTiming();

@@ -26,20 +26,23 @@ using namespace Quor;
 
 class BenchApp : public QuorAppBase {
 public:
-    BenchApp() {
+    BenchApp()
+    {
         mWidth = 800;
         mHeight = 600;
         mColorDepth = 32;
         mLoadingHandedOver = true;
     }
-    void UseSilentSounds() {
+    void UseSilentSounds()
+    {
         mSoundManager = std::make_unique<DSoundManager>(nullptr, false);
         GetResourceManager()->SetSoundManager(mSoundManager.get());
     }
 };
 
 struct Scene {
-    Scene() {
+    Scene()
+    {
         if (::chdir(BRAMBLEWAY_RUN_DIR) != 0 || !plat::StartVideo())
             return;
         PakInterface* const pak = GetSharedPakInterface();
@@ -53,7 +56,8 @@ struct Scene {
     }
     // Loads the groups, then frees them and the images nobody holds any more, so that the next
     // round decodes everything again.
-    bool Load(const std::vector<std::string>& groups, benchmark::State& state) {
+    bool Load(const std::vector<std::string>& groups, benchmark::State& state)
+    {
         ResourceManager& resources = *app.GetResourceManager();
         bool loaded = true;
         for (const std::string& group : groups)
@@ -69,7 +73,8 @@ struct Scene {
     bool ok = false;
 };
 
-void Run(benchmark::State& state, const std::vector<std::string>& groups) {
+void Run(benchmark::State& state, const std::vector<std::string>& groups)
+{
     Scene scene;
     if (!scene.ok) {
         state.SkipWithError("no display or no data set in " BRAMBLEWAY_RUN_DIR);

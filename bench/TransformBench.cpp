@@ -24,7 +24,8 @@ constexpr float kScale = 1.25f;
 std::vector<uint32_t> OpaqueFrame() { return RandomOpaqueFrame(kWidth, kHeight); }
 
 // A round, colourful sprite: opaque inside, a soft translucent rim, transparent corners.
-std::vector<uint32_t> Sprite() {
+std::vector<uint32_t> Sprite()
+{
     std::vector<uint32_t> sprite(size_t(kSprite) * kSprite);
     for (int y = 0; y < kSprite; ++y)
         for (int x = 0; x < kSprite; ++x) {
@@ -40,11 +41,13 @@ std::vector<uint32_t> Sprite() {
 struct Placement {
     float x, y, angle;
 };
-Placement Place(int i) {
+Placement Place(int i)
+{
     return {60.0f + float((i * 97) % 680), 60.0f + float((i * 53) % 480), 0.35f + 0.01f * float(i)};
 }
 
-void DrawMemory(benchmark::State& state, bool filtered) {
+void DrawMemory(benchmark::State& state, bool filtered)
+{
     MemoryImage frame(nullptr), sprite(nullptr);
     const std::vector<uint32_t> background = OpaqueFrame(), pixels = Sprite();
     frame.SetBits(background.data(), kWidth, kHeight, true);
@@ -73,7 +76,8 @@ BENCHMARK(BM_MatrixNearest)->Unit(benchmark::kMillisecond);
 #ifdef HAVE_PIXMAN
 // The same placement as a pixman transform: it maps destination pixels back into the sprite,
 // so it is the inverse of scale-then-rotate about the sprite's centre.
-void DrawPixman(benchmark::State& state, pixman_filter_t filter) {
+void DrawPixman(benchmark::State& state, pixman_filter_t filter)
+{
     std::vector<uint32_t> frame = OpaqueFrame(), sprite = Sprite();
     Premultiply(sprite);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
@@ -116,7 +120,8 @@ BENCHMARK(BM_PixmanNearest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     return RunBenchmarksWithRatios(argc, argv, [](const RatioReporter& reporter) {
         reporter.PrintRatio("matrix draw, bilinear / pixman bilinear", "BM_MatrixBilinear", "BM_PixmanBilinear",
                             "target <= 2");

@@ -13,24 +13,27 @@
 namespace BriscaPHX2D {
 
 // The world's physics context, or null (asserted) when there is no world.
-inline xPhysicsContext* bscWorldPhysicsContext() {
-  xPhysicsContext* const context = g_ptrSDK != nullptr ? g_ptrSDK->physicsContext() : nullptr;
-  assert(context != nullptr && "physics object used without a world");
-  return context;
+inline xPhysicsContext* bscWorldPhysicsContext()
+{
+    xPhysicsContext* const context = g_ptrSDK != nullptr ? g_ptrSDK->physicsContext() : nullptr;
+    assert(context != nullptr && "physics object used without a world");
+    return context;
 }
 
 // The world's collision context, or null (asserted) when there is no world.
-inline xCollisionContext* bscWorldCollisionContext() {
-  xCollisionContext* const context = g_ptrSDK != nullptr ? g_ptrSDK->collisionContext() : nullptr;
-  assert(context != nullptr && "physics object used without a world");
-  return context;
+inline xCollisionContext* bscWorldCollisionContext()
+{
+    xCollisionContext* const context = g_ptrSDK != nullptr ? g_ptrSDK->collisionContext() : nullptr;
+    assert(context != nullptr && "physics object used without a world");
+    return context;
 }
 
 // False (asserted) while a step runs: objects must not be created or deleted then.
-inline bool bscWorldMayChange() {
-  const bool stepping = g_ptrSDK != nullptr && g_ptrSDK->isStepping();
-  assert(!stepping && "physics object created or deleted during a world step");
-  return !stepping;
+inline bool bscWorldMayChange()
+{
+    const bool stepping = g_ptrSDK != nullptr && g_ptrSDK->isStepping();
+    assert(!stepping && "physics object created or deleted during a world step");
+    return !stepping;
 }
 
 }  // namespace BriscaPHX2D

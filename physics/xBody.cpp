@@ -21,58 +21,74 @@ xBody::xBody()
       m_angularVelocity(0.0f),
       m_force(0.0f, 0.0f),
       m_torque(0.0f),
-      m_firstJoint(nullptr) {
-  setGravity();
+      m_firstJoint(nullptr)
+{
+    setGravity();
 }
 
-xBody::xBody(float mass) : xBody() {
-  m_mass = mass;
-  m_reservedCount = 10;
+xBody::xBody(float mass) : xBody()
+{
+    m_mass = mass;
+    m_reservedCount = 10;
 }
 
-xBody::~xBody() {
-  // A body that never joined the world has nothing to leave (and may outlive it).
-  if (isInitialized() || isActive()) {
-    if (bscWorldMayChange()) {
-      if (xPhysicsContext* const world = bscWorldPhysicsContext()) world->removeBody(this);
-      deactivate();
+xBody::~xBody()
+{
+    // A body that never joined the world has nothing to leave (and may outlive it).
+    if (isInitialized() || isActive()) {
+        if (bscWorldMayChange()) {
+            if (xPhysicsContext* const world = bscWorldPhysicsContext())
+                world->removeBody(this);
+            deactivate();
+        }
     }
-  }
 }
 
-void xBody::initialize() {
-  xParagon::initialize();
-  if (!bscWorldMayChange()) return;
-  xPhysicsContext* const world = bscWorldPhysicsContext();
-  if (world == nullptr) return;
-  world->addBody(this);
-  activate();
+void xBody::initialize()
+{
+    xParagon::initialize();
+    if (!bscWorldMayChange())
+        return;
+    xPhysicsContext* const world = bscWorldPhysicsContext();
+    if (world == nullptr)
+        return;
+    world->addBody(this);
+    activate();
 }
 
-void xBody::activate() {
-  // Once per step: the world step clears the flag after solving the body's island.
-  if (isGroupActivated()) return;
-  setGroupActivated();
-  for (xConstraintSet* j = m_firstJoint; j != nullptr; j = j->getNextInBody(this)) {
-    xBody* const dst = j->bodyDst();
-    if (dst != nullptr && dst != this) dst->activate();
-    xBody* const src = j->bodySrc();
-    if (src != nullptr && src != this) src->activate();
-  }
-  if (isActive()) return;
-  xPhysicsContext* const world = bscWorldPhysicsContext();
-  if (world == nullptr) return;
-  setActive();
-  world->addToActiveBodies(this);
-  xParagon::activate();
+void xBody::activate()
+{
+    // Once per step: the world step clears the flag after solving the body's island.
+    if (isGroupActivated())
+        return;
+    setGroupActivated();
+    for (xConstraintSet* j = m_firstJoint; j != nullptr; j = j->getNextInBody(this)) {
+        xBody* const dst = j->bodyDst();
+        if (dst != nullptr && dst != this)
+            dst->activate();
+        xBody* const src = j->bodySrc();
+        if (src != nullptr && src != this)
+            src->activate();
+    }
+    if (isActive())
+        return;
+    xPhysicsContext* const world = bscWorldPhysicsContext();
+    if (world == nullptr)
+        return;
+    setActive();
+    world->addToActiveBodies(this);
+    xParagon::activate();
 }
 
-void xBody::deactivate() {
-  if (!isActive()) return;
-  clearActive();
-  clearGroupActivated();
-  if (xPhysicsContext* const world = bscWorldPhysicsContext()) world->removeFromActiveBodies(this);
-  xParagon::deactivate();
+void xBody::deactivate()
+{
+    if (!isActive())
+        return;
+    clearActive();
+    clearGroupActivated();
+    if (xPhysicsContext* const world = bscWorldPhysicsContext())
+        world->removeFromActiveBodies(this);
+    xParagon::deactivate();
 }
 
 void xBody::setMass(float mass) { m_mass = mass; }
@@ -118,34 +134,41 @@ xBodyDesc::xBodyDesc()
       force(0.0f, 0.0f),
       torque(0.0f),
       restDelay(0.5f),
-      firstJoint(nullptr) {}
+      firstJoint(nullptr)
+{
+}
 
 xBodyDesc::~xBodyDesc() = default;
 
 xBody* xBodyDesc::createBody() { return nullptr; }
 
-void xBodyDesc::copyInto(xBody& body) const {
-  body.m_islandIndex = islandIndex;
-  body.m_reservedCount = reservedCount;
-  body.m_mass = mass;
-  body.m_inertia = inertia;
-  body.m_velocity = velocity;
-  body.m_angularVelocity = angularVelocity;
-  body.m_force = force;
-  body.m_torque = torque;
-  body.m_firstJoint = firstJoint;
+void xBodyDesc::copyInto(xBody& body) const
+{
+    body.m_islandIndex = islandIndex;
+    body.m_reservedCount = reservedCount;
+    body.m_mass = mass;
+    body.m_inertia = inertia;
+    body.m_velocity = velocity;
+    body.m_angularVelocity = angularVelocity;
+    body.m_force = force;
+    body.m_torque = torque;
+    body.m_firstJoint = firstJoint;
 }
 
-xBody* xBody2DOFDesc::createBody() {
-  xBody* const body = new (std::nothrow) xBody2DOF();
-  if (body != nullptr) copyInto(*body);
-  return body;
+xBody* xBody2DOFDesc::createBody()
+{
+    xBody* const body = new (std::nothrow) xBody2DOF();
+    if (body != nullptr)
+        copyInto(*body);
+    return body;
 }
 
-xBody* xBody3DOFDesc::createBody() {
-  xBody* const body = new (std::nothrow) xBody3DOF();
-  if (body != nullptr) copyInto(*body);
-  return body;
+xBody* xBody3DOFDesc::createBody()
+{
+    xBody* const body = new (std::nothrow) xBody3DOF();
+    if (body != nullptr)
+        copyInto(*body);
+    return body;
 }
 
 }  // namespace BriscaPHX2D

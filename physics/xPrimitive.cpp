@@ -10,9 +10,10 @@ float xPrimitive::volume() { return -1.0f; }
 xPrimitiveBox::xPrimitiveBox() : width(1.0f), height(1.0f) { m_builtinKind = ePrimBox; }
 xPrimitiveBox::xPrimitiveBox(float w, float h) : width(w), height(h) { m_builtinKind = ePrimBox; }
 xPrimitiveBox::xPrimitiveBox(const Vec2& size) : width(size.x), height(size.y) { m_builtinKind = ePrimBox; }
-xPrimitiveBox::~xPrimitiveBox() {
-  width = g_fInvalid;
-  height = g_fInvalid;
+xPrimitiveBox::~xPrimitiveBox()
+{
+    width = g_fInvalid;
+    height = g_fInvalid;
 }
 int xPrimitiveBox::getType() { return ePrimBox; }
 Box2 xPrimitiveBox::getBoundingBox() { return Box2(width * -0.5f, height * -0.5f, width * 0.5f, height * 0.5f); }

@@ -22,12 +22,14 @@ constexpr uint64_t kFixedOne = uint64_t{1} << 32;
 
 }  // namespace
 
-bool PcmFormat::IsPlayable() const {
+bool PcmFormat::IsPlayable() const
+{
     return (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) && sampleRate >= 100 &&
            sampleRate <= 384000;
 }
 
-double AttenuationToGain(int hundredthsDb) {
+double AttenuationToGain(int hundredthsDb)
+{
     if (hundredthsDb <= kVolumeMin)
         return 0.0;
     if (hundredthsDb >= 0)
@@ -42,11 +44,14 @@ void SetMasterLevel(uint32_t level) { gMasterLevel.store(std::min<uint32_t>(leve
 
 SoundBuffer::SoundBuffer(std::shared_ptr<AudioMixer> mixer, const PcmFormat& format,
                          std::shared_ptr<std::vector<uint8_t>> samples)
-    : mixer_(std::move(mixer)), format_(format), samples_(std::move(samples)), frequency_(format.sampleRate) {}
+    : mixer_(std::move(mixer)), format_(format), samples_(std::move(samples)), frequency_(format.sampleRate)
+{
+}
 
 SoundBuffer::~SoundBuffer() { mixer_->StopPlaying(this); }
 
-bool SoundBuffer::Play(bool looping) {
+bool SoundBuffer::Play(bool looping)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     looping_ = looping;
     if (Length() < format_.BlockAlign())
@@ -56,63 +61,75 @@ bool SoundBuffer::Play(bool looping) {
     return true;
 }
 
-void SoundBuffer::Stop() {
+void SoundBuffer::Stop()
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     playing_ = false;
     mixer_->StopPlaying(this);
 }
 
-void SoundBuffer::SetCurrentPosition(uint32_t byteOffset) {
+void SoundBuffer::SetCurrentPosition(uint32_t byteOffset)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     position_ = uint64_t{byteOffset / format_.BlockAlign()} << 32;
 }
 
-bool SoundBuffer::IsPlaying() const {
+bool SoundBuffer::IsPlaying() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     return playing_;
 }
 
-bool SoundBuffer::IsLooping() const {
+bool SoundBuffer::IsLooping() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     return looping_;
 }
 
-void SoundBuffer::SetVolume(int hundredthsDb) {
+void SoundBuffer::SetVolume(int hundredthsDb)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     volume_ = std::clamp(hundredthsDb, kVolumeMin, 0);
 }
 
-int SoundBuffer::GetVolume() const {
+int SoundBuffer::GetVolume() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     return volume_;
 }
 
-void SoundBuffer::SetPan(int pan) {
+void SoundBuffer::SetPan(int pan)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     pan_ = std::clamp(pan, kPanLeft, kPanRight);
 }
 
-int SoundBuffer::GetPan() const {
+int SoundBuffer::GetPan() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     return pan_;
 }
 
-void SoundBuffer::SetFrequency(uint32_t hz) {
+void SoundBuffer::SetFrequency(uint32_t hz)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     frequency_ = std::clamp<uint32_t>(hz, 100, 200000);
 }
 
-uint32_t SoundBuffer::GetFrequency() const {
+uint32_t SoundBuffer::GetFrequency() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     return frequency_;
 }
 
-void SoundBuffer::SetLoopStart(uint32_t frame) {
+void SoundBuffer::SetLoopStart(uint32_t frame)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->lock_);
     loopStart_ = frame;
 }
 
-int SoundBuffer::SampleAt(uint64_t frame, int channel) const {
+int SoundBuffer::SampleAt(uint64_t frame, int channel) const
+{
     const uint8_t* const data = samples_->data();
     if (format_.bitsPerSample == 8)
         return (static_cast<int>(data[frame * format_.channels + channel]) - 128) * 256;
@@ -120,7 +137,8 @@ int SoundBuffer::SampleAt(uint64_t frame, int channel) const {
     return static_cast<int16_t>(static_cast<uint16_t>(data[index] | (data[index + 1] << 8)));
 }
 
-bool SoundBuffer::MixInto(int32_t* mix, size_t frames) {
+bool SoundBuffer::MixInto(int32_t* mix, size_t frames)
+{
     const uint64_t frameCount = Length() / format_.BlockAlign();
     const double gain = AttenuationToGain(volume_);
     // Pan attenuates the far side only, as the buffers the framework was written for did.
@@ -156,7 +174,8 @@ bool SoundBuffer::MixInto(int32_t* mix, size_t frames) {
 
 // ---- AudioMixer
 
-std::shared_ptr<AudioMixer> AudioMixer::OpenDevice() {
+std::shared_ptr<AudioMixer> AudioMixer::OpenDevice()
+{
     std::lock_guard<std::mutex> guard(gDeviceLock);
     if (gDeviceOverride)
         return gDeviceOverride;
@@ -186,21 +205,24 @@ std::shared_ptr<AudioMixer> AudioMixer::OpenDevice() {
 
 std::shared_ptr<AudioMixer> AudioMixer::CreateWithoutDevice() { return std::shared_ptr<AudioMixer>(new AudioMixer()); }
 
-void AudioMixer::OverrideDeviceForTesting(std::shared_ptr<AudioMixer> mixer) {
+void AudioMixer::OverrideDeviceForTesting(std::shared_ptr<AudioMixer> mixer)
+{
     std::lock_guard<std::mutex> guard(gDeviceLock);
     gDeviceOverride = std::move(mixer);
 }
 
 void AudioMixer::FailDuplicatesForTesting(bool fail) { gFailDuplicates.store(fail); }
 
-AudioMixer::~AudioMixer() {
+AudioMixer::~AudioMixer()
+{
     if (deviceId_ != 0)
         SDL_CloseAudioDevice(deviceId_);
     if (ownsSubsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<SoundBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, uint32_t length) {
+std::unique_ptr<SoundBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, uint32_t length)
+{
     if (!format.IsPlayable())
         return nullptr;
     std::shared_ptr<std::vector<uint8_t>> samples;
@@ -212,7 +234,8 @@ std::unique_ptr<SoundBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, u
     return std::unique_ptr<SoundBuffer>(new SoundBuffer(shared_from_this(), format, std::move(samples)));
 }
 
-std::unique_ptr<SoundBuffer> AudioMixer::DuplicateBuffer(const SoundBuffer& source) {
+std::unique_ptr<SoundBuffer> AudioMixer::DuplicateBuffer(const SoundBuffer& source)
+{
     if (gFailDuplicates.load())
         return nullptr;
     std::unique_ptr<SoundBuffer> copy(new SoundBuffer(shared_from_this(), source.format_, source.samples_));
@@ -224,28 +247,33 @@ std::unique_ptr<SoundBuffer> AudioMixer::DuplicateBuffer(const SoundBuffer& sour
     return copy;
 }
 
-void AudioMixer::AddSource(MixerSource* source) {
+void AudioMixer::AddSource(MixerSource* source)
+{
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
         sources_.push_back(source);
 }
 
-void AudioMixer::RemoveSource(MixerSource* source) {
+void AudioMixer::RemoveSource(MixerSource* source)
+{
     std::lock_guard<std::recursive_mutex> guard(lock_);
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
-void AudioMixer::StartPlaying(SoundBuffer* buffer) {
+void AudioMixer::StartPlaying(SoundBuffer* buffer)
+{
     if (std::find(playing_.begin(), playing_.end(), buffer) == playing_.end())
         playing_.push_back(buffer);
 }
 
-void AudioMixer::StopPlaying(SoundBuffer* buffer) {
+void AudioMixer::StopPlaying(SoundBuffer* buffer)
+{
     std::lock_guard<std::recursive_mutex> guard(lock_);
     playing_.erase(std::remove(playing_.begin(), playing_.end(), buffer), playing_.end());
 }
 
-void AudioMixer::Mix(int16_t* out, size_t frames) {
+void AudioMixer::Mix(int16_t* out, size_t frames)
+{
     std::lock_guard<std::recursive_mutex> guard(lock_);
     scratch_.assign(frames * 2, 0);
     for (size_t i = 0; i < playing_.size();) {
@@ -266,7 +294,8 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
     }
 }
 
-void AudioMixer::Callback(void* userData, uint8_t* stream, int bytes) {
+void AudioMixer::Callback(void* userData, uint8_t* stream, int bytes)
+{
     static_cast<AudioMixer*>(userData)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 4);
 }
 

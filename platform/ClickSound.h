@@ -21,7 +21,7 @@ public:
     void Play();
 
 private:
-    std::shared_ptr<AudioMixer> mixer_;   // opened on the first Play
+    std::shared_ptr<AudioMixer> mixer_;  // opened on the first Play
     std::unique_ptr<SoundBuffer> buffer_;
 };
 

@@ -7,13 +7,15 @@
 
 namespace plat {
 
-bool SetClipboardText(const std::string& text) {
+bool SetClipboardText(const std::string& text)
+{
     if (!StartVideo())
         return false;
     return SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()) == 0;
 }
 
-std::string GetClipboardText() {
+std::string GetClipboardText()
+{
     if (!StartVideo() || !SDL_HasClipboardText())
         return std::string();
     char* const utf8 = SDL_GetClipboardText();

@@ -21,7 +21,7 @@ std::function<void(uint32_t)>& FakeSleep()
 
 uint64_t MonotonicNanoseconds()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
@@ -42,7 +42,7 @@ void SleepMs(uint32_t milliseconds)
         FakeSleep()(milliseconds);
         return;
     }
-    timespec wanted {};
+    timespec wanted{};
     wanted.tv_sec = static_cast<time_t>(milliseconds / 1000u);
     wanted.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1000000L;
     // Resume after signals so a sleep lasts as long as asked.
@@ -53,7 +53,7 @@ void SleepMs(uint32_t milliseconds)
 std::string FormatLocalTime(const char* const format)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     char text[256];
     if (::localtime_r(&now, &local) == nullptr)
         return std::string();

@@ -11,11 +11,11 @@ namespace plat {
 
 // Where and how the program died, with the registers in their 64-bit form.
 struct CrashContext {
-    int signal = 0;             // 0 for an uncaught C++ exception
-    int signalCode = 0;         // si_code
-    uint32_t exceptionCode = 0; // the failure as an exception code (see ExceptionCodeForSignal)
-    uint64_t faultAddress = 0;  // si_addr
-    uint64_t pc = 0;            // the instruction that failed
+    int signal = 0;              // 0 for an uncaught C++ exception
+    int signalCode = 0;          // si_code
+    uint32_t exceptionCode = 0;  // the failure as an exception code (see ExceptionCodeForSignal)
+    uint64_t faultAddress = 0;   // si_addr
+    uint64_t pc = 0;             // the instruction that failed
     bool hasRegisters = false;
     uint64_t rax = 0, rbx = 0, rcx = 0, rdx = 0, rsi = 0, rdi = 0, rbp = 0, rsp = 0;
     uint64_t r8 = 0, r9 = 0, r10 = 0, r11 = 0, r12 = 0, r13 = 0, r14 = 0, r15 = 0;

@@ -49,20 +49,22 @@ public:
     Canvas() : pixels_(size_t(kWidth) * kHeight, kFace) {}
     uint32_t* Data() { return pixels_.data(); }
 
-    void Fill(const Box& b, uint32_t colour) {
+    void Fill(const Box& b, uint32_t colour)
+    {
         for (int y = std::max(0, b.y); y < std::min(kHeight, b.y + b.h); ++y)
             for (int x = std::max(0, b.x); x < std::min(kWidth, b.x + b.w); ++x)
                 pixels_[size_t(y) * kWidth + size_t(x)] = colour;
     }
-    void Frame(const Box& b, uint32_t topLeft, uint32_t bottomRight) {
+    void Frame(const Box& b, uint32_t topLeft, uint32_t bottomRight)
+    {
         Fill({b.x, b.y, b.w, 1}, topLeft);
         Fill({b.x, b.y, 1, b.h}, topLeft);
         Fill({b.x, b.y + b.h - 1, b.w, 1}, bottomRight);
         Fill({b.x + b.w - 1, b.y, 1, b.h}, bottomRight);
     }
     // Text in the colour with its pen at (x, baseline), cut to the clip box.
-    void Text(SystemFontRenderer& font, const std::string& text, int x, int baseline, const Box& clip,
-              uint32_t colour) {
+    void Text(SystemFontRenderer& font, const std::string& text, int x, int baseline, const Box& clip, uint32_t colour)
+    {
         coverage_.assign(size_t(clip.w) * size_t(clip.h), 0);
         font.Render(text, x - clip.x, baseline - clip.y, coverage_.data(), clip.w, clip.h, clip.w);
         for (int y = 0; y < clip.h; ++y) {
@@ -89,7 +91,8 @@ private:
 
 // Breaks text into lines at CR LF or LF, then wraps each at blanks to fit the width, the way a
 // multi-line edit box without horizontal scrolling does; a word wider than a line is cut.
-std::vector<std::string> WrapLines(SystemFontRenderer& font, const std::string& text, int width) {
+std::vector<std::string> WrapLines(SystemFontRenderer& font, const std::string& text, int width)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -123,7 +126,8 @@ std::vector<std::string> WrapLines(SystemFontRenderer& font, const std::string& 
 
 class CrashWindowView {
 public:
-    bool Open(const std::string& title, const std::string& message, const std::string& report) {
+    bool Open(const std::string& title, const std::string& message, const std::string& report)
+    {
         SystemFontDescription bold{"Arial", PointsToPixels(9), true, false, false};
         SystemFontDescription fixed{"Courier New", PointsToPixels(8), false, false, false};
         messageFont_ = SystemFontRenderer::Create(bold);
@@ -143,7 +147,8 @@ public:
         return true;
     }
 
-    ~CrashWindowView() {
+    ~CrashWindowView()
+    {
         if (window_ != nullptr)
             SDL_DestroyWindow(window_);
         if (ownsVideo_)
@@ -151,7 +156,8 @@ public:
     }
 
     // Until "Close Now" or the window's close box.
-    void Run() {
+    void Run()
+    {
         const Uint32 id = SDL_GetWindowID(window_);
         bool dirty = true;
         while (!exit_) {
@@ -198,23 +204,33 @@ public:
     }
 
 private:
-    static Box ReportText() {
+    static Box ReportText()
+    {
         return {kReportBox.x + 1 + kTextMargin, kReportBox.y + 1 + kTextMargin,
                 kReportBox.w - 2 - 2 * kTextMargin - kScrollBarWidth, kReportBox.h - 2 - 2 * kTextMargin};
     }
-    static Box ScrollBar() {
-        return {kReportBox.x + kReportBox.w - 1 - kScrollBarWidth, kReportBox.y + 1, kScrollBarWidth,
-                kReportBox.h - 2};
+    static Box ScrollBar()
+    {
+        return {kReportBox.x + kReportBox.w - 1 - kScrollBarWidth, kReportBox.y + 1, kScrollBarWidth, kReportBox.h - 2};
     }
-    static Box UpArrow() { const Box s = ScrollBar(); return {s.x, s.y, s.w, kScrollBarWidth}; }
-    static Box DownArrow() { const Box s = ScrollBar(); return {s.x, s.y + s.h - kScrollBarWidth, s.w, kScrollBarWidth}; }
+    static Box UpArrow()
+    {
+        const Box s = ScrollBar();
+        return {s.x, s.y, s.w, kScrollBarWidth};
+    }
+    static Box DownArrow()
+    {
+        const Box s = ScrollBar();
+        return {s.x, s.y + s.h - kScrollBarWidth, s.w, kScrollBarWidth};
+    }
 
     int VisibleLines() const { return std::max(1, ReportText().h / reportFont_->GetHeight()); }
     int MaxTop() const { return std::max(0, int(reportLines_.size()) - VisibleLines()); }
     void ScrollBy(int lines) { topLine_ = std::clamp(topLine_ + lines, 0, MaxTop()); }
 
     // The thumb's place in the track between the arrows.
-    Box Thumb() const {
+    Box Thumb() const
+    {
         const Box s = ScrollBar();
         const int track = s.h - 2 * kScrollBarWidth;
         const int total = std::max(1, int(reportLines_.size()));
@@ -223,7 +239,8 @@ private:
         return {s.x, s.y + kScrollBarWidth + top, s.w, length};
     }
 
-    void MouseDown(int x, int y) {
+    void MouseDown(int x, int y)
+    {
         if (kCloseButton.Contains(x, y)) {
             pressed_ = hover_ = true;
         } else if (UpArrow().Contains(x, y)) {
@@ -237,7 +254,8 @@ private:
             ScrollBy(y < Thumb().y ? -VisibleLines() : VisibleLines());
         }
     }
-    void MouseMove(int x, int y) {
+    void MouseMove(int x, int y)
+    {
         if (pressed_)
             hover_ = kCloseButton.Contains(x, y);
         if (dragFrom_ >= 0) {
@@ -247,14 +265,16 @@ private:
                 topLine_ = std::clamp(dragTop_ + (y - dragFrom_) * MaxTop() / room, 0, MaxTop());
         }
     }
-    void MouseUp(int x, int y) {
+    void MouseUp(int x, int y)
+    {
         // A push button acts when released over itself.
         if (pressed_ && kCloseButton.Contains(x, y))
             exit_ = true;
         pressed_ = hover_ = false;
         dragFrom_ = -1;
     }
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key)
+    {
         switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -262,17 +282,31 @@ private:
         case SDLK_ESCAPE:
             exit_ = true;  // the default button
             break;
-        case SDLK_UP: ScrollBy(-1); break;
-        case SDLK_DOWN: ScrollBy(1); break;
-        case SDLK_PAGEUP: ScrollBy(-VisibleLines()); break;
-        case SDLK_PAGEDOWN: ScrollBy(VisibleLines()); break;
-        case SDLK_HOME: topLine_ = 0; break;
-        case SDLK_END: topLine_ = MaxTop(); break;
-        default: break;
+        case SDLK_UP:
+            ScrollBy(-1);
+            break;
+        case SDLK_DOWN:
+            ScrollBy(1);
+            break;
+        case SDLK_PAGEUP:
+            ScrollBy(-VisibleLines());
+            break;
+        case SDLK_PAGEDOWN:
+            ScrollBy(VisibleLines());
+            break;
+        case SDLK_HOME:
+            topLine_ = 0;
+            break;
+        case SDLK_END:
+            topLine_ = MaxTop();
+            break;
+        default:
+            break;
         }
     }
 
-    void DrawArrow(Canvas& canvas, const Box& b, bool up) {
+    void DrawArrow(Canvas& canvas, const Box& b, bool up)
+    {
         canvas.Fill(b, kFace);
         canvas.Frame(b, kWhite, kDarkShadow);
         const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
@@ -282,7 +316,8 @@ private:
         }
     }
 
-    void Draw() {
+    void Draw()
+    {
         Canvas canvas;
         // The message: a read-only edit box without a frame.
         const Box messageText{kMessageBox.x + kTextMargin, kMessageBox.y, kMessageBox.w - 2 * kTextMargin,
@@ -316,18 +351,20 @@ private:
             canvas.Frame(inner, kWhite, kDarkShadow);
         const std::string label = "Close Now";
         const int labelX = inner.x + (inner.w - messageFont_->TextWidth(label)) / 2 + (down ? 1 : 0);
-        const int labelY = inner.y + (inner.h - messageFont_->GetHeight()) / 2 + messageFont_->GetAscent() + (down ? 1 : 0);
+        const int labelY =
+            inner.y + (inner.h - messageFont_->GetHeight()) / 2 + messageFont_->GetAscent() + (down ? 1 : 0);
         canvas.Text(*messageFont_, label, labelX, labelY, inner, kText);
 
         Present(canvas);
     }
 
-    void Present(Canvas& canvas) {
+    void Present(Canvas& canvas)
+    {
         SDL_Surface* const target = SDL_GetWindowSurface(window_);
         if (target == nullptr)
             return;
-        SDL_Surface* const source = SDL_CreateRGBSurfaceWithFormatFrom(canvas.Data(), kWidth, kHeight, 32,
-                                                                        kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* const source = SDL_CreateRGBSurfaceWithFormatFrom(canvas.Data(), kWidth, kHeight, 32, kWidth * 4,
+                                                                       SDL_PIXELFORMAT_ARGB8888);
         if (source == nullptr)
             return;
         SDL_BlitSurface(source, nullptr, target, nullptr);

@@ -21,7 +21,8 @@ constexpr VideoResult kNotInScene = video_error::D3DERR_SCENE_NOT_IN_SCENE;
 constexpr VideoResult kInScene = video_error::D3DERR_SCENE_IN_SCENE;
 
 // A channel of `bits` bits (value already shifted down) widened to eight by repeating its top bits.
-uint32_t Widen(uint32_t value, int bits) {
+uint32_t Widen(uint32_t value, int bits)
+{
     uint32_t out = value << (8 - bits);
     for (int have = bits; have < 8; have += bits)
         out |= out >> have;
@@ -30,26 +31,30 @@ uint32_t Widen(uint32_t value, int bits) {
 
 }  // namespace
 
-Device3DProfile GetDevice3DProfile() {
+Device3DProfile GetDevice3DProfile()
+{
     const std::lock_guard<std::mutex> hold(gProfileMutex);
     return gProfile;
 }
 
-void SetDevice3DProfile(const Device3DProfile& profile) {
+void SetDevice3DProfile(const Device3DProfile& profile)
+{
     const std::lock_guard<std::mutex> hold(gProfileMutex);
     gProfile = profile;
 }
 
 void ResetDevice3DProfile() { SetDevice3DProfile(Device3DProfile{}); }
 
-VideoResult GetAdapterIdentity(AdapterIdentity& identity) {
+VideoResult GetAdapterIdentity(AdapterIdentity& identity)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::GetAdapterIdentity))
         return fault;
     identity = GetDevice3DProfile().identity;
     return kVideoOk;
 }
 
-VideoResult GetAvailableVideoMemory(uint32_t& bytes) {
+VideoResult GetAvailableVideoMemory(uint32_t& bytes)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::GetAvailableVideoMemory))
         return fault;
     bytes = GetDevice3DProfile().videoMemoryBytes;
@@ -57,10 +62,17 @@ VideoResult GetAvailableVideoMemory(uint32_t& bytes) {
 }
 
 Texture3D::Texture3D(int width, int height, const TextureLayout& layout)
-    : width_(width), height_(height), layout_(layout), bytesPerPixel_(layout.depth / 8),
-      pixels_(size_t(width) * size_t(height) * size_t(layout.depth / 8)), texels_(size_t(width) * size_t(height)) {}
+    : width_(width),
+      height_(height),
+      layout_(layout),
+      bytesPerPixel_(layout.depth / 8),
+      pixels_(size_t(width) * size_t(height) * size_t(layout.depth / 8)),
+      texels_(size_t(width) * size_t(height))
+{
+}
 
-VideoResult Texture3D::Lock(uint32_t flags, SurfaceLock& lock) {
+VideoResult Texture3D::Lock(uint32_t flags, SurfaceLock& lock)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::LockTexture))
         return fault;
     ++lockCount_;
@@ -74,7 +86,8 @@ VideoResult Texture3D::Lock(uint32_t flags, SurfaceLock& lock) {
     return kVideoOk;
 }
 
-VideoResult Texture3D::SetPalette(const std::shared_ptr<Palette3D>& palette) {
+VideoResult Texture3D::SetPalette(const std::shared_ptr<Palette3D>& palette)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::SetPalette))
         return fault;
     if (!layout_.palette8)
@@ -84,7 +97,8 @@ VideoResult Texture3D::SetPalette(const std::shared_ptr<Palette3D>& palette) {
     return kVideoOk;
 }
 
-VideoResult Texture3D::Unlock() {
+VideoResult Texture3D::Unlock()
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::UnlockTexture))
         return fault;
     if (lockCount_ == 0)
@@ -93,7 +107,8 @@ VideoResult Texture3D::Unlock() {
     return kVideoOk;
 }
 
-const uint32_t* Texture3D::Texels() {
+const uint32_t* Texture3D::Texels()
+{
     if (!texelsStale_)
         return texels_.data();
     texelsStale_ = false;
@@ -122,8 +137,8 @@ const uint32_t* Texture3D::Texels() {
     return texels_.data();
 }
 
-VideoResult Device3D::Create(VideoSurface* target, const Rasterizer3D& rasterizer,
-                             std::unique_ptr<Device3D>& device) {
+VideoResult Device3D::Create(VideoSurface* target, const Rasterizer3D& rasterizer, std::unique_ptr<Device3D>& device)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::Create3DDevice))
         return fault;
     if (!target || (target->GetFormat().depth != 16 && target->GetFormat().depth != 32))
@@ -133,19 +148,22 @@ VideoResult Device3D::Create(VideoSurface* target, const Rasterizer3D& rasterize
     return kVideoOk;
 }
 
-VideoResult Device3D::GetCaps(Device3DCaps& caps) const {
+VideoResult Device3D::GetCaps(Device3DCaps& caps) const
+{
     caps = GetDevice3DProfile().caps;
     return kVideoOk;
 }
 
-VideoResult Device3D::EnumTextureFormats(std::vector<TextureLayout>& formats) const {
+VideoResult Device3D::EnumTextureFormats(std::vector<TextureLayout>& formats) const
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::EnumTextureFormats))
         return fault;
     formats = GetDevice3DProfile().formats;
     return kVideoOk;
 }
 
-VideoResult Device3D::CreatePalette(const uint32_t* entries, std::shared_ptr<Palette3D>& palette) {
+VideoResult Device3D::CreatePalette(const uint32_t* entries, std::shared_ptr<Palette3D>& palette)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::CreatePalette))
         return fault;
     if (!entries)
@@ -155,7 +173,8 @@ VideoResult Device3D::CreatePalette(const uint32_t* entries, std::shared_ptr<Pal
 }
 
 VideoResult Device3D::CreateTexture(int width, int height, const TextureLayout& layout,
-                                    std::shared_ptr<Texture3D>& texture) {
+                                    std::shared_ptr<Texture3D>& texture)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::CreateTexture))
         return fault;
     const Device3DProfile profile = GetDevice3DProfile();
@@ -170,7 +189,8 @@ VideoResult Device3D::CreateTexture(int width, int height, const TextureLayout& 
     return kVideoOk;
 }
 
-VideoResult Device3D::SetRenderTarget(VideoSurface* target) {
+VideoResult Device3D::SetRenderTarget(VideoSurface* target)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::SetRenderTarget))
         return fault;
     if (!target || (target->GetFormat().depth != 16 && target->GetFormat().depth != 32))
@@ -179,7 +199,8 @@ VideoResult Device3D::SetRenderTarget(VideoSurface* target) {
     return kVideoOk;
 }
 
-VideoResult Device3D::BeginScene() {
+VideoResult Device3D::BeginScene()
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::BeginScene))
         return fault;
     if (inScene_)
@@ -188,14 +209,16 @@ VideoResult Device3D::BeginScene() {
     return kVideoOk;
 }
 
-VideoResult Device3D::EndScene() {
+VideoResult Device3D::EndScene()
+{
     if (!inScene_)
         return kNotInScene;
     inScene_ = false;
     return kVideoOk;
 }
 
-VideoResult Device3D::Clear(uint32_t color) {
+VideoResult Device3D::Clear(uint32_t color)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::Clear3D))
         return fault;
     const PixelLayout& f = target_->GetFormat();
@@ -218,7 +241,8 @@ VideoResult Device3D::Clear(uint32_t color) {
     return target_->ColorFill(nullptr, value);
 }
 
-VideoResult Device3D::SetRenderState(RenderState state, uint32_t value) {
+VideoResult Device3D::SetRenderState(RenderState state, uint32_t value)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::SetRenderState))
         return fault;
     if (state >= RenderState::Count)
@@ -227,7 +251,8 @@ VideoResult Device3D::SetRenderState(RenderState state, uint32_t value) {
     return kVideoOk;
 }
 
-VideoResult Device3D::SetTextureStageState(int stage, TextureStageState state, uint32_t value) {
+VideoResult Device3D::SetTextureStageState(int stage, TextureStageState state, uint32_t value)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::SetTextureStageState))
         return fault;
     // One texture stage is all this device has.
@@ -237,7 +262,8 @@ VideoResult Device3D::SetTextureStageState(int stage, TextureStageState state, u
     return kVideoOk;
 }
 
-VideoResult Device3D::SetTexture(int stage, const std::shared_ptr<Texture3D>& texture) {
+VideoResult Device3D::SetTexture(int stage, const std::shared_ptr<Texture3D>& texture)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::SetTexture))
         return fault;
     if (stage != 0)
@@ -246,7 +272,8 @@ VideoResult Device3D::SetTexture(int stage, const std::shared_ptr<Texture3D>& te
     return kVideoOk;
 }
 
-void Device3D::LineToTriangles(const Vertex3D& a, const Vertex3D& b, std::vector<Vertex3D>& out) {
+void Device3D::LineToTriangles(const Vertex3D& a, const Vertex3D& b, std::vector<Vertex3D>& out)
+{
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::max(std::fabs(dx), std::fabs(dy));
     if (!(length < 65536.0f))
@@ -268,7 +295,8 @@ void Device3D::LineToTriangles(const Vertex3D& a, const Vertex3D& b, std::vector
     }
 }
 
-VideoResult Device3D::DrawPrimitive(PrimitiveType type, const Vertex3D* vertices, int count) {
+VideoResult Device3D::DrawPrimitive(PrimitiveType type, const Vertex3D* vertices, int count)
+{
     if (const VideoResult fault = TakeVideoFault(VideoCall::DrawPrimitive))
         return fault;
     if (!inScene_)

@@ -31,7 +31,8 @@ struct TextureLayout {
     static TextureLayout Argb4444() { return {true, true, false, 16, 0xF000, 0x0F00, 0x00F0, 0x000F}; }
     static TextureLayout Rgb565() { return {true, false, false, 16, 0, 0xF800, 0x07E0, 0x001F}; }
     static TextureLayout Palette8() { return {true, false, true, 8, 0, 0, 0, 0}; }
-    bool operator==(const TextureLayout& o) const {
+    bool operator==(const TextureLayout& o) const
+    {
         return rgb == o.rgb && hasAlpha == o.hasAlpha && palette8 == o.palette8 && depth == o.depth &&
                alpha == o.alpha && red == o.red && green == o.green && blue == o.blue;
     }
@@ -57,10 +58,11 @@ struct Device3DProfile {
     Device3DCaps caps;
     std::vector<TextureLayout> formats{TextureLayout::Argb8888(), TextureLayout::Argb4444(), TextureLayout::Rgb565(),
                                        TextureLayout::Palette8()};
-    AdapterIdentity identity{{0x42, 0x72, 0x61, 0x6D, 0x62, 0x6C, 0x65, 0x77, 0x61, 0x79, 0x33, 0x44, 0x00, 0x00, 0x00, 0x01},
-                             // The software device's driver is the program itself.
-                             "/proc/self/exe",
-                             "Brambleway software 3D device"};
+    AdapterIdentity identity{
+        {0x42, 0x72, 0x61, 0x6D, 0x62, 0x6C, 0x65, 0x77, 0x61, 0x79, 0x33, 0x44, 0x00, 0x00, 0x00, 0x01},
+        // The software device's driver is the program itself.
+        "/proc/self/exe",
+        "Brambleway software 3D device"};
     uint32_t videoMemoryBytes = 64u << 20;
 };
 Device3DProfile GetDevice3DProfile();
@@ -145,7 +147,7 @@ private:
 
 // What one draw call asks of the scan-line fillers.
 struct RasterJob {
-    uint8_t* bits = nullptr;        // the locked target
+    uint8_t* bits = nullptr;  // the locked target
     int pitch = 0;
     PixelLayout format;
     int width = 0;
@@ -153,9 +155,9 @@ struct RasterJob {
     const uint32_t* texels = nullptr;  // 0xAARRGGBB, or null for untextured drawing
     int textureWidth = 0;
     int textureHeight = 0;
-    bool blend = false;         // by source alpha
-    bool additive = false;      // destination factor one instead of inverse source alpha
-    bool filtered = false;      // bilinear sampling
+    bool blend = false;     // by source alpha
+    bool additive = false;  // destination factor one instead of inverse source alpha
+    bool filtered = false;  // bilinear sampling
 };
 
 // The fillers live above this layer (they are shared with the software 2D drawing), so the
@@ -171,8 +173,7 @@ class Device3D {
 public:
     // A device drawing onto the target, which must be a 16- or 32-bit surface, through the
     // rasteriser (which must outlive the device).
-    static VideoResult Create(VideoSurface* target, const Rasterizer3D& rasterizer,
-                              std::unique_ptr<Device3D>& device);
+    static VideoResult Create(VideoSurface* target, const Rasterizer3D& rasterizer, std::unique_ptr<Device3D>& device);
 
     VideoResult GetCaps(Device3DCaps& caps) const;
     VideoResult EnumTextureFormats(std::vector<TextureLayout>& formats) const;
@@ -203,8 +204,8 @@ private:
     std::shared_ptr<Texture3D> texture_;
     bool inScene_ = false;
     uint32_t renderStates_[int(RenderState::Count)] = {0, kBlendOne, kBlendZero, 1, 0, 0, 1, 1, kCullCounterClockwise};
-    uint32_t stageStates_[int(TextureStageState::Count)] = {kFilterPoint, kFilterPoint, kFilterNone,
-                                                             kTopSelectArg1, kAddressWrap, kAddressWrap};
+    uint32_t stageStates_[int(TextureStageState::Count)] = {kFilterPoint,   kFilterPoint, kFilterNone,
+                                                            kTopSelectArg1, kAddressWrap, kAddressWrap};
 };
 
 }  // namespace plat

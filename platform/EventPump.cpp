@@ -18,7 +18,8 @@ constexpr int kKeyAlt = 0x12;
 constexpr int kKeyF10 = 0x79;
 
 // The characters Windows types for keys that SDL gives no text for.
-char ControlCharacter(const int keyCode, const bool ctrl) {
+char ControlCharacter(const int keyCode, const bool ctrl)
+{
     switch (keyCode) {
     case 0x08:
         return 8;
@@ -37,7 +38,8 @@ char ControlCharacter(const int keyCode, const bool ctrl) {
 }
 
 // The key-message second parameter: repeat count 1, Alt context, previous state and transition.
-intptr_t KeyLParam(const bool down, const bool repeat, const bool alt) {
+intptr_t KeyLParam(const bool down, const bool repeat, const bool alt)
+{
     uint32_t value = 1;
     if (alt)
         value |= 1u << 29;
@@ -50,18 +52,21 @@ intptr_t KeyLParam(const bool down, const bool repeat, const bool alt) {
 
 }  // namespace
 
-bool StartEvents() {
+bool StartEvents()
+{
     if (SDL_WasInit(SDL_INIT_EVENTS))
         return true;
     return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
-void EventPump::SetPictureSize(const int width, const int height) {
+void EventPump::SetPictureSize(const int width, const int height)
+{
     pictureWidth_ = width;
     pictureHeight_ = height;
 }
 
-void EventPump::SetTimer(const uintptr_t id, const uint32_t periodMs) {
+void EventPump::SetTimer(const uintptr_t id, const uint32_t periodMs)
+{
     timerId_ = id;
     timerPeriod_ = periodMs;
     lastTimer_ = TickCount();
@@ -69,12 +74,14 @@ void EventPump::SetTimer(const uintptr_t id, const uint32_t periodMs) {
 
 void EventPump::KillTimer() { timerPeriod_ = 0; }
 
-void EventPump::GetMousePosition(int& x, int& y) const {
+void EventPump::GetMousePosition(int& x, int& y) const
+{
     x = mouseX_.load();
     y = mouseY_.load();
 }
 
-WindowMessage EventPump::Make(const uint32_t message, const uintptr_t wParam, const intptr_t lParam) const {
+WindowMessage EventPump::Make(const uint32_t message, const uintptr_t wParam, const intptr_t lParam) const
+{
     WindowMessage record;
     record.window = mainWindow_;
     record.message = message;
@@ -83,7 +90,8 @@ WindowMessage EventPump::Make(const uint32_t message, const uintptr_t wParam, co
     return record;
 }
 
-void EventPump::MapToPicture(const int windowX, const int windowY, int& x, int& y) const {
+void EventPump::MapToPicture(const int windowX, const int windowY, int& x, int& y) const
+{
     x = windowX;
     y = windowY;
     SDL_Window* const window = SDL_GetWindowFromID(mainWindow_);
@@ -116,7 +124,8 @@ void EventPump::MapToPicture(const int windowX, const int windowY, int& x, int& 
     y = scale(windowY - destY, destHeight, pictureHeight_);
 }
 
-uintptr_t EventPump::MouseFlags() const {
+uintptr_t EventPump::MouseFlags() const
+{
     uintptr_t flags = 0;
     if (buttons_ & 1)
         flags |= MK_LBUTTON;
@@ -131,7 +140,8 @@ uintptr_t EventPump::MouseFlags() const {
     return flags;
 }
 
-void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& out) {
+void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& out)
+{
     switch (event.type) {
     case SDL_QUIT:
         out.push_back(Make(WM_CLOSE, 0, 0));
@@ -287,7 +297,8 @@ void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& ou
     }
 }
 
-bool EventPump::Pump(std::vector<WindowMessage>& out) {
+bool EventPump::Pump(std::vector<WindowMessage>& out)
+{
     const size_t before = out.size();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event event;
@@ -308,14 +319,16 @@ bool EventPump::Pump(std::vector<WindowMessage>& out) {
 
 namespace {
 
-bool Push(SDL_Event& event) {
+bool Push(SDL_Event& event)
+{
     if (!StartEvents())
         return false;
     event.common.timestamp = SDL_GetTicks();
     return SDL_PushEvent(&event) == 1;
 }
 
-bool PushWindowEvent(const uint32_t windowId, const uint8_t what) {
+bool PushWindowEvent(const uint32_t windowId, const uint8_t what)
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_WINDOWEVENT;
@@ -326,7 +339,8 @@ bool PushWindowEvent(const uint32_t windowId, const uint8_t what) {
 
 }  // namespace
 
-bool PushKeyEvent(const uint32_t windowId, const int keyCode, const bool down, const bool alt, const bool ctrl) {
+bool PushKeyEvent(const uint32_t windowId, const int keyCode, const bool down, const bool alt, const bool ctrl)
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -338,7 +352,8 @@ bool PushKeyEvent(const uint32_t windowId, const int keyCode, const bool down, c
     return event.key.keysym.sym != SDLK_UNKNOWN && Push(event);
 }
 
-bool PushTextEvent(const uint32_t windowId, const std::string& text) {
+bool PushTextEvent(const uint32_t windowId, const std::string& text)
+{
     // One event per character keeps every piece inside SDL's small text buffer.
     for (const char c : text) {
         SDL_Event event;
@@ -353,7 +368,8 @@ bool PushTextEvent(const uint32_t windowId, const std::string& text) {
     return true;
 }
 
-bool PushMouseMoveEvent(const uint32_t windowId, const int x, const int y) {
+bool PushMouseMoveEvent(const uint32_t windowId, const int x, const int y)
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_MOUSEMOTION;
@@ -364,7 +380,8 @@ bool PushMouseMoveEvent(const uint32_t windowId, const int x, const int y) {
 }
 
 bool PushMouseButtonEvent(const uint32_t windowId, const int x, const int y, const int button, const bool down,
-                          const int clicks) {
+                          const int clicks)
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -377,7 +394,8 @@ bool PushMouseButtonEvent(const uint32_t windowId, const int x, const int y, con
     return Push(event);
 }
 
-bool PushMouseWheelEvent(const uint32_t windowId, const int notches) {
+bool PushMouseWheelEvent(const uint32_t windowId, const int notches)
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_MOUSEWHEEL;
@@ -387,17 +405,20 @@ bool PushMouseWheelEvent(const uint32_t windowId, const int notches) {
     return Push(event);
 }
 
-bool PushFocusEvent(const uint32_t windowId, const bool gained) {
+bool PushFocusEvent(const uint32_t windowId, const bool gained)
+{
     return PushWindowEvent(windowId, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
-bool PushMinimiseEvent(const uint32_t windowId, const bool minimised) {
+bool PushMinimiseEvent(const uint32_t windowId, const bool minimised)
+{
     return PushWindowEvent(windowId, minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
 }
 
 bool PushCloseEvent(const uint32_t windowId) { return PushWindowEvent(windowId, SDL_WINDOWEVENT_CLOSE); }
 
-bool PushQuitEvent() {
+bool PushQuitEvent()
+{
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_QUIT;

@@ -29,7 +29,7 @@ std::string HomeFolder()
     if (home != nullptr && *home != '\0')
         return home;
     std::vector<char> buffer(16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_dir != nullptr && found->pw_dir[0] == '/')
@@ -296,10 +296,7 @@ std::string WorkingFolder()
     return buffer.data();
 }
 
-bool SetWorkingFolder(const std::string& folder)
-{
-    return ::chdir(ToNativePath(folder).c_str()) == 0;
-}
+bool SetWorkingFolder(const std::string& folder) { return ::chdir(ToNativePath(folder).c_str()) == 0; }
 
 bool RemovePathNoFollow(const std::string& path)
 {
@@ -387,10 +384,7 @@ namespace {
 ReplaceBeforeRenameHook gBeforeRenameHook = nullptr;
 }  // namespace
 
-void SetReplaceBeforeRenameHookForTests(const ReplaceBeforeRenameHook hook)
-{
-    gBeforeRenameHook = hook;
-}
+void SetReplaceBeforeRenameHookForTests(const ReplaceBeforeRenameHook hook) { gBeforeRenameHook = hook; }
 
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode)
 {

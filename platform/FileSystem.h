@@ -26,7 +26,7 @@ std::string ConfigHome();  // $XDG_CONFIG_HOME or ~/.config
 std::string DataHome();    // $XDG_DATA_HOME or ~/.local/share
 std::string CacheHome();   // $XDG_CACHE_HOME or ~/.cache
 
-bool FileExists(const std::string& path);       // a regular file (after FindExistingPath)
+bool FileExists(const std::string& path);  // a regular file (after FindExistingPath)
 bool DirectoryExists(const std::string& path);
 
 // Creates every missing folder of the path with the given mode. True when the folder exists

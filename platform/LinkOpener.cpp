@@ -12,7 +12,7 @@ namespace plat {
 namespace {
 // A shortcut file is a few lines; a big file is not one.
 constexpr size_t kMaxUrlFileSize = 64 * 1024;
-}
+}  // namespace
 
 bool IsWebAddress(const std::string& address)
 {

@@ -9,10 +9,7 @@
 
 namespace plat {
 
-MappedFile::~MappedFile()
-{
-    Close();
-}
+MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path)
 {

@@ -89,7 +89,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     const std::string utf8Caption = Cp1252ToUtf8(caption);
 
     if (HaveDisplay()) {
-        SDL_MessageBoxButtonData buttons[3] {};
+        SDL_MessageBoxButtonData buttons[3]{};
         int escapeResult = set.results[defaultIndex];
         for (int i = 0; i < set.count; ++i) {
             buttons[i].buttonid = set.results[i];
@@ -103,7 +103,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
             if (set.results[i] == escapeResult)
                 buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         }
-        SDL_MessageBoxData data {};
+        SDL_MessageBoxData data{};
         data.flags = SdlIconFlag(flags);
         data.window = owner;
         data.title = utf8Caption.c_str();

@@ -25,8 +25,12 @@ uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] 
 
 // ---- Ogg Vorbis through Tremor
 
-size_t OggRead(void* ptr, size_t size, size_t count, void* file) { return std::fread(ptr, size, count, static_cast<FILE*>(file)); }
-int OggSeek(void* file, ogg_int64_t offset, int whence) {
+size_t OggRead(void* ptr, size_t size, size_t count, void* file)
+{
+    return std::fread(ptr, size, count, static_cast<FILE*>(file));
+}
+int OggSeek(void* file, ogg_int64_t offset, int whence)
+{
     return fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), whence);
 }
 int OggClose(void* file) { return std::fclose(static_cast<FILE*>(file)); }
@@ -34,11 +38,13 @@ long OggTell(void* file) { return std::ftell(static_cast<FILE*>(file)); }
 
 class OggDecoder : public PcmDecoder {
 public:
-    ~OggDecoder() override {
+    ~OggDecoder() override
+    {
         if (open_)
             ov_clear(&file_);
     }
-    bool Open(FILE* file) {
+    bool Open(FILE* file)
+    {
         const ov_callbacks callbacks{&OggRead, &OggSeek, &OggClose, &OggTell};
         if (ov_open_callbacks(file, &file_, nullptr, 0, callbacks) < 0) {
             std::fclose(file);
@@ -53,7 +59,8 @@ public:
         format_.bitsPerSample = 16;
         return format_.IsPlayable();
     }
-    size_t Read(int16_t* out, size_t frames) override {
+    size_t Read(int16_t* out, size_t frames) override
+    {
         const size_t frameBytes = format_.BlockAlign();
         size_t done = 0;
         while (done < frames) {
@@ -77,9 +84,11 @@ private:
 
 class WavDecoder : public PcmDecoder {
 public:
-    bool Open(std::vector<uint8_t> bytes) {
+    bool Open(std::vector<uint8_t> bytes)
+    {
         bytes_ = std::move(bytes);
-        if (bytes_.size() < 12 || std::memcmp(bytes_.data(), "RIFF", 4) != 0 || std::memcmp(bytes_.data() + 8, "WAVE", 4) != 0)
+        if (bytes_.size() < 12 || std::memcmp(bytes_.data(), "RIFF", 4) != 0 ||
+            std::memcmp(bytes_.data() + 8, "WAVE", 4) != 0)
             return false;
         bool haveFormat = false;
         size_t at = 12;
@@ -112,19 +121,20 @@ public:
         }
         return false;
     }
-    size_t Read(int16_t* out, size_t frames) override {
+    size_t Read(int16_t* out, size_t frames) override
+    {
         const size_t frameBytes = format_.channels * bits_ / 8;
         const size_t total = dataBytes_ / frameBytes;
         const size_t count = std::min(frames, total - std::min(total, frame_));
         const uint8_t* p = bytes_.data() + dataStart_ + frame_ * frameBytes;
         for (size_t i = 0; i < count * format_.channels; ++i) {
-            out[i] = bits_ == 8 ? static_cast<int16_t>((p[i] - 128) * 256)
-                                : static_cast<int16_t>(ReadLe16(p + 2 * i));
+            out[i] = bits_ == 8 ? static_cast<int16_t>((p[i] - 128) * 256) : static_cast<int16_t>(ReadLe16(p + 2 * i));
         }
         frame_ += count;
         return count;
     }
-    bool Seek(uint64_t frame) override {
+    bool Seek(uint64_t frame) override
+    {
         frame_ = static_cast<size_t>(std::min<uint64_t>(frame, dataBytes_ / (format_.channels * bits_ / 8)));
         return true;
     }
@@ -141,13 +151,15 @@ private:
 
 class Mp3Decoder : public PcmDecoder {
 public:
-    ~Mp3Decoder() override {
+    ~Mp3Decoder() override
+    {
         if (handle_ != nullptr) {
             mpg123_close(handle_);
             mpg123_delete(handle_);
         }
     }
-    bool Open(const std::string& path) {
+    bool Open(const std::string& path)
+    {
         handle_ = mpg123_new(nullptr, nullptr);
         if (handle_ == nullptr)
             return false;
@@ -168,7 +180,8 @@ public:
         format_.bitsPerSample = 16;
         return format_.IsPlayable();
     }
-    size_t Read(int16_t* out, size_t frames) override {
+    size_t Read(int16_t* out, size_t frames) override
+    {
         size_t done = 0;
         const int err = mpg123_read(handle_, out, frames * format_.BlockAlign(), &done);
         if (err != MPG123_OK && err != MPG123_DONE)
@@ -185,7 +198,8 @@ private:
 
 class ModuleDecoder : public PcmDecoder {
 public:
-    ~ModuleDecoder() override {
+    ~ModuleDecoder() override
+    {
         if (loaded_) {
             xmp_end_player(context_);
             xmp_release_module(context_);
@@ -193,17 +207,19 @@ public:
         if (context_ != nullptr)
             xmp_free_context(context_);
     }
-    bool Open(const std::string& path, bool looping) {
+    bool Open(const std::string& path, bool looping)
+    {
         context_ = xmp_create_context();
-        return context_ != nullptr && xmp_load_module(context_, const_cast<char*>(path.c_str())) == 0 &&
-               Start(looping);
+        return context_ != nullptr && xmp_load_module(context_, const_cast<char*>(path.c_str())) == 0 && Start(looping);
     }
-    bool Open(const void* data, size_t size, bool looping) {
+    bool Open(const void* data, size_t size, bool looping)
+    {
         context_ = xmp_create_context();
         return context_ != nullptr && xmp_load_module_from_memory(context_, data, static_cast<long>(size)) == 0 &&
                Start(looping);
     }
-    bool Start(bool looping) {
+    bool Start(bool looping)
+    {
         looping_ = looping;
         loaded_ = true;
         if (xmp_start_player(context_, kMixRate, 0) != 0)
@@ -213,7 +229,8 @@ public:
         format_.bitsPerSample = 16;
         return true;
     }
-    size_t Read(int16_t* out, size_t frames) override {
+    size_t Read(int16_t* out, size_t frames) override
+    {
         if (ended_)
             return 0;
         if (xmp_play_buffer(context_, out, static_cast<int>(frames * 4), looping_ ? 0 : 1) != 0) {
@@ -222,7 +239,8 @@ public:
         }
         return frames;
     }
-    bool Seek(uint64_t order) override {
+    bool Seek(uint64_t order) override
+    {
         ended_ = false;
         xmp_restart_module(context_);
         return xmp_set_position(context_, static_cast<int>(order)) >= 0;
@@ -238,7 +256,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name) {
+std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name)
+{
     const std::string path = DiskPath(name);
     if (path.empty())
         return nullptr;
@@ -264,7 +283,8 @@ std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name) {
     return decoder->Open(path) ? std::move(decoder) : nullptr;
 }
 
-std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool looping) {
+std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool looping)
+{
     const std::string path = DiskPath(name);
     if (path.empty())
         return nullptr;
@@ -272,12 +292,14 @@ std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool loop
     return decoder->Open(path, looping) ? std::move(decoder) : nullptr;
 }
 
-std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping) {
+std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping)
+{
     auto decoder = std::make_unique<ModuleDecoder>();
     return decoder->Open(data, size, looping) ? std::move(decoder) : nullptr;
 }
 
-bool DecodeWhole(PcmDecoder& decoder, std::vector<int16_t>& samples, uint64_t maxFrames) {
+bool DecodeWhole(PcmDecoder& decoder, std::vector<int16_t>& samples, uint64_t maxFrames)
+{
     const size_t channels = decoder.Format().channels;
     samples.clear();
     std::vector<int16_t> chunk(kChunkFrames * channels);
@@ -298,13 +320,15 @@ bool DecodeWhole(PcmDecoder& decoder, std::vector<int16_t>& samples, uint64_t ma
 // ---- MusicChannel
 
 MusicChannel::MusicChannel(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<PcmDecoder> decoder, bool isModule)
-    : mixer_(std::move(mixer)), decoder_(std::move(decoder)), isModule_(isModule) {
+    : mixer_(std::move(mixer)), decoder_(std::move(decoder)), isModule_(isModule)
+{
     mixer_->AddSource(this);
 }
 
 MusicChannel::~MusicChannel() { mixer_->RemoveSource(this); }
 
-void MusicChannel::Play(bool restart) {
+void MusicChannel::Play(bool restart)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     if (restart) {
         decoder_->Seek(0);
@@ -314,51 +338,60 @@ void MusicChannel::Play(bool restart) {
     state_ = State::Playing;
 }
 
-void MusicChannel::Pause() {
+void MusicChannel::Pause()
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     if (state_ == State::Playing)
         state_ = State::Paused;
 }
 
-void MusicChannel::Stop() {
+void MusicChannel::Stop()
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     state_ = State::Stopped;
 }
 
-MusicChannel::State MusicChannel::GetState() const {
+MusicChannel::State MusicChannel::GetState() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     return state_;
 }
 
-void MusicChannel::SetLooping(bool looping) {
+void MusicChannel::SetLooping(bool looping)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     looping_ = looping;
     decoder_->SetLooping(looping);
 }
 
-void MusicChannel::SetPosition(uint64_t position) {
+void MusicChannel::SetPosition(uint64_t position)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     decoder_->Seek(isModule_ ? position : position / decoder_->Format().BlockAlign());
     pendingFrames_ = 0;
     position_ = 0;
 }
 
-void MusicChannel::SetVolume(double volume) {
+void MusicChannel::SetVolume(double volume)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     volume_ = std::clamp(volume, 0.0, 1.0);
 }
 
-double MusicChannel::GetVolume() const {
+double MusicChannel::GetVolume() const
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     return volume_;
 }
 
-void MusicChannel::SetAmplification(double factor) {
+void MusicChannel::SetAmplification(double factor)
+{
     std::lock_guard<std::recursive_mutex> guard(mixer_->Lock());
     amplification_ = std::max(0.0, factor);
 }
 
-bool MusicChannel::Fill() {
+bool MusicChannel::Fill()
+{
     const size_t channels = decoder_->Format().channels;
     // Keep the frame being played for interpolation; drop what lies before it.
     const size_t keep = static_cast<size_t>(position_ >> 32);
@@ -376,7 +409,8 @@ bool MusicChannel::Fill() {
     return got > 0;
 }
 
-void MusicChannel::MixInto(int32_t* mix, size_t frames) {
+void MusicChannel::MixInto(int32_t* mix, size_t frames)
+{
     if (state_ != State::Playing)
         return;
     const PcmFormat& format = decoder_->Format();

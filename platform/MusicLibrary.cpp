@@ -30,7 +30,8 @@ namespace {
 void UnusedEntry() {}
 
 template <typename F>
-MusicFunction Entry(F function) {
+MusicFunction Entry(F function)
+{
     return reinterpret_cast<MusicFunction>(function);
 }
 
@@ -38,12 +39,14 @@ struct Gaps {
     std::mutex lock;
     std::set<std::pair<std::string, std::string>> missing;
 };
-Gaps& GetGaps() {
+Gaps& GetGaps()
+{
     static Gaps gaps;
     return gaps;
 }
 
-const std::map<std::string, MusicFunction>& BassEntries() {
+const std::map<std::string, MusicFunction>& BassEntries()
+{
     static const std::map<std::string, MusicFunction> entries = [] {
         std::map<std::string, MusicFunction> m{
             {"BASS_Init", Entry(&bass::Init)},
@@ -67,21 +70,42 @@ const std::map<std::string, MusicFunction>& BassEntries() {
             {"BASS_StreamFree", Entry(&bass::StreamFree)},
             {"BASS_ErrorGetCode", Entry(&bass::ErrorGetCode)},
         };
-        for (const char* name :
-             {"BASS_SetVolume", "BASS_GetVolume", "BASS_GetInfo", "BASS_GetVersion", "BASS_ChannelGetAttributes",
-              "BASS_ChannelGetPosition", "BASS_ChannelSlideAttributes", "BASS_ChannelIsSliding",
-              "BASS_ChannelGetLevel", "BASS_ChannelSetSync", "BASS_ChannelRemoveSync", "BASS_ChannelGetData",
-              "BASS_FXSetParameters", "BASS_FXGetParameters", "BASS_ChannelSetFX", "BASS_ChannelRemoveFX",
-              "BASS_MusicGetAttribute", "BASS_MusicGetOrders", "BASS_MusicGetOrderPosition", "BASS_SampleLoad",
-              "BASS_SampleFree", "BASS_SampleSetInfo", "BASS_SampleGetInfo", "BASS_SampleGetChannel",
-              "BASS_SampleStop", "BASS_PluginLoad", "BASS_ChannelGetLength", "BASS_ChannelPreBuf"})
+        for (const char* name : {"BASS_SetVolume",
+                                 "BASS_GetVolume",
+                                 "BASS_GetInfo",
+                                 "BASS_GetVersion",
+                                 "BASS_ChannelGetAttributes",
+                                 "BASS_ChannelGetPosition",
+                                 "BASS_ChannelSlideAttributes",
+                                 "BASS_ChannelIsSliding",
+                                 "BASS_ChannelGetLevel",
+                                 "BASS_ChannelSetSync",
+                                 "BASS_ChannelRemoveSync",
+                                 "BASS_ChannelGetData",
+                                 "BASS_FXSetParameters",
+                                 "BASS_FXGetParameters",
+                                 "BASS_ChannelSetFX",
+                                 "BASS_ChannelRemoveFX",
+                                 "BASS_MusicGetAttribute",
+                                 "BASS_MusicGetOrders",
+                                 "BASS_MusicGetOrderPosition",
+                                 "BASS_SampleLoad",
+                                 "BASS_SampleFree",
+                                 "BASS_SampleSetInfo",
+                                 "BASS_SampleGetInfo",
+                                 "BASS_SampleGetChannel",
+                                 "BASS_SampleStop",
+                                 "BASS_PluginLoad",
+                                 "BASS_ChannelGetLength",
+                                 "BASS_ChannelPreBuf"})
             m.emplace(name, &UnusedEntry);
         return m;
     }();
     return entries;
 }
 
-const std::map<std::string, MusicFunction>& FmodEntries() {
+const std::map<std::string, MusicFunction>& FmodEntries()
+{
     static const std::map<std::string, MusicFunction> entries = {
         {"_FSOUND_SetBufferSize@4", Entry(&fmod::SetBufferSize)},
         {"_FSOUND_SetHWND@4", Entry(&fmod::SetHWND)},
@@ -119,7 +143,8 @@ const std::map<std::string, MusicFunction>& FmodEntries() {
 
 // The mixer of a library: the device when there is one, else a mixer nobody listens to, so
 // that without a sound card every load still succeeds and nothing is heard.
-std::shared_ptr<AudioMixer> OpenLibraryMixer() {
+std::shared_ptr<AudioMixer> OpenLibraryMixer()
+{
     auto mixer = AudioMixer::OpenDevice();
     return mixer ? mixer : AudioMixer::CreateWithoutDevice();
 }
@@ -135,7 +160,8 @@ struct BassState {
     uint32_t moduleVolume = 100;
     uint32_t bufferMs = 500;
 };
-BassState& Bass() {
+BassState& Bass()
+{
     static BassState state;
     return state;
 }
@@ -146,7 +172,8 @@ constexpr int kBassErrorHandle = 5;
 constexpr int kBassErrorInit = 8;
 constexpr int kBassErrorFileForm = 41;
 
-MusicChannel* BassChannel(uint32_t handle) {
+MusicChannel* BassChannel(uint32_t handle)
+{
     const auto it = Bass().channels.find(handle);
     if (it == Bass().channels.end()) {
         Bass().error = kBassErrorHandle;
@@ -156,14 +183,16 @@ MusicChannel* BassChannel(uint32_t handle) {
     return it->second.get();
 }
 
-void ApplyBassVolume(uint32_t handle) {
+void ApplyBassVolume(uint32_t handle)
+{
     BassState& b = Bass();
     MusicChannel* const channel = b.channels.at(handle).get();
     const uint32_t global = channel->IsModule() ? b.moduleVolume : b.streamVolume;
     channel->SetVolume(b.volumes[handle] / 100.0 * std::min<uint32_t>(global, 100) / 100.0);
 }
 
-uint32_t AddBassChannel(std::unique_ptr<PcmDecoder> decoder, bool isModule) {
+uint32_t AddBassChannel(std::unique_ptr<PcmDecoder> decoder, bool isModule)
+{
     BassState& b = Bass();
     if (!b.mixer) {
         b.error = kBassErrorInit;
@@ -188,18 +217,21 @@ struct FmodState {
     std::set<FmodSong*> songs;
     std::map<int, std::unique_ptr<SoundBuffer>> channels;
 };
-FmodState& Fmod() {
+FmodState& Fmod()
+{
     static FmodState state;
     return state;
 }
 
-int LinearToAttenuation(double gain) {
+int LinearToAttenuation(double gain)
+{
     if (gain <= 0.0)
         return kVolumeMin;
     return std::max(kVolumeMin, static_cast<int>(std::lround(2000.0 * std::log10(std::min(gain, 1.0)))));
 }
 
-SoundBuffer* FmodChannel(int channel) {
+SoundBuffer* FmodChannel(int channel)
+{
     const auto it = Fmod().channels.find(channel);
     return it == Fmod().channels.end() ? nullptr : it->second.get();
 }
@@ -208,14 +240,16 @@ constexpr uint64_t kMaxSampleFrames = uint64_t{kMixRate} * 60 * 20;  // decoded 
 
 }  // namespace
 
-bool IsMusicLibraryPresent(const std::string& library) {
+bool IsMusicLibraryPresent(const std::string& library)
+{
     if (library != kBassLibrary && library != kFmodLibrary)
         return false;
     std::lock_guard<std::mutex> guard(GetGaps().lock);
     return GetGaps().missing.count({library, ""}) == 0;
 }
 
-MusicFunction FindMusicFunction(const std::string& library, const std::string& name) {
+MusicFunction FindMusicFunction(const std::string& library, const std::string& name)
+{
     if (!IsMusicLibraryPresent(library))
         return nullptr;
     {
@@ -229,12 +263,14 @@ MusicFunction FindMusicFunction(const std::string& library, const std::string& n
 }
 
 ScopedMusicLibraryGap::ScopedMusicLibraryGap(std::string library, std::string name)
-    : library_(std::move(library)), name_(std::move(name)) {
+    : library_(std::move(library)), name_(std::move(name))
+{
     std::lock_guard<std::mutex> guard(GetGaps().lock);
     GetGaps().missing.insert({library_, name_});
 }
 
-ScopedMusicLibraryGap::~ScopedMusicLibraryGap() {
+ScopedMusicLibraryGap::~ScopedMusicLibraryGap()
+{
     std::lock_guard<std::mutex> guard(GetGaps().lock);
     GetGaps().missing.erase({library_, name_});
 }
@@ -243,13 +279,15 @@ ScopedMusicLibraryGap::~ScopedMusicLibraryGap() {
 
 namespace bass {
 
-bool Init(int, uint32_t, uint32_t, void*, const void*) {
+bool Init(int, uint32_t, uint32_t, void*, const void*)
+{
     if (!Bass().mixer)
         Bass().mixer = OpenLibraryMixer();
     return true;
 }
 
-bool Free() {
+bool Free()
+{
     BassState& b = Bass();
     b.channels.clear();
     b.volumes.clear();
@@ -260,7 +298,8 @@ bool Free() {
 bool Stop() { return true; }
 bool Start() { return true; }
 
-bool SetConfig(uint32_t option, uint32_t value) {
+bool SetConfig(uint32_t option, uint32_t value)
+{
     BassState& b = Bass();
     if (option == 0)
         b.bufferMs = value;
@@ -275,38 +314,44 @@ bool SetConfig(uint32_t option, uint32_t value) {
     return true;
 }
 
-uint32_t GetConfig(uint32_t option) {
+uint32_t GetConfig(uint32_t option)
+{
     const BassState& b = Bass();
     return option == 0 ? b.bufferMs : option == 5 ? b.streamVolume : option == 6 ? b.moduleVolume : 0;
 }
 
-bool SetGlobalVolumes(int modules, int, int streams) {
+bool SetGlobalVolumes(int modules, int, int streams)
+{
     SetConfig(6, static_cast<uint32_t>(std::clamp(modules, 0, 100)));
     return SetConfig(5, static_cast<uint32_t>(std::clamp(streams, 0, 100)));
 }
 
-bool ChannelStop(uint32_t handle) {
+bool ChannelStop(uint32_t handle)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel != nullptr)
         channel->Stop();
     return channel != nullptr;
 }
 
-bool ChannelPlay(uint32_t handle, bool restart) {
+bool ChannelPlay(uint32_t handle, bool restart)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel != nullptr)
         channel->Play(restart);
     return channel != nullptr;
 }
 
-bool ChannelPause(uint32_t handle) {
+bool ChannelPause(uint32_t handle)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel != nullptr)
         channel->Pause();
     return channel != nullptr;
 }
 
-bool ChannelSetAttributes(uint32_t handle, int, int volume, int) {
+bool ChannelSetAttributes(uint32_t handle, int, int volume, int)
+{
     if (BassChannel(handle) == nullptr)
         return false;
     if (volume >= 0) {
@@ -316,7 +361,8 @@ bool ChannelSetAttributes(uint32_t handle, int, int volume, int) {
     return true;
 }
 
-bool ChannelSetPosition(uint32_t handle, uint64_t position) {
+bool ChannelSetPosition(uint32_t handle, uint64_t position)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel == nullptr)
         return false;
@@ -324,19 +370,22 @@ bool ChannelSetPosition(uint32_t handle, uint64_t position) {
     return true;
 }
 
-bool ChannelSetFlags(uint32_t handle, uint32_t flags) {
+bool ChannelSetFlags(uint32_t handle, uint32_t flags)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel != nullptr)
         channel->SetLooping((flags & 4) != 0);
     return channel != nullptr;
 }
 
-uint32_t ChannelIsActive(uint32_t handle) {
+uint32_t ChannelIsActive(uint32_t handle)
+{
     MusicChannel* const channel = BassChannel(handle);
     return channel == nullptr ? 0 : static_cast<uint32_t>(channel->GetState());
 }
 
-uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags, uint32_t) {
+uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags, uint32_t)
+{
     if (file == nullptr) {
         Bass().error = kBassErrorFileOpen;
         return 0;
@@ -349,7 +398,8 @@ uint32_t MusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t 
     return AddBassChannel(OpenModuleDecoder(static_cast<const char*>(file), looping), true);
 }
 
-bool MusicFree(uint32_t handle) {
+bool MusicFree(uint32_t handle)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel == nullptr || !channel->IsModule())
         return false;
@@ -358,7 +408,8 @@ bool MusicFree(uint32_t handle) {
     return true;
 }
 
-bool MusicSetAttribute(uint32_t handle, uint32_t attribute, uint32_t value) {
+bool MusicSetAttribute(uint32_t handle, uint32_t attribute, uint32_t value)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel == nullptr || attribute != 0)
         return false;
@@ -366,7 +417,8 @@ bool MusicSetAttribute(uint32_t handle, uint32_t attribute, uint32_t value) {
     return true;
 }
 
-uint32_t StreamCreateFile(bool fromMemory, const void* file, uint64_t, uint64_t, uint32_t) {
+uint32_t StreamCreateFile(bool fromMemory, const void* file, uint64_t, uint64_t, uint32_t)
+{
     if (fromMemory || file == nullptr) {
         Bass().error = kBassErrorFileOpen;
         return 0;
@@ -374,7 +426,8 @@ uint32_t StreamCreateFile(bool fromMemory, const void* file, uint64_t, uint64_t,
     return AddBassChannel(OpenStreamDecoder(static_cast<const char*>(file)), false);
 }
 
-bool StreamFree(uint32_t handle) {
+bool StreamFree(uint32_t handle)
+{
     MusicChannel* const channel = BassChannel(handle);
     if (channel == nullptr || channel->IsModule())
         return false;
@@ -394,13 +447,15 @@ namespace fmod {
 bool SetBufferSize(int) { return true; }
 bool SetHWND(void*) { return true; }
 
-bool Init(int, int, unsigned) {
+bool Init(int, int, unsigned)
+{
     if (!Fmod().mixer)
         Fmod().mixer = OpenLibraryMixer();
     return true;
 }
 
-void Close() {
+void Close()
+{
     FmodState& f = Fmod();
     f.channels.clear();
     for (FmodSong* const song : f.songs)
@@ -412,7 +467,8 @@ void Close() {
     f.mixer.reset();
 }
 
-FmodSample* Sample_Load(int, const char* name, unsigned, int) {
+FmodSample* Sample_Load(int, const char* name, unsigned, int)
+{
     FmodState& f = Fmod();
     if (!f.mixer || name == nullptr)
         return nullptr;
@@ -430,7 +486,8 @@ FmodSample* Sample_Load(int, const char* name, unsigned, int) {
     return sample.release();
 }
 
-FmodSample* Sample_Alloc(int, int length, unsigned mode, int frequency, int, int, int) {
+FmodSample* Sample_Alloc(int, int length, unsigned mode, int frequency, int, int, int)
+{
     FmodState& f = Fmod();
     if (!f.mixer || length <= 0 || static_cast<uint64_t>(length) > kMaxSampleFrames)
         return nullptr;
@@ -447,13 +504,15 @@ FmodSample* Sample_Alloc(int, int length, unsigned mode, int frequency, int, int
     return sample.release();
 }
 
-void Sample_Free(FmodSample* sample) {
+void Sample_Free(FmodSample* sample)
+{
     if (Fmod().samples.erase(sample) != 0)
         delete sample;
 }
 
 bool Sample_Lock(FmodSample* sample, int offset, int length, void** part1, void** part2, unsigned* length1,
-                 unsigned* length2) {
+                 unsigned* length2)
+{
     if (Fmod().samples.count(sample) == 0 || offset < 0 || length < 0 ||
         static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > sample->buffer->Length())
         return false;
@@ -466,20 +525,23 @@ bool Sample_Lock(FmodSample* sample, int offset, int length, void** part1, void*
 
 bool Sample_Unlock(FmodSample* sample, void*, void*, unsigned, unsigned) { return Fmod().samples.count(sample) != 0; }
 
-bool Sample_SetLoopPoints(FmodSample* sample, int loopStart, int) {
+bool Sample_SetLoopPoints(FmodSample* sample, int loopStart, int)
+{
     if (Fmod().samples.count(sample) == 0 || loopStart < 0)
         return false;
     sample->buffer->SetLoopStart(static_cast<uint32_t>(loopStart));
     return true;
 }
 
-unsigned Sample_GetLength(FmodSample* sample) {
+unsigned Sample_GetLength(FmodSample* sample)
+{
     if (Fmod().samples.count(sample) == 0)
         return 0;
     return sample->buffer->Length() / sample->buffer->Format().BlockAlign();
 }
 
-bool Sample_GetDefaults(FmodSample* sample, int* frequency, int* volume, int* pan, int* priority) {
+bool Sample_GetDefaults(FmodSample* sample, int* frequency, int* volume, int* pan, int* priority)
+{
     if (Fmod().samples.count(sample) == 0)
         return false;
     if (frequency != nullptr)
@@ -495,7 +557,8 @@ bool Sample_GetDefaults(FmodSample* sample, int* frequency, int* volume, int* pa
 
 unsigned Sample_GetMode(FmodSample* sample) { return Fmod().samples.count(sample) != 0 ? sample->mode : 0; }
 
-int PlaySound(int channel, FmodSample* sample) {
+int PlaySound(int channel, FmodSample* sample)
+{
     FmodState& f = Fmod();
     if (!f.mixer || f.samples.count(sample) == 0)
         return -1;
@@ -507,21 +570,24 @@ int PlaySound(int channel, FmodSample* sample) {
     return channel;
 }
 
-bool StopSound(int channel) {
+bool StopSound(int channel)
+{
     SoundBuffer* const voice = FmodChannel(channel);
     if (voice != nullptr)
         voice->Stop();
     return voice != nullptr;
 }
 
-bool SetVolume(int channel, int volume) {
+bool SetVolume(int channel, int volume)
+{
     SoundBuffer* const voice = FmodChannel(channel);
     if (voice != nullptr)
         voice->SetVolume(LinearToAttenuation(std::clamp(volume, 0, 255) / 255.0));
     return voice != nullptr;
 }
 
-bool SetPaused(int channel, bool paused) {
+bool SetPaused(int channel, bool paused)
+{
     SoundBuffer* const voice = FmodChannel(channel);
     if (voice == nullptr)
         return false;
@@ -532,19 +598,22 @@ bool SetPaused(int channel, bool paused) {
     return true;
 }
 
-bool SetLoopMode(int channel, unsigned mode) {
+bool SetLoopMode(int channel, unsigned mode)
+{
     SoundBuffer* const voice = FmodChannel(channel);
     if (voice != nullptr && voice->IsPlaying())
         voice->Play((mode & kLoopNormal) != 0);
     return voice != nullptr;
 }
 
-bool IsPlaying(int channel) {
+bool IsPlaying(int channel)
+{
     SoundBuffer* const voice = FmodChannel(channel);
     return voice != nullptr && voice->IsPlaying();
 }
 
-FmodSong* Music_LoadSong(const char* name) {
+FmodSong* Music_LoadSong(const char* name)
+{
     FmodState& f = Fmod();
     if (!f.mixer || name == nullptr)
         return nullptr;
@@ -561,35 +630,40 @@ namespace {
 MusicChannel* SongChannel(FmodSong* song) { return Fmod().songs.count(song) != 0 ? song->channel.get() : nullptr; }
 }  // namespace
 
-bool Music_PlaySong(FmodSong* song) {
+bool Music_PlaySong(FmodSong* song)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel != nullptr)
         channel->Play(true);
     return channel != nullptr;
 }
 
-bool Music_StopSong(FmodSong* song) {
+bool Music_StopSong(FmodSong* song)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel != nullptr)
         channel->Stop();
     return channel != nullptr;
 }
 
-bool Music_SetLooping(FmodSong* song, bool looping) {
+bool Music_SetLooping(FmodSong* song, bool looping)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel != nullptr)
         channel->SetLooping(looping);
     return channel != nullptr;
 }
 
-bool Music_SetOrder(FmodSong* song, int order) {
+bool Music_SetOrder(FmodSong* song, int order)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel != nullptr && order >= 0)
         channel->SetPosition(static_cast<uint64_t>(order));
     return channel != nullptr;
 }
 
-bool Music_SetPaused(FmodSong* song, bool paused) {
+bool Music_SetPaused(FmodSong* song, bool paused)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel == nullptr)
         return false;
@@ -600,14 +674,16 @@ bool Music_SetPaused(FmodSong* song, bool paused) {
     return true;
 }
 
-bool Music_SetMasterVolume(FmodSong* song, int volume) {
+bool Music_SetMasterVolume(FmodSong* song, int volume)
+{
     MusicChannel* const channel = SongChannel(song);
     if (channel != nullptr)
         channel->SetVolume(std::clamp(volume, 0, 256) / 256.0);
     return channel != nullptr;
 }
 
-bool Music_IsPlaying(FmodSong* song) {
+bool Music_IsPlaying(FmodSong* song)
+{
     MusicChannel* const channel = SongChannel(song);
     return channel != nullptr && channel->GetState() == MusicChannel::State::Playing;
 }

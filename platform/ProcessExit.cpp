@@ -12,7 +12,7 @@ int gInterceptions = 0;
 void ExitProcess(int code)
 {
     if (gInterceptions > 0)
-        throw ExitRequested {code};
+        throw ExitRequested{code};
     std::fflush(nullptr);
     std::exit(code);
 }

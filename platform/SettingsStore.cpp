@@ -181,7 +181,7 @@ SettingsStore::SettingsStore(std::string key, std::string folder) : key_(std::mo
 bool SettingsStore::Load(Contents& contents, const bool forWriting) const
 {
     contents.clear();
-    contents.push_back(Section {});
+    contents.push_back(Section{});
     std::vector<std::string> lines;
     const TextFileStatus status = ReadTextLines(path_, kMaxFileSize, lines);
     if (status == TextFileStatus::Missing)
@@ -190,7 +190,7 @@ bool SettingsStore::Load(Contents& contents, const bool forWriting) const
         return forWriting && MoveAsideUnusable();
 
     // Sections and values by folded name, so reading is linear in the file however many there are.
-    std::unordered_map<std::string, size_t> sectionAt {{std::string(), 0}};
+    std::unordered_map<std::string, size_t> sectionAt{{std::string(), 0}};
     std::vector<std::unordered_map<std::string, size_t>> valueAt(1);
     size_t section = 0;
     for (const std::string& line : lines) {
@@ -203,7 +203,7 @@ bool SettingsStore::Load(Contents& contents, const bool forWriting) const
                 continue;
             const auto [at, added] = sectionAt.emplace(FoldedName(name), contents.size());
             if (added) {
-                contents.push_back(Section {name, {}});
+                contents.push_back(Section{name, {}});
                 valueAt.emplace_back();
             }
             section = at->second;
@@ -252,10 +252,12 @@ bool SettingsStore::MoveAsideUnusable() const
     struct stat st {};
     if (!found.empty() && ::lstat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         std::rename(found.c_str(), (found + ".bad").c_str()) == 0) {
-        std::fprintf(stderr, "Settings file %s could not be read; it was kept as %s.bad\n", found.c_str(), found.c_str());
+        std::fprintf(stderr, "Settings file %s could not be read; it was kept as %s.bad\n", found.c_str(),
+                     found.c_str());
         return true;
     }
-    std::fprintf(stderr, "Settings file %s is not a plain readable file; it was left alone and settings are not saved\n",
+    std::fprintf(stderr,
+                 "Settings file %s is not a plain readable file; it was left alone and settings are not saved\n",
                  path_.c_str());
     return false;
 }
@@ -284,7 +286,8 @@ bool SettingsStore::Save(const Contents& contents) const
     return MakeDirectories(folder_, 0700) && ReplaceFileAtomically(path_, text.data(), text.size(), 0600);
 }
 
-const SettingsStore::Value* SettingsStore::Find(const Contents& contents, const std::string& subkey, const std::string& name)
+const SettingsStore::Value* SettingsStore::Find(const Contents& contents, const std::string& subkey,
+                                                const std::string& name)
 {
     for (const Section& section : contents) {
         if (!SameName(section.name, subkey))
@@ -297,7 +300,8 @@ const SettingsStore::Value* SettingsStore::Find(const Contents& contents, const 
     return nullptr;
 }
 
-bool SettingsStore::WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data, size_t size)
+bool SettingsStore::WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data,
+                               size_t size)
 {
     if (key_.empty() || (data == nullptr && size != 0))
         return false;
@@ -310,7 +314,7 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
             section = &s;
     }
     if (section == nullptr) {
-        contents.push_back(Section {subkey, {}});
+        contents.push_back(Section{subkey, {}});
         section = &contents.back();
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -320,7 +324,7 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
             target = &value;
     }
     if (target == nullptr) {
-        section->values.push_back(Value {name, 0, {}});
+        section->values.push_back(Value{name, 0, {}});
         target = &section->values.back();
     }
     target->type = type;
@@ -340,7 +344,8 @@ bool SettingsStore::WriteString(const std::string& subkey, const std::string& na
     return WriteValue(subkey, name, REG_SZ, text.data(), text.size());
 }
 
-bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name, uint32_t& type, std::vector<uint8_t>& data) const
+bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name, uint32_t& type,
+                              std::vector<uint8_t>& data) const
 {
     if (key_.empty())
         return false;

@@ -4,8 +4,8 @@
 // type codes, which demo files record.
 // Every write reads the file, changes it and replaces it atomically, so a failed write leaves
 // the previous settings intact and reports false. A file too large or unreadable is kept once as
-// "<file>.bad" by the next write, which starts afresh; anything but a plain file is left alone. Neither the key nor any subkey or value name
-// ever becomes part of a path: the file name is a fixed encoding of the key.
+// "<file>.bad" by the next write, which starts afresh; anything but a plain file is left alone. Neither the key nor any
+// subkey or value name ever becomes part of a path: the file name is a fixed encoding of the key.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,8 @@ public:
     bool WriteNumber(const std::string& subkey, const std::string& name, uint32_t value);
     bool WriteString(const std::string& subkey, const std::string& name, const std::string& text);
 
-    bool ReadValue(const std::string& subkey, const std::string& name, uint32_t& type, std::vector<uint8_t>& data) const;
+    bool ReadValue(const std::string& subkey, const std::string& name, uint32_t& type,
+                   std::vector<uint8_t>& data) const;
     // True only for a REG_DWORD of four bytes.
     bool ReadNumber(const std::string& subkey, const std::string& name, uint32_t& value) const;
     // True only for a REG_SZ; a terminating zero, if one was stored, is dropped.

@@ -24,7 +24,8 @@ std::string SafeFileStem(const std::string& name)
 {
     std::string stem;
     for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         stem += plain ? c : '_';
     }
     return stem.empty() ? std::string("instance") : stem;
@@ -50,7 +51,7 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 
 bool PeerIsSameUser(int fd)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t length = sizeof credentials;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
 }
@@ -119,7 +120,7 @@ SingleInstance::Result SingleInstance::Acquire()
     lockFd_ = fd;
 
     // Holding the lock makes any socket left by a crashed copy stale.
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (!FillAddress(socketPath_, address))
         return Result::First;
     ::unlink(socketPath_.c_str());
@@ -137,7 +138,7 @@ SingleInstance::Result SingleInstance::Acquire()
 
 bool SingleInstance::NotifyRunningInstance() const
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (socketPath_.empty() || !FillAddress(socketPath_, address))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -174,7 +175,7 @@ bool SingleInstance::TakeNotification()
             ::close(pending_.front().fd);
             pending_.erase(pending_.begin());
         }
-        pending_.push_back(Pending {fd, std::string()});
+        pending_.push_back(Pending{fd, std::string()});
     }
 
     bool notified = false;

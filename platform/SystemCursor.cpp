@@ -7,7 +7,8 @@
 namespace plat {
 namespace {
 
-SDL_SystemCursor ToSdl(const CursorShape shape) {
+SDL_SystemCursor ToSdl(const CursorShape shape)
+{
     switch (shape) {
     case CursorShape::IBeam:
         return SDL_SYSTEM_CURSOR_IBEAM;
@@ -35,12 +36,14 @@ SDL_SystemCursor ToSdl(const CursorShape shape) {
 
 }  // namespace
 
-Cursor::~Cursor() {
+Cursor::~Cursor()
+{
     if (handle_)
         SDL_FreeCursor(static_cast<SDL_Cursor*>(handle_));
 }
 
-std::unique_ptr<Cursor> Cursor::MakeSystem(const CursorShape shape) {
+std::unique_ptr<Cursor> Cursor::MakeSystem(const CursorShape shape)
+{
     if (!StartVideo())
         return nullptr;
     SDL_Cursor* const cursor = SDL_CreateSystemCursor(ToSdl(shape));
@@ -48,19 +51,22 @@ std::unique_ptr<Cursor> Cursor::MakeSystem(const CursorShape shape) {
 }
 
 std::unique_ptr<Cursor> Cursor::MakeMonochrome(const uint8_t* data, const uint8_t* mask, const int width,
-                                               const int height, const int hotX, const int hotY) {
+                                               const int height, const int hotX, const int hotY)
+{
     if (!data || !mask || width <= 0 || width % 8 != 0 || height <= 0 || !StartVideo())
         return nullptr;
     SDL_Cursor* const cursor = SDL_CreateCursor(data, mask, width, height, hotX, hotY);
     return cursor ? std::unique_ptr<Cursor>(new Cursor(cursor)) : nullptr;
 }
 
-void Cursor::Apply() const {
+void Cursor::Apply() const
+{
     if (handle_)
         SDL_SetCursor(static_cast<SDL_Cursor*>(handle_));
 }
 
-void ShowSystemCursor(const bool show) {
+void ShowSystemCursor(const bool show)
+{
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -12,8 +12,8 @@ enum class CursorShape {
     Arrow,
     IBeam,
     Wait,
-    No,          // the slashed circle
-    SizeAll,     // four-way arrow
+    No,       // the slashed circle
+    SizeAll,  // four-way arrow
     SizeNeSw,
     SizeNS,
     SizeNwSe,

@@ -28,7 +28,8 @@ namespace {
 
 std::mutex gFontconfigLock;  // matching is done rarely; one at a time keeps fontconfig simple
 
-std::string FindFontFile(const std::string& family, const bool bold, const bool italic, int* index) {
+std::string FindFontFile(const std::string& family, const bool bold, const bool italic, int* index)
+{
     const std::lock_guard<std::mutex> lock(gFontconfigLock);
 #ifdef BW_LEAK_CHECKED
     // Fontconfig loses a few bytes while it parses its configuration files; they are its own,
@@ -72,7 +73,8 @@ struct SystemFontRenderer::Impl {
     int underlineTop = 0;        // rows below the baseline
     int underlineThickness = 0;
 
-    ~Impl() {
+    ~Impl()
+    {
         if (face)
             FT_Done_Face(face);
         if (library)
@@ -80,7 +82,8 @@ struct SystemFontRenderer::Impl {
     }
 
     // Loads the glyph of a 1252 byte (outline transformed when synthesising); false when none.
-    bool LoadGlyph(const uint8_t byte, const bool render) {
+    bool LoadGlyph(const uint8_t byte, const bool render)
+    {
         const FT_UInt index = FT_Get_Char_Index(face, Cp1252ToUnicode(byte));
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
             return false;
@@ -98,7 +101,8 @@ struct SystemFontRenderer::Impl {
 };
 
 SystemFontRenderer::SystemFontRenderer(std::unique_ptr<Impl> impl, const SystemFontDescription& description)
-    : impl_(std::move(impl)), description_(description) {
+    : impl_(std::move(impl)), description_(description)
+{
     const FT_Size_Metrics& metrics = impl_->face->size->metrics;
     ascent_ = int((metrics.ascender + 63) >> 6);
     const int descent = int((-metrics.descender + 63) >> 6);
@@ -110,7 +114,8 @@ SystemFontRenderer::SystemFontRenderer(std::unique_ptr<Impl> impl, const SystemF
 
 SystemFontRenderer::~SystemFontRenderer() = default;
 
-std::string SystemFontRenderer::MapFaceName(const std::string& face) {
+std::string SystemFontRenderer::MapFaceName(const std::string& face)
+{
     std::string lower;
     for (const char c : face)
         lower += char(std::tolower(static_cast<unsigned char>(c)));
@@ -121,13 +126,13 @@ std::string SystemFontRenderer::MapFaceName(const std::string& face) {
     return face;
 }
 
-std::unique_ptr<SystemFontRenderer> SystemFontRenderer::Create(const SystemFontDescription& description) {
+std::unique_ptr<SystemFontRenderer> SystemFontRenderer::Create(const SystemFontDescription& description)
+{
     // The size is bounded: glyph bitmaps and the text image grow with its square.
     if (description.pixelHeight <= 0 || description.pixelHeight > 1000)
         return nullptr;
     int index = 0;
-    const std::string path =
-        FindFontFile(MapFaceName(description.face), description.bold, description.italic, &index);
+    const std::string path = FindFontFile(MapFaceName(description.face), description.bold, description.italic, &index);
     if (path.empty())
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -144,7 +149,8 @@ std::unique_ptr<SystemFontRenderer> SystemFontRenderer::Create(const SystemFontD
     return std::unique_ptr<SystemFontRenderer>(new SystemFontRenderer(std::move(impl), description));
 }
 
-int SystemFontRenderer::TextWidth(const std::string& text) {
+int SystemFontRenderer::TextWidth(const std::string& text)
+{
     int64_t width = 0;
     for (const char c : text)
         if (impl_->LoadGlyph(uint8_t(c), false))
@@ -153,7 +159,8 @@ int SystemFontRenderer::TextWidth(const std::string& text) {
 }
 
 void SystemFontRenderer::Render(const std::string& text, const int penX, const int baselineY, uint8_t* coverage,
-                                const int width, const int height, const int stride) {
+                                const int width, const int height, const int stride)
+{
     const auto plot = [&](const int x, const int y, const int value) {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return;

@@ -36,8 +36,7 @@ public:
     int TextWidth(const std::string& text);
     // Adds the text's coverage into the buffer (saturating), pen at (penX, baselineY) in
     // buffer pixels; whatever falls outside width x height is cut off.
-    void Render(const std::string& text, int penX, int baselineY, uint8_t* coverage, int width, int height,
-                int stride);
+    void Render(const std::string& text, int penX, int baselineY, uint8_t* coverage, int width, int height, int stride);
 
 private:
     struct Impl;

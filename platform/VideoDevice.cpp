@@ -20,12 +20,14 @@ constexpr int64_t kModelFrameMicros = 16667;
 
 }  // namespace
 
-void SetScreenOverrides(const ScreenOverrides& overrides) {
+void SetScreenOverrides(const ScreenOverrides& overrides)
+{
     const std::lock_guard<std::mutex> hold(gOverrideMutex);
     gOverrides = overrides;
 }
 
-ScreenOverrides GetScreenOverrides() {
+ScreenOverrides GetScreenOverrides()
+{
     const std::lock_guard<std::mutex> hold(gOverrideMutex);
     return gOverrides;
 }
@@ -34,12 +36,14 @@ void ResetScreenOverrides() { SetScreenOverrides(ScreenOverrides{}); }
 
 VideoDevice::VideoDevice() : start_(std::chrono::steady_clock::now()) {}
 
-VideoDevice::~VideoDevice() {
+VideoDevice::~VideoDevice()
+{
     if (window_ && level_ == CooperativeLevel::ExclusiveFullScreen)
         window_->SetFullScreen(false);
 }
 
-VideoResult VideoDevice::Create(std::unique_ptr<VideoDevice>& device) {
+VideoResult VideoDevice::Create(std::unique_ptr<VideoDevice>& device)
+{
     device.reset();
     const VideoResult fault = TakeVideoFault(VideoCall::CreateDevice);
     if (VideoFailed(fault))
@@ -50,7 +54,8 @@ VideoResult VideoDevice::Create(std::unique_ptr<VideoDevice>& device) {
     return kVideoOk;
 }
 
-PixelLayout VideoDevice::ScreenFormat() const {
+PixelLayout VideoDevice::ScreenFormat() const
+{
     if (hasMode_ && level_ == CooperativeLevel::ExclusiveFullScreen) {
         if (modeDepth_ == 16)
             return PixelLayout::Rgb565();
@@ -60,7 +65,8 @@ PixelLayout VideoDevice::ScreenFormat() const {
     return GetScreenOverrides().screenFormat;
 }
 
-VideoResult VideoDevice::SetCooperativeLevel(VideoWindow* window, CooperativeLevel level) {
+VideoResult VideoDevice::SetCooperativeLevel(VideoWindow* window, CooperativeLevel level)
+{
     // Only asking for exclusive mode can be made to fail: giving it back is never checked.
     const VideoResult fault =
         level == CooperativeLevel::ExclusiveFullScreen ? TakeVideoFault(VideoCall::SetCooperativeLevel) : kVideoOk;
@@ -78,7 +84,8 @@ VideoResult VideoDevice::SetCooperativeLevel(VideoWindow* window, CooperativeLev
     return kVideoOk;
 }
 
-VideoResult VideoDevice::SetDisplayMode(int width, int height, int depth) {
+VideoResult VideoDevice::SetDisplayMode(int width, int height, int depth)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::SetDisplayMode);
     if (VideoFailed(fault))
         return fault;
@@ -93,7 +100,8 @@ VideoResult VideoDevice::SetDisplayMode(int width, int height, int depth) {
     return kVideoOk;
 }
 
-VideoResult VideoDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<VideoSurface>& surface) {
+VideoResult VideoDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<VideoSurface>& surface)
+{
     surface.reset();
     const VideoResult fault = TakeVideoFault(VideoCall::CreateSurface);
     if (VideoFailed(fault))
@@ -126,7 +134,8 @@ VideoResult VideoDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<
     return kVideoOk;
 }
 
-VideoResult VideoDevice::CreateClipper(std::shared_ptr<VideoClipper>& clipper) {
+VideoResult VideoDevice::CreateClipper(std::shared_ptr<VideoClipper>& clipper)
+{
     clipper.reset();
     const VideoResult fault = TakeVideoFault(VideoCall::CreateClipper);
     if (VideoFailed(fault))
@@ -135,11 +144,13 @@ VideoResult VideoDevice::CreateClipper(std::shared_ptr<VideoClipper>& clipper) {
     return kVideoOk;
 }
 
-int64_t VideoDevice::MicrosSinceStart() const {
+int64_t VideoDevice::MicrosSinceStart() const
+{
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-VideoResult VideoDevice::GetScanLine(int& line) {
+VideoResult VideoDevice::GetScanLine(int& line)
+{
     line = 0;
     const VideoResult fault = TakeVideoFault(VideoCall::GetScanLine);
     if (VideoFailed(fault))
@@ -152,7 +163,8 @@ VideoResult VideoDevice::GetScanLine(int& line) {
     return kVideoOk;
 }
 
-VideoResult VideoDevice::WaitForVerticalBlank() {
+VideoResult VideoDevice::WaitForVerticalBlank()
+{
     const VideoResult fault = TakeVideoFault(VideoCall::WaitForVerticalBlank);
     if (VideoFailed(fault))
         return fault;
@@ -165,7 +177,8 @@ VideoResult VideoDevice::WaitForVerticalBlank() {
     return kVideoOk;
 }
 
-VideoResult VideoDevice::GetMonitorFrequency(unsigned& hertz) {
+VideoResult VideoDevice::GetMonitorFrequency(unsigned& hertz)
+{
     hertz = 0;
     const VideoResult fault = TakeVideoFault(VideoCall::GetMonitorFrequency);
     if (VideoFailed(fault))
@@ -179,14 +192,16 @@ VideoResult VideoDevice::GetMonitorFrequency(unsigned& hertz) {
     return kVideoOk;
 }
 
-VideoResult VideoDevice::FlipToGDISurface() {
+VideoResult VideoDevice::FlipToGDISurface()
+{
     const VideoResult fault = TakeVideoFault(VideoCall::FlipToGDISurface);
     if (VideoFailed(fault))
         return fault;
     return kVideoOk;
 }
 
-VideoResult VideoDevice::PresentPending(VideoSurface& primary) {
+VideoResult VideoDevice::PresentPending(VideoSurface& primary)
+{
     if (!primary.presenter_ || !primary.presenter_->IsPending())
         return kVideoOk;
     return primary.presenter_->Show(primary);

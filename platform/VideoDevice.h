@@ -17,9 +17,9 @@ enum class CooperativeLevel { Normal, ExclusiveFullScreen };
 // What the screen looks like to the device; tests change it to reach 16-bit and odd formats
 // and monitors without a usable refresh rate.
 struct ScreenOverrides {
-    PixelLayout screenFormat;   // the primary's format while no display mode is set
-    int refreshRate = -1;       // reported refresh rate; -1 asks SDL, 0 makes the query fail
-    int desktopWidth = 0;       // desktop size; 0 asks SDL
+    PixelLayout screenFormat;  // the primary's format while no display mode is set
+    int refreshRate = -1;      // reported refresh rate; -1 asks SDL, 0 makes the query fail
+    int desktopWidth = 0;      // desktop size; 0 asks SDL
     int desktopHeight = 0;
 };
 ScreenOverrides GetScreenOverrides();

@@ -18,18 +18,21 @@ Fault gFaults[int(VideoCall::Count)];
 
 }  // namespace
 
-void InjectVideoFault(VideoCall call, VideoResult code, int skip) {
+void InjectVideoFault(VideoCall call, VideoResult code, int skip)
+{
     const std::lock_guard<std::mutex> hold(gFaultMutex);
     gFaults[int(call)] = Fault{true, code, skip};
 }
 
-void ClearVideoFaults() {
+void ClearVideoFaults()
+{
     const std::lock_guard<std::mutex> hold(gFaultMutex);
     for (Fault& fault : gFaults)
         fault = Fault{};
 }
 
-VideoResult TakeVideoFault(VideoCall call) {
+VideoResult TakeVideoFault(VideoCall call)
+{
     const std::lock_guard<std::mutex> hold(gFaultMutex);
     Fault& fault = gFaults[int(call)];
     if (!fault.armed)

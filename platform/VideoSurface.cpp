@@ -10,7 +10,8 @@ namespace plat {
 
 namespace {
 
-uint32_t LoadPixel(const uint8_t* p, int bytes) {
+uint32_t LoadPixel(const uint8_t* p, int bytes)
+{
     if (bytes == 2) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -21,7 +22,8 @@ uint32_t LoadPixel(const uint8_t* p, int bytes) {
     return v;
 }
 
-void StorePixel(uint8_t* p, int bytes, uint32_t value) {
+void StorePixel(uint8_t* p, int bytes, uint32_t value)
+{
     if (bytes == 2) {
         const uint16_t v = uint16_t(value);
         std::memcpy(p, &v, 2);
@@ -30,14 +32,15 @@ void StorePixel(uint8_t* p, int bytes, uint32_t value) {
     }
 }
 
-bool Inside(const VideoRect& r, int width, int height) {
-    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x + r.width <= width &&
-           r.y + r.height <= height;
+bool Inside(const VideoRect& r, int width, int height)
+{
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x + r.width <= width && r.y + r.height <= height;
 }
 
 }  // namespace
 
-VideoResult VideoClipper::SetWindow(VideoWindow* window) {
+VideoResult VideoClipper::SetWindow(VideoWindow* window)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::ClipperSetWindow);
     if (VideoFailed(fault))
         return fault;
@@ -46,11 +49,8 @@ VideoResult VideoClipper::SetWindow(VideoWindow* window) {
 }
 
 VideoSurface::VideoSurface(const SurfaceDesc& desc, const PixelLayout& format, int width, int height)
-    : caps_(desc.caps),
-      format_(format),
-      width_(width),
-      height_(height),
-      bytesPerPixel_(std::max(format.depth / 8, 1)) {
+    : caps_(desc.caps), format_(format), width_(width), height_(height), bytesPerPixel_(std::max(format.depth / 8, 1))
+{
     // Rows padded to 4 bytes, as video surfaces usually are, so pitch and width differ for
     // odd 16-bit widths and code that ignores the pitch shows its fault.
     pitch_ = (width_ * bytesPerPixel_ + 3) & ~3;
@@ -59,13 +59,15 @@ VideoSurface::VideoSurface(const SurfaceDesc& desc, const PixelLayout& format, i
 
 uint32_t VideoSurface::PixelMask() const { return bytesPerPixel_ == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
 
-uint32_t VideoSurface::ReadPixel(int x, int y) const {
+uint32_t VideoSurface::ReadPixel(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
     return LoadPixel(pixels_.data() + size_t(y) * pitch_ + size_t(x) * bytesPerPixel_, bytesPerPixel_);
 }
 
-VideoResult VideoSurface::GetDesc(SurfaceDesc& desc) const {
+VideoResult VideoSurface::GetDesc(SurfaceDesc& desc) const
+{
     const VideoResult fault = TakeVideoFault(VideoCall::GetSurfaceDesc);
     if (VideoFailed(fault))
         return fault;
@@ -77,7 +79,8 @@ VideoResult VideoSurface::GetDesc(SurfaceDesc& desc) const {
     return kVideoOk;
 }
 
-VideoResult VideoSurface::Lock(uint32_t flags, SurfaceLock& lock) {
+VideoResult VideoSurface::Lock(uint32_t flags, SurfaceLock& lock)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::Lock);
     if (VideoFailed(fault))
         return fault;
@@ -92,7 +95,8 @@ VideoResult VideoSurface::Lock(uint32_t flags, SurfaceLock& lock) {
     return kVideoOk;
 }
 
-VideoResult VideoSurface::Unlock() {
+VideoResult VideoSurface::Unlock()
+{
     const VideoResult fault = TakeVideoFault(VideoCall::Unlock);
     if (VideoFailed(fault))
         return fault;
@@ -102,7 +106,8 @@ VideoResult VideoSurface::Unlock() {
     return kVideoOk;
 }
 
-VideoResult VideoSurface::ClipForBlt(VideoRect& dest, VideoRect& source, const VideoSurface& from) const {
+VideoResult VideoSurface::ClipForBlt(VideoRect& dest, VideoRect& source, const VideoSurface& from) const
+{
     if (!Inside(source, from.width_, from.height_) || dest.width < 0 || dest.height < 0)
         return video_error::DDERR_INVALIDRECT;
     if (Inside(dest, width_, height_))
@@ -132,7 +137,8 @@ VideoResult VideoSurface::ClipForBlt(VideoRect& dest, VideoRect& source, const V
 }
 
 VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, const VideoRect* sourceRect,
-                              uint32_t flags) {
+                              uint32_t flags)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::Blt);
     if (VideoFailed(fault))
         return fault;
@@ -187,7 +193,8 @@ VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, c
     return kVideoOk;
 }
 
-VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value) {
+VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::ColorFill);
     if (VideoFailed(fault))
         return fault;
@@ -205,7 +212,8 @@ VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value) {
     return kVideoOk;
 }
 
-VideoResult VideoSurface::SetColorKey(uint32_t low, uint32_t high) {
+VideoResult VideoSurface::SetColorKey(uint32_t low, uint32_t high)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::SetColorKey);
     if (VideoFailed(fault))
         return fault;
@@ -216,12 +224,14 @@ VideoResult VideoSurface::SetColorKey(uint32_t low, uint32_t high) {
     return kVideoOk;
 }
 
-bool VideoSurface::GetColorKey(uint32_t& key) const {
+bool VideoSurface::GetColorKey(uint32_t& key) const
+{
     key = colorKey_;
     return hasColorKey_;
 }
 
-VideoResult VideoSurface::SetClipper(const std::shared_ptr<VideoClipper>& clipper) {
+VideoResult VideoSurface::SetClipper(const std::shared_ptr<VideoClipper>& clipper)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::SetClipper);
     if (VideoFailed(fault))
         return fault;
@@ -229,7 +239,8 @@ VideoResult VideoSurface::SetClipper(const std::shared_ptr<VideoClipper>& clippe
     return kVideoOk;
 }
 
-VideoResult VideoSurface::GetAttachedBackBuffer(std::shared_ptr<VideoSurface>& backBuffer) {
+VideoResult VideoSurface::GetAttachedBackBuffer(std::shared_ptr<VideoSurface>& backBuffer)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::GetAttachedSurface);
     if (VideoFailed(fault))
         return fault;
@@ -239,7 +250,8 @@ VideoResult VideoSurface::GetAttachedBackBuffer(std::shared_ptr<VideoSurface>& b
     return kVideoOk;
 }
 
-VideoResult VideoSurface::Flip(uint32_t) {
+VideoResult VideoSurface::Flip(uint32_t)
+{
     const VideoResult fault = TakeVideoFault(VideoCall::Flip);
     if (VideoFailed(fault))
         return fault;

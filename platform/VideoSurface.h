@@ -26,7 +26,8 @@ struct PixelLayout {
     static PixelLayout Argb32() { return {}; }
     static PixelLayout Rgb565() { return {16, 0xF800, 0x07E0, 0x001F}; }
     static PixelLayout Rgb555() { return {16, 0x7C00, 0x03E0, 0x001F}; }
-    bool operator==(const PixelLayout& o) const {
+    bool operator==(const PixelLayout& o) const
+    {
         return depth == o.depth && red == o.red && green == o.green && blue == o.blue;
     }
 };
@@ -52,7 +53,7 @@ enum SurfaceCaps : uint32_t {
 
 struct SurfaceDesc {
     uint32_t caps = 0;
-    int width = 0;   // ignored for a primary surface (it takes the screen's size)
+    int width = 0;  // ignored for a primary surface (it takes the screen's size)
     int height = 0;
     int backBufferCount = 0;
     PixelLayout format;  // filled by GetDesc; creation uses the device's screen format

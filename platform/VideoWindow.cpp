@@ -10,13 +10,15 @@
 
 namespace plat {
 
-bool StartVideo() {
+bool StartVideo()
+{
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-void GetDesktopSize(int& width, int& height) {
+void GetDesktopSize(int& width, int& height)
+{
     const ScreenOverrides overrides = GetScreenOverrides();
     width = overrides.desktopWidth;
     height = overrides.desktopHeight;
@@ -30,14 +32,16 @@ void GetDesktopSize(int& width, int& height) {
     }
 }
 
-int GetDesktopRefreshRate() {
+int GetDesktopRefreshRate()
+{
     SDL_DisplayMode mode;
     if (StartVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)
         return mode.refresh_rate;
     return 0;
 }
 
-std::vector<DisplayModeInfo> ListDisplayModes() {
+std::vector<DisplayModeInfo> ListDisplayModes()
+{
     std::vector<DisplayModeInfo> modes;
     if (!StartVideo())
         return modes;
@@ -54,7 +58,8 @@ WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window), owner_(s
 
 WindowPresenter::~WindowPresenter() { Detach(); }
 
-void WindowPresenter::Detach() {
+void WindowPresenter::Detach()
+{
     const std::lock_guard<std::mutex> hold(mutex_);
     if (texture_)
         SDL_DestroyTexture(texture_);
@@ -65,7 +70,8 @@ void WindowPresenter::Detach() {
     window_ = nullptr;
 }
 
-bool WindowPresenter::MakeRenderer() {
+bool WindowPresenter::MakeRenderer()
+{
     if (renderer_)
         return true;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -74,7 +80,8 @@ bool WindowPresenter::MakeRenderer() {
     return renderer_ != nullptr;
 }
 
-bool WindowPresenter::GetOutputSize(int& width, int& height) {
+bool WindowPresenter::GetOutputSize(int& width, int& height)
+{
     const std::lock_guard<std::mutex> hold(mutex_);
     width = height = 0;
     if (!window_ || !OnOwnThread() || !MakeRenderer())
@@ -82,7 +89,8 @@ bool WindowPresenter::GetOutputSize(int& width, int& height) {
     return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
 
-VideoResult WindowPresenter::Show(const VideoSurface& surface) {
+VideoResult WindowPresenter::Show(const VideoSurface& surface)
+{
     if (!OnOwnThread()) {
         pending_ = true;
         return kVideoOk;
@@ -135,7 +143,8 @@ VideoResult WindowPresenter::Show(const VideoSurface& surface) {
     return kVideoOk;
 }
 
-bool WindowPresenter::ReadPresented(std::vector<uint32_t>& pixels, int& width, int& height) {
+bool WindowPresenter::ReadPresented(std::vector<uint32_t>& pixels, int& width, int& height)
+{
     const std::lock_guard<std::mutex> hold(mutex_);
     width = height = 0;
     if (!window_ || !renderer_ || !OnOwnThread())
@@ -150,20 +159,21 @@ bool WindowPresenter::ReadPresented(std::vector<uint32_t>& pixels, int& width, i
     return true;
 }
 
-std::unique_ptr<VideoWindow> VideoWindow::Create(const std::string& title, int width, int height) {
+std::unique_ptr<VideoWindow> VideoWindow::Create(const std::string& title, int width, int height)
+{
     if (!StartVideo())
         return nullptr;
-    SDL_Window* const window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                width, height, SDL_WINDOW_SHOWN);
+    SDL_Window* const window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                                height, SDL_WINDOW_SHOWN);
     if (!window)
         return nullptr;
     return std::unique_ptr<VideoWindow>(new VideoWindow(window));
 }
 
-VideoWindow::VideoWindow(SDL_Window* window)
-    : window_(window), presenter_(std::make_shared<WindowPresenter>(window)) {}
+VideoWindow::VideoWindow(SDL_Window* window) : window_(window), presenter_(std::make_shared<WindowPresenter>(window)) {}
 
-VideoWindow::~VideoWindow() {
+VideoWindow::~VideoWindow()
+{
     presenter_->Detach();
     SDL_DestroyWindow(window_);
 }
@@ -172,7 +182,8 @@ void VideoWindow::GetClientSize(int& width, int& height) const { SDL_GetWindowSi
 
 bool VideoWindow::IsMinimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
-bool VideoWindow::SetClientSize(int width, int height) {
+bool VideoWindow::SetClientSize(int width, int height)
+{
     if (width <= 0 || height <= 0)
         return false;
     SDL_SetWindowSize(window_, width, height);
@@ -181,7 +192,8 @@ bool VideoWindow::SetClientSize(int width, int height) {
 
 void VideoWindow::GetClientOrigin(int& x, int& y) const { x = y = 0; }
 
-bool VideoWindow::SetFullScreen(bool fullScreen) {
+bool VideoWindow::SetFullScreen(bool fullScreen)
+{
     if (fullScreen == IsFullScreen())
         return true;
     if (fullScreen) {
@@ -218,7 +230,8 @@ void VideoWindow::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(wind
 
 void VideoWindow::SetPosition(const int x, const int y) { SDL_SetWindowPosition(window_, x, y); }
 
-void VideoWindow::Show(const bool activate) {
+void VideoWindow::Show(const bool activate)
+{
     SDL_ShowWindow(window_);
     if (activate) {
         if (IsMinimized())
@@ -233,7 +246,8 @@ bool VideoWindow::HasInputFocus() const { return (SDL_GetWindowFlags(window_) & 
 
 void VideoWindow::SetMouseCapture(const bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
-bool GetWorkArea(int& x, int& y, int& width, int& height) {
+bool GetWorkArea(int& x, int& y, int& width, int& height)
+{
     SDL_Rect bounds;
     if (!StartVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         return false;
@@ -244,7 +258,8 @@ bool GetWorkArea(int& x, int& y, int& width, int& height) {
     return true;
 }
 
-void HoldScreenSaverOff(const bool hold) {
+void HoldScreenSaverOff(const bool hold)
+{
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     if (hold)

@@ -73,7 +73,8 @@ struct WindowMessage {
 };
 
 // Two signed 16-bit words in one parameter, as Windows packs points and wheel deltas.
-inline intptr_t MakeLParam(int low, int high) {
+inline intptr_t MakeLParam(int low, int high)
+{
     return intptr_t(uint32_t(uint16_t(int16_t(low))) | (uint32_t(uint16_t(int16_t(high))) << 16));
 }
 inline int LowWordSigned(intptr_t value) { return int16_t(uint16_t(uintptr_t(value) & 0xFFFF)); }

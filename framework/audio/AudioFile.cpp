@@ -6,19 +6,22 @@
 
 namespace Quor {
 
-bool AudioFile::Open(const std::string& path) {
+bool AudioFile::Open(const std::string& path)
+{
     Close();
     mStream = PakFOpen(path.c_str(), "rb");
     return mStream != nullptr;
 }
 
-void AudioFile::Close() {
+void AudioFile::Close()
+{
     if (mStream != nullptr)
         PakFClose(mStream);
     mStream = nullptr;
 }
 
-size_t AudioFile::Read(void* buffer, size_t size, size_t count) {
+size_t AudioFile::Read(void* buffer, size_t size, size_t count)
+{
     return mStream == nullptr ? 0 : PakFRead(buffer, size, count, mStream);
 }
 
@@ -26,7 +29,8 @@ int AudioFile::Seek(long offset, int whence) { return mStream == nullptr ? -1 : 
 
 long AudioFile::Tell() { return mStream == nullptr ? -1 : PakFTell(mStream); }
 
-bool AudioFile::Eof() {
+bool AudioFile::Eof()
+{
     if (mStream == nullptr)
         return true;
     const int c = PakFGetC(mStream);
@@ -36,7 +40,8 @@ bool AudioFile::Eof() {
     return false;
 }
 
-uint64_t AudioFile::Remaining() {
+uint64_t AudioFile::Remaining()
+{
     const long here = Tell();
     if (here < 0 || PakFSeek(mStream, 0, SEEK_END) != 0)
         return 0;

@@ -15,14 +15,16 @@ namespace {
 // Module files are small; anything claiming more is not one.
 constexpr uint64_t kMaxModuleBytes = 64ull * 1024 * 1024;
 
-std::string ExtensionOf(const std::string& fileName) {
+std::string ExtensionOf(const std::string& fileName)
+{
     const size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? std::string() : ToLower(fileName.substr(dot + 1));
 }
 
 }  // namespace
 
-BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : mBass(GetBassInstance()) {
+BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : mBass(GetBassInstance())
+{
     // Starting the library must leave the machine's output level as it was.
     const uint32_t level = plat::GetMasterLevel();
     if (mBass->newerForm) {
@@ -36,7 +38,8 @@ BassMusicInterface::BassMusicInterface(plat::VideoWindow* window) : mBass(GetBas
     mMaxGlobalVolume = 40;
 }
 
-BassMusicInterface::~BassMusicInterface() {
+BassMusicInterface::~BassMusicInterface()
+{
     mBass->BASS_Stop();
     mBass->BASS_Free();
     ReleaseBassInstance();
@@ -46,11 +49,13 @@ MusicTrack* BassMusicInterface::Track(int songId) { return FindSongTrack(mTracks
 
 const MusicTrack* BassMusicInterface::FindTrack(int songId) const { return FindSongTrack(mTracks, songId); }
 
-void BassMusicInterface::HandVolume(const MusicTrack& track) {
+void BassMusicInterface::HandVolume(const MusicTrack& track)
+{
     mBass->BASS_ChannelSetAttributes(track.Channel(), -1, static_cast<int>(track.volume * 100), -101);
 }
 
-bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
+bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName)
+{
     const std::string extension = ExtensionOf(fileName);
     MusicTrack track;
     if (extension == "wav" || extension == "ogg" || extension == "mp3") {
@@ -83,22 +88,26 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
     return true;
 }
 
-void BassMusicInterface::PlayModuleFrom(const MusicTrack& track, int startOffset, uint32_t flags) {
+void BassMusicInterface::PlayModuleFrom(const MusicTrack& track, int startOffset, uint32_t flags)
+{
     mBass->BASS_ChannelStop(track.module);
     const uint32_t order = 0x80000000u | (static_cast<uint32_t>(startOffset) & 0xFFFF);
-    mBass->BASS_ChannelSetPosition(track.module, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(order))));
+    mBass->BASS_ChannelSetPosition(track.module,
+                                   static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(order))));
     mBass->BASS_ChannelSetFlags(track.module, flags);
     mBass->BASS_ChannelPlay(track.module, false);
 }
 
-void BassMusicInterface::PlayStreamFrom(const MusicTrack& track, int startOffset, bool noLoop) {
+void BassMusicInterface::PlayStreamFrom(const MusicTrack& track, int startOffset, bool noLoop)
+{
     mBass->BASS_ChannelSetFlags(track.stream, noLoop ? 0 : 4);
     mBass->BASS_ChannelPlay(track.stream, startOffset != -1);
     if (startOffset > 0)
         mBass->BASS_ChannelSetPosition(track.stream, static_cast<uint64_t>(startOffset));
 }
 
-void BassMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
+void BassMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -113,7 +122,8 @@ void BassMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
         PlayStreamFrom(*track, startOffset, noLoop);
 }
 
-void BassMusicInterface::FadeIn(int songId, int startOffset, double step, bool noLoop) {
+void BassMusicInterface::FadeIn(int songId, int startOffset, double step, bool noLoop)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -131,7 +141,8 @@ void BassMusicInterface::FadeIn(int songId, int startOffset, double step, bool n
     }
 }
 
-void BassMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
+void BassMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -140,14 +151,16 @@ void BassMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
     track->stopWhenSilent = stopWhenSilent;
 }
 
-void BassMusicInterface::FadeOutAll(bool stopWhenSilent, double step) {
+void BassMusicInterface::FadeOutAll(bool stopWhenSilent, double step)
+{
     for (auto& entry : mTracks) {
         entry.second.step = -step;
         entry.second.stopWhenSilent = stopWhenSilent;
     }
 }
 
-void BassMusicInterface::StopMusic(int songId) {
+void BassMusicInterface::StopMusic(int songId)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -155,12 +168,14 @@ void BassMusicInterface::StopMusic(int songId) {
     mBass->BASS_ChannelStop(track->Channel());
 }
 
-void BassMusicInterface::StopAllMusic() {
+void BassMusicInterface::StopAllMusic()
+{
     for (auto& entry : mTracks)
         StopMusic(entry.first);
 }
 
-void BassMusicInterface::UnloadMusic(int songId) {
+void BassMusicInterface::UnloadMusic(int songId)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -172,7 +187,8 @@ void BassMusicInterface::UnloadMusic(int songId) {
     mTracks.erase(songId);
 }
 
-void BassMusicInterface::UnloadAllMusic() {
+void BassMusicInterface::UnloadAllMusic()
+{
     StopAllMusic();
     for (const auto& entry : mTracks) {
         if (entry.second.module != 0)
@@ -183,31 +199,36 @@ void BassMusicInterface::UnloadAllMusic() {
     mTracks.clear();
 }
 
-void BassMusicInterface::PauseMusic(int songId) {
+void BassMusicInterface::PauseMusic(int songId)
+{
     if (const MusicTrack* const track = Track(songId))
         mBass->BASS_ChannelPause(track->Channel());
 }
 
-void BassMusicInterface::ResumeMusic(int songId) {
+void BassMusicInterface::ResumeMusic(int songId)
+{
     if (const MusicTrack* const track = Track(songId))
         mBass->BASS_ChannelPlay(track->Channel(), false);
 }
 
-void BassMusicInterface::PauseAllMusic() {
+void BassMusicInterface::PauseAllMusic()
+{
     for (const auto& entry : mTracks) {
         if (mBass->BASS_ChannelIsActive(entry.second.Channel()) == 1)
             mBass->BASS_ChannelPause(entry.second.Channel());
     }
 }
 
-void BassMusicInterface::ResumeAllMusic() {
+void BassMusicInterface::ResumeAllMusic()
+{
     for (const auto& entry : mTracks) {
         if (mBass->BASS_ChannelIsActive(entry.second.Channel()) == 3)
             mBass->BASS_ChannelPlay(entry.second.Channel(), false);
     }
 }
 
-void BassMusicInterface::SetSongVolume(int songId, double volume) {
+void BassMusicInterface::SetSongVolume(int songId, double volume)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -215,7 +236,8 @@ void BassMusicInterface::SetSongVolume(int songId, double volume) {
     HandVolume(*track);
 }
 
-void BassMusicInterface::SetTrackVolumeCap(int songId, double maximum) {
+void BassMusicInterface::SetTrackVolumeCap(int songId, double maximum)
+{
     MusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -225,12 +247,14 @@ void BassMusicInterface::SetTrackVolumeCap(int songId, double maximum) {
     HandVolume(*track);
 }
 
-bool BassMusicInterface::IsPlaying(int songId) {
+bool BassMusicInterface::IsPlaying(int songId)
+{
     const MusicTrack* const track = Track(songId);
     return track != nullptr && mBass->BASS_ChannelIsActive(track->Channel()) == 1;
 }
 
-void BassMusicInterface::SetVolume(double volume) {
+void BassMusicInterface::SetVolume(double volume)
+{
     if (mBass->newerForm) {
         mBass->BASS_SetConfig(6, static_cast<uint32_t>(volume * 100));
         mBass->BASS_SetConfig(5, static_cast<uint32_t>(volume * 100));
@@ -240,12 +264,14 @@ void BassMusicInterface::SetVolume(double volume) {
     }
 }
 
-void BassMusicInterface::SetAmplification(int songId, double value) {
+void BassMusicInterface::SetAmplification(int songId, double value)
+{
     if (const MusicTrack* const track = Track(songId))
         mBass->BASS_MusicSetAttribute(track->Channel(), 0, static_cast<uint32_t>(value * 100));
 }
 
-void BassMusicInterface::Update() {
+void BassMusicInterface::Update()
+{
     for (auto& entry : mTracks) {
         MusicTrack& track = entry.second;
         if (track.step == 0.0)

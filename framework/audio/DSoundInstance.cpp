@@ -8,7 +8,8 @@
 
 namespace Quor {
 
-DSoundInstance::DSoundInstance(plat::SoundBuffer* source, DSoundManager* manager) : mManager(manager), mSource(source) {
+DSoundInstance::DSoundInstance(plat::SoundBuffer* source, DSoundManager* manager) : mManager(manager), mSource(source)
+{
     if (mSource != nullptr && mManager->Mixer() != nullptr) {
         // A failed duplication leaves the instance without a buffer; the manager drops it and
         // the sound is skipped instead of ending the program.
@@ -21,56 +22,66 @@ DSoundInstance::DSoundInstance(plat::SoundBuffer* source, DSoundManager* manager
 
 DSoundInstance::~DSoundInstance() = default;
 
-void DSoundInstance::ApplyVolume() {
+void DSoundInstance::ApplyVolume()
+{
     if (mOwnBuffer)
         mOwnBuffer->SetVolume(DSoundManager::VolumeToAttenuation(mVolume * mBaseVolume * mManager->GetEffectsVolume()));
 }
 
-void DSoundInstance::ApplyPan() {
+void DSoundInstance::ApplyPan()
+{
     if (mOwnBuffer)
         mOwnBuffer->SetPan(mPan + mBasePan);
 }
 
-void DSoundInstance::Release() {
+void DSoundInstance::Release()
+{
     Stop();
     mReleased = true;
 }
 
-void DSoundInstance::SetSoundVolumeFactor(double baseVolume) {
+void DSoundInstance::SetSoundVolumeFactor(double baseVolume)
+{
     mBaseVolume = baseVolume;
     ApplyVolume();
 }
 
-void DSoundInstance::SetSoundPanOffset(int basePan) {
+void DSoundInstance::SetSoundPanOffset(int basePan)
+{
     mBasePan = basePan;
     ApplyPan();
 }
 
-void DSoundInstance::AdjustPitch(double semitones) {
+void DSoundInstance::AdjustPitch(double semitones)
+{
     if (!mOwnBuffer)
         return;
     const double frequency = mBaseFrequency * std::pow(1.0594630943592953, semitones);
     mOwnBuffer->SetFrequency(static_cast<uint32_t>(std::clamp(frequency, 100.0, 100000.0)));
 }
 
-void DSoundInstance::SetVolume(double volume) {
+void DSoundInstance::SetVolume(double volume)
+{
     mVolume = volume;
     ApplyVolume();
 }
 
-void DSoundInstance::SetPan(int pan) {
+void DSoundInstance::SetPan(int pan)
+{
     mPan = pan;
     ApplyPan();
 }
 
-bool DSoundInstance::Play(bool looping, bool autoRelease) {
+bool DSoundInstance::Play(bool looping, bool autoRelease)
+{
     Stop();
     mHasPlayed = true;
     mAutoRelease = autoRelease;
     return mOwnBuffer && mOwnBuffer->Play(looping);
 }
 
-void DSoundInstance::Stop() {
+void DSoundInstance::Stop()
+{
     if (mOwnBuffer) {
         mOwnBuffer->Stop();
         mOwnBuffer->SetCurrentPosition(0);
@@ -80,7 +91,8 @@ void DSoundInstance::Stop() {
 
 bool DSoundInstance::IsPlaying() { return mHasPlayed && mOwnBuffer && mOwnBuffer->IsPlaying(); }
 
-bool DSoundInstance::IsReleased() {
+bool DSoundInstance::IsReleased()
+{
     if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying())
         Release();
     return mReleased;

@@ -28,7 +28,8 @@ constexpr uint64_t kFileTimeEpochOffset = 11644473600ull;
 
 bool ReadExact(AudioFile& file, void* buffer, size_t size) { return file.Read(buffer, 1, size) == size; }
 
-bool ReadLe16(AudioFile& file, uint16_t& value) {
+bool ReadLe16(AudioFile& file, uint16_t& value)
+{
     uint8_t b[2];
     if (!ReadExact(file, b, 2))
         return false;
@@ -36,7 +37,8 @@ bool ReadLe16(AudioFile& file, uint16_t& value) {
     return true;
 }
 
-bool ReadLe32(AudioFile& file, uint32_t& value) {
+bool ReadLe32(AudioFile& file, uint32_t& value)
+{
     uint8_t b[4];
     if (!ReadExact(file, b, 4))
         return false;
@@ -44,7 +46,8 @@ bool ReadLe32(AudioFile& file, uint32_t& value) {
     return true;
 }
 
-bool ReadBe32(AudioFile& file, uint32_t& value) {
+bool ReadBe32(AudioFile& file, uint32_t& value)
+{
     uint8_t b[4];
     if (!ReadExact(file, b, 4))
         return false;
@@ -53,7 +56,8 @@ bool ReadBe32(AudioFile& file, uint32_t& value) {
 }
 
 // One 16-bit sample of an 8-bit mu-law byte, as the sound files of the game were made.
-int16_t MuLawToSample(uint8_t b) {
+int16_t MuLawToSample(uint8_t b)
+{
     const int c = b | 0x80;
     const int s = b >= 0x80 ? 1 : -1;
     int v;
@@ -77,25 +81,30 @@ int16_t MuLawToSample(uint8_t b) {
 }
 
 // Tremor reads through the same file seam as every other reader.
-size_t OggRead(void* buffer, size_t size, size_t count, void* file) {
+size_t OggRead(void* buffer, size_t size, size_t count, void* file)
+{
     return static_cast<AudioFile*>(file)->Read(buffer, size, count);
 }
-int OggSeek(void* file, ogg_int64_t offset, int whence) {
+int OggSeek(void* file, ogg_int64_t offset, int whence)
+{
     if (file == nullptr)
         return -1;
     return static_cast<AudioFile*>(file)->Seek(static_cast<long>(static_cast<int32_t>(offset)), whence);
 }
-int OggClose(void* file) {
+int OggClose(void* file)
+{
     static_cast<AudioFile*>(file)->Close();
     return 0;
 }
 long OggTell(void* file) { return static_cast<AudioFile*>(file)->Tell(); }
 
-bool IsRelativeName(const std::string& name) {
+bool IsRelativeName(const std::string& name)
+{
     return name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':';
 }
 
-bool ClimbsOut(const std::string& name) {
+bool ClimbsOut(const std::string& name)
+{
     size_t start = 0;
     while (start <= name.size()) {
         const size_t end = name.find_first_of("\\/", start);
@@ -111,7 +120,8 @@ bool ClimbsOut(const std::string& name) {
 
 }  // namespace
 
-DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : mUseFmod(useFmod) {
+DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : mUseFmod(useFmod)
+{
     mBaseVolumes.fill(1.0);
     if (window == nullptr)
         return;
@@ -127,7 +137,8 @@ DSoundManager::DSoundManager(plat::VideoWindow* window, bool useFmod) : mUseFmod
     }
 }
 
-DSoundManager::~DSoundManager() {
+DSoundManager::~DSoundManager()
+{
     DeleteAllInstances();
     ReleaseSounds();
     if (mMixer) {
@@ -141,14 +152,16 @@ DSoundManager::~DSoundManager() {
 
 bool DSoundManager::IsInitialized() { return mMixer != nullptr; }
 
-int DSoundManager::VolumeToAttenuation(double volume) {
+int DSoundManager::VolumeToAttenuation(double volume)
+{
     if (!(volume > 0.0))
         return plat::kVolumeMin;
     const int a = static_cast<int>(2333.0 * (std::log10(9.0 * volume + 1.0) - 1.0));
     return a < -2000 ? plat::kVolumeMin : a;
 }
 
-uint64_t DSoundManager::GetFileTime(const std::string& path) {
+uint64_t DSoundManager::GetFileTime(const std::string& path)
+{
     const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
     if (found.empty())
         return 0;
@@ -158,25 +171,29 @@ uint64_t DSoundManager::GetFileTime(const std::string& path) {
     return (static_cast<uint64_t>(seconds) + kFileTimeEpochOffset) * 10000000ull;
 }
 
-std::string DSoundManager::CachePathFor(const std::string& name) {
+std::string DSoundManager::CachePathFor(const std::string& name)
+{
     const std::string cache = plat::CacheHome();
     if (!IsRelativeName(name) || ClimbsOut(name) || cache.empty())
         return "";
     return cache + "brambleway/cached/" + plat::ToNativePath(name) + ".wav";
 }
 
-std::unique_ptr<plat::SoundBuffer> DSoundManager::MakeSlotBuffer(const plat::PcmFormat& format, uint64_t length) {
+std::unique_ptr<plat::SoundBuffer> DSoundManager::MakeSlotBuffer(const plat::PcmFormat& format, uint64_t length)
+{
     if (!mMixer || length > kMaxSoundBytes)
         return nullptr;
     return mMixer->CreateBuffer(format, static_cast<uint32_t>(length));
 }
 
-void DSoundManager::StoreSlot(unsigned id, std::unique_ptr<plat::SoundBuffer> buffer) {
+void DSoundManager::StoreSlot(unsigned id, std::unique_ptr<plat::SoundBuffer> buffer)
+{
     mDataLengths[id] = buffer->Length();
     mBuffers[id] = std::move(buffer);
 }
 
-bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
+bool DSoundManager::LoadSound(unsigned id, const std::string& name)
+{
     if (id >= kSlots)
         return false;
     ReleaseSound(id);
@@ -208,7 +225,8 @@ bool DSoundManager::LoadSound(unsigned id, const std::string& name) {
     return false;
 }
 
-int DSoundManager::LoadSound(const std::string& name) {
+int DSoundManager::LoadSound(const std::string& name)
+{
     for (unsigned id = 0; id < kSlots; ++id) {
         if (mNames[id] == name && !name.empty())
             return static_cast<int>(id);
@@ -220,19 +238,22 @@ int DSoundManager::LoadSound(const std::string& name) {
     return -1;
 }
 
-void DSoundManager::ReleaseSound(unsigned id) {
+void DSoundManager::ReleaseSound(unsigned id)
+{
     if (id < kSlots && mBuffers[id]) {
         mBuffers[id].reset();
         mNames[id].clear();
     }
 }
 
-void DSoundManager::ReleaseSounds() {
+void DSoundManager::ReleaseSounds()
+{
     for (auto& buffer : mBuffers)
         buffer.reset();
 }
 
-bool DSoundManager::ReadWavFile(unsigned id, const std::string& path) {
+bool DSoundManager::ReadWavFile(unsigned id, const std::string& path)
+{
     AudioFile file;
     if (!file.Open(path))
         return false;
@@ -294,7 +315,8 @@ bool DSoundManager::ReadWavFile(unsigned id, const std::string& path) {
     }
 }
 
-bool DSoundManager::ReadOggFile(unsigned id, const std::string& path) {
+bool DSoundManager::ReadOggFile(unsigned id, const std::string& path)
+{
     AudioFile file;
     if (!file.Open(path))
         return false;
@@ -336,7 +358,8 @@ bool DSoundManager::ReadOggFile(unsigned id, const std::string& path) {
     return true;
 }
 
-bool DSoundManager::ReadAuFile(unsigned id, const std::string& path) {
+bool DSoundManager::ReadAuFile(unsigned id, const std::string& path)
+{
     AudioFile file;
     if (!file.Open(path))
         return false;
@@ -378,7 +401,8 @@ bool DSoundManager::ReadAuFile(unsigned id, const std::string& path) {
     return true;
 }
 
-bool DSoundManager::ReadMp3File(unsigned id, const std::string& path) {
+bool DSoundManager::ReadMp3File(unsigned id, const std::string& path)
+{
     if (!mUseFmod || mFmod == nullptr)
         return false;
     plat::FmodSample* const sample = mFmod->FSOUND_Sample_Load(-1, path.c_str(), 0, 0);
@@ -409,7 +433,8 @@ bool DSoundManager::ReadMp3File(unsigned id, const std::string& path) {
     return true;
 }
 
-bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, const std::string& sourceName) {
+bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, const std::string& sourceName)
+{
     if (cachePath.empty() || id >= kSlots || !mBuffers[id])
         return false;
     const plat::SoundBuffer& buffer = *mBuffers[id];
@@ -438,7 +463,8 @@ bool DSoundManager::WriteCachedWav(const std::string& cachePath, unsigned id, co
     return plat::ReplaceFileAtomically(cachePath, out.data(), out.size(), 0600);
 }
 
-int DSoundManager::FindFreeChannel() {
+int DSoundManager::FindFreeChannel()
+{
     const uint32_t now = plat::TickCount();
     if (plat::TickDelta(now, mLastSweep) > 1000) {
         SweepReleasedChannels();
@@ -455,14 +481,16 @@ int DSoundManager::FindFreeChannel() {
     return -1;
 }
 
-void DSoundManager::SweepReleasedChannels() {
+void DSoundManager::SweepReleasedChannels()
+{
     for (auto& instance : mInstances) {
         if (instance && instance->IsReleased())
             instance.reset();
     }
 }
 
-SoundInstance* DSoundManager::GetSoundInstance(unsigned id) {
+SoundInstance* DSoundManager::GetSoundInstance(unsigned id)
+{
     if (id >= kSlots)
         return nullptr;
     const int slot = FindFreeChannel();
@@ -484,7 +512,8 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned id) {
     return mInstances[slot].get();
 }
 
-void DSoundManager::SetVolume(double volume) {
+void DSoundManager::SetVolume(double volume)
+{
     mEffectsVolume = volume;
     for (auto& instance : mInstances) {
         if (instance)
@@ -492,28 +521,32 @@ void DSoundManager::SetVolume(double volume) {
     }
 }
 
-bool DSoundManager::SetSoundVolumeFactor(unsigned id, double volume) {
+bool DSoundManager::SetSoundVolumeFactor(unsigned id, double volume)
+{
     if (id >= kSlots)
         return false;
     mBaseVolumes[id] = volume;
     return true;
 }
 
-bool DSoundManager::SetSoundPanOffset(unsigned id, int pan) {
+bool DSoundManager::SetSoundPanOffset(unsigned id, int pan)
+{
     if (id >= kSlots)
         return false;
     mBasePans[id] = pan;
     return true;
 }
 
-void DSoundManager::DeleteAllInstances() {
+void DSoundManager::DeleteAllInstances()
+{
     for (auto& instance : mInstances)
         instance.reset();
 }
 
 double DSoundManager::GetMasterVolume() { return plat::GetMasterLevel() / 65535.0; }
 
-void DSoundManager::SetMasterVolume(double volume) {
+void DSoundManager::SetMasterVolume(double volume)
+{
     plat::SetMasterLevel(static_cast<uint32_t>(std::clamp(volume, 0.0, 1.0) * 65535));
 }
 
@@ -522,7 +555,8 @@ void DSoundManager::EmptyHook() {}
 // The mixer does not depend on a window; nothing to hand over.
 void DSoundManager::SetOwnerWindow(plat::VideoWindow*, bool) {}
 
-void DSoundManager::StopAllSounds() {
+void DSoundManager::StopAllSounds()
+{
     for (auto& instance : mInstances) {
         if (!instance)
             continue;
@@ -532,7 +566,8 @@ void DSoundManager::StopAllSounds() {
     }
 }
 
-int DSoundManager::FindFreeSoundSlot() {
+int DSoundManager::FindFreeSoundSlot()
+{
     if (!mMixer)
         return 0;
     for (unsigned id = 0; id < kSlots; ++id) {
@@ -542,8 +577,10 @@ int DSoundManager::FindFreeSoundSlot() {
     return -1;
 }
 
-int DSoundManager::CountLoadedSounds() {
-    return static_cast<int>(std::count_if(mBuffers.begin(), mBuffers.end(), [](const auto& b) { return b != nullptr; }));
+int DSoundManager::CountLoadedSounds()
+{
+    return static_cast<int>(
+        std::count_if(mBuffers.begin(), mBuffers.end(), [](const auto& b) { return b != nullptr; }));
 }
 
 }  // namespace Quor

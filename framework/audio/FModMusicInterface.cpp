@@ -12,7 +12,8 @@ namespace Quor {
 
 namespace {
 
-unsigned FrameBytes(unsigned mode) {
+unsigned FrameBytes(unsigned mode)
+{
     return ((mode & plat::fmod::kMono) != 0 ? 1u : 2u) * ((mode & plat::fmod::k8Bits) != 0 ? 1u : 2u);
 }
 
@@ -26,14 +27,16 @@ FModMusicTrack* FModMusicInterface::Track(int songId) { return FindSongTrack(mTr
 
 const FModMusicTrack* FModMusicInterface::FindTrack(int songId) const { return FindSongTrack(mTracks, songId); }
 
-void FModMusicInterface::HandVolume(int songId, const FModMusicTrack& track) {
+void FModMusicInterface::HandVolume(int songId, const FModMusicTrack& track)
+{
     if (track.song != nullptr)
         mFmod->FMUSIC_SetMasterVolume(track.song, static_cast<int>(track.volume * mGlobalVolume * mModuleVolumeScale));
     else
         mFmod->FSOUND_SetVolume(songId, static_cast<int>(mGlobalVolume * track.volume * mSampleVolumeScale));
 }
 
-bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
+bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName)
+{
     plat::FmodSong* const song = mFmod->FMUSIC_LoadSong(fileName.c_str());
     if (song == nullptr)
         return false;
@@ -43,10 +46,12 @@ bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
     return true;
 }
 
-plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName) {
+plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName)
+{
     // Without a home there is no cache: the sample is decoded every time.
     const std::string cache = plat::CacheHome();
-    const std::string cachePath = cache.empty() ? std::string() : cache + "brambleway/cached/" + GetFileBaseName(fileName) + ".wav";
+    const std::string cachePath =
+        cache.empty() ? std::string() : cache + "brambleway/cached/" + GetFileBaseName(fileName) + ".wav";
     plat::FmodSample* sample = nullptr;
     if (!cachePath.empty()) {
         plat::MakeDirectories(GetFolderPart(cachePath), 0700);
@@ -80,7 +85,8 @@ plat::FmodSample* FModMusicInterface::LoadSampleFile(const std::string& fileName
     return sample;
 }
 
-bool FModMusicInterface::LoadSampleMusic(int songId, const std::string& fileName, bool sampleLoops) {
+bool FModMusicInterface::LoadSampleMusic(int songId, const std::string& fileName, bool sampleLoops)
+{
     plat::FmodSample* const sample = LoadSampleFile(fileName);
     if (sample == nullptr)
         return false;
@@ -92,7 +98,8 @@ bool FModMusicInterface::LoadSampleMusic(int songId, const std::string& fileName
 }
 
 bool FModMusicInterface::LoadIntroLoopSample(int songId, const std::string& introFile, const std::string& loopFile,
-                                             bool sampleLoops) {
+                                             bool sampleLoops)
+{
     plat::FmodSample* const intro = LoadSampleFile(introFile);
     plat::FmodSample* const loop = LoadSampleFile(loopFile);
     // Whatever was loaded is freed on every way out.
@@ -117,8 +124,8 @@ bool FModMusicInterface::LoadIntroLoopSample(int songId, const std::string& intr
     const unsigned introFrames = mFmod->FSOUND_Sample_GetLength(intro);
     const unsigned loopFrames = mFmod->FSOUND_Sample_GetLength(loop);
     const unsigned frameBytes = FrameBytes(mode);
-    plat::FmodSample* const joined = mFmod->FSOUND_Sample_Alloc(
-        -1, static_cast<int>(introFrames + loopFrames), mode | plat::fmod::kLoopNormal, introRate, 255, 128, 0);
+    plat::FmodSample* const joined = mFmod->FSOUND_Sample_Alloc(-1, static_cast<int>(introFrames + loopFrames),
+                                                                mode | plat::fmod::kLoopNormal, introRate, 255, 128, 0);
     if (joined == nullptr) {
         freeBoth();
         return false;
@@ -153,12 +160,14 @@ bool FModMusicInterface::LoadIntroLoopSample(int songId, const std::string& intr
     return true;
 }
 
-void FModMusicInterface::StartSample(int songId, const FModMusicTrack& track) {
+void FModMusicInterface::StartSample(int songId, const FModMusicTrack& track)
+{
     mFmod->FSOUND_PlaySound(songId, track.sample);
     mFmod->FSOUND_SetLoopMode(songId, track.sampleLoops ? plat::fmod::kLoopNormal : plat::fmod::kLoopOff);
 }
 
-void FModMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
+void FModMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop)
+{
     FModMusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -176,7 +185,8 @@ void FModMusicInterface::PlayMusic(int songId, int startOffset, bool noLoop) {
     }
 }
 
-void FModMusicInterface::FadeIn(int songId, int startOffset, double step, bool noLoop) {
+void FModMusicInterface::FadeIn(int songId, int startOffset, double step, bool noLoop)
+{
     FModMusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -195,7 +205,8 @@ void FModMusicInterface::FadeIn(int songId, int startOffset, double step, bool n
     }
 }
 
-void FModMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
+void FModMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step)
+{
     FModMusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -203,12 +214,14 @@ void FModMusicInterface::FadeOut(int songId, bool stopWhenSilent, double step) {
     track->stopWhenSilent = stopWhenSilent;
 }
 
-void FModMusicInterface::FadeOutAll(bool stopWhenSilent, double step) {
+void FModMusicInterface::FadeOutAll(bool stopWhenSilent, double step)
+{
     for (auto& entry : mTracks)
         FadeOut(entry.first, stopWhenSilent, step);
 }
 
-void FModMusicInterface::StopMusic(int songId) {
+void FModMusicInterface::StopMusic(int songId)
+{
     FModMusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -219,12 +232,14 @@ void FModMusicInterface::StopMusic(int songId) {
         mFmod->FSOUND_StopSound(songId);
 }
 
-void FModMusicInterface::StopAllMusic() {
+void FModMusicInterface::StopAllMusic()
+{
     for (auto& entry : mTracks)
         StopMusic(entry.first);
 }
 
-void FModMusicInterface::PauseMusic(int songId) {
+void FModMusicInterface::PauseMusic(int songId)
+{
     if (const FModMusicTrack* const track = Track(songId)) {
         if (track->song != nullptr)
             mFmod->FMUSIC_SetPaused(track->song, true);
@@ -233,7 +248,8 @@ void FModMusicInterface::PauseMusic(int songId) {
     }
 }
 
-void FModMusicInterface::ResumeMusic(int songId) {
+void FModMusicInterface::ResumeMusic(int songId)
+{
     if (const FModMusicTrack* const track = Track(songId)) {
         if (track->song != nullptr)
             mFmod->FMUSIC_SetPaused(track->song, false);
@@ -242,13 +258,15 @@ void FModMusicInterface::ResumeMusic(int songId) {
     }
 }
 
-void FModMusicInterface::SetVolume(double volume) {
+void FModMusicInterface::SetVolume(double volume)
+{
     mGlobalVolume = volume;
     for (const auto& entry : mTracks)
         HandVolume(entry.first, entry.second);
 }
 
-void FModMusicInterface::SetSongVolume(int songId, double volume) {
+void FModMusicInterface::SetSongVolume(int songId, double volume)
+{
     FModMusicTrack* const track = Track(songId);
     if (track == nullptr)
         return;
@@ -256,12 +274,14 @@ void FModMusicInterface::SetSongVolume(int songId, double volume) {
     HandVolume(songId, *track);
 }
 
-bool FModMusicInterface::IsPlaying(int songId) {
+bool FModMusicInterface::IsPlaying(int songId)
+{
     const FModMusicTrack* const track = Track(songId);
     return track != nullptr && track->song != nullptr && mFmod->FMUSIC_IsPlaying(track->song);
 }
 
-void FModMusicInterface::Update() {
+void FModMusicInterface::Update()
+{
     for (auto& entry : mTracks) {
         FModMusicTrack& track = entry.second;
         if (track.step == 0.0)

@@ -2,7 +2,8 @@
 
 namespace Quor {
 
-bool MusicFade::Advance() {
+bool MusicFade::Advance()
+{
     volume += step;
     if (volume > maximum) {
         volume = maximum;

@@ -21,7 +21,8 @@ struct MusicFade {
 
 // The track of a song in a back end's map, or null for an unknown id.
 template <typename Map>
-auto FindSongTrack(Map& tracks, int songId) -> decltype(&tracks.begin()->second) {
+auto FindSongTrack(Map& tracks, int songId) -> decltype(&tracks.begin()->second)
+{
     const auto it = tracks.find(songId);
     return it == tracks.end() ? nullptr : &it->second;
 }

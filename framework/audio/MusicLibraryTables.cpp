@@ -15,7 +15,8 @@ namespace {
 template <typename Table>
 class SharedTable {
 public:
-    Table* Get(std::unique_ptr<Table> (*load)()) {
+    Table* Get(std::unique_ptr<Table> (*load)())
+    {
         ++mUses;
         if (!mTable) {
             try {
@@ -27,7 +28,8 @@ public:
         }
         return mTable.get();
     }
-    void Release() {
+    void Release()
+    {
         if (mTable && --mUses <= 0) {
             mTable.reset();
             mUses = 0;
@@ -39,37 +41,42 @@ private:
     std::atomic<int> mUses{0};
 };
 
-
-[[noreturn]] void FailLibrary(const std::string& text) {
+[[noreturn]] void FailLibrary(const std::string& text)
+{
     plat::ShowMessageBox(text, "Error", plat::MB_OK | plat::MB_ICONERROR);
     plat::ExitProcess(0);
 }
 
 // Looks a name up in the library; a missing required entry ends the program.
 template <typename F>
-void Require(F& slot, const char* library, const char* name, const std::string& missingText) {
+void Require(F& slot, const char* library, const char* name, const std::string& missingText)
+{
     slot = reinterpret_cast<F>(plat::FindMusicFunction(library, name));
     if (slot == nullptr)
         FailLibrary(missingText);
 }
 
-void RequireBass(const char* name) {
+void RequireBass(const char* name)
+{
     if (plat::FindMusicFunction(plat::kBassLibrary, name) == nullptr)
         FailLibrary(Format("%s function not found in bass.dll", name));
 }
 
 template <typename F>
-void RequireBass(F& slot, const char* name) {
+void RequireBass(F& slot, const char* name)
+{
     RequireBass(name);
     slot = reinterpret_cast<F>(plat::FindMusicFunction(plat::kBassLibrary, name));
 }
 
 template <typename F>
-void RequireFmod(F& slot, const char* name) {
+void RequireFmod(F& slot, const char* name)
+{
     Require(slot, plat::kFmodLibrary, name, Format("\"%s\" function not found in fmod.dll", name));
 }
 
-std::unique_ptr<BASS_INSTANCE> LoadBass() {
+std::unique_ptr<BASS_INSTANCE> LoadBass()
+{
     if (!plat::IsMusicLibraryPresent(plat::kBassLibrary))
         FailLibrary("Can't find bass.dll.");
     auto t = std::make_unique<BASS_INSTANCE>();
@@ -77,12 +84,14 @@ std::unique_ptr<BASS_INSTANCE> LoadBass() {
     RequireBass(t->BASS_Free, "BASS_Free");
     RequireBass(t->BASS_Stop, "BASS_Stop");
     RequireBass(t->BASS_Start, "BASS_Start");
-    t->BASS_SetGlobalVolumes =
-        reinterpret_cast<decltype(t->BASS_SetGlobalVolumes)>(plat::FindMusicFunction(plat::kBassLibrary, "BASS_SetGlobalVolumes"));
+    t->BASS_SetGlobalVolumes = reinterpret_cast<decltype(t->BASS_SetGlobalVolumes)>(
+        plat::FindMusicFunction(plat::kBassLibrary, "BASS_SetGlobalVolumes"));
     if (t->BASS_SetGlobalVolumes == nullptr && plat::FindMusicFunction(plat::kBassLibrary, "BASS_SetVolume") == nullptr)
         FailLibrary("Neither BASS_SetGlobalVolumes or BASS_SetVolume found in bass.dll");
-    t->BASS_SetConfig = reinterpret_cast<decltype(t->BASS_SetConfig)>(plat::FindMusicFunction(plat::kBassLibrary, "BASS_SetConfig"));
-    t->BASS_GetConfig = reinterpret_cast<decltype(t->BASS_GetConfig)>(plat::FindMusicFunction(plat::kBassLibrary, "BASS_GetConfig"));
+    t->BASS_SetConfig =
+        reinterpret_cast<decltype(t->BASS_SetConfig)>(plat::FindMusicFunction(plat::kBassLibrary, "BASS_SetConfig"));
+    t->BASS_GetConfig =
+        reinterpret_cast<decltype(t->BASS_GetConfig)>(plat::FindMusicFunction(plat::kBassLibrary, "BASS_GetConfig"));
     t->newerForm = t->BASS_SetConfig != nullptr;
     for (const char* name : {"BASS_GetVolume", "BASS_GetInfo", "BASS_GetVersion"})
         RequireBass(name);
@@ -95,9 +104,10 @@ std::unique_ptr<BASS_INSTANCE> LoadBass() {
     RequireBass("BASS_ChannelGetPosition");
     RequireBass(t->BASS_ChannelIsActive, "BASS_ChannelIsActive");
     RequireBass(t->BASS_ChannelSetFlags, "BASS_ChannelSetFlags");
-    for (const char* name : {"BASS_ChannelSlideAttributes", "BASS_ChannelIsSliding", "BASS_ChannelGetLevel",
-                             "BASS_ChannelSetSync", "BASS_ChannelRemoveSync", "BASS_ChannelGetData",
-                             "BASS_FXSetParameters", "BASS_FXGetParameters", "BASS_ChannelSetFX", "BASS_ChannelRemoveFX"})
+    for (const char* name :
+         {"BASS_ChannelSlideAttributes", "BASS_ChannelIsSliding", "BASS_ChannelGetLevel", "BASS_ChannelSetSync",
+          "BASS_ChannelRemoveSync", "BASS_ChannelGetData", "BASS_FXSetParameters", "BASS_FXGetParameters",
+          "BASS_ChannelSetFX", "BASS_ChannelRemoveFX"})
         RequireBass(name);
     RequireBass(t->BASS_MusicLoad, "BASS_MusicLoad");
     RequireBass(t->BASS_MusicFree, "BASS_MusicFree");
@@ -113,7 +123,8 @@ std::unique_ptr<BASS_INSTANCE> LoadBass() {
     return t;
 }
 
-std::unique_ptr<FMOD_INSTANCE> LoadFmod() {
+std::unique_ptr<FMOD_INSTANCE> LoadFmod()
+{
     if (!plat::IsMusicLibraryPresent(plat::kFmodLibrary))
         FailLibrary("Can't find fmod.dll.");
     auto t = std::make_unique<FMOD_INSTANCE>();

@@ -6,12 +6,14 @@
 
 namespace Quor {
 
-inline void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
+inline void PutLe16(std::vector<uint8_t>& out, uint32_t v)
+{
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-inline void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
+inline void PutLe32(std::vector<uint8_t>& out, uint32_t v)
+{
     PutLe16(out, v & 0xFFFF);
     PutLe16(out, v >> 16);
 }
@@ -20,7 +22,8 @@ inline void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.
 
 // "RIFF", the size a file of only "fmt " and "data" would have, "WAVE" and a PCM "fmt " chunk.
 inline void PutWavHeader(std::vector<uint8_t>& out, uint32_t dataLength, uint32_t channels, uint32_t rate,
-                         uint32_t bits) {
+                         uint32_t bits)
+{
     const uint32_t blockAlign = channels * bits / 8;
     PutTag(out, "RIFF");
     PutLe32(out, dataLength + 36);

@@ -4,10 +4,7 @@
 
 namespace Quor {
 
-void Buffer::GrowDataLength()
-{
-    mDataBitCount = std::max(mDataBitCount, mWriteBitPos);
-}
+void Buffer::GrowDataLength() { mDataBitCount = std::max(mDataBitCount, mWriteBitPos); }
 
 // SetBytes keeps the write position; should it then point past a shorter content, the bytes
 // up to it are made to exist (as zeros) before anything is written there.
@@ -47,10 +44,7 @@ void Buffer::PutBits(uint32_t value, int count)
     GrowDataLength();
 }
 
-void Buffer::PutBool(bool flag)
-{
-    PutByte(flag ? 1 : 0);
-}
+void Buffer::PutBool(bool flag) { PutByte(flag ? 1 : 0); }
 
 void Buffer::PutShort(int16_t value)
 {
@@ -133,10 +127,7 @@ uint32_t Buffer::GetBits(int count, bool signExtend)
     return value;
 }
 
-bool Buffer::GetBool()
-{
-    return GetByte() != 0;
-}
+bool Buffer::GetBool() { return GetByte() != 0; }
 
 int16_t Buffer::GetShort()
 {

@@ -39,23 +39,36 @@ struct ExceptionName {
     const char* name;
 };
 const ExceptionName kExceptionNames[] = {
-    {0x40000005, "Segment Notification"}, {0x80000003, "Breakpoint"},
-    {0x80000004, "Single step"},          {0x00000000, "Wait 0"},
-    {0x00000080, "Abandoned Wait 0"},     {0x000000C0, "User APC"},
-    {0x00000102, "Timeout"},              {0x00000103, "Pending"},
-    {0x80000001, "Guard Page Violation"}, {0x80000002, "Data Type Misalignment"},
-    {0xC0000005, "Access Violation"},     {0xC0000006, "In Page Error"},
-    {0xC0000017, "No Memory"},            {0xC000001D, "Illegal Instruction"},
-    {0xC0000025, "Noncontinuable Exception"}, {0xC0000026, "Invalid Disposition"},
-    {0xC000008C, "Array Bounds Exceeded"},    {0xC000008D, "Float Denormal Operand"},
-    {0xC000008E, "Divide by Zero"},           {0xC000008F, "Float Inexact Result"},
-    {0xC0000090, "Float Invalid Operation"},  {0xC0000091, "Float Overflow"},
-    {0xC0000092, "Float Stack Check"},        {0xC0000093, "Float Underflow"},
-    {0xC0000094, "Integer Divide by Zero"},   {0xC0000095, "Integer Overflow"},
-    {0xC0000096, "Privileged Instruction"},   {0xC00000FD, "Stack Overflow"},
+    {0x40000005, "Segment Notification"},
+    {0x80000003, "Breakpoint"},
+    {0x80000004, "Single step"},
+    {0x00000000, "Wait 0"},
+    {0x00000080, "Abandoned Wait 0"},
+    {0x000000C0, "User APC"},
+    {0x00000102, "Timeout"},
+    {0x00000103, "Pending"},
+    {0x80000001, "Guard Page Violation"},
+    {0x80000002, "Data Type Misalignment"},
+    {0xC0000005, "Access Violation"},
+    {0xC0000006, "In Page Error"},
+    {0xC0000017, "No Memory"},
+    {0xC000001D, "Illegal Instruction"},
+    {0xC0000025, "Noncontinuable Exception"},
+    {0xC0000026, "Invalid Disposition"},
+    {0xC000008C, "Array Bounds Exceeded"},
+    {0xC000008D, "Float Denormal Operand"},
+    {0xC000008E, "Divide by Zero"},
+    {0xC000008F, "Float Inexact Result"},
+    {0xC0000090, "Float Invalid Operation"},
+    {0xC0000091, "Float Overflow"},
+    {0xC0000092, "Float Stack Check"},
+    {0xC0000093, "Float Underflow"},
+    {0xC0000094, "Integer Divide by Zero"},
+    {0xC0000095, "Integer Overflow"},
+    {0xC0000096, "Privileged Instruction"},
+    {0xC00000FD, "Stack Overflow"},
     {0xC000013A, "Ctrl+C Exit"},
 };
-
 
 void OnCrashSignal(const plat::CrashContext& context) { CrashFilter(context); }
 
@@ -176,8 +189,7 @@ std::string GetSystemInfoText()
 
 std::string BuildCrashReport(const plat::CrashContext& context, std::string& errorTitle)
 {
-    std::string report = CrashReportFirstLine(context.exceptionCode, context.pc,
-                                              context.threadId);
+    std::string report = CrashReportFirstLine(context.exceptionCode, context.pc, context.threadId);
     std::string module;
     int segment = 0;
     uint64_t offset = 0;
@@ -222,7 +234,8 @@ void AnnotateFromMap(std::string& report, std::istream& in)
             const size_t open = line.find('(');
             const size_t close = line.rfind(')');
             sourceFile = open != std::string::npos && close != std::string::npos && close > open
-                             ? line.substr(open + 1, close - open - 1) : std::string();
+                             ? line.substr(open + 1, close - open - 1)
+                             : std::string();
         } else if (!sourceFile.empty() && line.size() == 80) {
             for (size_t g = 0; g < 80; g += 20) {
                 const std::string number = line.substr(g, 6);
@@ -300,8 +313,8 @@ bool WriteCrashFile(const std::string& report)
     std::FILE* const file = std::fopen("crash.txt", "wb");
     if (file == nullptr)
         return false;
-    const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size() &&
-                         std::fwrite("\r\n", 1, 2, file) == 2;
+    const bool written =
+        std::fwrite(report.data(), 1, report.size(), file) == report.size() && std::fwrite("\r\n", 1, 2, file) == 2;
     return std::fclose(file) == 0 && written;
 }
 
@@ -369,8 +382,8 @@ std::string BuildCrashReportRequest(const std::string& host, const CrashReportFo
     }
     body += "--" + boundary + "--\r\n";
     return "POST /orvane_error.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + boundary +
-           "\r\nUser-Agent: Mozilla/4.0 (compatible; stormbell)\r\nHost: " + host + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           "\r\nUser-Agent: Mozilla/4.0 (compatible; stormbell)\r\nHost: " + host +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 void PostCrashReport()

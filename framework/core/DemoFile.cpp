@@ -15,7 +15,8 @@ class ByteReader {
 public:
     explicit ByteReader(const std::vector<uint8_t>& bytes) : mBytes(bytes) {}
     size_t Left() const { return mBytes.size() - mPos; }
-    bool Get32(uint32_t& value) {
+    bool Get32(uint32_t& value)
+    {
         if (Left() < 4)
             return false;
         value = uint32_t(mBytes[mPos]) | uint32_t(mBytes[mPos + 1]) << 8 | uint32_t(mBytes[mPos + 2]) << 16 |
@@ -23,7 +24,8 @@ public:
         mPos += 4;
         return true;
     }
-    bool Get16(uint16_t& value) {
+    bool Get16(uint16_t& value)
+    {
         if (Left() < 2)
             return false;
         value = uint16_t(mBytes[mPos] | mBytes[mPos + 1] << 8);
@@ -31,7 +33,8 @@ public:
         return true;
     }
     // Up to count bytes: fewer when the file ends first.
-    std::vector<uint8_t> Take(size_t count) {
+    std::vector<uint8_t> Take(size_t count)
+    {
         count = std::min(count, Left());
         std::vector<uint8_t> out(mBytes.begin() + std::ptrdiff_t(mPos), mBytes.begin() + std::ptrdiff_t(mPos + count));
         mPos += count;
@@ -43,7 +46,8 @@ private:
     size_t mPos = 0;
 };
 
-void Put32(std::vector<uint8_t>& out, const uint32_t value) {
+void Put32(std::vector<uint8_t>& out, const uint32_t value)
+{
     for (int i = 0; i < 4; i++)
         out.push_back(uint8_t(value >> (8 * i)));
 }
@@ -51,7 +55,8 @@ void Put32(std::vector<uint8_t>& out, const uint32_t value) {
 }  // namespace
 
 bool ParseDemoFile(const std::vector<uint8_t>& bytes, const std::string& productVersion, DemoFileContents& contents,
-                   std::string& error) {
+                   std::string& error)
+{
     contents = DemoFileContents();
     ByteReader reader(bytes);
     uint32_t magic = 0;
@@ -99,7 +104,8 @@ bool ParseDemoFile(const std::vector<uint8_t>& bytes, const std::string& product
     return true;
 }
 
-std::vector<uint8_t> SerializeDemoFile(const DemoFileContents& contents) {
+std::vector<uint8_t> SerializeDemoFile(const DemoFileContents& contents)
+{
     std::vector<uint8_t> out;
     Put32(out, kDemoFileMagic);
     Put32(out, kDemoFileVersion);
@@ -107,7 +113,8 @@ std::vector<uint8_t> SerializeDemoFile(const DemoFileContents& contents) {
     const size_t versionLength = std::min<size_t>(contents.productVersion.size(), 255);
     out.push_back(uint8_t(versionLength));
     out.push_back(uint8_t(versionLength >> 8));
-    out.insert(out.end(), contents.productVersion.begin(), contents.productVersion.begin() + std::ptrdiff_t(versionLength));
+    out.insert(out.end(), contents.productVersion.begin(),
+               contents.productVersion.begin() + std::ptrdiff_t(versionLength));
 
     Buffer markers;
     markers.PutLong(int32_t(contents.markers.size()));

@@ -5,7 +5,8 @@
 
 namespace Quor {
 
-void DemoStream::Reset() {
+void DemoStream::Reset()
+{
     mBuffer.Clear();
     mLastEntryCount = 0;
     mEntries = -1;
@@ -17,20 +18,23 @@ void DemoStream::Reset() {
     mMouseY = 0;
 }
 
-void DemoStream::Load(const uint8_t* data, const size_t size) {
+void DemoStream::Load(const uint8_t* data, const size_t size)
+{
     Reset();
     mBuffer.SetBytes(data, size);
     mBuffer.RewindRead();
 }
 
-void DemoStream::SetMousePosition(const int x, const int y) {
+void DemoStream::SetMousePosition(const int x, const int y)
+{
     mMouseX = x;
     mMouseY = y;
 }
 
 // ---- Recording
 
-void DemoStream::WriteDelta(const int64_t updateCount) {
+void DemoStream::WriteDelta(const int64_t updateCount)
+{
     while (updateCount - mLastEntryCount > kMaxDelta) {
         mBuffer.PutBits(kMaxDelta, 4);
         mBuffer.PutBits(0, 1);
@@ -44,26 +48,30 @@ void DemoStream::WriteDelta(const int64_t updateCount) {
     mLastEntryCount = std::max(mLastEntryCount, updateCount);
 }
 
-void DemoStream::WriteCommand(const int64_t updateCount, const int code) {
+void DemoStream::WriteCommand(const int64_t updateCount, const int code)
+{
     WriteDelta(updateCount);
     mBuffer.PutBits(0, 1);
     mBuffer.PutBits(uint32_t(code), 5);
 }
 
-void DemoStream::PutCountedBytes(const void* data, const size_t size) {
+void DemoStream::PutCountedBytes(const void* data, const size_t size)
+{
     mBuffer.PutBits(uint32_t(size), 32);
     const uint8_t* const bytes = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; i++)
         mBuffer.PutBits(bytes[i], 8);
 }
 
-void DemoStream::WriteMouseKind(const int64_t updateCount, const int subKind) {
+void DemoStream::WriteMouseKind(const int64_t updateCount, const int subKind)
+{
     WriteDelta(updateCount);
     mBuffer.PutBits(1, 1);
     mBuffer.PutBits(uint32_t(subKind), 1);
 }
 
-void DemoStream::WriteMousePosition(const int64_t updateCount, int x, int y) {
+void DemoStream::WriteMousePosition(const int64_t updateCount, int x, int y)
+{
     x = std::clamp(x, 0, kMaxCoordinate);
     y = std::clamp(y, 0, kMaxCoordinate);
     const int dx = x - mMouseX;
@@ -83,7 +91,8 @@ void DemoStream::WriteMousePosition(const int64_t updateCount, int x, int y) {
     mMouseY = y;
 }
 
-void DemoStream::WriteMouseButton(const int64_t updateCount, const int button, const bool down) {
+void DemoStream::WriteMouseButton(const int64_t updateCount, const int button, const bool down)
+{
     WriteMouseKind(updateCount, 1);
     mBuffer.PutBits(down ? 1 : 0, 1);
     mBuffer.PutBits(uint32_t(button), 3);
@@ -91,11 +100,10 @@ void DemoStream::WriteMouseButton(const int64_t updateCount, const int button, c
 
 // ---- Playback
 
-bool DemoStream::IsEnded() const {
-    return mEnded || (mNeedHeader && mBuffer.GetBitsLeft() < kSmallestEntryBits);
-}
+bool DemoStream::IsEnded() const { return mEnded || (mNeedHeader && mBuffer.GetBitsLeft() < kSmallestEntryBits); }
 
-bool DemoStream::ReadHeader(const int64_t updateCount) {
+bool DemoStream::ReadHeader(const int64_t updateCount)
+{
     if (mNeedHeader) {
         if (IsEnded()) {
             mEnded = true;
@@ -110,7 +118,8 @@ bool DemoStream::ReadHeader(const int64_t updateCount) {
     return mLastEntryCount == updateCount;
 }
 
-bool DemoStream::GetCountedBytes(std::vector<uint8_t>& bytes) {
+bool DemoStream::GetCountedBytes(std::vector<uint8_t>& bytes)
+{
     const uint32_t size = mBuffer.GetBits(32, false);
     if (int64_t(size) * 8 > mBuffer.GetBitsLeft()) {
         mEnded = true;
@@ -122,7 +131,8 @@ bool DemoStream::GetCountedBytes(std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink) {
+void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink)
+{
     while (!sink.DemoStopped()) {
         if (mLastEntryCount != updateCount || IsEnded())
             return;
@@ -133,7 +143,8 @@ void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink) {
     }
 }
 
-void DemoStream::ExecuteEntry(DemoInputSink& sink) {
+void DemoStream::ExecuteEntry(DemoInputSink& sink)
+{
     if (mIsMouse) {
         if (mCode == 0) {
             mMouseX += int32_t(mBuffer.GetBits(6, true));
@@ -196,12 +207,14 @@ void DemoStream::ExecuteEntry(DemoInputSink& sink) {
 
 // ---- Jumps and the clock
 
-int64_t DemoJumpTarget(const int64_t totalUpdates, const int64_t msBeforeEnd, const int frameTime) {
+int64_t DemoJumpTarget(const int64_t totalUpdates, const int64_t msBeforeEnd, const int frameTime)
+{
     const int64_t step = std::max(1, frameTime);
     return std::clamp<int64_t>(totalUpdates - msBeforeEnd / step, 0, std::max<int64_t>(0, totalUpdates));
 }
 
-int64_t DemoJumpTargetForText(const std::string& text, const int64_t totalUpdates, const int frameTime) {
+int64_t DemoJumpTargetForText(const std::string& text, const int64_t totalUpdates, const int frameTime)
+{
     // Beyond a century the target is 0 anyway; the cap keeps the arithmetic in range.
     constexpr int64_t kSecondsCap = int64_t(100) * 365 * 24 * 3600;
     int64_t seconds = 0;
@@ -226,7 +239,8 @@ int64_t DemoJumpTargetForText(const std::string& text, const int64_t totalUpdate
     return DemoJumpTarget(totalUpdates, (seconds + 1) * 1000, frameTime);
 }
 
-std::string DemoClockText(const int64_t updatesLeft, const int frameTime) {
+std::string DemoClockText(const int64_t updatesLeft, const int frameTime)
+{
     const int64_t seconds = std::max<int64_t>(0, updatesLeft) * std::max(1, frameTime) / 1000;
     char text[48];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
@@ -235,7 +249,8 @@ std::string DemoClockText(const int64_t updatesLeft, const int frameTime) {
 }
 
 std::vector<std::string> DemoMarkerLines(const std::vector<DemoMarker>& markers, int64_t updateCount,
-                                         int64_t totalUpdates, int frameTime, std::vector<int64_t>* targets) {
+                                         int64_t totalUpdates, int frameTime, std::vector<int64_t>* targets)
+{
     std::vector<std::string> lines;
     for (const DemoMarker& marker : markers) {
         if (marker.updateCount <= updateCount)

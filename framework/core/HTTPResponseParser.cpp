@@ -83,7 +83,8 @@ HTTPResponseParser::State HTTPResponseParser::ParseHeaders()
             uint64_t length = 0;
             // A value that is no number counts as no length.
             mContentLength = ParseDigits(line.substr(16), 10, INT32_MAX, length) && length <= INT32_MAX
-                                 ? static_cast<int>(length) : 0;
+                                 ? static_cast<int>(length)
+                                 : 0;
         } else if (line.empty()) {
             mHeadersDone = true;
         }

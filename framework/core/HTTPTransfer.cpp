@@ -25,10 +25,7 @@ HTTPTransfer::~HTTPTransfer()
     JoinWorker();
 }
 
-void HTTPTransfer::JoinWorker()
-{
-    mWorker.Join();
-}
+void HTTPTransfer::JoinWorker() { mWorker.Join(); }
 
 void HTTPTransfer::SendRequest(const std::string& url, const std::string& request)
 {
@@ -252,7 +249,8 @@ void HTTPTransfer::SyncWithDemo()
     } else if (app->IsRecordingDemo()) {
         const int result = mResult.load();
         if (result != mLastDemoResult) {
-            app->WriteDemoHTTPResult(mTransferId, result, result == HTTP_RESULT_IN_PROGRESS ? std::string() : GetContent());
+            app->WriteDemoHTTPResult(mTransferId, result,
+                                     result == HTTP_RESULT_IN_PROGRESS ? std::string() : GetContent());
             mLastDemoResult = result;
         }
     }

@@ -24,7 +24,7 @@ enum HTTPTransferResult {
     HTTP_RESULT_NOT_FOUND = 3,
     HTTP_RESULT_OTHER_STATUS = 4,  // also a response that is not HTTP at all
     HTTP_RESULT_ABORTED = 5,
-    HTTP_RESULT_SOCKET_FAILED = 6, // also a connection that ends inside the body
+    HTTP_RESULT_SOCKET_FAILED = 6,  // also a connection that ends inside the body
     HTTP_RESULT_HOST_NOT_FOUND = 7,
     HTTP_RESULT_CONNECT_FAILED = 8,
     HTTP_RESULT_SEND_FAILED = 9,

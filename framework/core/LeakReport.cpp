@@ -16,7 +16,7 @@ LeakReport::~LeakReport()
 void LeakReport::RecordAllocation(const void* address, const char* file, int line, size_t size)
 {
     LockScope scope(mLock);
-    mAllocations[address] = Allocation {file != nullptr ? file : "", line, size};
+    mAllocations[address] = Allocation{file != nullptr ? file : "", line, size};
 }
 
 void LeakReport::ForgetAllocation(const void* address)
@@ -44,7 +44,8 @@ std::string LeakReport::MakeReport(const std::string& time) const
     size_t total = 0;
     for (const auto& entry : mAllocations) {
         const Allocation& a = entry.second;
-        text += Format("%s(%d) : Leak %d byte%s\n", a.file.c_str(), a.line, static_cast<int>(a.size), a.size > 1 ? "s" : "");
+        text += Format("%s(%d) : Leak %d byte%s\n", a.file.c_str(), a.line, static_cast<int>(a.size),
+                       a.size > 1 ? "s" : "");
         total += a.size;
     }
     text += std::string(59, '-') + "\n";

@@ -12,15 +12,9 @@ namespace {
 // The published interface. Only this process can see it, so nothing outside can plant one.
 std::atomic<PakInterface*> gPublished{nullptr};
 
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-char AsciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -107,7 +101,6 @@ char* DiskGetS(char* buffer, int length, PakStream& stream)
     return buffer;
 }
 
-
 int CloseDiskFile(PakStream* stream)
 {
     if (stream == nullptr)
@@ -117,15 +110,9 @@ int CloseDiskFile(PakStream* stream)
     return result;
 }
 
-int64_t BytesLeft(const PakStream& stream)
-{
-    return static_cast<int64_t>(stream.entry->size) - stream.position;
-}
+int64_t BytesLeft(const PakStream& stream) { return static_cast<int64_t>(stream.entry->size) - stream.position; }
 
-const uint8_t* EntryBytes(const PakStream& stream)
-{
-    return stream.entry->archive->file.Data() + stream.entry->offset;
-}
+const uint8_t* EntryBytes(const PakStream& stream) { return stream.entry->archive->file.Data() + stream.entry->offset; }
 
 uint64_t ToFileTime(const plat::PathTime& time)
 {
@@ -162,10 +149,7 @@ bool WildcardMatch(const char* pattern, const char* name)
 
 PakInterface* gPakInterface = new PakInterface;
 
-PakInterface* GetSharedPakInterface()
-{
-    return gPublished.load(std::memory_order_acquire);
-}
+PakInterface* GetSharedPakInterface() { return gPublished.load(std::memory_order_acquire); }
 
 PakInterface::PakInterface()
 {
@@ -179,10 +163,7 @@ PakInterface::~PakInterface()
     gPublished.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
 }
 
-int PakInterface::NullStub(void*, void*)
-{
-    return 0;
-}
+int PakInterface::NullStub(void*, void*) { return 0; }
 
 std::string PakInterface::NormalizePath(const std::string& path)
 {
@@ -238,7 +219,8 @@ bool PakInterface::AddArchive(const std::string& path)
     // The archive itself is an entry, so its table is read through the ordinary stream code.
     const std::string key = NormalizePath(path);
     const auto earlier = mEntries.find(key);
-    const std::unique_ptr<PakEntry> replaced = earlier == mEntries.end() ? nullptr : std::make_unique<PakEntry>(earlier->second);
+    const std::unique_ptr<PakEntry> replaced =
+        earlier == mEntries.end() ? nullptr : std::make_unique<PakEntry>(earlier->second);
     PakEntry& whole = mEntries[key];
     whole.archive = &mapping;
     whole.name = path;
@@ -327,10 +309,7 @@ PakStream* PakInterface::FOpen(const char* path, const char* mode)
     return OpenDiskFile(path, mode);
 }
 
-int PakInterface::FClose(PakStream* stream)
-{
-    return CloseDiskFile(stream);
-}
+int PakInterface::FClose(PakStream* stream) { return CloseDiskFile(stream); }
 
 int PakInterface::FSeek(PakStream* stream, long offset, int origin)
 {
@@ -408,10 +387,7 @@ int PakInterface::UnGetC(int character, PakStream* stream)
     return character;
 }
 
-char* PakInterface::ReadLineStub(char* buffer, int, PakStream*)
-{
-    return buffer;
-}
+char* PakInterface::ReadLineStub(char* buffer, int, PakStream*) { return buffer; }
 
 char* PakInterface::FGetS(char* buffer, int length, PakStream* stream)
 {
@@ -456,9 +432,9 @@ bool PakInterface::FindInArchive(PakFindHandle& search, PakFindData& data) const
         const std::string& key = it->first;
         if (key.compare(0, prefix.size(), prefix) != 0 || key.size() < prefix.size())
             continue;
-        const bool suffixMatches = suffix.empty() || suffix == ".*" ||
-                                   (key.size() >= suffix.size() &&
-                                    key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0);
+        const bool suffixMatches =
+            suffix.empty() || suffix == ".*" ||
+            (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0);
         if (!suffixMatches)
             continue;
         const PakEntry& entry = it->second;

@@ -61,10 +61,10 @@ struct PakFindData {
 
 // A search started by PakInterface::FindFirst: archive matches first, then files on disk.
 struct PakFindHandle {
-    std::string pattern;     // normalised
-    std::string lastKey;     // of the last archive entry reported, once reportedAny
+    std::string pattern;       // normalised
+    std::string lastKey;       // of the last archive entry reported, once reportedAny
     bool reportedAny = false;  // an entry may have an empty name, so lastKey cannot tell
-    bool onDisk = false;     // the archive part is done
+    bool onDisk = false;       // the archive part is done
     std::vector<PakFindData> diskMatches;
     size_t nextDiskMatch = 0;
 };

@@ -93,8 +93,8 @@ bool PakWriter::PackFolder(const std::string& folder, const std::string& outputP
                     folders.push_back(relative + name + '/');
                 continue;
             }
-            const bool isOutput = outputExists && st.device == outputStatus.device &&
-                                  st.fileNumber == outputStatus.fileNumber;
+            const bool isOutput =
+                outputExists && st.device == outputStatus.device && st.fileNumber == outputStatus.fileNumber;
             if (!st.isRegularFile || isOutput)
                 continue;
             std::string packedName = relative + name;

@@ -107,10 +107,7 @@ std::string EnsureTrailingSlash(const std::string& path)
 
 std::string GetAppDataPath() { return gAppDataPath; }
 
-void SetAppDataPath(const std::string& folder)
-{
-    gAppDataPath = EnsureTrailingSlash(folder);
-}
+void SetAppDataPath(const std::string& folder) { gAppDataPath = EnsureTrailingSlash(folder); }
 
 bool AllowEveryoneAccess(const std::string& path)
 {

@@ -25,7 +25,7 @@ void PerfProfiler::Begin()
 void PerfProfiler::Append(const char* name, bool start)
 {
     if (mRecording && name != nullptr)
-        mEvents.push_back(Event {name, mCounter(), start});
+        mEvents.push_back(Event{name, mCounter(), start});
 }
 
 void PerfProfiler::FoldEvents()
@@ -80,8 +80,8 @@ std::string PerfProfiler::GetReport() const
         // An empty recording has no time to share out.
         const double share = mTotalTimeMs > 0.0 ? section.totalMs * 100.0 / mTotalTimeMs : 0.0;
         const double average = section.calls > 0 ? section.totalMs / section.calls : 0.0;
-        report += Format("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", entry.first.c_str(), section.calls,
-                         share, section.totalMs, average, section.longestMs);
+        report += Format("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", entry.first.c_str(),
+                         section.calls, share, section.totalMs, average, section.longestMs);
     }
     return report;
 }

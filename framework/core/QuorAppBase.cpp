@@ -56,8 +56,9 @@ const std::pair<const char*, const char*> kDefaultStrings[] = {
     {"UP_TO_DATE_TITLE", "Up to Date"},
     {"UP_TO_DATE_BODY", "There are no updates available for this product at this time."},
     {"NEW_VERSION_TITLE", "New Version"},
-    {"NEW_VERSION_BODY", "There is an update available for this product.  Would you like to visit the web site to "
-                         "download it?"},
+    {"NEW_VERSION_BODY",
+     "There is an update available for this product.  Would you like to visit the web site to "
+     "download it?"},
     {"DIALOG_BUTTON_YES", "YES"},
     {"DIALOG_BUTTON_NO", "NO"},
     {"YOU_NEED_DIRECTX", "Video system unavailable"},
@@ -80,7 +81,8 @@ const std::pair<const char*, const char*> kDefaultStrings[] = {
 
 QuorAppBase* GetApp() { return gApp.load(); }
 
-QuorAppBase::QuorAppBase() {
+QuorAppBase::QuorAppBase()
+{
     gApp = this;
     for (int i = 0; i < 512; i++)
         mSaturationTable[i] = uint8_t(std::min(i, 255));
@@ -116,7 +118,8 @@ QuorAppBase::QuorAppBase() {
                                                          [this](const std::string& text) { ShowErrorPopup(text); });
 }
 
-QuorAppBase::~QuorAppBase() {
+QuorAppBase::~QuorAppBase()
+{
     Shutdown();
     AskAboutHardwareAcceleration();
     // The loading thread may still use the managers and images deleted below: it is stopped
@@ -157,7 +160,8 @@ QuorAppBase::~QuorAppBase() {
     mInstance.reset();
 }
 
-std::string QuorAppBase::GetProductVersion(const std::string& path) {
+std::string QuorAppBase::GetProductVersion(const std::string& path)
+{
     // The version is compiled in; only the program's own folder or file carries it.
     if (!path.empty() && path.rfind(plat::ProgramFolder(), 0) == 0)
         return BRAMBLEWAY_VERSION;
@@ -166,7 +170,8 @@ std::string QuorAppBase::GetProductVersion(const std::string& path) {
 
 // ---- Start-up
 
-void QuorAppBase::Init() {
+void QuorAppBase::Init()
+{
     mMainThreadId = std::this_thread::get_id();
     mMainThreadNumber = plat::CurrentThreadNumber();
     if (mShutdown)
@@ -253,14 +258,16 @@ void QuorAppBase::Init() {
     mStartupComplete = true;
 }
 
-void QuorAppBase::OnSecondInstance() {
+void QuorAppBase::OnSecondInstance()
+{
     if (!mHandOverToRunningInstance)
         return;
     mInstance->NotifyRunningInstance();
     ExitWithCode(0);
 }
 
-void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t) {
+void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t)
+{
     if (first != 0 || !mMainWindow)
         return;
     mMainWindow->Show(true);
@@ -268,20 +275,23 @@ void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t) {
 
 // ---- Texts, boxes and popups
 
-std::string QuorAppBase::LookupString(const std::string& id) const {
+std::string QuorAppBase::LookupString(const std::string& id) const
+{
     const auto found = mStrings.find(id);
     return found == mStrings.end() ? id : found->second;
 }
 
 void QuorAppBase::SetString(const std::string& id, const std::string& text) { mStrings[id] = text; }
 
-void QuorAppBase::ReportResourceError(const bool exitAfterwards) {
+void QuorAppBase::ReportResourceError(const bool exitAfterwards)
+{
     ShowErrorPopup(mResourceManager->GetFailureText());
     if (exitAfterwards)
         ExitWithCode(1);
 }
 
-void QuorAppBase::ExitWithCode(const int code) {
+void QuorAppBase::ExitWithCode(const int code)
+{
     // The worker threads are stopped and joined before the process (and with it the
     // application object) goes.
     mShutdownRequested = true;
@@ -294,7 +304,8 @@ void QuorAppBase::ExitWithCode(const int code) {
     plat::ExitProcess(code);
 }
 
-void QuorAppBase::Shutdown() {
+void QuorAppBase::Shutdown()
+{
     if (mMainThreadId != std::thread::id() && std::this_thread::get_id() != mMainThreadId) {
         // Only the main thread shuts down; it does at its next frame.
         mShutdownRequested = true;
@@ -320,7 +331,8 @@ void QuorAppBase::Shutdown() {
     plat::HoldScreenSaverOff(false);
 }
 
-void QuorAppBase::OnCrash() {
+void QuorAppBase::OnCrash()
+{
     SetMusicVolume(0.0);
     if (mMainWindow)
         mMainWindow->Hide();
@@ -328,7 +340,8 @@ void QuorAppBase::OnCrash() {
     ApplyCursor();
 }
 
-std::string QuorAppBase::GetCrashInfoText() {
+std::string QuorAppBase::GetCrashInfoText()
+{
     const uint32_t seconds = plat::TickDelta(plat::TickCount(), mConstructedAt) / 1000;
     char loaded[32];
     std::snprintf(loaded, sizeof loaded, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -340,11 +353,13 @@ std::string QuorAppBase::GetCrashInfoText() {
 
 // ---- Images
 
-Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow) {
+Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow)
+{
     return LoadImageFile(path, scanAlphaNow, ImageLib::kDefaultMaskColor);
 }
 
-Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor) {
+Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaNow, const uint32_t maskColor)
+{
     const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file || !file->GetBits())
         return nullptr;
@@ -354,18 +369,21 @@ Image* QuorAppBase::LoadImageFile(const std::string& path, const bool scanAlphaN
     return image;
 }
 
-ImageRef QuorAppBase::AcquireSharedImage(const std::string& path, const std::string& variant, bool* isNew) {
+ImageRef QuorAppBase::AcquireSharedImage(const std::string& path, const std::string& variant, bool* isNew)
+{
     return mImageCache->Acquire(path, variant, isNew);
 }
 
-void QuorAppBase::PruneSharedImages() {
+void QuorAppBase::PruneSharedImages()
+{
     if (mImageCache->IsPruneRequested())
         mImageCache->Prune();
 }
 
 namespace {
 template <typename Fn>
-void ForEachLiveImage(DDInterface* display, Fn fn) {
+void ForEachLiveImage(DDInterface* display, Fn fn)
+{
     if (!display)
         return;
     LockScope lock(display->GetDisplayLock());
@@ -374,26 +392,30 @@ void ForEachLiveImage(DDInterface* display, Fn fn) {
 }
 }  // namespace
 
-void QuorAppBase::FreeImageNativeCaches() {
+void QuorAppBase::FreeImageNativeCaches()
+{
     ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->FreeNativeCaches(); });
 }
 
-void QuorAppBase::ReapplyImageLoadFlags() {
+void QuorAppBase::ReapplyImageLoadFlags()
+{
     ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->ReapplyLoadFlags(); });
 }
 
-void QuorAppBase::FreeImageDerivedData() {
+void QuorAppBase::FreeImageDerivedData()
+{
     ForEachLiveImage(mDisplay.get(), [](MemoryImage* image) { image->FreeDerivedData(); });
 }
 
 // ---- Cursors
 
-void QuorAppBase::MakeBuiltInCursors() {
+void QuorAppBase::MakeBuiltInCursors()
+{
     static const plat::CursorShape kShapes[kCursorKindCount] = {
-        plat::CursorShape::Arrow,    plat::CursorShape::Hand,     plat::CursorShape::Hand,   plat::CursorShape::IBeam,
-        plat::CursorShape::No,       plat::CursorShape::SizeAll,  plat::CursorShape::SizeNeSw,
-        plat::CursorShape::SizeNS,   plat::CursorShape::SizeNwSe, plat::CursorShape::SizeWE, plat::CursorShape::Wait,
-        plat::CursorShape::Arrow,    plat::CursorShape::Arrow};
+        plat::CursorShape::Arrow,    plat::CursorShape::Hand,    plat::CursorShape::Hand,     plat::CursorShape::IBeam,
+        plat::CursorShape::No,       plat::CursorShape::SizeAll, plat::CursorShape::SizeNeSw, plat::CursorShape::SizeNS,
+        plat::CursorShape::SizeNwSe, plat::CursorShape::SizeWE,  plat::CursorShape::Wait,     plat::CursorShape::Arrow,
+        plat::CursorShape::Arrow};
     for (int kind = 0; kind < kCursorKindCount; kind++) {
         if (kind != 1 && kind != 2)
             mSystemCursors[kind] = plat::Cursor::MakeSystem(kShapes[kind]);
@@ -416,70 +438,78 @@ void QuorAppBase::MakeBuiltInCursors() {
         }
         return plat::Cursor::MakeMonochrome(data, mask, 32, 32, hotX, hotY);
     };
-    static const char* const kPointingHand[] = {
-        "", "", "", "",
-        "          ##",
-        "         #..#",
-        "         #..#",
-        "         #..#",
-        "         #..#",
-        "         #..###",
-        "         #..#..###",
-        "         #..#..#..##",
-        "      ## #..#..#..#.#",
-        "     #..##..........#",
-        "     #...#..........#",
-        "      #.............#",
-        "       #............#",
-        "       #...........#",
-        "        #..........#",
-        "        #.........#",
-        "         #........#",
-        "         #........#",
-        "         ##########",
-        nullptr};
-    static const char* const kOpenHand[] = {
-        "", "", "", "",
-        "            ##",
-        "         ##.##.##",
-        "        #..#..#..#",
-        "        #..#..#..# #",
-        "         #..#..#..#.#",
-        "         #..#..#..#..#",
-        "       ## #.......#..#",
-        "      #..##..........#",
-        "      #...#.........#",
-        "       #............#",
-        "        #...........#",
-        "        #..........#",
-        "         #.........#",
-        "          #.......#",
-        "          #.......#",
-        "          #########",
-        nullptr};
+    static const char* const kPointingHand[] = {"",
+                                                "",
+                                                "",
+                                                "",
+                                                "          ##",
+                                                "         #..#",
+                                                "         #..#",
+                                                "         #..#",
+                                                "         #..#",
+                                                "         #..###",
+                                                "         #..#..###",
+                                                "         #..#..#..##",
+                                                "      ## #..#..#..#.#",
+                                                "     #..##..........#",
+                                                "     #...#..........#",
+                                                "      #.............#",
+                                                "       #............#",
+                                                "       #...........#",
+                                                "        #..........#",
+                                                "        #.........#",
+                                                "         #........#",
+                                                "         #........#",
+                                                "         ##########",
+                                                nullptr};
+    static const char* const kOpenHand[] = {"",
+                                            "",
+                                            "",
+                                            "",
+                                            "            ##",
+                                            "         ##.##.##",
+                                            "        #..#..#..#",
+                                            "        #..#..#..# #",
+                                            "         #..#..#..#.#",
+                                            "         #..#..#..#..#",
+                                            "       ## #.......#..#",
+                                            "      #..##..........#",
+                                            "      #...#.........#",
+                                            "       #............#",
+                                            "        #...........#",
+                                            "        #..........#",
+                                            "         #.........#",
+                                            "          #.......#",
+                                            "          #.......#",
+                                            "          #########",
+                                            nullptr};
     mSystemCursors[1] = build(kPointingHand, 11, 4);
     mSystemCursors[2] = build(kOpenHand, 15, 10);
 }
 
-void QuorAppBase::SetCursorKind(const int kind) {
+void QuorAppBase::SetCursorKind(const int kind)
+{
     // Kept as given: a kind outside 0..12 shows the arrow.
     mCursorKind = kind;
     ApplyCursor();
 }
 
-void QuorAppBase::SetCursorImage(const int kind, Image* image) {
+void QuorAppBase::SetCursorImage(const int kind, Image* image)
+{
     if (kind < 0 || kind >= kCursorKindCount)
         return;
     mCursorImages[kind] = image;
     ApplyCursor();
 }
 
-void QuorAppBase::UseCustomCursors(const bool use) {
+void QuorAppBase::UseCustomCursors(const bool use)
+{
     mCustomCursors = use;
     ApplyCursor();
 }
 
-void QuorAppBase::ApplyCursor() {
+void QuorAppBase::ApplyCursor()
+{
     if (!mDisplay)
         return;
     bool changed = false;
@@ -528,7 +558,8 @@ void QuorAppBase::ApplyCursor() {
 
 // ---- Sound
 
-MusicInterface* QuorAppBase::MakeMusicBackend() {
+MusicInterface* QuorAppBase::MakeMusicBackend()
+{
     if (mNoSoundNeeded)
         return new MusicInterface();
     if (mUseFmod)
@@ -536,7 +567,8 @@ MusicInterface* QuorAppBase::MakeMusicBackend() {
     return new BassMusicInterface(mMainWindow.get());
 }
 
-void QuorAppBase::PlaySoundById(const int id, const int pan) {
+void QuorAppBase::PlaySoundById(const int id, const int pan)
+{
     if (!mSoundManager || id < 0)
         return;
     SoundInstance* const instance = mSoundManager->GetSoundInstance(unsigned(id));
@@ -546,7 +578,8 @@ void QuorAppBase::PlaySoundById(const int id, const int pan) {
     instance->Play(false, true);
 }
 
-void QuorAppBase::PlaySoundById(const int id) {
+void QuorAppBase::PlaySoundById(const int id)
+{
     if (!mSoundManager || id < 0)
         return;
     if (SoundInstance* const instance = mSoundManager->GetSoundInstance(unsigned(id)))
@@ -561,25 +594,29 @@ double QuorAppBase::GetSfxVolume() { return mSfxVolume; }
 
 bool QuorAppBase::IsMuted() { return mMuteCount > 0; }
 
-void QuorAppBase::SetMasterVolume(const double volume) {
+void QuorAppBase::SetMasterVolume(const double volume)
+{
     mSfxVolume = volume;
     if (mSoundManager)
         mSoundManager->SetMasterVolume(volume);
 }
 
-void QuorAppBase::SetMusicVolume(const double volume) {
+void QuorAppBase::SetMusicVolume(const double volume)
+{
     mMusicVolume = volume;
     if (mMusicInterface)
         mMusicInterface->SetVolume(mMuteCount > 0 ? 0.0 : volume);
 }
 
-void QuorAppBase::SetSfxVolume(const double volume) {
+void QuorAppBase::SetSfxVolume(const double volume)
+{
     mSfxVolume = volume;
     if (mSoundManager)
         mSoundManager->SetVolume(mMuteCount > 0 ? 0.0 : volume);
 }
 
-void QuorAppBase::Mute(const bool automatic) {
+void QuorAppBase::Mute(const bool automatic)
+{
     mMuteCount++;
     if (automatic)
         mAutoMuteCount++;
@@ -587,7 +624,8 @@ void QuorAppBase::Mute(const bool automatic) {
     SetSfxVolume(mSfxVolume);
 }
 
-void QuorAppBase::Unmute(const bool automatic) {
+void QuorAppBase::Unmute(const bool automatic)
+{
     if (mMuteCount <= 0)
         return;
     if (automatic) {

@@ -412,7 +412,7 @@ public:
     // Where screen-saver mode writes its boxes; the first of a process starts the file afresh.
     std::string mScreenSaverLogPath = "ScrError.txt";
     std::thread::id mMainThreadId;
-    uint64_t mMainThreadNumber = 0;  // the system's number of the main thread, for crash reports
+    uint64_t mMainThreadNumber = 0;         // the system's number of the main thread, for crash reports
     std::vector<std::string> mCommandLine;  // the arguments after the program name
 
     // ---- Loop
@@ -589,12 +589,12 @@ protected:
         int result = 0;
         bool done = false;
     };
-    std::mutex mBoxMutex;                   // guards mPendingBoxes and each box's result
-    std::condition_variable mBoxesChanged;  // a box was asked for or answered, or loading ended
-    std::deque<PendingBox*> mPendingBoxes;  // owned by the waiting threads
+    std::mutex mBoxMutex;                           // guards mPendingBoxes and each box's result
+    std::condition_variable mBoxesChanged;          // a box was asked for or answered, or loading ended
+    std::deque<PendingBox*> mPendingBoxes;          // owned by the waiting threads
     std::unique_ptr<plat::ClickSound> mClickSound;  // made on the first click
-    std::unique_ptr<Font> mOverlayFont;              // made on the first overlay
-    std::unique_ptr<DDImage> mFpsOverlayImage;       // the frame rate's, or the mouse position's
+    std::unique_ptr<Font> mOverlayFont;             // made on the first overlay
+    std::unique_ptr<DDImage> mFpsOverlayImage;      // the frame rate's, or the mouse position's
     std::unique_ptr<DDImage> mDemoClockOverlayImage;
 
     friend class AppHostAdapters;

@@ -13,14 +13,16 @@ namespace Quor {
 namespace {
 
 // Demo files live in the application data folder unless named with a full path.
-std::string InDataFolder(const std::string& name) {
+std::string InDataFolder(const std::string& name)
+{
     if (!name.empty() && name[0] == '/')
         return name;
     return GetAppDataPath() + name;
 }
 
 // The argument as the tokenizer reads it back: quoted when it holds a blank.
-std::string Requoted(const std::string& argument) {
+std::string Requoted(const std::string& argument)
+{
     if (argument.find(' ') == std::string::npos && argument.find('\t') == std::string::npos)
         return argument;
     return "\"" + argument + "\"";
@@ -28,7 +30,8 @@ std::string Requoted(const std::string& argument) {
 
 }  // namespace
 
-void QuorAppBase::ReadCommandLine() {
+void QuorAppBase::ReadCommandLine()
+{
     mCommandLineRead = true;
     std::vector<uint8_t> bytes;
     if (mCommandLine.empty() && plat::ReadWholeFile("/proc/self/cmdline", bytes)) {
@@ -54,7 +57,8 @@ void QuorAppBase::ReadCommandLine() {
     SplitCommandLine(text);
 }
 
-void QuorAppBase::SplitCommandLine(const std::string& text) {
+void QuorAppBase::SplitCommandLine(const std::string& text)
+{
     std::string name;
     std::string value;
     bool inValue = false;
@@ -86,7 +90,8 @@ void QuorAppBase::SplitCommandLine(const std::string& text) {
     endToken();
 }
 
-void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::string& value) {
+void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::string& value)
+{
     if (name == "-play") {
         mPlayingDemo = true;
         mRecordingDemo = false;
@@ -122,7 +127,8 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
     }
 }
 
-int QuorAppBase::NextDemoNumber(const std::string& prefix, const int keep, const bool deleteOldest) {
+int QuorAppBase::NextDemoNumber(const std::string& prefix, const int keep, const bool deleteOldest)
+{
     std::vector<std::string> names;
     if (!plat::ListFiles(GetAppDataPath().empty() ? "." : GetAppDataPath(), names))
         return 0;

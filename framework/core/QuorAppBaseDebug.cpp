@@ -30,7 +30,8 @@ namespace Quor {
 
 // ---- Debug keys
 
-bool QuorAppBase::HandleDebugKey(const int keyCode) {
+bool QuorAppBase::HandleDebugKey(const int keyCode)
+{
     const bool shift = mWidgetManager->IsKeyDown(KEYCODE_SHIFT);
     const bool ctrl = mWidgetManager->IsKeyDown(KEYCODE_CONTROL);
     const bool alt = mWidgetManager->IsKeyDown(KEYCODE_MENU);
@@ -98,7 +99,8 @@ bool QuorAppBase::HandleDebugKey(const int keyCode) {
     }
 }
 
-void QuorAppBase::PlayClick() {
+void QuorAppBase::PlayClick()
+{
     if (!mClickSound)
         mClickSound = std::make_unique<plat::ClickSound>();
     mClickSound->Play();
@@ -106,7 +108,8 @@ void QuorAppBase::PlayClick() {
 
 // ---- Screenshots and statistics
 
-int QuorAppBase::HighestScreenshotNumber(const std::string& folder) {
+int QuorAppBase::HighestScreenshotNumber(const std::string& folder)
+{
     std::vector<std::string> names;
     int highest = 0;
     if (!plat::ListFiles(folder, names))
@@ -120,7 +123,8 @@ int QuorAppBase::HighestScreenshotNumber(const std::string& folder) {
     return highest;
 }
 
-void QuorAppBase::TakeScreenshot() {
+void QuorAppBase::TakeScreenshot()
+{
     const plat::VideoSurface* const surface = mDisplay ? mDisplay->GetDrawSurface() : nullptr;
     if (!surface || !surface->GetPixels() || !mDisplay->GetScreenImage())
         return;
@@ -142,12 +146,14 @@ void QuorAppBase::TakeScreenshot() {
     RestartFrameTiming();
 }
 
-void QuorAppBase::ShowVideoStats() {
+void QuorAppBase::ShowVideoStats()
+{
     ShowMessageBox(VideoStatsText(), std::string("Video Stats"), plat::MB_OK);
     mTimingDisturbance = plat::TickCount();
 }
 
-std::string QuorAppBase::VideoStatsText() {
+std::string QuorAppBase::VideoStatsText()
+{
     const bool on = IsHardware3DOn();
     const char* const verdict = Is3DRecommended() ? "Recommended" : Is3DSupported() ? "Supported" : "Unsupported";
     // Texture use by format, in the order the box lists them.
@@ -203,11 +209,13 @@ std::string QuorAppBase::VideoStatsText() {
 
 // ---- Image copies
 
-Image* QuorAppBase::CopyImage(Image* image) {
+Image* QuorAppBase::CopyImage(Image* image)
+{
     return image ? CopyImage(image, Rect(0, 0, image->GetWidth(), image->GetHeight())) : nullptr;
 }
 
-Image* QuorAppBase::CopyImage(Image* image, const Rect& rect) {
+Image* QuorAppBase::CopyImage(Image* image, const Rect& rect)
+{
     if (!image)
         return nullptr;
     DDImage* const copy = new DDImage(mDisplay.get());
@@ -220,7 +228,8 @@ Image* QuorAppBase::CopyImage(Image* image, const Rect& rect) {
 
 // ---- The questions at the end
 
-void QuorAppBase::AskAboutHardwareAcceleration() {
+void QuorAppBase::AskAboutHardwareAcceleration()
+{
     if (!m3DSwitchedWhileRunning || !mDisplay)
         return;
     // A system box without owner: the window may already be gone.

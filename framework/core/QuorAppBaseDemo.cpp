@@ -14,7 +14,8 @@ namespace Quor {
 
 // ---- The file
 
-bool QuorAppBase::ReadDemoFile(std::string& error) {
+bool QuorAppBase::ReadDemoFile(std::string& error)
+{
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(mDemoFileName, bytes)) {
         error = "Demo file not found: " + mDemoFileName;
@@ -31,7 +32,8 @@ bool QuorAppBase::ReadDemoFile(std::string& error) {
     return true;
 }
 
-void QuorAppBase::WriteDemoFile() {
+void QuorAppBase::WriteDemoFile()
+{
     if (!mRecordingDemo)
         return;
     DemoFileContents contents;
@@ -55,18 +57,21 @@ void QuorAppBase::WriteDemoDelta() { mDemoStream.WriteDelta(mUpdateCount); }
 
 bool QuorAppBase::ReadDemoHeader() { return mDemoStream.ReadHeader(mUpdateCount); }
 
-void QuorAppBase::PublishDemoMousePosition() {
+void QuorAppBase::PublishDemoMousePosition()
+{
     mDemoMouseX = mDemoStream.GetMouseX();
     mDemoMouseY = mDemoStream.GetMouseY();
 }
 
-void QuorAppBase::PlaybackDemoCommands() {
+void QuorAppBase::PlaybackDemoCommands()
+{
     if (!mPlayingDemo || mShutdown || mWindowClosed)
         return;
     mDemoStream.PlayDue(mUpdateCount, *mHosts);
 }
 
-void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record) {
+void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record)
+{
     const uint32_t message = record.message;
     const bool mainWindow = record.window != 0 && record.window == GetMainWindowId();
     switch (message) {
@@ -151,7 +156,8 @@ void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record) {
 
 // ---- Synchronised values
 
-void QuorAppBase::SyncBufferWithDemo(Buffer& buffer) {
+void QuorAppBase::SyncBufferWithDemo(Buffer& buffer)
+{
     if (mPlayingDemo) {
         if (mWindowClosed || !TakeDemoEntry(DemoCode::SyncData))
             return;
@@ -167,7 +173,8 @@ void QuorAppBase::SyncBufferWithDemo(Buffer& buffer) {
     }
 }
 
-void QuorAppBase::SyncStringWithDemo(std::string& text) {
+void QuorAppBase::SyncStringWithDemo(std::string& text)
+{
     Buffer buffer;
     buffer.PutString(text);
     SyncBufferWithDemo(buffer);
@@ -175,7 +182,8 @@ void QuorAppBase::SyncStringWithDemo(std::string& text) {
     text = buffer.GetString();
 }
 
-void QuorAppBase::SyncBoolWithDemo(bool& value) {
+void QuorAppBase::SyncBoolWithDemo(bool& value)
+{
     Buffer buffer;
     buffer.PutBool(value);
     SyncBufferWithDemo(buffer);
@@ -183,7 +191,8 @@ void QuorAppBase::SyncBoolWithDemo(bool& value) {
     value = buffer.GetBool();
 }
 
-void QuorAppBase::SyncScreenSettingWithDemo() {
+void QuorAppBase::SyncScreenSettingWithDemo()
+{
     if (mDisplay)
         mRefreshRate = int(mDisplay->GetRefreshRate());
     if (!mRecordingDemo)
@@ -195,7 +204,8 @@ void QuorAppBase::SyncScreenSettingWithDemo() {
 
 // ---- Playback keys, jumps and sound
 
-void QuorAppBase::HandlePlaybackKey(const int c) {
+void QuorAppBase::HandlePlaybackKey(const int c)
+{
     const auto jumpBeforeEnd = [this](int64_t ms) {
         mDemoJumpTarget = DemoJumpTarget(mDemoTotalUpdates, ms, mFrameTime);
     };
@@ -261,7 +271,8 @@ void QuorAppBase::HandlePlaybackKey(const int c) {
     }
 }
 
-void QuorAppBase::ToggleSilence() {
+void QuorAppBase::ToggleSilence()
+{
     if (mMusicVolume != 0.0) {
         mSavedMusicVolume = mMusicVolume;
         SetMusicVolume(0.0);
@@ -278,13 +289,15 @@ void QuorAppBase::ToggleSilence() {
 
 // ---- What replayed input does (the application as the stream's sink)
 
-void AppHostAdapters::DemoMouseMove(int x, int y) {
+void AppHostAdapters::DemoMouseMove(int x, int y)
+{
     mApp.PublishDemoMousePosition();
     mApp.mWidgetManager->MapMouseToWidgetSpace(x, y);
     mApp.mWidgetManager->MouseMove(x, y);
 }
 
-void AppHostAdapters::DemoMouseButton(int x, int y, const int button, const bool down) {
+void AppHostAdapters::DemoMouseButton(int x, int y, const int button, const bool down)
+{
     mApp.mWidgetManager->MapMouseToWidgetSpace(x, y);
     if (down)
         mApp.mWidgetManager->MouseDown(x, y, button);
@@ -292,7 +305,8 @@ void AppHostAdapters::DemoMouseButton(int x, int y, const int button, const bool
         mApp.mWidgetManager->MouseUp(x, y, button);
 }
 
-void AppHostAdapters::DemoActivated(const bool active) {
+void AppHostAdapters::DemoActivated(const bool active)
+{
     mApp.mActive = active;
     mApp.OnActiveStateChanged();
     if (active && !mApp.mWantWindowed)
@@ -301,7 +315,8 @@ void AppHostAdapters::DemoActivated(const bool active) {
         mApp.OnUrlOpened(mApp.mOpeningUrlText);
 }
 
-void AppHostAdapters::DemoMinimised(const bool minimised) {
+void AppHostAdapters::DemoMinimised(const bool minimised)
+{
     if (!mApp.mShutdown && minimised != mApp.mMinimised) {
         mApp.mMinimised = minimised;
         if (minimised) {
@@ -322,12 +337,14 @@ void AppHostAdapters::DemoChar(const int c) { mApp.mWidgetManager->KeyChar(char(
 
 void AppHostAdapters::DemoWindowClosed() { mApp.Shutdown(); }
 
-void AppHostAdapters::DemoMouseEntered() {
+void AppHostAdapters::DemoMouseEntered()
+{
     mApp.mMouseInWindow = true;
     mApp.ApplyCursor();
 }
 
-void AppHostAdapters::DemoMouseLeft() {
+void AppHostAdapters::DemoMouseLeft()
+{
     mApp.mWidgetManager->MouseLeftWindow();
     mApp.mMouseInWindow = false;
     mApp.ApplyCursor();
@@ -337,7 +354,8 @@ void AppHostAdapters::DemoLoadingDone() { mApp.mDemoLoadingDone = true; }
 
 void AppHostAdapters::DemoMouseWheel(const int notches) { mApp.mWidgetManager->MouseWheel(notches); }
 
-void AppHostAdapters::DemoScreenSetting(const bool windowed, const int refreshRate) {
+void AppHostAdapters::DemoScreenSetting(const bool windowed, const int refreshRate)
+{
     mApp.mWantWindowed = windowed;
     mApp.mRefreshRate = refreshRate;
 }
@@ -346,19 +364,22 @@ bool AppHostAdapters::DemoStopped() { return mApp.mShutdown.load(); }
 
 // ---- The crash catcher, the HTTP transfer and the 3D test
 
-std::string AppHostAdapters::FinishDemoForCrash() {
+std::string AppHostAdapters::FinishDemoForCrash()
+{
     if (!mApp.mRecordingDemo)
         return std::string();
     mApp.WriteDemoFile();
     return mApp.mDemoFileName;
 }
 
-void AppHostAdapters::StopDemoForCrash() {
+void AppHostAdapters::StopDemoForCrash()
+{
     mApp.mRecordingDemo = false;
     mApp.mPlayingDemo = false;
 }
 
-bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std::string& content) {
+bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std::string& content)
+{
     if (!mApp.mPlayingDemo || mApp.mWindowClosed || !mApp.TakeDemoEntry(DemoCode::HttpResult))
         return false;
     const int recordedId = int32_t(mApp.mDemoStream.GetBits(32));
@@ -374,7 +395,8 @@ bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std:
     return recordedId == transferId;
 }
 
-void AppHostAdapters::WriteDemoHTTPResult(const int transferId, const int result, const std::string& content) {
+void AppHostAdapters::WriteDemoHTTPResult(const int transferId, const int result, const std::string& content)
+{
     if (!mApp.mRecordingDemo)
         return;
     const size_t length = std::min<size_t>(content.size(), 0xFFFF);

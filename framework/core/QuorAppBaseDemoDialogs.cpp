@@ -27,7 +27,8 @@ constexpr size_t kMaxJumpText = 500;
 class PlaybackPanel : public Widget {
 public:
     explicit PlaybackPanel(std::string caption) : mCaption(std::move(caption)) {}
-    void Draw(Graphics* g) override {
+    void Draw(Graphics* g) override
+    {
         if (!mFont)
             mFont.reset(MakeSystemFont("Tahoma", 11, 0));
         g->SetFont(mFont.get());
@@ -45,17 +46,20 @@ public:
 
 class PlaybackDialogListener : public ListListener, public ButtonListener, public EditListener {
 public:
-    void OnListLineClicked(int, int line, int clickCount) override {
+    void OnListLineClicked(int, int line, int clickCount) override
+    {
         if (clickCount == 2 && line >= 0) {
             mChosenLine = line;
             mDone = true;
         }
     }
-    void OnButtonClick(int id) override {
+    void OnButtonClick(int id) override
+    {
         mAccepted = id == kOkId;
         mDone = true;
     }
-    void OnEditCommitted(int, const std::string&) override {
+    void OnEditCommitted(int, const std::string&) override
+    {
         mAccepted = true;
         mDone = true;
     }
@@ -66,7 +70,8 @@ public:
 
 }  // namespace
 
-void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& done) {
+void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& done)
+{
     mDemoDialogOpen = true;
     mWidgetManager->AddWidget(panel);
     mWidgetManager->PushModalLayer(panel);
@@ -88,7 +93,8 @@ void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& do
     RestartFrameTiming();
 }
 
-void QuorAppBase::ShowMarkerList() {
+void QuorAppBase::ShowMarkerList()
+{
     std::vector<int64_t> targets;
     const std::vector<std::string> lines =
         DemoMarkerLines(mDemoMarkers, mUpdateCount, mDemoTotalUpdates, mFrameTime, &targets);
@@ -106,7 +112,8 @@ void QuorAppBase::ShowMarkerList() {
         mDemoJumpTarget = targets[size_t(listener.mChosenLine)];
 }
 
-void QuorAppBase::ShowJumpToTime() {
+void QuorAppBase::ShowJumpToTime()
+{
     // The last time asked stays in the settings, outside the demo.
     std::string text;
     if (!mRegKey.empty())

@@ -22,7 +22,8 @@ namespace {
 // The first screen-saver error of a process starts a new log; later ones are appended.
 std::atomic<bool> gScreenSaverLogStarted{false};
 
-std::string WideToNarrow(const std::wstring& text) {
+std::string WideToNarrow(const std::wstring& text)
+{
     std::string out;
     out.reserve(text.size());
     for (const wchar_t c : text) {
@@ -39,29 +40,34 @@ std::string WideToNarrow(const std::wstring& text) {
 // ---- Dialogs
 
 Dialog* QuorAppBase::MakeDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
+                                const std::string& footer, const int buttonMode)
+{
     return new Dialog(id, modal, header, lines, footer, buttonMode);
 }
 
 Dialog* QuorAppBase::ShowDialog(const int id, const bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, const int buttonMode) {
+                                const std::string& footer, const int buttonMode)
+{
     CloseDialog(id);
     Dialog* const dialog = MakeDialog(id, modal, header, lines, footer, buttonMode);
     PlaceDialog(id, dialog);
     return dialog;
 }
 
-Dialog* QuorAppBase::FindDialog(const int id) {
+Dialog* QuorAppBase::FindDialog(const int id)
+{
     const auto found = mDialogs.find(id);
     return found == mDialogs.end() ? nullptr : found->second;
 }
 
-void QuorAppBase::PlaceDialog(Dialog* dialog) {
+void QuorAppBase::PlaceDialog(Dialog* dialog)
+{
     if (dialog)
         PlaceDialog(dialog->mId, dialog);
 }
 
-void QuorAppBase::PlaceDialog(const int id, Dialog* dialog) {
+void QuorAppBase::PlaceDialog(const int id, Dialog* dialog)
+{
     if (!dialog)
         return;
     CloseDialog(id);
@@ -83,7 +89,8 @@ bool QuorAppBase::CloseDialog(Dialog* dialog) { return dialog && CloseDialog(dia
 
 bool QuorAppBase::CloseDialog(const int id) { return CloseDialog(id, true, true); }
 
-bool QuorAppBase::CloseDialog(const int id, const bool removeWidget, const bool deleteWidget) {
+bool QuorAppBase::CloseDialog(const int id, const bool removeWidget, const bool deleteWidget)
+{
     const auto found = mDialogs.find(id);
     if (found == mDialogs.end())
         return false;
@@ -105,14 +112,16 @@ bool QuorAppBase::CloseDialog(const int id, const bool removeWidget, const bool 
 
 int QuorAppBase::CountDialogs() { return int(mDialogs.size()); }
 
-void QuorAppBase::OnDialogButtonDown(const int dialogId, const int buttonId) {
+void QuorAppBase::OnDialogButtonDown(const int dialogId, const int buttonId)
+{
     if (buttonId == Dialog::ID_YES)
         OnButtonDown(dialogId + 2000);
     else if (buttonId == Dialog::ID_NO)
         OnButtonDown(dialogId + 3000);
 }
 
-void QuorAppBase::OnDialogButtonClick(const int dialogId, const int buttonId) {
+void QuorAppBase::OnDialogButtonClick(const int dialogId, const int buttonId)
+{
     if (buttonId == Dialog::ID_YES)
         OnButtonClick(dialogId + 2000);
     else if (buttonId == Dialog::ID_NO)
@@ -121,14 +130,16 @@ void QuorAppBase::OnDialogButtonClick(const int dialogId, const int buttonId) {
 
 // ---- Message boxes and popups
 
-void QuorAppBase::EnterPopupMode() {
+void QuorAppBase::EnterPopupMode()
+{
     Mute(true);
     // Only a full-screen picture hides the box; a window goes on queuing its input meanwhile.
     if (!mIsWindowed && mDisplay)
         mPopupShown = true;
 }
 
-void QuorAppBase::LeavePopupMode() {
+void QuorAppBase::LeavePopupMode()
+{
     if (!mIsWindowed)
         mPopupShown = false;
     Unmute(true);
@@ -141,11 +152,13 @@ void QuorAppBase::LeavePopupMode() {
     }
 }
 
-int QuorAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& caption, const unsigned flags) {
+int QuorAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& caption, const unsigned flags)
+{
     return ShowMessageBox(WideToNarrow(text), WideToNarrow(caption), flags);
 }
 
-int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& caption, const unsigned flags) {
+int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& caption, const unsigned flags)
+{
     if (mScreenSaverMode) {
         LogScreenSaverError(text);
         return plat::IDOK;
@@ -160,7 +173,8 @@ int QuorAppBase::ShowMessageBox(const std::string& text, const std::string& capt
 
 void QuorAppBase::ShowErrorPopup(const std::wstring& text) { ShowErrorPopup(WideToNarrow(text)); }
 
-void QuorAppBase::ShowErrorPopup(const std::string& text) {
+void QuorAppBase::ShowErrorPopup(const std::string& text)
+{
     if (mScreenSaverMode) {
         LogScreenSaverError(text);
         return;
@@ -179,12 +193,14 @@ void QuorAppBase::ShowErrorPopup(const std::string& text) {
     LeavePopupMode();
 }
 
-bool QuorAppBase::OnMainThread() const {
+bool QuorAppBase::OnMainThread() const
+{
     return mMainThreadId == std::thread::id() || std::this_thread::get_id() == mMainThreadId;
 }
 
 int QuorAppBase::ShowBoxOnMainThread(const std::string& text, const std::string& caption, const unsigned flags,
-                                     const bool errorPopup) {
+                                     const bool errorPopup)
+{
     PendingBox box;
     box.text = text;
     box.caption = caption;
@@ -197,7 +213,8 @@ int QuorAppBase::ShowBoxOnMainThread(const std::string& text, const std::string&
     return box.result;
 }
 
-void QuorAppBase::ShowPendingBoxes() {
+void QuorAppBase::ShowPendingBoxes()
+{
     if (!OnMainThread())
         return;
     for (;;) {
@@ -222,7 +239,8 @@ void QuorAppBase::ShowPendingBoxes() {
     }
 }
 
-void QuorAppBase::LogScreenSaverError(const std::string& text) {
+void QuorAppBase::LogScreenSaverError(const std::string& text)
+{
     const bool first = !gScreenSaverLogStarted.exchange(true);
     FILE* const file = std::fopen(mScreenSaverLogPath.c_str(), first ? "w" : "a+");
     if (!file)

@@ -18,7 +18,8 @@
 namespace Quor {
 
 Point QuorAppBase::WindowPositionFor(const int preferredX, const int preferredY, const int windowWidth,
-                                     const int windowHeight, const Rect& workArea) {
+                                     const int windowHeight, const Rect& workArea)
+{
     if (preferredX == -1)
         return Point(64, 64);
     int x = std::max(preferredX, workArea.mX + 4);
@@ -30,12 +31,14 @@ Point QuorAppBase::WindowPositionFor(const int preferredX, const int preferredY,
     return Point(x, y);
 }
 
-Point QuorAppBase::CentredWindowPosition(const int windowWidth, const int windowHeight, const Rect& workArea) {
+Point QuorAppBase::CentredWindowPosition(const int windowWidth, const int windowHeight, const Rect& workArea)
+{
     return Point(workArea.mX + (workArea.mWidth - windowWidth) / 2,
                  workArea.mY + int((workArea.mHeight - windowHeight) * 0.382));
 }
 
-void QuorAppBase::DestroyMainWindow() {
+void QuorAppBase::DestroyMainWindow()
+{
     if (!mMainWindow)
         return;
     mEventPump->SetMainWindow(0);
@@ -49,7 +52,8 @@ void QuorAppBase::DestroyMainWindow() {
     mMainWindow.reset();
 }
 
-void QuorAppBase::SetupDisplayHooks() {
+void QuorAppBase::SetupDisplayHooks()
+{
     auto renderer = std::make_unique<D3DInterface>(mSettings.get());
     // Through the application, so that a demo records the write; the stream belongs to the main
     // thread, so another thread writes the settings alone.
@@ -57,7 +61,8 @@ void QuorAppBase::SetupDisplayHooks() {
         if (std::this_thread::get_id() == mMainThreadId || mMainThreadId == std::thread::id())
             WriteRegString("Test3D\\RuntimeError", text);
         else if (!mRegKey.empty())
-            plat::SettingsStore(mRegKey, mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder)
+            plat::SettingsStore(mRegKey,
+                                mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder)
                 .WriteString("Test3D", "RuntimeError", text);
     });
     plat::SettingsStore* const settings = mSettings.get();
@@ -70,7 +75,8 @@ void QuorAppBase::SetupDisplayHooks() {
     SetNativeDisplay(mDisplay.get());
 }
 
-void QuorAppBase::FailDisplay(const DisplayInitResult result) {
+void QuorAppBase::FailDisplay(const DisplayInitResult result)
+{
     std::string text = LookupString("FAILED_INIT_DIRECTDRAW") + DDInterface::ResultToString(result);
     if (mDisplay)
         text += " " + mDisplay->GetLastError();
@@ -78,7 +84,8 @@ void QuorAppBase::FailDisplay(const DisplayInitResult result) {
     ExitWithCode(1);
 }
 
-void QuorAppBase::CreateMainWindow() {
+void QuorAppBase::CreateMainWindow()
+{
     DestroyMainWindow();
     mWidgetManager->mImage = nullptr;
 
@@ -174,7 +181,8 @@ void QuorAppBase::CreateMainWindow() {
         plat::HoldScreenSaverOff(!mIsWindowed || !mLoadingHandedOver);
 }
 
-DisplayInitResult QuorAppBase::ReinitDisplay() {
+DisplayInitResult QuorAppBase::ReinitDisplay()
+{
     BeforeDisplayInit();
     FreeImageNativeCaches();
     const DisplayInitResult result = mDisplay->Init(mMainWindow.get(), mIsWindowed);
@@ -191,7 +199,8 @@ DisplayInitResult QuorAppBase::ReinitDisplay() {
     return RESULT_OK;
 }
 
-void QuorAppBase::SetScreenMode(bool windowed, const bool use3D, const bool force) {
+void QuorAppBase::SetScreenMode(bool windowed, const bool use3D, const bool force)
+{
     if (mForceFullscreen)
         windowed = false;
     if (windowed == mWantWindowed && !force) {
@@ -212,7 +221,8 @@ void QuorAppBase::SetWindowed(const bool windowed) { SetScreenMode(windowed, IsH
 
 void QuorAppBase::ReapplyScreenMode() { SetScreenMode(mWantWindowed, IsHardware3DOn(), true); }
 
-void QuorAppBase::SwitchHardware3D(const bool use3D, const bool reinitialise) {
+void QuorAppBase::SwitchHardware3D(const bool use3D, const bool reinitialise)
+{
     if (!mDisplay || mDisplay->Is3D() == use3D)
         return;
     m3DSwitchedWhileRunning = true;
@@ -234,17 +244,20 @@ void QuorAppBase::SwitchHardware3D(const bool use3D, const bool reinitialise) {
 
 bool QuorAppBase::IsHardware3DOn() const { return mDisplay && mDisplay->Is3D(); }
 
-bool QuorAppBase::Is3DSupported() const {
+bool QuorAppBase::Is3DSupported() const
+{
     const Renderer3DTester* const tester = mDisplay ? mDisplay->GetTester() : nullptr;
     return tester && !tester->HasFailureReason();
 }
 
-bool QuorAppBase::Is3DRecommended() const {
+bool QuorAppBase::Is3DRecommended() const
+{
     const Renderer3DTester* const tester = mDisplay ? mDisplay->GetTester() : nullptr;
     return tester && !tester->HasFailureReason() && !tester->HasWarning();
 }
 
-void QuorAppBase::SetUseVideoMemoryBuffer(const bool use) {
+void QuorAppBase::SetUseVideoMemoryBuffer(const bool use)
+{
     if (use == mUseVideoMemoryBuffer)
         return;
     mUseVideoMemoryBuffer = use;
@@ -255,7 +268,8 @@ void QuorAppBase::SetUseVideoMemoryBuffer(const bool use) {
     mWidgetManager->MarkAllDirty();
 }
 
-void QuorAppBase::PresentFrame(const Rect* rect) {
+void QuorAppBase::PresentFrame(const Rect* rect)
+{
     if (mDrawing || mShutdown || mIdlePaused || !mDisplay)
         return;
     if (mDisplay->Redraw(rect)) {

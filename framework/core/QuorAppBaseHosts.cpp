@@ -7,11 +7,10 @@
 namespace Quor {
 
 // The widget services go to the widget manager's constructor; only the crash host is process-wide.
-void AppHostAdapters::Install() {
-    SetCrashHost(this);
-}
+void AppHostAdapters::Install() { SetCrashHost(this); }
 
-void AppHostAdapters::Uninstall() {
+void AppHostAdapters::Uninstall()
+{
     if (GetCrashHost() == this)
         SetCrashHost(nullptr);
 }
@@ -22,7 +21,8 @@ void AppHostAdapters::SetCursorKind(const int kind) { mApp.SetCursorKind(kind); 
 
 bool AppHostAdapters::AllowHighCharacters() const { return mApp.mAllowHighCharacters; }
 
-Font* AppHostAdapters::MakeSystemFont(const std::string& face, const int points, int) {
+Font* AppHostAdapters::MakeSystemFont(const std::string& face, const int points, int)
+{
     return new SysFont(face, points);
 }
 
@@ -36,7 +36,8 @@ std::string AppHostAdapters::GetClipboardText() { return mApp.GetClipboardText()
 
 // ---- display
 
-const DisplaySettings& AppHostAdapters::GetDisplaySettings() const {
+const DisplaySettings& AppHostAdapters::GetDisplaySettings() const
+{
     DisplaySettings& s = mDisplaySettings;
     s.width = mApp.mWidth;
     s.height = mApp.mHeight;
@@ -70,13 +71,15 @@ std::string AppHostAdapters::GetProductNameText() { return mApp.mProductName; }
 
 std::string AppHostAdapters::GetProductVersionText() { return mApp.mProductVersion; }
 
-void AppHostAdapters::AddCrashReportFields(std::map<std::string, std::string>& fields) {
+void AppHostAdapters::AddCrashReportFields(std::map<std::string, std::string>& fields)
+{
     mApp.AddCrashReportFields(fields);
 }
 
 std::string AppHostAdapters::GetCrashAttachmentPath() { return mApp.GetCrashAttachmentPath(); }
 
-bool AppHostAdapters::LoadFileToBuffer(const std::string& path, std::vector<uint8_t>& bytes) {
+bool AppHostAdapters::LoadFileToBuffer(const std::string& path, std::vector<uint8_t>& bytes)
+{
     return plat::ReadWholeFile(path, bytes);
 }
 

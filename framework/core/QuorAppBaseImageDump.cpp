@@ -39,7 +39,8 @@ struct ImageMemory {
     uint64_t Total() const { return bits + surface + palette + native + alphaRuns + additiveRuns + texture; }
 };
 
-ImageMemory MeasureImage(MemoryImage* image) {
+ImageMemory MeasureImage(MemoryImage* image)
+{
     const uint64_t pixels = uint64_t(std::max(0, image->GetWidth())) * uint64_t(std::max(0, image->GetHeight()));
     ImageMemory m;
     m.image = image;
@@ -61,7 +62,8 @@ ImageMemory MeasureImage(MemoryImage* image) {
     return m;
 }
 
-std::string Commas(uint64_t value) {
+std::string Commas(uint64_t value)
+{
     const std::string digits = std::to_string(value);
     std::string result;
     for (size_t i = 0; i < digits.size(); i++) {
@@ -73,15 +75,18 @@ std::string Commas(uint64_t value) {
 }
 
 // A byte-count cell: its label and the count, or a blank cell for none.
-std::string BytesCell(const char* label, uint64_t bytes) {
+std::string BytesCell(const char* label, uint64_t bytes)
+{
     return bytes == 0 ? "<TD>&nbsp;</TD>" : std::string("<TD>") + label + "<BR>" + Commas(bytes) + "</TD>";
 }
 
-std::string FlagCell(const char* label, bool set) {
+std::string FlagCell(const char* label, bool set)
+{
     return set ? std::string("<TD>") + label + "</TD>" : "<TD>&nbsp;</TD>";
 }
 
-const char* TextureFormatName(int format) {
+const char* TextureFormatName(int format)
+{
     switch (format) {
     case TextureFormatA8R8G8B8:
         return "A8R8G8B8";
@@ -96,16 +101,18 @@ const char* TextureFormatName(int format) {
     }
 }
 
-std::string Numbered(const char* format, int number) {
+std::string Numbered(const char* format, int number)
+{
     char name[32];
     std::snprintf(name, sizeof name, format, number);
     return name;
 }
 
 // The classic 24-character local time ("Thu Dec 17 10:39:22 2026").
-std::string LocalTimeText() {
+std::string LocalTimeText()
+{
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char text[32] = {};
     asctime_r(&local, text);
@@ -115,7 +122,8 @@ std::string LocalTimeText() {
     return result;
 }
 
-void WritePictures(MemoryImage& image, const std::string& folder, int number) {
+void WritePictures(MemoryImage& image, const std::string& folder, int number)
+{
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     if (width <= 0 || height <= 0)
@@ -143,7 +151,8 @@ void WritePictures(MemoryImage& image, const std::string& folder, int number) {
 
 }  // namespace
 
-bool QuorAppBase::MakeDumpFolder(const std::string& folder) {
+bool QuorAppBase::MakeDumpFolder(const std::string& folder)
+{
     // Whatever stands there goes first, a link as a link: nothing outside is ever touched.
     const uint32_t start = plat::TickCount();
     for (;;) {
@@ -156,7 +165,8 @@ bool QuorAppBase::MakeDumpFolder(const std::string& folder) {
     }
 }
 
-void QuorAppBase::DumpImages() {
+void QuorAppBase::DumpImages()
+{
     if (!mDisplay)
         return;
     const std::string base = GetAppDataPath();
@@ -191,8 +201,8 @@ void QuorAppBase::DumpImages() {
         const ImageMemory& m = images[n];
         MemoryImage& image = *m.image;
         const int number = int(n);
-        page += "<TR><TD><A HREF=" + Numbered("img%04d.png", number) + "><IMG SRC=" + Numbered("thumb%04d.jpg", number) +
-                " WIDTH=64 HEIGHT=64></A></TD>";
+        page += "<TR><TD><A HREF=" + Numbered("img%04d.png", number) +
+                "><IMG SRC=" + Numbered("thumb%04d.jpg", number) + " WIDTH=64 HEIGHT=64></A></TD>";
         page += "<TD ALIGN=RIGHT>" + std::to_string(image.GetWidth()) + " x " + std::to_string(image.GetHeight()) +
                 "<BR>" + Commas(m.Total()) + " bytes</TD>";
         page += BytesCell("mBits", m.bits) + BytesCell("Palletized", m.palette) + BytesCell("DDSurface", m.surface);

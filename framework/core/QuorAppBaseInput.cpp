@@ -16,7 +16,8 @@ namespace Quor {
 
 namespace {
 
-bool IsQueuedKind(const uint32_t message) {
+bool IsQueuedKind(const uint32_t message)
+{
     switch (message) {
     case plat::WM_MOVE:
     case plat::WM_SIZE:
@@ -37,13 +38,12 @@ bool IsQueuedKind(const uint32_t message) {
     }
 }
 
-bool IsKeyDownMessage(const uint32_t message) {
-    return message == plat::WM_KEYDOWN || message == plat::WM_SYSKEYDOWN;
-}
+bool IsKeyDownMessage(const uint32_t message) { return message == plat::WM_KEYDOWN || message == plat::WM_SYSKEYDOWN; }
 
 bool IsKeyUpMessage(const uint32_t message) { return message == plat::WM_KEYUP || message == plat::WM_SYSKEYUP; }
 
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
     if (text.size() < tail.size())
         return false;
     for (size_t i = 0; i < tail.size(); i++) {
@@ -55,12 +55,14 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
-uint32_t QuorAppBase::GetMainWindowId() const {
+uint32_t QuorAppBase::GetMainWindowId() const
+{
     return mMainWindow ? mMainWindow->GetId() : mEventPump->GetMainWindow();
 }
 
 intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, const uintptr_t first,
-                                 const intptr_t second) {
+                                 const intptr_t second)
+{
     if (mScreenSaverMode) {
         intptr_t result = 0;
         if (CheckScreenSaverPassword(window, message, first, second, result))
@@ -77,7 +79,8 @@ intptr_t QuorAppBase::WindowProc(const uint32_t window, const uint32_t message, 
 }
 
 intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t message, const uintptr_t first,
-                                          const intptr_t second) {
+                                          const intptr_t second)
+{
     const bool mainWindow = window != 0 && window == GetMainWindowId();
     switch (message) {
     case plat::WM_DESTROY:
@@ -136,8 +139,7 @@ intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t 
     bool queue = true;
     if (!mMessageQueue.empty() && mMessageQueue.back().message == plat::WM_CLOSE) {
         queue = false;  // nothing follows a close that is still waiting
-    } else if (message == plat::WM_TIMER && !mMessageQueue.empty() &&
-               mMessageQueue.back().message == plat::WM_TIMER) {
+    } else if (message == plat::WM_TIMER && !mMessageQueue.empty() && mMessageQueue.back().message == plat::WM_TIMER) {
         queue = false;
     } else if (message == plat::WM_SYSCOLORCHANGE || message == plat::WM_DISPLAYCHANGE) {
         queue = std::none_of(mMessageQueue.begin(), mMessageQueue.end(), [](const plat::WindowMessage& m) {
@@ -170,7 +172,8 @@ intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t 
     }
 }
 
-bool QuorAppBase::ReplayQueuedMessages() {
+bool QuorAppBase::ReplayQueuedMessages()
+{
     if (mMessageQueue.empty())
         return false;
     plat::WindowMessage record = mMessageQueue.front();
@@ -335,7 +338,8 @@ bool QuorAppBase::ReplayQueuedMessages() {
     return !mMessageQueue.empty();
 }
 
-void QuorAppBase::OnActiveStateChanged() {
+void QuorAppBase::OnActiveStateChanged()
+{
     const bool active = mActive && !mMinimised;
     if (active == mLastActiveState)
         return;
@@ -356,19 +360,21 @@ void QuorAppBase::OnActiveStateChanged() {
     }
 }
 
-void QuorAppBase::ClearKeyStates() {
+void QuorAppBase::ClearKeyStates()
+{
     std::fill(std::begin(mWidgetManager->mKeyDown), std::end(mWidgetManager->mKeyDown), false);
     mCtrlHeld = false;
     mAltHeld = false;
 }
 
-bool QuorAppBase::ConsumesAltChar(const int c) {
+bool QuorAppBase::ConsumesAltChar(const int c)
+{
     const int lower = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
     return lower == '\r' || lower == 'r';
 }
 
-
-bool QuorAppBase::OpenUrl(const std::string& url, const bool shutDownAfterwards) {
+bool QuorAppBase::OpenUrl(const std::string& url, const bool shutDownAfterwards)
+{
     if (mOpeningUrl && mOpeningUrlText == url)
         return true;
     mShutdownAfterUrl = shutDownAfterwards;
@@ -385,7 +391,8 @@ bool QuorAppBase::OpenUrl(const std::string& url, const bool shutDownAfterwards)
     return true;
 }
 
-void QuorAppBase::OnUrlOpened(const std::string&) {
+void QuorAppBase::OnUrlOpened(const std::string&)
+{
     mOpeningUrl = false;
     if (mShutdownAfterUrl)
         Shutdown();
@@ -393,13 +400,15 @@ void QuorAppBase::OnUrlOpened(const std::string&) {
 
 void QuorAppBase::OnUrlOpenFailed(const std::string&) { mOpeningUrl = false; }
 
-void QuorAppBase::CopyToClipboard(const std::string& text) {
+void QuorAppBase::CopyToClipboard(const std::string& text)
+{
     if (mPlayingDemo)
         return;
     plat::SetClipboardText(text);
 }
 
-std::string QuorAppBase::GetClipboardText() {
+std::string QuorAppBase::GetClipboardText()
+{
     std::string text;
     if (!mPlayingDemo)
         text = plat::GetClipboardText();

@@ -22,13 +22,15 @@ namespace {
 // a is at or after b on the wrapping tick clock.
 bool TickNotBefore(const uint32_t a, const uint32_t b) { return plat::TickDelta(a, b) < 0x80000000u; }
 
-std::string Line(const char* format, double value) {
+std::string Line(const char* format, double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string Line(const char* format, int value) {
+std::string Line(const char* format, int value)
+{
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -36,7 +38,8 @@ std::string Line(const char* format, int value) {
 
 }  // namespace
 
-void QuorAppBase::Start() {
+void QuorAppBase::Start()
+{
     if (mShutdown)
         return;
     StartCursorThread();
@@ -75,14 +78,16 @@ void QuorAppBase::Start() {
     SaveRegistrySettings();
 }
 
-void QuorAppBase::RunMainLoop() {
+void QuorAppBase::RunMainLoop()
+{
     while (!mShutdown) {
         mLeavingLoops = false;
         LoopUntilUpdate();
     }
 }
 
-bool QuorAppBase::LoopUntilUpdate() {
+bool QuorAppBase::LoopUntilUpdate()
+{
     for (;;) {
         bool updated = false;
         if (!LoopStep(&updated))
@@ -92,7 +97,8 @@ bool QuorAppBase::LoopUntilUpdate() {
     }
 }
 
-void QuorAppBase::PumpWindowMessages() {
+void QuorAppBase::PumpWindowMessages()
+{
     std::vector<plat::WindowMessage> records;
     mEventPump->Pump(records);
     for (const plat::WindowMessage& record : records) {
@@ -102,7 +108,8 @@ void QuorAppBase::PumpWindowMessages() {
     }
 }
 
-bool QuorAppBase::LoopStep(bool* updateRan) {
+bool QuorAppBase::LoopStep(bool* updateRan)
+{
     if (updateRan)
         *updateRan = false;
     if (mLeavingLoops)
@@ -137,7 +144,8 @@ bool QuorAppBase::LoopStep(bool* updateRan) {
     return true;
 }
 
-void QuorAppBase::AccumulateFrameTime() {
+void QuorAppBase::AccumulateFrameTime()
+{
     const uint32_t now = plat::TickCount();
     if (mLastFrameStampSet) {
         const uint32_t elapsed = plat::TickDelta(now, mLastFrameStamp);
@@ -149,13 +157,15 @@ void QuorAppBase::AccumulateFrameTime() {
     mLastFrameStampSet = true;
 }
 
-void QuorAppBase::RestartFrameTiming() {
+void QuorAppBase::RestartFrameTiming()
+{
     mPendingTime = 0.0;
     mLastFrameStamp = plat::TickCount();
     mLastFrameStampSet = true;
 }
 
-void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame) {
+void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame)
+{
     mUpdateFraction += updatesPerFrame - 1.0;
     ProcessDeferredDeletes();
     while (mUpdateFraction >= 1.0) {
@@ -170,7 +180,8 @@ void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame) {
     ProcessDeferredDeletes();
 }
 
-bool QuorAppBase::AdvanceFrame(const bool maySleep) {
+bool QuorAppBase::AdvanceFrame(const bool maySleep)
+{
     const uint32_t callStart = plat::TickCount();
     if (mShutdownRequested && !mShutdown)
         Shutdown();
@@ -304,7 +315,8 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep) {
     return true;
 }
 
-bool QuorAppBase::TryRunUpdate() {
+bool QuorAppBase::TryRunUpdate()
+{
     if (mIdlePaused)
         return false;
     const bool loadingFinished = mLoadingFinished.load(std::memory_order_acquire);
@@ -314,8 +326,8 @@ bool QuorAppBase::TryRunUpdate() {
         PlaybackDemoCommands();
         if (loadingFinished && !mLoadingHandedOver && mDemoLoadingDone)
             HandOverLoading();
-        if (!mWindowClosed && (mLoadingHandedOver != mDemoLoadingDone ||
-                               mUpdateCount == mDemoStream.GetLastEntryCount()))
+        if (!mWindowClosed &&
+            (mLoadingHandedOver != mDemoLoadingDone || mUpdateCount == mDemoStream.GetLastEntryCount()))
             return false;
     } else if (loadingFinished && !mLoadingHandedOver) {
         HandOverLoading();
@@ -326,7 +338,8 @@ bool QuorAppBase::TryRunUpdate() {
     return true;
 }
 
-void QuorAppBase::HandOverLoading() {
+void QuorAppBase::HandOverLoading()
+{
     plat::SetCurrentThreadPriority(plat::ThreadPriority::Normal);
     mLoadingHandedOver = true;
     mMainThreadRaised = false;
@@ -335,7 +348,8 @@ void QuorAppBase::HandOverLoading() {
         plat::HoldScreenSaverOff(false);
 }
 
-void QuorAppBase::RunUpdate() {
+void QuorAppBase::RunUpdate()
+{
     mUpdateCount++;
     if (!mMinimised && mWidgetManager->RunFrameUpdate())
         mChangedUpdateCount++;
@@ -344,12 +358,14 @@ void QuorAppBase::RunUpdate() {
     PruneSharedImages();
 }
 
-void QuorAppBase::RunPartialUpdate(const float steps) {
+void QuorAppBase::RunPartialUpdate(const float steps)
+{
     if (mVSyncUpdates && !mMinimised)
         mWidgetManager->RunFrameUpdateSmooth(steps);
 }
 
-bool QuorAppBase::RedrawScreen() {
+bool QuorAppBase::RedrawScreen()
+{
     const uint32_t start = plat::TickCount();
     if (mDisplayLost) {
         PresentFrame(nullptr);
@@ -410,7 +426,8 @@ bool QuorAppBase::RedrawScreen() {
     return true;
 }
 
-void QuorAppBase::CheckIdlePause(uint32_t) {
+void QuorAppBase::CheckIdlePause(uint32_t)
+{
     // The system offers no screen-saver timeout to read here: the stand-in reports the screen
     // saver as inactive, and an inactive screen saver never pauses the program.
     mScreenSaverActive = false;
@@ -424,7 +441,8 @@ void QuorAppBase::DeferDelete(Widget* widget) { Quor::DeferDelete(widget); }
 
 void QuorAppBase::ProcessDeferredDeletes() { DeleteDeferredWidgets(); }
 
-double QuorAppBase::GetLoadingProgress() {
+double QuorAppBase::GetLoadingProgress()
+{
     if (mLoadingHandedOver)
         return 1.0;
     if (!mLoadingStarted.load(std::memory_order_acquire))
@@ -435,7 +453,8 @@ double QuorAppBase::GetLoadingProgress() {
     return std::min(1.0, double(mLoadingTasksDone.load()) / total);
 }
 
-void QuorAppBase::StartLoadingThread() {
+void QuorAppBase::StartLoadingThread()
+{
     if (mLoadingStarted.load())
         return;
     mMainThreadRaised = true;
@@ -454,7 +473,8 @@ void QuorAppBase::StartLoadingThread() {
 
 void QuorAppBase::WaitForLoadingThread() { JoinLoadingThread(); }
 
-void QuorAppBase::JoinLoadingThread() {
+void QuorAppBase::JoinLoadingThread()
+{
     if (OnMainThread()) {
         // The loading thread may be waiting for a box: it is shown before the wait goes on.
         for (;;) {
@@ -462,22 +482,23 @@ void QuorAppBase::JoinLoadingThread() {
             std::unique_lock<std::mutex> lock(mBoxMutex);
             if (!mLoadingStarted.load(std::memory_order_acquire) || mLoadingFinished.load(std::memory_order_acquire))
                 break;
-            mBoxesChanged.wait(lock, [this] {
-                return !mPendingBoxes.empty() || mLoadingFinished.load(std::memory_order_acquire);
-            });
+            mBoxesChanged.wait(
+                lock, [this] { return !mPendingBoxes.empty() || mLoadingFinished.load(std::memory_order_acquire); });
         }
     }
     mLoadingThread.Join();
 }
 
-void QuorAppBase::StartCursorThread() {
+void QuorAppBase::StartCursorThread()
+{
     if (mCursorThreadRunning.exchange(true))
         return;
     plat::SetCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     mCursorThread.Start([this] { CursorThreadBody(); });
 }
 
-void QuorAppBase::CursorThreadBody() {
+void QuorAppBase::CursorThreadBody()
+{
     plat::SetCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
     int lastX = -1;
     int lastY = -1;

@@ -20,14 +20,16 @@ constexpr int kOverlayMargin = 10;
 
 }  // namespace
 
-void QuorAppBase::RestartFpsMeasurement() {
+void QuorAppBase::RestartFpsMeasurement()
+{
     mFpsStopwatchStart = plat::TickCount();
     mFpsFrames = 0;
     mFpsRate = 0;
     mFpsResetRequested = true;
 }
 
-void QuorAppBase::DrawOverlayText(std::unique_ptr<DDImage>& image, const std::string& text) {
+void QuorAppBase::DrawOverlayText(std::unique_ptr<DDImage>& image, const std::string& text)
+{
     if (!mOverlayFont)
         mOverlayFont = std::make_unique<SysFont>("Tahoma", 8);
     if (!image) {
@@ -42,7 +44,8 @@ void QuorAppBase::DrawOverlayText(std::unique_ptr<DDImage>& image, const std::st
     g.DrawString(text, 2, mOverlayFont->GetAscent());
 }
 
-void QuorAppBase::DrawFpsOverlay() {
+void QuorAppBase::DrawFpsOverlay()
+{
     mFpsFrames++;
     const uint32_t elapsed = plat::TickDelta(plat::TickCount(), mFpsStopwatchStart);
     if (elapsed < 1000 && !mFpsResetRequested)
@@ -57,14 +60,16 @@ void QuorAppBase::DrawFpsOverlay() {
     DrawOverlayText(mFpsOverlayImage, mFpsOverlayText);
 }
 
-void QuorAppBase::DrawMousePosOverlay(const int x, const int y) {
+void QuorAppBase::DrawMousePosOverlay(const int x, const int y)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%d,%d", x, y);
     mFpsOverlayText = text;
     DrawOverlayText(mFpsOverlayImage, mFpsOverlayText);
 }
 
-void QuorAppBase::DrawDemoClockOverlay() {
+void QuorAppBase::DrawDemoClockOverlay()
+{
     const uint32_t now = plat::TickCount();
     const double period = mUpdateMultiplier > 0.0 ? 1000.0 / mUpdateMultiplier : 1000.0;
     if (mDemoClockOverlayImage && plat::TickDelta(now, mDemoClockDrawnAt) < period)
@@ -77,7 +82,8 @@ void QuorAppBase::DrawDemoClockOverlay() {
     DrawOverlayText(mDemoClockOverlayImage, mDemoClockText);
 }
 
-void QuorAppBase::RefreshOverlays() {
+void QuorAppBase::RefreshOverlays()
+{
     if (!mOverlaysOn || !mDisplay)
         return;
     if (mOverlayKind == 0)
@@ -88,7 +94,8 @@ void QuorAppBase::RefreshOverlays() {
         DrawDemoClockOverlay();
 }
 
-void QuorAppBase::DrawOverlaysOnScreen() {
+void QuorAppBase::DrawOverlaysOnScreen()
+{
     Image* const screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;
     if (!mOverlaysOn || !screen)
         return;

@@ -14,7 +14,8 @@ constexpr int kForgivenMoves = 3;
 }  // namespace
 
 bool QuorAppBase::CheckScreenSaverPassword(const uint32_t window, const uint32_t message, const uintptr_t first,
-                                           const intptr_t second, intptr_t& result) {
+                                           const intptr_t second, intptr_t& result)
+{
     result = 0;
     if (mScreenSaverClosing)
         return false;

@@ -15,7 +15,8 @@ namespace Quor {
 namespace {
 
 // "Sub\Name" is the value Name of the subkey Sub; a name without '\' is in the key itself.
-void SplitValueName(const std::string& name, std::string& subkey, std::string& value) {
+void SplitValueName(const std::string& name, std::string& subkey, std::string& value)
+{
     const size_t slash = name.rfind('\\');
     if (slash == std::string::npos) {
         subkey.clear();
@@ -28,13 +29,12 @@ void SplitValueName(const std::string& name, std::string& subkey, std::string& v
 
 // Volumes are stored as whole percent, rounded toward zero. The small allowance keeps 0.85
 // (84.999... in binary) at 85, so a volume does not creep down by one at every run.
-uint32_t VolumePercent(const double volume) {
-    return uint32_t(std::clamp(volume, 0.0, 1.0) * 100.0 + 1e-6);
-}
+uint32_t VolumePercent(const double volume) { return uint32_t(std::clamp(volume, 0.0, 1.0) * 100.0 + 1e-6); }
 
 }  // namespace
 
-plat::SettingsStore* QuorAppBase::Settings() {
+plat::SettingsStore* QuorAppBase::Settings()
+{
     const std::string folder = mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder;
     if (!mSettings || mSettings->Key() != mRegKey || mSettingsFolderInUse != folder) {
         mSettings = std::make_unique<plat::SettingsStore>(mRegKey, folder);
@@ -43,7 +43,8 @@ plat::SettingsStore* QuorAppBase::Settings() {
     return mSettings.get();
 }
 
-bool QuorAppBase::TakeDemoEntry(const int code) {
+bool QuorAppBase::TakeDemoEntry(const int code)
+{
     // An entry of another kind here means the replay went its own way; it is left for the
     // executor rather than misread as this operation's payload.
     if (!mDemoStream.ReadHeader(mUpdateCount) || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code)
@@ -54,7 +55,8 @@ bool QuorAppBase::TakeDemoEntry(const int code) {
 
 // ---- Registry
 
-bool QuorAppBase::WriteRegValue(const std::string& name, const uint32_t type, const void* data, const uint32_t size) {
+bool QuorAppBase::WriteRegValue(const std::string& name, const uint32_t type, const void* data, const uint32_t size)
+{
     if (mRegKey.empty())
         return false;
     if (mPlayingDemo) {
@@ -73,11 +75,13 @@ bool QuorAppBase::WriteRegValue(const std::string& name, const uint32_t type, co
     return written;
 }
 
-bool QuorAppBase::WriteRegString(const std::string& name, const std::string& text) {
+bool QuorAppBase::WriteRegString(const std::string& name, const std::string& text)
+{
     return WriteRegValue(name, plat::REG_SZ, text.data(), uint32_t(text.size()));
 }
 
-bool QuorAppBase::WriteRegInt(const std::string& name, const int value) {
+bool QuorAppBase::WriteRegInt(const std::string& name, const int value)
+{
     const uint32_t number = uint32_t(value);
     uint8_t bytes[4];
     for (int i = 0; i < 4; i++)
@@ -87,7 +91,8 @@ bool QuorAppBase::WriteRegInt(const std::string& name, const int value) {
 
 bool QuorAppBase::WriteRegBool(const std::string& name, const bool value) { return WriteRegInt(name, value ? 1 : 0); }
 
-bool QuorAppBase::ReadRegValue(const std::string& name, uint32_t& type, void* data, uint32_t& size) {
+bool QuorAppBase::ReadRegValue(const std::string& name, uint32_t& type, void* data, uint32_t& size)
+{
     if (mRegKey.empty())
         return false;
     if (mPlayingDemo) {
@@ -138,7 +143,8 @@ bool QuorAppBase::ReadRegValue(const std::string& name, uint32_t& type, void* da
     return read;
 }
 
-bool QuorAppBase::ReadRegInt(const std::string& name, int& value) {
+bool QuorAppBase::ReadRegInt(const std::string& name, int& value)
+{
     uint8_t bytes[4] = {};
     uint32_t type = 0;
     uint32_t size = sizeof bytes;
@@ -148,7 +154,8 @@ bool QuorAppBase::ReadRegInt(const std::string& name, int& value) {
     return true;
 }
 
-bool QuorAppBase::ReadRegBool(const std::string& name, bool& value) {
+bool QuorAppBase::ReadRegBool(const std::string& name, bool& value)
+{
     int number = 0;
     if (!ReadRegInt(name, number))
         return false;
@@ -156,7 +163,8 @@ bool QuorAppBase::ReadRegBool(const std::string& name, bool& value) {
     return true;
 }
 
-void QuorAppBase::DeleteRegValue(const std::string& name) {
+void QuorAppBase::DeleteRegValue(const std::string& name)
+{
     if (mRegKey.empty())
         return;
     std::string subkey;
@@ -167,7 +175,8 @@ void QuorAppBase::DeleteRegValue(const std::string& name) {
 
 // ---- The settings table
 
-void QuorAppBase::LoadRegistrySettings() {
+void QuorAppBase::LoadRegistrySettings()
+{
     mRegistryRead = true;
     if (mStrings.count("RegistryKey"))
         mRegKey = LookupString("RegistryKey");
@@ -196,7 +205,8 @@ void QuorAppBase::LoadRegistrySettings() {
         WriteRegInt("InProgress", 1);
 }
 
-void QuorAppBase::SaveRegistrySettings() {
+void QuorAppBase::SaveRegistrySettings()
+{
     if (mRegKey.empty())
         return;
     WriteRegInt("MusicVolume", int(VolumePercent(mMusicVolume)));
@@ -212,7 +222,8 @@ void QuorAppBase::SaveRegistrySettings() {
 
 // ---- Files
 
-bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size) {
+bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size)
+{
     if (mPlayingDemo) {
         if (mWindowClosed)
             return true;
@@ -230,11 +241,13 @@ bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, co
     return written;
 }
 
-bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path) {
+bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path)
+{
     return WriteBytesToFile(path, buffer.GetData(), size_t(buffer.GetSize()));
 }
 
-bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, const bool noSync) {
+bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, const bool noSync)
+{
     if (mPlayingDemo && !noSync) {
         if (mWindowClosed || !TakeDemoEntry(DemoCode::FileRead) || mDemoStream.GetBits(1) == 0)
             return false;
@@ -278,7 +291,8 @@ bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, cons
     return read;
 }
 
-bool QuorAppBase::FileExists(const std::string& path) {
+bool QuorAppBase::FileExists(const std::string& path)
+{
     if (mPlayingDemo) {
         if (mWindowClosed)
             return true;

@@ -5,7 +5,8 @@ namespace {
 uint32_t gRuntimeRandState = 1;
 }
 
-int RuntimeRand() {
+int RuntimeRand()
+{
     gRuntimeRandState = gRuntimeRandState * 214013u + 2531011u;
     return static_cast<int>((gRuntimeRandState >> 16) & 0x7FFFu);
 }

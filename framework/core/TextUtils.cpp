@@ -126,9 +126,6 @@ int FindNoCase(const std::string& text, const std::string& part)
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-bool StringLessNoCase(const std::string& a, const std::string& b)
-{
-    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
-}
+bool StringLessNoCase(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
 
 }  // namespace Quor

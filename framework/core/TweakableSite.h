@@ -8,12 +8,12 @@
 
 #define QUOR_TWEAK_STR2(x) #x
 #define QUOR_TWEAK_STR(x) QUOR_TWEAK_STR2(x)
-#define QUOR_TWEAK_SITE(value, text)                                                              \
-    ::Quor::TweakValue(                                                                           \
-        []() -> ::Quor::TweakRecordHead& {                                                        \
-            __attribute__((section("quor_modval"), used)) static ::Quor::TweakRecord<sizeof(text)> \
-                record = {{1, {}, {'Q', 'U', 'O', 'R', 'M', 'O', 'D', 'V', 'A', 'L'}}, text};     \
-            return record.head;                                                                   \
-        }(),                                                                                      \
+#define QUOR_TWEAK_SITE(value, text) \
+    ::Quor::TweakValue( \
+        []() -> ::Quor::TweakRecordHead& { \
+            __attribute__((section("quor_modval"), used)) static ::Quor::TweakRecord<sizeof(text)> record = { \
+                {1, {}, {'Q', 'U', 'O', 'R', 'M', 'O', 'D', 'V', 'A', 'L'}}, text}; \
+            return record.head; \
+        }(), \
         value)
 #define M(value) QUOR_TWEAK_SITE(value, __FILE__ QUOR_TWEAK_STR(__LINE__) "," QUOR_TWEAK_STR(__COUNTER__))

@@ -61,11 +61,20 @@ bool ReadStringValue(const std::string& s, size_t at, SiteValue& value)
         if (++i >= s.size())
             return false;
         switch (s[i]) {
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        default: return false;
+        case '"':
+            text += '"';
+            break;
+        case '\\':
+            text += '\\';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        default:
+            return false;
         }
     }
     return false;
@@ -325,9 +334,10 @@ bool TweakRegistry::ParseFile(const std::string& path, File& file)
         if (inLineComment)
             inLineComment = continues;
     }
-    const char* const open = inString ? ": Error parsing quotes"
-                             : inLineComment ? ": Error parsing c++ comment"
-                             : inBlockComment ? ": Error parsing c comment" : nullptr;
+    const char* const open = inString         ? ": Error parsing quotes"
+                             : inLineComment  ? ": Error parsing c++ comment"
+                             : inBlockComment ? ": Error parsing c comment"
+                                              : nullptr;
     if (open != nullptr) {
         mMessage("MODVAL ERROR", ErrorOnLine(path, lineNumber, open));
         return false;
@@ -347,9 +357,8 @@ namespace {
 TweakRegistry& ProgramRegistry()
 {
     // A developer's tool: its messages are plain system boxes (standard error without a display).
-    static TweakRegistry registry([](const std::string& title, const std::string& text) {
-        plat::ShowMessageBox(text, title, plat::MB_OK);
-    });
+    static TweakRegistry registry(
+        [](const std::string& title, const std::string& text) { plat::ShowMessageBox(text, title, plat::MB_OK); });
     return registry;
 }
 

@@ -13,10 +13,7 @@ bool IsWhiteSpaceByte(unsigned byte)
 }
 
 // Element names, text and instruction parts keep the low 8 bits of each character.
-char LowByte(char16_t c)
-{
-    return static_cast<char>(c & 0xFF);
-}
+char LowByte(char16_t c) { return static_cast<char>(c & 0xFF); }
 
 bool EndsWith(const std::string& text, const char* tail)
 {
@@ -110,10 +107,7 @@ void XMLParser::StoreAttribute(XMLItem& item, const std::string& name, const std
         item.attributeOrder.push_back(name);
 }
 
-bool XMLParser::ReadByte(uint8_t& byte)
-{
-    return PakFRead(&byte, 1, 1, mStream) == 1;
-}
+bool XMLParser::ReadByte(uint8_t& byte) { return PakFRead(&byte, 1, 1, mStream) == 1; }
 
 XMLParser::CharResult XMLParser::ReadByteChar(char16_t& c)
 {

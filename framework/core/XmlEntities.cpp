@@ -21,7 +21,8 @@ Text Decode(const Text& text)
     static const struct {
         const char* name;
         char character;
-    } kEntities[] = {{"lt", '<'}, {"amp", '&'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}, {"cr", '\n'}};
+    } kEntities[] = {{"lt", '<'},    {"amp", '&'},  {"gt", '>'}, {"quot", '"'},
+                     {"apos", '\''}, {"nbsp", ' '}, {"cr", '\n'}};
 
     using Char = typename Text::value_type;
     Text out;
@@ -52,14 +53,8 @@ Text Decode(const Text& text)
 
 }  // namespace
 
-std::string DecodeXmlEntities(const std::string& text)
-{
-    return Decode(text);
-}
+std::string DecodeXmlEntities(const std::string& text) { return Decode(text); }
 
-std::u16string DecodeXmlEntities(const std::u16string& text)
-{
-    return Decode(text);
-}
+std::u16string DecodeXmlEntities(const std::u16string& text) { return Decode(text); }
 
 }  // namespace Quor

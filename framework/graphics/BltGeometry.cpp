@@ -6,7 +6,8 @@
 namespace Quor {
 
 bool RotatedBltBounds(const Rect& clip, const Rect& srcRect, double x, double y, double centerX, double centerY,
-                      double angle, DoubleRect& box) {
+                      double angle, DoubleRect& box)
+{
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     double left = 10000000.0, top = 10000000.0, right = -10000000.0, bottom = -10000000.0;
@@ -29,14 +30,15 @@ bool RotatedBltBounds(const Rect& clip, const Rect& srcRect, double x, double y,
 namespace {
 
 bool StretchSetup(const Rect& destRect, const Rect& clip, const Rect& srcRect, bool mirror, Rect& clippedDest,
-                  DoubleRect& srcPart) {
+                  DoubleRect& srcPart)
+{
     clippedDest = destRect.Intersection(clip);
     const Rect& d = destRect;
     const Rect& c = clippedDest;
     const double scaleX = double(srcRect.mWidth) / d.mWidth;
     const double scaleY = double(srcRect.mHeight) / d.mHeight;
-    srcPart.mX = mirror ? srcRect.mX + scaleX * (d.mX + d.mWidth - c.mX - c.mWidth)
-                        : scaleX * (c.mX - d.mX) + srcRect.mX;
+    srcPart.mX =
+        mirror ? srcRect.mX + scaleX * (d.mX + d.mWidth - c.mX - c.mWidth) : scaleX * (c.mX - d.mX) + srcRect.mX;
     srcPart.mY = scaleY * (c.mY - d.mY) + srcRect.mY;
     srcPart.mWidth = srcRect.mWidth + scaleX * (c.mWidth - d.mWidth);
     srcPart.mHeight = srcRect.mHeight + scaleY * (c.mHeight - d.mHeight);
@@ -47,12 +49,14 @@ bool StretchSetup(const Rect& destRect, const Rect& clip, const Rect& srcRect, b
 }  // namespace
 
 bool StretchBltSetup(const Rect& destRect, const Rect& clip, const Rect& srcRect, Rect& clippedDest,
-                     DoubleRect& srcPart) {
+                     DoubleRect& srcPart)
+{
     return StretchSetup(destRect, clip, srcRect, false, clippedDest, srcPart);
 }
 
 bool StretchBltMirrorSetup(const Rect& destRect, const Rect& clip, const Rect& srcRect, Rect& clippedDest,
-                           DoubleRect& srcPart) {
+                           DoubleRect& srcPart)
+{
     return StretchSetup(destRect, clip, srcRect, true, clippedDest, srcPart);
 }
 

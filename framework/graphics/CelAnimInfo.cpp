@@ -5,7 +5,8 @@
 
 namespace Quor {
 
-void CelAnimInfo::SetFrameDelay(int delay, int index) {
+void CelAnimInfo::SetFrameDelay(int delay, int index)
+{
     if (index < 0)
         return;
     if (int(mPerFrameDelay.size()) <= index)
@@ -13,7 +14,8 @@ void CelAnimInfo::SetFrameDelay(int delay, int index) {
     mPerFrameDelay[std::size_t(index)] = delay;
 }
 
-void CelAnimInfo::SetUp(int frameCount, int beginDelay, int endDelay) {
+void CelAnimInfo::SetUp(int frameCount, int beginDelay, int endDelay)
+{
     mNumFrames = frameCount > 0 ? frameCount : 1;
     if (mFrameDelay <= 0)
         mFrameDelay = 1;

@@ -21,12 +21,14 @@ struct Color {
     constexpr Color() : mRed(0), mGreen(0), mBlue(0), mAlpha(255) {}
     // Packed form; an alpha byte of 0 reads as opaque, so 0x00RRGGBB is an opaque colour.
     explicit constexpr Color(int packed)
-        : mRed(int((uint32_t(packed) >> 16) & 0xFF)), mGreen(int((uint32_t(packed) >> 8) & 0xFF)),
+        : mRed(int((uint32_t(packed) >> 16) & 0xFF)),
+          mGreen(int((uint32_t(packed) >> 8) & 0xFF)),
           mBlue(int(uint32_t(packed) & 0xFF)),
-          mAlpha((uint32_t(packed) >> 24) == 0 ? 255 : int(uint32_t(packed) >> 24)) {}
+          mAlpha((uint32_t(packed) >> 24) == 0 ? 255 : int(uint32_t(packed) >> 24))
+    {
+    }
     constexpr Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
-    constexpr Color(int red, int green, int blue, int alpha)
-        : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
+    constexpr Color(int red, int green, int blue, int alpha) : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
     // Red, green, blue from a three-entry table (the widgets' colour tables); opaque.
     explicit constexpr Color(const int* rgb) : mRed(rgb[0]), mGreen(rgb[1]), mBlue(rgb[2]), mAlpha(255) {}
 
@@ -37,9 +39,9 @@ struct Color {
 
     // Packed without masking: a channel outside 0..255 spills into its neighbours' bits,
     // which callers that pack out-of-range colours rely on seeing unchanged.
-    constexpr int ToInt() const {
-        return int((((((uint32_t(mAlpha) << 8) | uint32_t(mRed)) << 8) | uint32_t(mGreen)) << 8) |
-                   uint32_t(mBlue));
+    constexpr int ToInt() const
+    {
+        return int((((((uint32_t(mAlpha) << 8) | uint32_t(mRed)) << 8) | uint32_t(mGreen)) << 8) | uint32_t(mBlue));
     }
     constexpr bool IsWhite() const { return mRed == 255 && mGreen == 255 && mBlue == 255 && mAlpha == 255; }
 };
@@ -47,7 +49,8 @@ struct Color {
 inline constexpr Color Color::White{255, 255, 255, 255};
 inline constexpr Color Color::Black{0, 0, 0, 255};
 
-constexpr bool operator!=(const Color& a, const Color& b) {
+constexpr bool operator!=(const Color& a, const Color& b)
+{
     return a.mRed != b.mRed || a.mGreen != b.mGreen || a.mBlue != b.mBlue || a.mAlpha != b.mAlpha;
 }
 constexpr bool operator==(const Color& a, const Color& b) { return !(a != b); }

@@ -23,7 +23,8 @@ constexpr size_t kTrianglesPerBatch = 100;
 
 uint32_t Pack(const Color& color) { return uint32_t(color.ToInt()); }
 
-TLVertex MakeVertex(float x, float y, uint32_t color, float u = 0.0f, float v = 0.0f) {
+TLVertex MakeVertex(float x, float y, uint32_t color, float u = 0.0f, float v = 0.0f)
+{
     TLVertex vertex;
     vertex.x = x;
     vertex.y = y;
@@ -34,28 +35,27 @@ TLVertex MakeVertex(float x, float y, uint32_t color, float u = 0.0f, float v = 
 }
 
 // The pixel of an image (its bits, or its palette entry) as 0xAARRGGBB.
-uint32_t SourcePixel(const uint32_t* bits, const uint8_t* indices, const uint32_t* palette, size_t index) {
+uint32_t SourcePixel(const uint32_t* bits, const uint8_t* indices, const uint32_t* palette, size_t index)
+{
     return bits ? bits[index] : palette[indices[index]];
 }
 
-int BytesPerTexel(int format) {
-    return format == TextureFormatPalette8 ? 1 : format == TextureFormatA8R8G8B8 ? 4 : 2;
-}
+int BytesPerTexel(int format) { return format == TextureFormatPalette8 ? 1 : format == TextureFormatA8R8G8B8 ? 4 : 2; }
 
 uint16_t To565(uint32_t c) { return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F)); }
 
-uint32_t From4444(uint32_t c) {
+uint32_t From4444(uint32_t c)
+{
     return (c & 0xF000) << 16 | (c & 0x0F00) << 12 | (c & 0x00F0) << 8 | (c & 0x000F) << 4;
 }
 
-uint32_t From565(uint32_t c) {
-    return 0xFF000000u | (c & 0xF800) << 8 | (c & 0x07E0) << 5 | (c & 0x001F) << 3;
-}
+uint32_t From565(uint32_t c) { return 0xFF000000u | (c & 0xF800) << 8 | (c & 0x07E0) << 5 | (c & 0x001F) << 3; }
 
 // Walks the source rect in bands, rows from its top and columns from its left, each step as
 // wide and high as one piece allows.
 template <typename DrawPart>
-void ForEachPart(const TextureData& data, const Rect& srcRect, DrawPart drawPart) {
+void ForEachPart(const TextureData& data, const Rect& srcRect, DrawPart drawPart)
+{
     for (int dy = 0; dy < srcRect.mHeight;) {
         int bandHeight = srcRect.mHeight - dy;
         for (int dx = 0; dx < srcRect.mWidth;) {
@@ -77,7 +77,8 @@ D3DInterface::D3DInterface(plat::SettingsStore* settings) : mSettings(settings) 
 
 D3DInterface::~D3DInterface() { Cleanup(); }
 
-bool D3DInterface::CheckResult(const char* label, plat::VideoResult result) {
+bool D3DInterface::CheckResult(const char* label, plat::VideoResult result)
+{
     if (!plat::VideoFailed(result))
         return false;
     gLastError = std::string(label) + ": " + HResultToErrorName(result);
@@ -88,7 +89,8 @@ bool D3DInterface::CheckResult(const char* label, plat::VideoResult result) {
     return true;
 }
 
-bool D3DInterface::AttachToDisplay(DDInterface* display) {
+bool D3DInterface::AttachToDisplay(DDInterface* display)
+{
     gLastError.clear();
     mDisplay = display;
     mDrawSurface = display ? display->GetDrawSurface() : nullptr;
@@ -99,7 +101,8 @@ bool D3DInterface::AttachToDisplay(DDInterface* display) {
     return CreateDevice();
 }
 
-bool D3DInterface::CreateDevice() {
+bool D3DInterface::CreateDevice()
+{
     if (CheckResult("CreateDevice IID_IDirect3DHALDevice",
                     plat::Device3D::Create(mDrawSurface, SoftRasterizer3D::Instance(), mDevice)))
         return false;
@@ -128,7 +131,8 @@ bool D3DInterface::CreateDevice() {
     return true;
 }
 
-void D3DInterface::SetViewportToWindow() {
+void D3DInterface::SetViewportToWindow()
+{
     int width = mDrawSurface ? mDrawSurface->GetWidth() : 0, height = mDrawSurface ? mDrawSurface->GetHeight() : 0;
     if (mWindow)
         mWindow->GetClientSize(width, height);
@@ -138,7 +142,8 @@ void D3DInterface::SetViewportToWindow() {
     mViewport[3] = height;
 }
 
-void D3DInterface::Cleanup() {
+void D3DInterface::Cleanup()
+{
     EndFrame();
     for (MemoryImage* image : mImages) {
         delete image->mTextureData;
@@ -154,7 +159,8 @@ void D3DInterface::Cleanup() {
     mDrawSurface = nullptr;
 }
 
-bool D3DInterface::BeginFrame() {
+bool D3DInterface::BeginFrame()
+{
     if (!mDevice)
         return false;
     if (mWindow && mWindow->IsMinimized())
@@ -189,7 +195,8 @@ bool D3DInterface::BeginFrame() {
     return true;
 }
 
-void D3DInterface::EndFrame() {
+void D3DInterface::EndFrame()
+{
     if (!mSceneOpen)
         return;
     if (mDevice)
@@ -198,13 +205,15 @@ void D3DInterface::EndFrame() {
     gLastError.clear();
 }
 
-void D3DInterface::SetDrawMode(int drawMode) {
+void D3DInterface::SetDrawMode(int drawMode)
+{
     mDevice->SetRenderState(plat::RenderState::SrcBlend, plat::kBlendSrcAlpha);
     mDevice->SetRenderState(plat::RenderState::DestBlend,
                             drawMode == DrawModeAdditive ? plat::kBlendOne : plat::kBlendInvSrcAlpha);
 }
 
-void D3DInterface::SetLinearFilter(bool on) {
+void D3DInterface::SetLinearFilter(bool on)
+{
     if (gLinearFilter == on)
         return;
     const uint32_t filter = on ? plat::kFilterLinear : plat::kFilterPoint;
@@ -216,14 +225,16 @@ void D3DInterface::SetLinearFilter(bool on) {
 }
 
 plat::VideoResult D3DInterface::CreateTextureSurface(int width, int height, int format,
-                                                     std::shared_ptr<plat::Texture3D>& texture) {
+                                                     std::shared_ptr<plat::Texture3D>& texture)
+{
     const plat::VideoResult result = mDevice->SetTexture(0, nullptr);
     if (CheckResult("SetTexture NULL", result))
         return result;
     return mDevice->CreateTexture(width, height, MakePixelFormat(format), texture);
 }
 
-void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& texture, int x, int y, int format) {
+void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& texture, int x, int y, int format)
+{
     plat::SurfaceLock lock;
     if (CheckResult("Lock Texture", texture.Lock(plat::kLockWriteOnly | plat::kLockWait, lock)))
         return;
@@ -261,7 +272,8 @@ void D3DInterface::UploadTexturePiece(MemoryImage* image, plat::Texture3D& textu
     CheckResult("Texture Unlock", texture.Unlock());
 }
 
-bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data) {
+bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data)
+{
     image->FreeSoftwareCaches();
     image->ScanAlphaFlags();
     if (!image->mBits && !image->GetIndices())
@@ -323,7 +335,8 @@ bool D3DInterface::CreateTextures(MemoryImage* image, TextureData& data) {
     return true;
 }
 
-bool D3DInterface::CreateImageTexture(MemoryImage* image) {
+bool D3DInterface::CreateImageTexture(MemoryImage* image)
+{
     if (!mDevice || !image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return false;
     const bool made = image->mTextureData == nullptr;
@@ -345,7 +358,8 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
     return data.format != 0;
 }
 
-void D3DInterface::RemoveImageTexture(MemoryImage* image) {
+void D3DInterface::RemoveImageTexture(MemoryImage* image)
+{
     if (!image || !image->mTextureData)
         return;
     delete image->mTextureData;
@@ -358,7 +372,8 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image) {
     }
 }
 
-bool D3DInterface::RecoverBits(MemoryImage* image) {
+bool D3DInterface::RecoverBits(MemoryImage* image)
+{
     if (!image || !image->mTextureData || !image->mBits)
         return false;
     const TextureData& data = *image->mTextureData;
@@ -398,7 +413,8 @@ bool D3DInterface::RecoverBits(MemoryImage* image) {
     return true;
 }
 
-bool D3DInterface::PrepareTextured(MemoryImage* image, int drawMode, bool linearFilter) {
+bool D3DInterface::PrepareTextured(MemoryImage* image, int drawMode, bool linearFilter)
+{
     if (!BeginFrame() || !CreateImageTexture(image))
         return false;
     SetDrawMode(drawMode);
@@ -406,7 +422,8 @@ bool D3DInterface::PrepareTextured(MemoryImage* image, int drawMode, bool linear
     return true;
 }
 
-void D3DInterface::DrawQuad(const TLVertex (&corners)[4], const Rect* clip, const char* label) {
+void D3DInterface::DrawQuad(const TLVertex (&corners)[4], const Rect* clip, const char* label)
+{
     if (clip) {
         for (const TLVertex& v : corners) {
             const bool inside = v.x >= float(clip->mX) && v.x < float(clip->mX + clip->mWidth) &&
@@ -421,7 +438,8 @@ void D3DInterface::DrawQuad(const TLVertex (&corners)[4], const Rect* clip, cons
 }
 
 bool D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
-                       bool linearFilter) {
+                       bool linearFilter)
+{
     if (!PrepareTextured(image, drawMode, linearFilter))
         return false;
     const uint32_t packed = Pack(color);
@@ -439,7 +457,8 @@ bool D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect
 
 bool D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode,
                                   const Rect& srcRect, const Matrix3& matrix, bool linearFilter, float x, float y,
-                                  bool aboutCenter) {
+                                  bool aboutCenter)
+{
     if (!PrepareTextured(image, drawMode, linearFilter))
         return false;
     const uint32_t packed = Pack(color);
@@ -463,14 +482,16 @@ bool D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Co
 }
 
 bool D3DInterface::BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
-                            const Color& color, int drawMode) {
+                            const Color& color, int drawMode)
+{
     Matrix3 matrix;
     matrix.Translate(x, y);
     return BltTransformed(image, clip, color, drawMode, srcRect, matrix, true, 0.0f, 0.0f, false);
 }
 
 bool D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color,
-                             int drawMode) {
+                             int drawMode)
+{
     Matrix3 matrix;
     matrix.Translate(-float(srcRect.mWidth), 0.0f);
     matrix.Scale(-1.0f, 1.0f);
@@ -479,7 +500,8 @@ bool D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& s
 }
 
 bool D3DInterface::StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip,
-                              const Color& color, int drawMode, bool fastStretch, bool mirror) {
+                              const Color& color, int drawMode, bool fastStretch, bool mirror)
+{
     if (srcRect.mWidth <= 0 || srcRect.mHeight <= 0)
         return false;
     const float sx = float(destRect.mWidth) / float(srcRect.mWidth);
@@ -496,7 +518,8 @@ bool D3DInterface::StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryI
 }
 
 bool D3DInterface::BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip,
-                              const Color& color, int drawMode, float centerX, float centerY, double angle) {
+                              const Color& color, int drawMode, float centerX, float centerY, double angle)
+{
     Matrix3 matrix;
     matrix.Translate(-centerX, -centerY);
     matrix.Rotate(float(angle));
@@ -504,9 +527,9 @@ bool D3DInterface::BltRotated(MemoryImage* image, float x, float y, const Rect& 
     return BltTransformed(image, clip, color, drawMode, srcRect, matrix, true, 0.0f, 0.0f, false);
 }
 
-bool D3DInterface::DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count,
-                                    const Color& color, int drawMode, float offsetX, float offsetY,
-                                    bool linearFilter) {
+bool D3DInterface::DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count, const Color& color,
+                                    int drawMode, float offsetX, float offsetY, bool linearFilter)
+{
     if (!PrepareTextured(image, drawMode, linearFilter))
         return false;
     const TextureData& data = *image->mTextureData;
@@ -562,7 +585,8 @@ bool D3DInterface::DrawTrianglesTex(MemoryImage* image, const TriVertex (*triang
     return true;
 }
 
-bool D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+bool D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (!BeginFrame())
         return false;
     SetDrawMode(drawMode);
@@ -574,7 +598,8 @@ bool D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     return true;
 }
 
-bool D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode) {
+bool D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode)
+{
     if (!BeginFrame())
         return false;
     SetDrawMode(drawMode);
@@ -589,7 +614,8 @@ bool D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode) 
 }
 
 bool D3DInterface::FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
-                            int offsetX, int offsetY) {
+                            int offsetX, int offsetY)
+{
     if (!BeginFrame())
         return false;
     if (count < 3)
@@ -609,7 +635,8 @@ bool D3DInterface::FillPoly(const int (*points)[2], int count, const Rect* clip,
     return true;
 }
 
-void D3DInterface::DrawPolyClipped(const Rect& clip, std::vector<TLVertex> polygon) {
+void D3DInterface::DrawPolyClipped(const Rect& clip, std::vector<TLVertex> polygon)
+{
     ClipPolyLow(polygon, &TLVertex::x, float(clip.mX));
     ClipPolyLow(polygon, &TLVertex::y, float(clip.mY));
     ClipPolyHigh(polygon, &TLVertex::x, float(clip.mX + clip.mWidth));
@@ -619,7 +646,8 @@ void D3DInterface::DrawPolyClipped(const Rect& clip, std::vector<TLVertex> polyg
                     mDevice->DrawPrimitive(plat::PrimitiveType::TriangleFan, polygon.data(), int(polygon.size())));
 }
 
-TLVertex InterpolateVertex(const TLVertex& p, const TLVertex& c, float t) {
+TLVertex InterpolateVertex(const TLVertex& p, const TLVertex& c, float t)
+{
     TLVertex out = p;
     out.x = p.x + t * (c.x - p.x);
     out.y = p.y + t * (c.y - p.y);
@@ -638,7 +666,8 @@ TLVertex InterpolateVertex(const TLVertex& p, const TLVertex& c, float t) {
 
 namespace {
 
-void ClipPass(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit, bool low) {
+void ClipPass(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit, bool low)
+{
     if (polygon.size() < 2) {
         polygon.clear();
         return;
@@ -660,15 +689,18 @@ void ClipPass(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float
 
 }  // namespace
 
-void ClipPolyLow(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit) {
+void ClipPolyLow(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit)
+{
     ClipPass(polygon, coordinate, limit, true);
 }
 
-void ClipPolyHigh(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit) {
+void ClipPolyHigh(std::vector<TLVertex>& polygon, float TLVertex::*coordinate, float limit)
+{
     ClipPass(polygon, coordinate, limit, false);
 }
 
-void ClipToUnitSquare(std::vector<TLVertex>& polygon) {
+void ClipToUnitSquare(std::vector<TLVertex>& polygon)
+{
     ClipPolyLow(polygon, &TLVertex::tu, 0.0f);
     ClipPolyLow(polygon, &TLVertex::tv, 0.0f);
     ClipPolyHigh(polygon, &TLVertex::tu, 1.0f);

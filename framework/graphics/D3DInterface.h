@@ -54,17 +54,18 @@ public:
              bool linearFilter) override;
     bool BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
                   int drawMode) override;
-    bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode) override;
-    bool StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip,
-                    const Color& color, int drawMode, bool fastStretch, bool mirror) override;
+    bool BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color,
+                   int drawMode) override;
+    bool StretchBlt(const Rect& destRect, const Rect& srcRect, MemoryImage* image, const Rect* clip, const Color& color,
+                    int drawMode, bool fastStretch, bool mirror) override;
     bool BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
                     int drawMode, float centerX, float centerY, double angle) override;
     bool BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
                         const Matrix3& matrix, bool linearFilter, float x, float y, bool aboutCenter) override;
     bool DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
     bool FillRect(const Rect& rect, const Color& color, int drawMode) override;
-    bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
-                  int offsetX, int offsetY) override;
+    bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode, int offsetX,
+                  int offsetY) override;
     bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count, const Color& color,
                           int drawMode, float offsetX, float offsetY, bool linearFilter) override;
 
@@ -88,7 +89,8 @@ private:
     void SetDrawMode(int drawMode);
     void SetLinearFilter(bool on);
     bool CreateTextures(MemoryImage* image, TextureData& data);
-    plat::VideoResult CreateTextureSurface(int width, int height, int format, std::shared_ptr<plat::Texture3D>& texture);
+    plat::VideoResult CreateTextureSurface(int width, int height, int format,
+                                           std::shared_ptr<plat::Texture3D>& texture);
     void UploadTexturePiece(MemoryImage* image, plat::Texture3D& texture, int x, int y, int format);
     // Prepares a textured draw: scene, texture, draw mode, filter.
     bool PrepareTextured(MemoryImage* image, int drawMode, bool linearFilter);

@@ -25,7 +25,8 @@ constexpr int kTestSize = 100;
 constexpr int kTileSize = 64;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-int ColorDistanceSq(uint32_t a, uint32_t b) {
+int ColorDistanceSq(uint32_t a, uint32_t b)
+{
     int sum = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
@@ -35,7 +36,8 @@ int ColorDistanceSq(uint32_t a, uint32_t b) {
 }
 
 // The channel's bits moved so that the mask's highest bit lands on `top`.
-uint32_t Place(uint32_t pixel, uint32_t mask, int top) {
+uint32_t Place(uint32_t pixel, uint32_t mask, int top)
+{
     if (mask == 0)
         return 0;
     int high = 31;
@@ -60,8 +62,8 @@ const RenderTest kRenderTests[] = {
     {plat::kBlendSrcAlpha, plat::kBlendInvSrcAlpha, false, 0xFF0000FF, 0x80FF0000, kWhite, 0x7F007F,
      "Alpha blend Not Supported", "Alpha blend test not uniform.", "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
      "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA"},
-    {plat::kBlendOne, plat::kBlendOne, false, 0xFF404040, 0xFF404040, kWhite, 0x808080,
-     "Additive blend not supported.", "Additive blend test not uniform.", "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE",
+    {plat::kBlendOne, plat::kBlendOne, false, 0xFF404040, 0xFF404040, kWhite, 0x808080, "Additive blend not supported.",
+     "Additive blend test not uniform.", "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE",
      "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE"},
     {plat::kBlendSrcAlpha, plat::kBlendOne, false, 0xFF404040, 0x80808080, kWhite, 0x808080,
      "AlphaAdd blend not supported.", "AlphaAdd blend test not uniform.", "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
@@ -76,7 +78,8 @@ const RenderTest kRenderTests[] = {
 
 }  // namespace
 
-void D3DTestImage::Resize(int width, int height) {
+void D3DTestImage::Resize(int width, int height)
+{
     Free();
     if (width <= 0 || height <= 0)
         return;
@@ -85,13 +88,15 @@ void D3DTestImage::Resize(int width, int height) {
     mHeight = height;
 }
 
-void D3DTestImage::Free() {
+void D3DTestImage::Free()
+{
     mPixels.reset();
     mWidth = 0;
     mHeight = 0;
 }
 
-void D3DTestImage::FillRect(int x, int y, int width, int height, uint32_t color) {
+void D3DTestImage::FillRect(int x, int y, int width, int height, uint32_t color)
+{
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, mWidth), y1 = std::min(y + height, mHeight);
     for (int row = y0; row < y1; ++row)
@@ -99,38 +104,46 @@ void D3DTestImage::FillRect(int x, int y, int width, int height, uint32_t color)
                   color);
 }
 
-void D3DTestImage::FillStripes() {
+void D3DTestImage::FillStripes()
+{
     for (int row = 0; row < mHeight; ++row)
         for (int column = 0; column < mWidth; ++column)
             mPixels[size_t(row) * size_t(mWidth) + size_t(column)] = (column % 2 != 0) ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
 D3DTester::D3DTester(plat::SettingsStore* settings, std::string listFolder, VerdictSync* sync)
-    : mSettings(settings), mListFolder(std::move(listFolder)), mSync(sync) {}
+    : mSettings(settings), mListFolder(std::move(listFolder)), mSync(sync)
+{
+}
 
 D3DTester::~D3DTester() { ReleaseObjects(); }
 
-void D3DTester::SetMemoryLimits(int minimumMB, int recommendedMB) {
+void D3DTester::SetMemoryLimits(int minimumMB, int recommendedMB)
+{
     mMinVideoMemory = unsigned(std::max(minimumMB, 0));
     mRecVideoMemory = unsigned(std::max(recommendedMB, 0));
 }
 
-bool D3DTester::SetFailure(const std::string& text) {
+bool D3DTester::SetFailure(const std::string& text)
+{
     mFailureReason = text;
     return false;
 }
 
-bool D3DTester::SetWarning(const std::string& text) {
+bool D3DTester::SetWarning(const std::string& text)
+{
     mWarning = text;
     return true;
 }
 
-void D3DTester::ThrowIfFailed(const char* label, plat::VideoResult result) {
+void D3DTester::ThrowIfFailed(const char* label, plat::VideoResult result)
+{
     if (plat::VideoFailed(result))
         throw TestException(std::string("DXError - ") + label + ": " + HResultToErrorName(result));
 }
 
-void D3DTester::TestD3D(plat::VideoDevice* device, plat::VideoWindow* window) {
+void D3DTester::TestD3D(plat::VideoDevice* device, plat::VideoWindow* window)
+{
     if (!(mSync && mSync->IsPlayingBack())) {
         mWriteResults = false;
         const bool passed = DoTest(device, window);
@@ -153,7 +166,8 @@ void D3DTester::TestD3D(plat::VideoDevice* device, plat::VideoWindow* window) {
     }
 }
 
-void D3DTester::ReleaseObjects() {
+void D3DTester::ReleaseObjects()
+{
     mTexture1.reset();
     mTexture2.reset();
     mDevice.reset();
@@ -162,7 +176,8 @@ void D3DTester::ReleaseObjects() {
     mHasKey = false;
 }
 
-bool D3DTester::DoTest(plat::VideoDevice* device, plat::VideoWindow* window) {
+bool D3DTester::DoTest(plat::VideoDevice* device, plat::VideoWindow* window)
+{
     try {
         ReleaseObjects();
         mDriverYear = 0;
@@ -233,15 +248,18 @@ bool D3DTester::DoTest(plat::VideoDevice* device, plat::VideoWindow* window) {
         }
         const plat::TextureLayout layout =
             mTextures4444 ? plat::TextureLayout::Argb4444() : plat::TextureLayout::Argb8888();
-        ThrowIfFailed("CreateSurface (TextureSurface1)", mDevice->CreateTexture(kTileSize, kTileSize, layout, mTexture1));
-        ThrowIfFailed("CreateSurface (TextureSurfacd2)", mDevice->CreateTexture(kTileSize, kTileSize, layout, mTexture2));
+        ThrowIfFailed("CreateSurface (TextureSurface1)",
+                      mDevice->CreateTexture(kTileSize, kTileSize, layout, mTexture1));
+        ThrowIfFailed("CreateSurface (TextureSurfacd2)",
+                      mDevice->CreateTexture(kTileSize, kTileSize, layout, mTexture2));
         return true;
     } catch (const TestException& e) {
         return SetFailure(e.what());
     }
 }
 
-bool D3DTester::IsHardwareAllowed(const std::string& description) {
+bool D3DTester::IsHardwareAllowed(const std::string& description)
+{
     bool opened = false;
     if (FileHasMatchingLine("vhwb.dat", description, opened))
         return false;
@@ -252,7 +270,8 @@ bool D3DTester::IsHardwareAllowed(const std::string& description) {
            FindNoCase(description, "ati ") >= 0;
 }
 
-bool D3DTester::FileHasMatchingLine(const std::string& name, const std::string& description, bool& opened) const {
+bool D3DTester::FileHasMatchingLine(const std::string& name, const std::string& description, bool& opened) const
+{
     opened = false;
     const std::string path = plat::FindExistingPath(mListFolder + name);
     if (path.empty())
@@ -272,7 +291,8 @@ bool D3DTester::FileHasMatchingLine(const std::string& name, const std::string& 
     return match;
 }
 
-bool D3DTester::ReadCachedResults() {
+bool D3DTester::ReadCachedResults()
+{
     mFresh = true;
     if (!mHasKey)
         return false;
@@ -298,7 +318,8 @@ bool D3DTester::ReadCachedResults() {
     return mFailureReason.empty();
 }
 
-void D3DTester::WriteResults() {
+void D3DTester::WriteResults()
+{
     if (!mHasKey)
         return;
     mSettings->WriteNumber(kSubkey, "Version", kVerdictVersion);
@@ -309,14 +330,16 @@ void D3DTester::WriteResults() {
     mSettings->WriteString(kSubkey, "Warning", mWarning);
 }
 
-bool D3DTester::RunRenderTests() {
+bool D3DTester::RunRenderTests()
+{
     for (int test = 0; test < int(std::size(kRenderTests)); ++test)
         if (!RunOneTest(test))
             return false;
     return true;
 }
 
-bool D3DTester::RunOneTest(int index) {
+bool D3DTester::RunOneTest(int index)
+{
     const RenderTest& test = kRenderTests[index];
     const bool clipping = test.failure == nullptr;
     try {
@@ -324,10 +347,12 @@ bool D3DTester::RunOneTest(int index) {
         try {
             ThrowIfFailed("Clear", mDevice->Clear(0xFF000000u));
             using plat::RenderState;
-            ThrowIfFailed("D3DRENDERSTATE_ALPHABLENDENABLE, TRUE", mDevice->SetRenderState(RenderState::AlphaBlendEnable, 1));
+            ThrowIfFailed("D3DRENDERSTATE_ALPHABLENDENABLE, TRUE",
+                          mDevice->SetRenderState(RenderState::AlphaBlendEnable, 1));
             ThrowIfFailed(test.sourceLabel, mDevice->SetRenderState(RenderState::SrcBlend, test.source));
             ThrowIfFailed(test.destLabel, mDevice->SetRenderState(RenderState::DestBlend, test.dest));
-            ThrowIfFailed("D3DRENDERSTATE_CULLMODE, D3DCULL_NONE", mDevice->SetRenderState(RenderState::CullMode, plat::kCullNone));
+            ThrowIfFailed("D3DRENDERSTATE_CULLMODE, D3DCULL_NONE",
+                          mDevice->SetRenderState(RenderState::CullMode, plat::kCullNone));
             if (test.modulate)
                 ThrowIfFailed("D3DTSS_ALPHAOP, D3DTOP_MODULATE",
                               mDevice->SetTextureStageState(0, plat::TextureStageState::AlphaOp, plat::kTopModulate));
@@ -359,7 +384,8 @@ bool D3DTester::RunOneTest(int index) {
     return CheckBlock(mTestImage, test.expected, test.failure, test.warning);
 }
 
-bool D3DTester::CheckBlock(const D3DTestImage& image, uint32_t expected, const char* failure, const char* warning) {
+bool D3DTester::CheckBlock(const D3DTestImage& image, uint32_t expected, const char* failure, const char* warning)
+{
     if (image.GetWidth() < 10 || image.GetHeight() < 10)
         return SetFailure(failure);
     const uint32_t* pixels = image.GetPixels();
@@ -379,7 +405,8 @@ bool D3DTester::CheckBlock(const D3DTestImage& image, uint32_t expected, const c
     return true;
 }
 
-int D3DTester::CountStripeErrors(const D3DTestImage& image) {
+int D3DTester::CountStripeErrors(const D3DTestImage& image)
+{
     const int width = std::min(62, image.GetWidth()), height = std::min(62, image.GetHeight());
     int errors = 0;
     for (int y = 0; y < height; ++y)
@@ -391,7 +418,8 @@ int D3DTester::CountStripeErrors(const D3DTestImage& image) {
     return errors;
 }
 
-void D3DTester::UploadTile(const D3DTestImage& image, int tileX, int tileY) {
+void D3DTester::UploadTile(const D3DTestImage& image, int tileX, int tileY)
+{
     plat::SurfaceLock lock;
     ThrowIfFailed("Lock Texture", mTexture1->Lock(plat::kLockWriteOnly | plat::kLockWait, lock));
     const int width = std::min(kTileSize, image.GetWidth() - tileX);
@@ -415,7 +443,8 @@ void D3DTester::UploadTile(const D3DTestImage& image, int tileX, int tileY) {
     ThrowIfFailed("Texture Unlock", mTexture1->Unlock());
 }
 
-void D3DTester::DrawTestImage(const D3DTestImage& image, float x, float y, uint32_t color) {
+void D3DTester::DrawTestImage(const D3DTestImage& image, float x, float y, uint32_t color)
+{
     for (int tileY = 0; tileY < image.GetHeight(); tileY += kTileSize) {
         for (int tileX = 0; tileX < image.GetWidth(); tileX += kTileSize) {
             UploadTile(image, tileX, tileY);
@@ -440,7 +469,8 @@ void D3DTester::DrawTestImage(const D3DTestImage& image, float x, float y, uint3
     }
 }
 
-void D3DTester::CopyPrimary() {
+void D3DTester::CopyPrimary()
+{
     plat::SurfaceLock lock;
     ThrowIfFailed("CopyPrimary Lock", mRenderTarget->Lock(plat::kLockWait | plat::kLockReadOnly, lock));
     const int depth = lock.format.depth;

@@ -16,7 +16,8 @@ namespace {
 constexpr uint32_t kGuardWord = 0x4BEEFADE;
 
 // One 0xAARRGGBB pixel in the surface's format: each channel keeps its top bits, alpha goes.
-uint32_t ToSurfacePixel(uint32_t p, const NativeDisplay& d, const plat::PixelLayout& f) {
+uint32_t ToSurfacePixel(uint32_t p, const NativeDisplay& d, const plat::PixelLayout& f)
+{
     const auto channel = [p](int top, int width, int shift, uint32_t mask) {
         const int w = std::clamp(width, 1, 8);
         return ((p >> (top - w)) << shift) & mask;
@@ -25,7 +26,8 @@ uint32_t ToSurfacePixel(uint32_t p, const NativeDisplay& d, const plat::PixelLay
            channel(8, d.mBlueBits, d.mBlueShift, f.blue);
 }
 
-uint32_t FromSurfacePixel(uint32_t p, const NativeDisplay& d) {
+uint32_t FromSurfacePixel(uint32_t p, const NativeDisplay& d)
+{
     const auto channel = [p](int width, int shift) {
         const int w = std::clamp(width, 1, 8);
         return ((p >> shift) << (8 - w)) & 0xFFu;
@@ -35,7 +37,8 @@ uint32_t FromSurfacePixel(uint32_t p, const NativeDisplay& d) {
 }
 
 // The lowest value below `limit` that no visible pixel uses.
-uint32_t LowestUnusedKey(const uint32_t* bits, const std::vector<uint32_t>& converted, size_t count, uint32_t limit) {
+uint32_t LowestUnusedKey(const uint32_t* bits, const std::vector<uint32_t>& converted, size_t count, uint32_t limit)
+{
     std::vector<uint64_t> used((size_t(limit) + 63) / 64, 0);
     for (size_t i = 0; i < count; ++i) {
         if ((bits[i] >> 24) != 0) {
@@ -52,27 +55,32 @@ uint32_t LowestUnusedKey(const uint32_t* bits, const std::vector<uint32_t>& conv
 }  // namespace
 
 DDImage::DDImage(DDInterface* display)
-    : MemoryImage(display ? static_cast<NativeDisplay*>(display) : Quor::GetNativeDisplay()), mDisplay(display) {
+    : MemoryImage(display ? static_cast<NativeDisplay*>(display) : Quor::GetNativeDisplay()), mDisplay(display)
+{
     if (mDisplay)
         mDisplay->RegisterSurfaceImage(this);
 }
 
-DDImage::~DDImage() {
+DDImage::~DDImage()
+{
     mSurface.reset();
     if (mDisplay)
         mDisplay->UnregisterSurfaceImage(this);
 }
 
-bool DDImage::UsesD3D() const {
+bool DDImage::UsesD3D() const
+{
     return mDisplay && mDisplay->Is3D() && mSurface && mSurface.get() == mDisplay->GetDrawSurface();
 }
 
-bool DDImage::Check3D(Image* image) {
+bool DDImage::Check3D(Image* image)
+{
     const DDImage* const surfaceImage = dynamic_cast<DDImage*>(image);
     return surfaceImage && surfaceImage->UsesD3D();
 }
 
-plat::VideoSurface* DDImage::GetSurface() {
+plat::VideoSurface* DDImage::GetSurface()
+{
     if (!mSurface)
         CreateSurfaceFromBits();
     return mSurface.get();
@@ -80,7 +88,8 @@ plat::VideoSurface* DDImage::GetSurface() {
 
 bool DDImage::GenerateSurface() { return CreateSurfaceFromBits(); }
 
-void DDImage::DeleteSurface() {
+void DDImage::DeleteSurface()
+{
     if (!mSurface)
         return;
     if (!mPalette && !mBits && !mTextureData)
@@ -88,7 +97,8 @@ void DDImage::DeleteSurface() {
     mSurface.reset();
 }
 
-void DDImage::SetSurfaceInVideoMemory(bool inVideoMemory) {
+void DDImage::SetSurfaceInVideoMemory(bool inVideoMemory)
+{
     if (inVideoMemory == mVideoMemoryWanted)
         return;
     mVideoMemoryWanted = inVideoMemory;
@@ -96,7 +106,8 @@ void DDImage::SetSurfaceInVideoMemory(bool inVideoMemory) {
     DeleteSurface();
 }
 
-plat::VideoResult DDImage::SetSurface(const std::shared_ptr<plat::VideoSurface>& surface) {
+plat::VideoResult DDImage::SetSurface(const std::shared_ptr<plat::VideoSurface>& surface)
+{
     mAdoptedSurface = true;
     mSurface = surface;
     mVideoBackBuffer = false;
@@ -111,7 +122,8 @@ plat::VideoResult DDImage::SetSurface(const std::shared_ptr<plat::VideoSurface>&
     return result;
 }
 
-void DDImage::FreeMemoryCopies() {
+void DDImage::FreeMemoryCopies()
+{
     // Without a surface (none could be made) the memory forms hold the only pixels.
     if (!mSurface)
         return;
@@ -121,7 +133,8 @@ void DDImage::FreeMemoryCopies() {
     FreePalette();
 }
 
-bool DDImage::LockSurface() {
+bool DDImage::LockSurface()
+{
     if (UsesD3D())
         return false;
     if (mLockCount == 0) {
@@ -136,7 +149,8 @@ bool DDImage::LockSurface() {
     return true;
 }
 
-bool DDImage::UnlockSurface() {
+bool DDImage::UnlockSurface()
+{
     if (UsesD3D())
         return false;
     if (mLockCount <= 0)
@@ -146,7 +160,8 @@ bool DDImage::UnlockSurface() {
     return true;
 }
 
-uint32_t* DDImage::GetBits() {
+uint32_t* DDImage::GetBits()
+{
     // Bits read from a surface that has been written since are stale: read it again.
     if (mBits && mSurface && mSurface->GetWriteCount() != mSyncedWriteCount)
         FreeMemoryCopies();
@@ -181,7 +196,8 @@ uint32_t* DDImage::GetBits() {
     return mBits.get();
 }
 
-bool DDImage::WriteBitsToSurface(const Rect* area) {
+bool DDImage::WriteBitsToSurface(const Rect* area)
+{
     if (!LockSurface())
         return false;
     const plat::SurfaceLock& lock = mLockInfo;
@@ -243,7 +259,8 @@ bool DDImage::WriteBitsToSurface(const Rect* area) {
     return true;
 }
 
-bool DDImage::CreateSurfaceFromBits() {
+bool DDImage::CreateSurfaceFromBits()
+{
     if (mSurface)
         return true;
     ScanAlphaFlags();
@@ -274,7 +291,8 @@ Renderer3D* DDImage::Renderer() const { return mDisplay ? mDisplay->GetRenderer(
 // What the renderer draws from: memory images only (a surface image is one too).
 static MemoryImage* TextureSource(Image* source) { return dynamic_cast<MemoryImage*>(source); }
 
-MemoryImage* DDImage::ReadableSource(Image* source) {
+MemoryImage* DDImage::ReadableSource(Image* source)
+{
     MemoryImage* const memory = dynamic_cast<MemoryImage*>(source);
     if (DDImage* const surfaceImage = dynamic_cast<DDImage*>(source))
         if (!surfaceImage->HasPalette() && !surfaceImage->GetBits())
@@ -283,7 +301,8 @@ MemoryImage* DDImage::ReadableSource(Image* source) {
 }
 
 // Every blit marks its source drawn; a missing source draws nothing.
-static bool MarkDrawn(Image* source) {
+static bool MarkDrawn(Image* source)
+{
     if (source)
         source->mDrawn = 1;
     return source != nullptr;
@@ -291,7 +310,8 @@ static bool MarkDrawn(Image* source) {
 
 bool DDImage::KeptInMemory() const { return mHasAlpha || mHasTrans || (mDisplay && mDisplay->Is3D()); }
 
-bool DDImage::BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws) {
+bool DDImage::BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws)
+{
     if ((mVideoBackBuffer && !backBufferDraws) || !mDisplay || !LockSurface())
         return false;
     const plat::SurfaceLock& lock = mLockInfo;
@@ -315,7 +335,8 @@ bool DDImage::BeginSurfaceDraw(LockedSurface& target, bool backBufferDraws) {
     return true;
 }
 
-bool DDImage::DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& srcRect) {
+bool DDImage::DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& srcRect)
+{
     plat::VideoSurface* const from = source->GetSurface();
     plat::VideoSurface* const to = GetSurface();
     if (!from || !to)
@@ -332,7 +353,8 @@ bool DDImage::DirectDrawBlt(DDImage* source, const Rect& destRect, const Rect& s
 }
 
 bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
-                          int offsetX, int offsetY) {
+                          int offsetX, int offsetY)
+{
     // Only the 3D renderer fills polygons itself; elsewhere the caller breaks them into spans.
     if (!UsesD3D())
         return false;
@@ -347,7 +369,8 @@ bool DDImage::FillPolygon(const Point* vertices, int count, const Rect& clip, co
     return true;
 }
 
-void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode)
+{
     if (UsesD3D()) {
         if (Renderer3D* const renderer = Renderer())
             renderer->FillRect(rect, color, drawMode);
@@ -365,16 +388,19 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
     FreeMemoryCopies();
 }
 
-void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     DispatchLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
-void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     DispatchLine(x1, y1, x2, y2, color, drawMode, true);
 }
 
 void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
-                           bool antiAliased) {
+                           bool antiAliased)
+{
     if (UsesD3D()) {
         // The renderer draws one kind of line: anti-aliased lines are plain ones there.
         if (Renderer3D* const renderer = Renderer())
@@ -409,8 +435,9 @@ void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Col
     FreeMemoryCopies();
 }
 
-void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode,
-                                    const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) {
+void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
+                                    int coverageX, int coverageY, int coverageStride)
+{
     if (count <= 0)
         return;
     if (!UsesD3D()) {
@@ -440,7 +467,8 @@ void DDImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, 
     Blt(&box, left, top, Rect(0, 0, boxWidth, boxHeight), Color::White, drawMode);
 }
 
-void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     if (!MarkDrawn(source))
         return;
     ScanAlphaFlags();
@@ -466,7 +494,8 @@ void DDImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color&
 }
 
 void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                   int drawMode) {
+                   int drawMode)
+{
     if (!MarkDrawn(source))
         return;
     if (!UsesD3D()) {
@@ -486,7 +515,8 @@ void DDImage::BltF(Image* source, float x, float y, const Rect& srcRect, const R
 }
 
 void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                         int drawMode, double angle, float centerX, float centerY) {
+                         int drawMode, double angle, float centerX, float centerY)
+{
     if (!MarkDrawn(source))
         return;
     if (mVideoBackBuffer)
@@ -508,8 +538,9 @@ void DDImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, c
     FreeMemoryCopies();
 }
 
-void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, bool fastStretch) {
+void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                         int drawMode, bool fastStretch)
+{
     if (!MarkDrawn(source))
         return;
     ScanAlphaFlags();
@@ -528,7 +559,8 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
         if (surfaceSource && color.IsWhite() && drawMode == DrawModeNormal && !surfaceSource->HasPartialAlpha() &&
             surfaceSource->GetSurface()) {
             const int left = TruncToInt(part.mX), top = TruncToInt(part.mY);
-            const Rect sourceArea(left, top, TruncToInt(part.mX + part.mWidth) - left, TruncToInt(part.mY + part.mHeight) - top);
+            const Rect sourceArea(left, top, TruncToInt(part.mX + part.mWidth) - left,
+                                  TruncToInt(part.mY + part.mHeight) - top);
             if (DirectDrawBlt(surfaceSource, dest, sourceArea))
                 FreeMemoryCopies();
             return;
@@ -553,7 +585,8 @@ void DDImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRec
     FreeMemoryCopies();
 }
 
-void DDImage::TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& draw) {
+void DDImage::TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& draw)
+{
     LockedSurface target;
     if (!BeginSurfaceDraw(target, true))
         return;
@@ -570,7 +603,8 @@ void DDImage::TrianglesOnSurface(const std::function<void(uint8_t*, int, int)>& 
 }
 
 void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
-                             const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
+                             const Color& color, int drawMode, const Rect& srcRect, bool linearBlend)
+{
     if (!MarkDrawn(source))
         return;
     if (UsesD3D()) {
@@ -590,8 +624,8 @@ void DDImage::BltTransformed(Image* source, float x, float y, const Matrix3& mat
 }
 
 void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                                    const Color& color, int drawMode, float offsetX, float offsetY,
-                                    bool linearBlend) {
+                                    const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend)
+{
     if (source)
         source->mDrawn = 1;
     if (count <= 0)
@@ -614,7 +648,8 @@ void DDImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[
     FreeMemoryCopies();
 }
 
-void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     if (!MarkDrawn(source))
         return;
     ScanAlphaFlags();
@@ -631,7 +666,8 @@ void DDImage::BltMirror(Image* source, int x, int y, const Rect& srcRect, const 
 }
 
 void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool fastStretch) {
+                               const Color& color, int drawMode, bool fastStretch)
+{
     if (!MarkDrawn(source))
         return;
     if (UsesD3D()) {
@@ -649,39 +685,46 @@ void DDImage::StretchBltMirror(Image* source, const Rect& destRect, const Rect& 
     FreeMemoryCopies();
 }
 
-void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+void DDImage::BltNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
     // Read back only when drawn in software: a surface source may go by the surface blit.
     if (MemoryImage* const from = dynamic_cast<MemoryImage*>(source))
         SoftwareBlt(from, x, y, srcRect, color, false);
 }
 
-void DDImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+void DDImage::BltAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
     if (MemoryImage* const from = ReadableSource(source))
         AdditiveBlt(from, x, y, srcRect, color, false);
 }
 
-void DDImage::BltNormalMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+void DDImage::BltNormalMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
     if (MemoryImage* const from = ReadableSource(source))
         SoftwareBlt(from, x, y, srcRect, color, true);
 }
 
-void DDImage::BltAdditiveMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color) {
+void DDImage::BltAdditiveMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
     if (MemoryImage* const from = ReadableSource(source))
         AdditiveBlt(from, x, y, srcRect, color, true);
 }
 
-void DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
+void DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color)
+{
     PlainLine(x1, y1, x2, y2, color, false);
 }
 
-void DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+void DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color)
+{
     PlainLine(x1, y1, x2, y2, color, true);
 }
 
 // No additive anti-aliased line is drawn on surfaces.
 void DDImage::DrawLineAAAdditive(double, double, double, double, const Color&) {}
 
-void DDImage::DropBits() {
+void DDImage::DropBits()
+{
     if (mAdoptedSurface)
         return;
     mWantDropBits = true;
@@ -702,20 +745,23 @@ void DDImage::DropBits() {
     MemoryImage::DropBits();
 }
 
-void DDImage::FreeDerivedData() {
+void DDImage::FreeDerivedData()
+{
     if (mAdoptedSurface)
         return;
     MemoryImage::FreeDerivedData();
     DeleteSurface();
 }
 
-void DDImage::ReapplyLoadFlags() {
+void DDImage::ReapplyLoadFlags()
+{
     MemoryImage::ReapplyLoadFlags();
     if (mSurfaceWanted)
         CreateSurfaceFromBits();
 }
 
-void DDImage::MarkBitsChanged() {
+void DDImage::MarkBitsChanged()
+{
     MemoryImage::MarkBitsChanged();
     // A surface made elsewhere (the screen, a cursor area) stays and takes the changed bits;
     // an own surface is stale and goes.
@@ -728,27 +774,31 @@ void DDImage::MarkBitsChanged() {
     mLockCount = 0;
 }
 
-void DDImage::ScanAlphaFlags() {
+void DDImage::ScanAlphaFlags()
+{
     if (mSurface)
         return;
     MemoryImage::ScanAlphaFlags();
 }
 
-void DDImage::FreeNativeCaches() {
+void DDImage::FreeNativeCaches()
+{
     if (mAdoptedSurface)
         return;
     MemoryImage::FreeNativeCaches();
     DeleteSurface();
 }
 
-void DDImage::CreateBlank(int width, int height) {
+void DDImage::CreateBlank(int width, int height)
+{
     mBits.reset();
     mWidth = width;
     mHeight = height;
     MarkBitsChanged();
 }
 
-bool DDImage::ConvertToPalette() {
+bool DDImage::ConvertToPalette()
+{
     if (!MemoryImage::ConvertToPalette())
         return false;
     DeleteSurface();

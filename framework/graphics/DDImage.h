@@ -30,8 +30,8 @@ public:
     DDImage(const DDImage&) = delete;
 
     // --- drawing ---
-    bool FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
-                     int offsetX, int offsetY) override;
+    bool FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode, int offsetX,
+                     int offsetY) override;
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
     void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
     void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
@@ -152,7 +152,7 @@ private:
     bool mSurfaceWanted = false;
     int mLockCount = 0;
     plat::SurfaceLock mLockInfo;
-    uint64_t mSyncedWriteCount = 0;     // the surface's write count when the bits matched it
+    uint64_t mSyncedWriteCount = 0;  // the surface's write count when the bits matched it
 };
 
 }  // namespace Quor

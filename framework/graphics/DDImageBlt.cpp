@@ -11,7 +11,8 @@ namespace Quor {
 namespace {
 
 // A blit cut to both images: destination position, source rectangle. False when empty.
-bool ClipBlt(int& x, int& y, Rect& src, const MemoryImage& from, int destWidth, int destHeight, bool mirror) {
+bool ClipBlt(int& x, int& y, Rect& src, const MemoryImage& from, int destWidth, int destHeight, bool mirror)
+{
     const Rect inSource = src.Intersection(Rect(0, 0, from.GetWidth(), from.GetHeight()));
     // Mirrored, the source's left edge lands on the destination's right end.
     x += mirror ? (src.mX + src.mWidth) - (inSource.mX + inSource.mWidth) : inSource.mX - src.mX;
@@ -41,7 +42,8 @@ struct SourcePixels {
 
 }  // namespace
 
-bool DDImage::BeginBlt(LockedSurface& target, const MemoryImage& source, int& x, int& y, Rect& src, bool mirror) {
+bool DDImage::BeginBlt(LockedSurface& target, const MemoryImage& source, int& x, int& y, Rect& src, bool mirror)
+{
     if (!ClipBlt(x, y, src, source, mWidth, mHeight, mirror) || !BeginSurfaceDraw(target))
         return false;
     if (ClipBlt(x, y, src, source, target.width, target.height, mirror))
@@ -50,7 +52,8 @@ bool DDImage::BeginBlt(LockedSurface& target, const MemoryImage& source, int& x,
     return false;
 }
 
-void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror) {
+void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror)
+{
     source->ScanAlphaFlags();
     source->mDrawn = 1;
     const SurfaceColor c(color);
@@ -58,8 +61,7 @@ void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect
     const bool sourceOnSurface = surfaceSource && surfaceSource->HasSurface();
     const bool volatilePath = !mirror && source->IsVolatile() && !sourceOnSurface && c.white && !mVideoBackBuffer;
     const bool runPath = mirror || source->HasPartialAlpha() || !c.white;
-    if (!volatilePath && !runPath && sourceOnSurface &&
-        !(surfaceSource->mVideoMemoryWanted && !mVideoMemoryWanted)) {
+    if (!volatilePath && !runPath && sourceOnSurface && !(surfaceSource->mVideoMemoryWanted && !mVideoMemoryWanted)) {
         DirectDrawBlt(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
         return;
     }
@@ -92,9 +94,8 @@ void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect
                 uint32_t out = 0;
                 if (standard && S) {
                     const uint32_t d = Spread(pixel, S);
-                    const uint32_t q = t.Is565()
-                                           ? ((P & 0xFC00) << 11) + ((P >> 3) & 0x1F) + ((P >> 8) & 0xF800)
-                                           : ((P >> 3) & 0x1F) + ((P >> 9) & 0x7C00) + ((P & 0xF800) << 10);
+                    const uint32_t q = t.Is565() ? ((P & 0xFC00) << 11) + ((P >> 3) & 0x1F) + ((P >> 8) & 0xF800)
+                                                 : ((P >> 3) & 0x1F) + ((P >> 9) & 0x7C00) + ((P & 0xF800) << 10);
                     out = Fold(((((q - d) * (alpha >> 3)) >> 5) + d) & S);
                 } else if (standard && t.depth == 32) {
                     const uint32_t rb =
@@ -105,8 +106,8 @@ void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect
                     const uint32_t channels[3] = {(P >> 16) & 0xFF, (P >> 8) & 0xFF, P & 0xFF};
                     for (int ch = 0; ch < 3; ++ch) {
                         const uint32_t m = t.ch[ch].m;
-                        const uint32_t from = t.depth == 16 ? (channels[ch] * alpha * m) >> 8
-                                                            : m * ((channels[ch] * alpha) >> 8);
+                        const uint32_t from =
+                            t.depth == 16 ? (channels[ch] * alpha * m) >> 8 : m * ((channels[ch] * alpha) >> 8);
                         out += (((pixel & m) * (256 - alpha) + from + (m >> 1)) >> 8) & m;
                     }
                 }
@@ -200,7 +201,8 @@ void DDImage::SoftwareBlt(MemoryImage* source, int x, int y, const Rect& srcRect
     UnlockSurface();
 }
 
-void DDImage::AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror) {
+void DDImage::AdditiveBlt(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color, bool mirror)
+{
     source->ScanAlphaFlags();
     source->mDrawn = 1;
     LockedSurface t;

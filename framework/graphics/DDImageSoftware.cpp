@@ -8,7 +8,8 @@
 
 namespace Quor {
 
-void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
+void DDImage::FillRectNormal(const Rect& rect, const Color& color)
+{
     LockedSurface t;
     if (!BeginSurfaceDraw(t))
         return;
@@ -40,7 +41,8 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color) {
     UnlockSurface();
 }
 
-void DDImage::FillRectAdditive(const Rect& rect, const Color& color) {
+void DDImage::FillRectAdditive(const Rect& rect, const Color& color)
+{
     LockedSurface t;
     if (!BeginSurfaceDraw(t))
         return;
@@ -55,7 +57,8 @@ void DDImage::FillRectAdditive(const Rect& rect, const Color& color) {
     UnlockSurface();
 }
 
-void DDImage::PlainLine(double x1, double y1, double x2, double y2, const Color& color, bool additive) {
+void DDImage::PlainLine(double x1, double y1, double x2, double y2, const Color& color, bool additive)
+{
     LockedSurface t;
     if (!BeginSurfaceDraw(t))
         return;
@@ -121,7 +124,8 @@ void DDImage::PlainLine(double x1, double y1, double x2, double y2, const Color&
     UnlockSurface();
 }
 
-void DDImage::DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color) {
+void DDImage::DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color)
+{
     LockedSurface t;
     if (!BeginSurfaceDraw(t, true))
         return;
@@ -202,7 +206,8 @@ void DDImage::DrawLineAANormal(double x1, double y1, double x2, double y2, const
 }
 
 void DDImage::CoverageFill(const Span* spans, int count, const Color& color, const uint8_t* coverage, int coverageX,
-                           int coverageY, int coverageStride) {
+                           int coverageY, int coverageStride)
+{
     LockedSurface t;
     if (!coverage || !BeginSurfaceDraw(t, true))
         return;

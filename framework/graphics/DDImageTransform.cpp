@@ -20,7 +20,8 @@ struct RawPixels {
     const uint32_t* palette;
     const uint8_t* indices;
     int width;
-    uint32_t At(int x, int y) const {
+    uint32_t At(int x, int y) const
+    {
         const size_t at = size_t(y) * size_t(width) + size_t(x);
         return bits ? bits[at] : palette[indices[at]];
     }
@@ -31,7 +32,8 @@ uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 }  // namespace
 
 void DDImage::RotatedBltSoftware(MemoryImage* source, float x, float y, const Rect& srcRect, const Rect& clip,
-                                 const Color& color, bool additive, double angle, float centerX, float centerY) {
+                                 const Color& color, bool additive, double angle, float centerX, float centerY)
+{
     DoubleRect box;
     if (!RotatedBltBounds(clip, srcRect, x, y, centerX, centerY, angle, box))
         return;
@@ -39,8 +41,8 @@ void DDImage::RotatedBltSoftware(MemoryImage* source, float x, float y, const Re
     const Rect inSource = srcRect.Intersection(Rect(0, 0, source->GetWidth(), source->GetHeight()));
     if (inSource != srcRect || srcRect.mWidth < 2 || srcRect.mHeight < 2)
         return;  // every sample needs a 2 x 2 neighbourhood inside the source
-    const RawPixels raw{source->HasPalette() ? nullptr : source->GetBits(), source->GetPalette(),
-                        source->GetIndices(), source->GetWidth()};
+    const RawPixels raw{source->HasPalette() ? nullptr : source->GetBits(), source->GetPalette(), source->GetIndices(),
+                        source->GetWidth()};
     if (!raw.bits && !(raw.palette && raw.indices))
         return;
     const double cosA = std::cos(angle), sinA = std::sin(angle);
@@ -140,9 +142,9 @@ void DDImage::RotatedBltSoftware(MemoryImage* source, float x, float y, const Re
                         sum += w[n] * Channel(p[n], 16 - 8 * ch);
                     sampled |= (sum >> 8) << (16 - 8 * ch);
                 }
-                const uint32_t q = t.Is565()
-                                       ? ((sampled & 0xFC00) << 11) + ((sampled >> 3) & 0x1F) + ((sampled >> 8) & 0xF800)
-                                       : ((sampled >> 3) & 0x1F) + ((sampled >> 9) & 0x7C00) + ((sampled & 0xF800) << 10);
+                const uint32_t q =
+                    t.Is565() ? ((sampled & 0xFC00) << 11) + ((sampled >> 3) & 0x1F) + ((sampled >> 8) & 0xF800)
+                              : ((sampled >> 3) & 0x1F) + ((sampled >> 9) & 0x7C00) + ((sampled & 0xF800) << 10);
                 out = Fold(((((256 - W) >> 3) * Spread(pixel, S)) >> 5 & S) + q);
             } else if (c.white) {
                 for (int ch = 0; ch < 3; ++ch) {
@@ -175,7 +177,8 @@ void DDImage::RotatedBltSoftware(MemoryImage* source, float x, float y, const Re
 }
 
 void DDImage::NearestStretch(MemoryImage* source, const Rect& dest, const DoubleRect& srcPart, const Color& color,
-                             bool additive, bool mirror) {
+                             bool additive, bool mirror)
+{
     if (dest.mWidth <= 0 || dest.mHeight <= 0 || source->GetWidth() <= 0 || source->GetHeight() <= 0)
         return;
     const int64_t uStart = TruncToInt(srcPart.mX * 65536), vStart = TruncToInt(srcPart.mY * 65536);

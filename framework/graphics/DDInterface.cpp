@@ -9,10 +9,11 @@ namespace Quor {
 
 std::atomic<bool> gRGBOrder{false};
 
-std::string HResultToErrorName(plat::VideoResult result) {
+std::string HResultToErrorName(plat::VideoResult result)
+{
     switch (uint32_t(result)) {
 #define QUOR_RESULT_NAME_CASE(name, value) \
-    case value##u:                         \
+    case value##u: \
         return #name;
         PLAT_VIDEO_RESULT_CODES(QUOR_RESULT_NAME_CASE)
 #undef QUOR_RESULT_NAME_CASE
@@ -21,15 +22,19 @@ std::string HResultToErrorName(plat::VideoResult result) {
     }
 }
 
-bool IsAspectNarrower(const AspectRatio& a, const AspectRatio& b) {
+bool IsAspectNarrower(const AspectRatio& a, const AspectRatio& b)
+{
     return (b.Numerator() * a.Denominator()) / b.Denominator() < a.Numerator() ||
            b.Numerator() < (a.Numerator() * b.Denominator()) / a.Denominator();
 }
 
 DDInterface::DDInterface(DisplayHost* host, std::unique_ptr<Renderer3D> renderer, TesterFactory testerFactory)
-    : mHost(host), mRenderer(std::move(renderer)), mTesterFactory(std::move(testerFactory)) {}
+    : mHost(host), mRenderer(std::move(renderer)), mTesterFactory(std::move(testerFactory))
+{
+}
 
-DDInterface::~DDInterface() {
+DDInterface::~DDInterface()
+{
     for (std::vector<int>& table : mSaturation)
         table.clear();
     Cleanup();
@@ -37,11 +42,13 @@ DDInterface::~DDInterface() {
     mTester.reset();
 }
 
-bool DDInterface::IsCursorAreaImage(const Image* image) const {
+bool DDInterface::IsCursorAreaImage(const Image* image) const
+{
     return image && (image == mOldAreaImage.get() || image == mNewAreaImage.get());
 }
 
-std::string DDInterface::ResultToString(int code) {
+std::string DDInterface::ResultToString(int code)
+{
     switch (code) {
     case RESULT_OK:
         return "RESULT_OK";
@@ -62,7 +69,8 @@ std::string DDInterface::ResultToString(int code) {
     }
 }
 
-bool DDInterface::CheckResult(const char* label, plat::VideoResult result) {
+bool DDInterface::CheckResult(const char* label, plat::VideoResult result)
+{
     if (!plat::VideoFailed(result))
         return false;
     mLastError = Format("%s: %s", label, HResultToErrorName(result).c_str());
@@ -70,7 +78,8 @@ bool DDInterface::CheckResult(const char* label, plat::VideoResult result) {
 }
 
 plat::VideoResult DDInterface::CreateSurface(const plat::SurfaceDesc& desc,
-                                             std::shared_ptr<plat::VideoSurface>& surface) {
+                                             std::shared_ptr<plat::VideoSurface>& surface)
+{
     const LockScope hold(mDisplayLock);
     surface.reset();
     if (!mDevice)
@@ -94,7 +103,8 @@ plat::VideoResult DDInterface::CreateSurface(const plat::SurfaceDesc& desc,
     return result;
 }
 
-void DDInterface::ClearSurface(plat::VideoSurface* surface) {
+void DDInterface::ClearSurface(plat::VideoSurface* surface)
+{
     if (!surface)
         return;
     plat::SurfaceLock lock;
@@ -106,7 +116,8 @@ void DDInterface::ClearSurface(plat::VideoSurface* surface) {
     surface->Unlock();
 }
 
-bool DDInterface::RunD3DTest(plat::VideoWindow* window) {
+bool DDInterface::RunD3DTest(plat::VideoWindow* window)
+{
     const DisplaySettings& settings = mHost->GetDisplaySettings();
     if (mTester || !(settings.chose3DExplicitly || settings.test3DAutomatically) || !mTesterFactory)
         return false;
@@ -124,7 +135,8 @@ bool DDInterface::RunD3DTest(plat::VideoWindow* window) {
     return true;
 }
 
-void DDInterface::CreateScreenImage(bool useVideoMemoryBuffer) {
+void DDInterface::CreateScreenImage(bool useVideoMemoryBuffer)
+{
     const LockScope hold(mDisplayLock);
     mVideoMemoryBuffer = useVideoMemoryBuffer;
     if (!mBackBuffer && mVideoMemoryBuffer) {
@@ -143,29 +155,34 @@ void DDInterface::CreateScreenImage(bool useVideoMemoryBuffer) {
     mScreenImage->ForceAlphaFlags(false, false);
 }
 
-void DDInterface::RegisterSurfaceImage(DDImage* image) {
+void DDInterface::RegisterSurfaceImage(DDImage* image)
+{
     const LockScope hold(mDisplayLock);
     mSurfaceImages.insert(image);
 }
 
-void DDInterface::UnregisterSurfaceImage(DDImage* image) {
+void DDInterface::UnregisterSurfaceImage(DDImage* image)
+{
     const LockScope hold(mDisplayLock);
     mSurfaceImages.erase(image);
 }
 
-std::set<DDImage*> DDInterface::GetSurfaceImages() {
+std::set<DDImage*> DDInterface::GetSurfaceImages()
+{
     const LockScope hold(mDisplayLock);
     return mSurfaceImages;
 }
 
-void DDInterface::RemoveImageTexture(MemoryImage* image) {
+void DDInterface::RemoveImageTexture(MemoryImage* image)
+{
     if (mRenderer)
         mRenderer->RemoveImageTexture(image);
 }
 
 bool DDInterface::RecoverBits(MemoryImage* image) { return mRenderer && mRenderer->RecoverBits(image); }
 
-void DDInterface::Cleanup() {
+void DDInterface::Cleanup()
+{
     const LockScope hold(mDisplayLock);
     mReady = false;
     if (mRenderer)
@@ -183,7 +200,8 @@ void DDInterface::Cleanup() {
     mDevice.reset();
 }
 
-void DDInterface::BuildSaturationTables() {
+void DDInterface::BuildSaturationTables()
+{
     const int widths[3] = {mRedBits, mGreenBits, mBlueBits};
     for (int channel = 0; channel < 3; ++channel) {
         const int top = (1 << widths[channel]) - 1;
@@ -195,11 +213,12 @@ void DDInterface::BuildSaturationTables() {
 }
 
 DisplayInitResult DDInterface::CreateDrawSurfaceAndClipper(plat::VideoWindow* window, const char* surfaceLabel,
-                                                           const char* clipperLabel) {
+                                                           const char* clipperLabel)
+{
     // In system memory for the software blitters, in video memory for the 3D device.
     plat::SurfaceDesc drawDesc;
-    drawDesc.caps = plat::kCapsOffscreenPlain |
-                    (mIs3D ? plat::kCaps3DDevice | plat::kCapsVideoMemory : plat::kCapsSystemMemory);
+    drawDesc.caps =
+        plat::kCapsOffscreenPlain | (mIs3D ? plat::kCaps3DDevice | plat::kCapsVideoMemory : plat::kCapsSystemMemory);
     drawDesc.width = mDrawWidth;
     drawDesc.height = mDrawHeight;
     if (CheckResult(surfaceLabel, CreateSurface(drawDesc, mDrawSurface)))
@@ -213,7 +232,8 @@ DisplayInitResult DDInterface::CreateDrawSurfaceAndClipper(plat::VideoWindow* wi
     return RESULT_OK;
 }
 
-DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
+DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed)
+{
     const LockScope hold(mDisplayLock);
     const DisplaySettings& settings = mHost->GetDisplaySettings();
 
@@ -283,8 +303,8 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
             ClearSurface(mPrimary.get());
             ClearSurface(mBackBuffer.get());
         }
-        const DisplayInitResult drawResult = CreateDrawSurfaceAndClipper(
-            window, "CreateSurface FullScreen DrawSurface", "CreateClipper FullScreen");
+        const DisplayInitResult drawResult =
+            CreateDrawSurfaceAndClipper(window, "CreateSurface FullScreen DrawSurface", "CreateClipper FullScreen");
         if (drawResult != RESULT_OK)
             return drawResult;
         if (!settings.displayDrawsCursor)
@@ -318,8 +338,8 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
             return RESULT_INVALID_COLORDEPTH;
         if (CheckResult("CreateSurface Windowed Primary", primaryResult))
             return RESULT_SURFACE_FAIL;
-        const DisplayInitResult drawResult = CreateDrawSurfaceAndClipper(
-            window, "CreateSurface Windowed DrawSurface", "CreateClipper Windowed");
+        const DisplayInitResult drawResult =
+            CreateDrawSurfaceAndClipper(window, "CreateSurface Windowed DrawSurface", "CreateClipper Windowed");
         if (drawResult != RESULT_OK)
             return drawResult;
     }
@@ -365,8 +385,7 @@ DisplayInitResult DDInterface::Init(plat::VideoWindow* window, bool windowed) {
     mPrimary->GetDesc(primaryDesc);
     if (primaryDesc.format.depth != 16 && primaryDesc.format.depth != 32)
         return RESULT_INVALID_COLORDEPTH;
-    SetPixelFormat(primaryDesc.format.depth, primaryDesc.format.red, primaryDesc.format.green,
-                   primaryDesc.format.blue);
+    SetPixelFormat(primaryDesc.format.depth, primaryDesc.format.red, primaryDesc.format.green, primaryDesc.format.blue);
     BuildSaturationTables();
 
     CreateScreenImage(mVideoMemoryBuffer);

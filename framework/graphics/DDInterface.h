@@ -104,9 +104,8 @@ public:
     virtual bool FillRect(const Rect& rect, const Color& color, int drawMode) = 0;
     virtual bool FillPoly(const int (*points)[2], int count, const Rect* clip, const Color& color, int drawMode,
                           int offsetX, int offsetY) = 0;
-    virtual bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count,
-                                  const Color& color, int drawMode, float offsetX, float offsetY,
-                                  bool linearFilter) = 0;
+    virtual bool DrawTrianglesTex(MemoryImage* image, const TriVertex (*triangles)[3], int count, const Color& color,
+                                  int drawMode, float offsetX, float offsetY, bool linearFilter) = 0;
 };
 
 // The 3D hardware test as the display runs it.

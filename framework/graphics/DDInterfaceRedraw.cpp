@@ -11,7 +11,8 @@ namespace {
 plat::VideoRect ToVideoRect(const Rect& r) { return plat::VideoRect{r.mX, r.mY, r.mWidth, r.mHeight}; }
 
 // Moves both rectangles so that the target lies inside (0, 0, width, height).
-void ClipToBounds(Rect& area, Rect& target, int width, int height) {
+void ClipToBounds(Rect& area, Rect& target, int width, int height)
+{
     const Rect clipped = target.Intersection(Rect(0, 0, width, height));
     area = Rect(area.mX + clipped.mX - target.mX, area.mY + clipped.mY - target.mY, clipped.mWidth, clipped.mHeight);
     target = clipped;
@@ -19,7 +20,8 @@ void ClipToBounds(Rect& area, Rect& target, int width, int height) {
 
 }  // namespace
 
-bool DDInterface::CursorRects(int x, int y, bool toScreen, Rect& area, Rect& target) const {
+bool DDInterface::CursorRects(int x, int y, bool toScreen, Rect& area, Rect& target) const
+{
     const Rect square(x - mCursorAreaWidth / 2, y - mCursorAreaHeight / 2, mCursorAreaWidth, mCursorAreaHeight);
     const Rect clipped = square.Intersection(mPictureRect);
     if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
@@ -36,7 +38,8 @@ bool DDInterface::CursorRects(int x, int y, bool toScreen, Rect& area, Rect& tar
     return true;
 }
 
-bool DDInterface::SaveArea(plat::VideoSurface* surface, plat::VideoSurface* areaSurface, Rect area, Rect target) {
+bool DDInterface::SaveArea(plat::VideoSurface* surface, plat::VideoSurface* areaSurface, Rect area, Rect target)
+{
     plat::VideoRect areaRect = ToVideoRect(area);
     plat::VideoRect targetRect = ToVideoRect(target);
     if (!plat::VideoFailed(areaSurface->Blt(&areaRect, surface, &targetRect, plat::kBltWait)))
@@ -51,7 +54,8 @@ bool DDInterface::SaveArea(plat::VideoSurface* surface, plat::VideoSurface* area
 
 // Blits an area back onto a surface, once more clipped to the primary's bounds when it fails.
 static void PutArea(plat::VideoSurface* surface, plat::VideoSurface* areaSurface, Rect area, Rect target,
-                    const plat::VideoSurface& primary) {
+                    const plat::VideoSurface& primary)
+{
     plat::VideoRect areaRect = ToVideoRect(area);
     plat::VideoRect targetRect = ToVideoRect(target);
     if (!plat::VideoFailed(surface->Blt(&targetRect, areaSurface, &areaRect, plat::kBltWait)))
@@ -64,7 +68,8 @@ static void PutArea(plat::VideoSurface* surface, plat::VideoSurface* areaSurface
     surface->Blt(&targetRect, areaSurface, &areaRect, plat::kBltWait);
 }
 
-void DDInterface::DrawCursorImage(DDImage* target, int x, int y) {
+void DDInterface::DrawCursorImage(DDImage* target, int x, int y)
+{
     if (!target || !mCursorImage)
         return;
     // Only the part inside the target: the image operations trust their rectangles.
@@ -76,7 +81,8 @@ void DDInterface::DrawCursorImage(DDImage* target, int x, int y) {
     target->Blt(mCursorImage, visible.mX, visible.mY, source, Color::White, 0);
 }
 
-void DDInterface::DrawCursorTo(plat::VideoSurface* surface, bool toScreen) {
+void DDInterface::DrawCursorTo(plat::VideoSurface* surface, bool toScreen)
+{
     if (!mCursorImage || !mPrimary || !surface) {
         mCursorOnScreen = false;
         return;
@@ -104,7 +110,8 @@ void DDInterface::DrawCursorTo(plat::VideoSurface* surface, bool toScreen) {
     }
 }
 
-void DDInterface::MoveCursorTo(plat::VideoSurface* surface, int x, int y) {
+void DDInterface::MoveCursorTo(plat::VideoSurface* surface, int x, int y)
+{
     if (!mCursorOnScreen)
         return;
     if (!mCursorImage || !mPrimary) {
@@ -128,12 +135,12 @@ void DDInterface::MoveCursorTo(plat::VideoSurface* surface, int x, int y) {
     // from the old area instead.
     const Rect overlap = oldTarget.Intersection(newTarget);
     if (overlap.mWidth > 0 && overlap.mHeight > 0) {
-        plat::VideoRect into = ToVideoRect(Rect(overlap.mX - newTarget.mX + newArea.mX,
-                                                overlap.mY - newTarget.mY + newArea.mY, overlap.mWidth,
-                                                overlap.mHeight));
-        plat::VideoRect from = ToVideoRect(Rect(overlap.mX - oldTarget.mX + oldArea.mX,
-                                                overlap.mY - oldTarget.mY + oldArea.mY, overlap.mWidth,
-                                                overlap.mHeight));
+        plat::VideoRect into =
+            ToVideoRect(Rect(overlap.mX - newTarget.mX + newArea.mX, overlap.mY - newTarget.mY + newArea.mY,
+                             overlap.mWidth, overlap.mHeight));
+        plat::VideoRect from =
+            ToVideoRect(Rect(overlap.mX - oldTarget.mX + oldArea.mX, overlap.mY - oldTarget.mY + oldArea.mY,
+                             overlap.mWidth, overlap.mHeight));
         mNewAreaSurface->Blt(&into, mOldAreaSurface.get(), &from, plat::kBltWait);
     }
     const int centreX = (mCursorAreaWidth - mCursorImage->GetWidth()) / 2;
@@ -147,7 +154,8 @@ void DDInterface::MoveCursorTo(plat::VideoSurface* surface, int x, int y) {
     mDrawnCursorY = y;
 }
 
-void DDInterface::RestoreCursorArea(plat::VideoSurface* surface) {
+void DDInterface::RestoreCursorArea(plat::VideoSurface* surface)
+{
     if (mCursorOnScreen && mPrimary && surface) {
         Rect area;
         Rect target;
@@ -157,7 +165,8 @@ void DDInterface::RestoreCursorArea(plat::VideoSurface* surface) {
     mCursorOnScreen = false;
 }
 
-bool DDInterface::SetCursorImage(Image* image) {
+bool DDInterface::SetCursorImage(Image* image)
+{
     const LockScope hold(mDisplayLock);
     if (image == mCursorImage)
         return false;
@@ -165,7 +174,8 @@ bool DDInterface::SetCursorImage(Image* image) {
     return true;
 }
 
-void DDInterface::SetCursorPos(int x, int y) {
+void DDInterface::SetCursorPos(int x, int y)
+{
     mRequestedCursorX = x;
     mRequestedCursorY = y;
     if (mRedrawing)
@@ -180,13 +190,15 @@ void DDInterface::SetCursorPos(int x, int y) {
     }
 }
 
-void DDInterface::PresentPendingCursor() {
+void DDInterface::PresentPendingCursor()
+{
     const LockScope hold(mDisplayLock);
     if (mPrimary)
         plat::VideoDevice::PresentPending(*mPrimary);
 }
 
-plat::VideoResult DDInterface::PresentWindowed(const plat::VideoRect& source, const plat::VideoRect& dest) {
+plat::VideoResult DDInterface::PresentWindowed(const plat::VideoRect& source, const plat::VideoRect& dest)
+{
     const DisplaySettings& settings = mHost->GetDisplaySettings();
     const uint32_t flags = plat::kBltWait | (mLetterbox ? plat::kBltArithStretchY : 0u);
     if (!settings.waitForVSync || settings.paceBySleeping)
@@ -250,7 +262,8 @@ plat::VideoResult DDInterface::PresentWindowed(const plat::VideoRect& source, co
     return mPrimary->Blt(&dest, mDrawSurface.get(), &source, flags);
 }
 
-bool DDInterface::Redraw(const Rect* rect) {
+bool DDInterface::Redraw(const Rect* rect)
+{
     const LockScope hold(mDisplayLock);
     if (!mReady)
         return false;

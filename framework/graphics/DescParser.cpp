@@ -8,13 +8,15 @@
 
 namespace Quor {
 
-ListDataElement::ListDataElement(const ListDataElement& other) : DataElement(true) {
+ListDataElement::ListDataElement(const ListDataElement& other) : DataElement(true)
+{
     mElementVector.reserve(other.mElementVector.size());
     for (const DataElement* element : other.mElementVector)
         mElementVector.push_back(element->Duplicate());
 }
 
-ListDataElement& ListDataElement::operator=(const ListDataElement& other) {
+ListDataElement& ListDataElement::operator=(const ListDataElement& other)
+{
     if (this == &other)
         return *this;
     for (DataElement* element : mElementVector)
@@ -25,17 +27,20 @@ ListDataElement& ListDataElement::operator=(const ListDataElement& other) {
     return *this;
 }
 
-ListDataElement::~ListDataElement() {
+ListDataElement::~ListDataElement()
+{
     for (DataElement* element : mElementVector)
         delete element;
 }
 
-bool DescParser::Error(const std::string& message) {
+bool DescParser::Error(const std::string& message)
+{
     mError = message;
     return false;
 }
 
-DataElement* DescParser::LookupDefine(const std::string& name) {
+DataElement* DescParser::LookupDefine(const std::string& name)
+{
     const auto it = mDefineMap.find(ToUpper(name));
     return it == mDefineMap.end() ? nullptr : it->second.get();
 }
@@ -43,7 +48,8 @@ DataElement* DescParser::LookupDefine(const std::string& name) {
 // ---- reading whole descriptors
 
 template <typename NextChar>
-bool DescParser::ReadCommands(NextChar&& next) {
+bool DescParser::ReadCommands(NextChar&& next)
+{
     mError.clear();
     mCurrentLineNum = 0;
     mCurrentLine.clear();
@@ -130,7 +136,8 @@ bool DescParser::ReadCommands(NextChar&& next) {
     return ok;
 }
 
-bool DescParser::ParseDescriptorFile(const std::string& path) {
+bool DescParser::ParseDescriptorFile(const std::string& path)
+{
     mError.clear();
     mCurrentLineNum = 0;
     PakStream* const stream = PakFOpen(path.c_str(), "r");
@@ -141,12 +148,14 @@ bool DescParser::ParseDescriptorFile(const std::string& path) {
     return ok;
 }
 
-bool DescParser::ParseDescriptorText(const std::string& text) {
+bool DescParser::ParseDescriptorText(const std::string& text)
+{
     size_t at = 0;
     return ReadCommands([&]() { return at < text.size() ? int(uint8_t(text[at++])) : EOF; });
 }
 
-bool DescParser::ParseDescriptorLine(const std::string& command) {
+bool DescParser::ParseDescriptorLine(const std::string& command)
+{
     ListDataElement list;
     size_t position = 0;
     if (!ParseToList(command, &list, false, &position))
@@ -160,13 +169,14 @@ bool DescParser::ParseDescriptorLine(const std::string& command) {
 
 // ---- tokeniser
 
-bool DescParser::ParseToList(const std::string& text, ListDataElement* list, const bool insideList,
-                             size_t* position) {
+bool DescParser::ParseToList(const std::string& text, ListDataElement* list, const bool insideList, size_t* position)
+{
     return ParseToListAt(text, list, insideList, position, insideList ? 1 : 0);
 }
 
-bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, const bool insideList,
-                               size_t* position, const int depth) {
+bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, const bool insideList, size_t* position,
+                               const int depth)
+{
     bool inSingle = false, inDouble = false, escape = false;
     SingleDataElement* token = nullptr;
     const auto add = [&](const char c) {
@@ -220,14 +230,16 @@ bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, c
 
 // ---- conversions
 
-bool DescParser::IsImmediate(const std::string& token) {
+bool DescParser::IsImmediate(const std::string& token)
+{
     if (token.empty())
         return false;
     const char c = token[0];
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '\'' || c == '"';
 }
 
-std::string DescParser::Unquote(const std::string& token) {
+std::string DescParser::Unquote(const std::string& token)
+{
     if (token.empty() || (token[0] != '\'' && token[0] != '"'))
         return token;
     const char q = token[0];
@@ -239,7 +251,8 @@ std::string DescParser::Unquote(const std::string& token) {
     return out;
 }
 
-std::string DescParser::ElementToText(const DataElement* element) {
+std::string DescParser::ElementToText(const DataElement* element)
+{
     if (!element->mIsList)
         return static_cast<const SingleDataElement*>(element)->mValue;
     const auto* list = static_cast<const ListDataElement*>(element);
@@ -256,7 +269,8 @@ namespace {
 
 // Nodes and list depth of a value, so that a define cannot be grown past the limits by
 // copying it into itself over and over.
-void Measure(const DataElement* element, const int depth, size_t* nodes, int* maxDepth) {
+void Measure(const DataElement* element, const int depth, size_t* nodes, int* maxDepth)
+{
     ++*nodes;
     *maxDepth = std::max(*maxDepth, depth);
     if (!element->mIsList)
@@ -267,7 +281,8 @@ void Measure(const DataElement* element, const int depth, size_t* nodes, int* ma
 
 }  // namespace
 
-bool DescParser::SetDefine(const std::string& name, DataElement* value) {
+bool DescParser::SetDefine(const std::string& name, DataElement* value)
+{
     std::unique_ptr<DataElement> owned(value);
     const std::string key = ToUpper(name);
     size_t nodes = 0;
@@ -284,12 +299,14 @@ bool DescParser::SetDefine(const std::string& name, DataElement* value) {
     return true;
 }
 
-bool DescParser::GetValues(const ListDataElement* source, ListDataElement* out) {
+bool DescParser::GetValues(const ListDataElement* source, ListDataElement* out)
+{
     size_t nodes = 0;
     return GetValuesAt(source, out, 1, &nodes);
 }
 
-bool DescParser::GetValuesAt(const ListDataElement* source, ListDataElement* out, const int depth, size_t* nodes) {
+bool DescParser::GetValuesAt(const ListDataElement* source, ListDataElement* out, const int depth, size_t* nodes)
+{
     for (const DataElement* element : source->mElementVector) {
         if (element->mIsList) {
             if (depth >= kMaxListDepth)
@@ -324,7 +341,8 @@ bool DescParser::GetValuesAt(const ListDataElement* source, ListDataElement* out
     return true;
 }
 
-bool DescParser::ElementToString(const DataElement* element, std::string* out) {
+bool DescParser::ElementToString(const DataElement* element, std::string* out)
+{
     out->clear();
     if (element->mIsList)
         return false;
@@ -339,7 +357,8 @@ bool DescParser::ElementToString(const DataElement* element, std::string* out) {
     return true;
 }
 
-bool DescParser::ElementToStringList(const DataElement* element, std::vector<std::string>* out) {
+bool DescParser::ElementToStringList(const DataElement* element, std::vector<std::string>* out)
+{
     out->clear();
     ListDataElement resolved;
     const ListDataElement* values = &resolved;
@@ -365,7 +384,8 @@ bool DescParser::ElementToStringList(const DataElement* element, std::vector<std
     return true;
 }
 
-bool DescParser::ElementToList(const DataElement* element, ListDataElement* out) {
+bool DescParser::ElementToList(const DataElement* element, ListDataElement* out)
+{
     if (element->mIsList)
         return GetValues(static_cast<const ListDataElement*>(element), out);
     const DataElement* const define = LookupDefine(static_cast<const SingleDataElement*>(element)->mValue);
@@ -376,7 +396,8 @@ bool DescParser::ElementToList(const DataElement* element, ListDataElement* out)
 }
 
 template <typename T, typename Convert>
-bool DescParser::ElementToNumberList(const DataElement* element, std::vector<T>* out, Convert convert) {
+bool DescParser::ElementToNumberList(const DataElement* element, std::vector<T>* out, Convert convert)
+{
     out->clear();
     std::vector<std::string> strings;
     if (!ElementToStringList(element, &strings))
@@ -390,11 +411,13 @@ bool DescParser::ElementToNumberList(const DataElement* element, std::vector<T>*
     return true;
 }
 
-bool DescParser::ElementToIntList(const DataElement* element, std::vector<int>* out) {
+bool DescParser::ElementToIntList(const DataElement* element, std::vector<int>* out)
+{
     return ElementToNumberList(element, out, [](const std::string& s, int& v) { return ParseInt(s, v); });
 }
 
-bool DescParser::ElementToDoubleList(const DataElement* element, std::vector<double>* out) {
+bool DescParser::ElementToDoubleList(const DataElement* element, std::vector<double>* out)
+{
     return ElementToNumberList(element, out, [](const std::string& s, double& v) { return ParseDouble(s, v); });
 }
 

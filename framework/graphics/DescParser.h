@@ -91,12 +91,12 @@ protected:
     // deleted) when all defines together would grow too large.
     bool SetDefine(const std::string& name, DataElement* value);
 
-    int mCmdSep = 1;            // 1: a ";" outside quotes ends a command
-    std::string mError;         // last message given to the base Error
-    int mCurrentLineNum = 0;    // 1-based first line of the command being handled; 0 outside a file
-    std::string mCurrentLine;   // raw text of the command being handled
+    int mCmdSep = 1;           // 1: a ";" outside quotes ends a command
+    std::string mError;        // last message given to the base Error
+    int mCurrentLineNum = 0;   // 1-based first line of the command being handled; 0 outside a file
+    std::string mCurrentLine;  // raw text of the command being handled
     std::map<std::string, std::unique_ptr<DataElement>> mDefineMap;  // keys upper case
-    size_t mDefineNodes = 0;  // tokens and lists held by all defines
+    size_t mDefineNodes = 0;                                         // tokens and lists held by all defines
 
 private:
     template <typename NextChar>

@@ -31,8 +31,7 @@ public:
     // What the character adds after the previous one (0 for none).
     virtual int CharWidthKern(char c, char previous);
     // y is the baseline; x and y are untranslated: the font applies the context's translation.
-    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clip);
+    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip);
     // A new font equal to this one, owned by the caller.
     virtual Font* Duplicate() const = 0;
 

@@ -14,7 +14,8 @@
 
 namespace Quor {
 
-int TruncToInt(const double v) {
+int TruncToInt(const double v)
+{
     if (!(v == v))
         return 0;
     return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
@@ -24,13 +25,12 @@ namespace {
 
 const std::string& TextOf(const DataElement* element) { return static_cast<const SingleDataElement*>(element)->mValue; }
 
-bool NameIs(const std::string& name, const char* command) {
-    return ToUpper(name) == ToUpper(command);
-}
+bool NameIs(const std::string& name, const char* command) { return ToUpper(name) == ToUpper(command); }
 
 }  // namespace
 
-bool FontData::PrepareLoad(const FontSources* sources, const std::string& path) {
+bool FontData::PrepareLoad(const FontSources* sources, const std::string& path)
+{
     if (mInitialized)
         return false;
     for (int i = 0; i < 256; ++i)
@@ -42,21 +42,24 @@ bool FontData::PrepareLoad(const FontSources* sources, const std::string& path) 
     return true;
 }
 
-bool FontData::Load(const FontSources* sources, const std::string& path) {
+bool FontData::Load(const FontSources* sources, const std::string& path)
+{
     if (!PrepareLoad(sources, path))
         return false;
     mInitialized = ParseDescriptorFile(path);
     return true;
 }
 
-bool FontData::LoadFromText(const FontSources* sources, const std::string& path, const std::string& text) {
+bool FontData::LoadFromText(const FontSources* sources, const std::string& path, const std::string& text)
+{
     if (!PrepareLoad(sources, path))
         return false;
     mInitialized = ParseDescriptorText(text);
     return true;
 }
 
-bool FontData::Error(const std::string& message) {
+bool FontData::Error(const std::string& message)
+{
     DescParser::Error(message);
     if (mSources.showError) {
         std::string text = mFontErrorHeader + message;
@@ -67,12 +70,14 @@ bool FontData::Error(const std::string& message) {
     return false;
 }
 
-FontLayer* FontData::FindLayer(const std::string& name) const {
+FontLayer* FontData::FindLayer(const std::string& name) const
+{
     const auto it = mFontLayerMap.find(ToUpper(name));
     return it == mFontLayerMap.end() ? nullptr : it->second;
 }
 
-bool FontData::GetLayer(const DataElement* element, FontLayer** layer) {
+bool FontData::GetLayer(const DataElement* element, FontLayer** layer)
+{
     *layer = nullptr;
     if (element->mIsList)
         return false;
@@ -82,7 +87,8 @@ bool FontData::GetLayer(const DataElement* element, FontLayer** layer) {
     return true;
 }
 
-bool FontData::ElementToColor(const DataElement* element, Color* color) {
+bool FontData::ElementToColor(const DataElement* element, Color* color)
+{
     if (!element->mIsList) {
         int packed;
         if (!ParseInt(TextOf(element), packed))
@@ -98,7 +104,8 @@ bool FontData::ElementToColor(const DataElement* element, Color* color) {
     return true;
 }
 
-FontLayer* FontData::AddLayer(const std::string& name, const FontLayer* copyFrom) {
+FontLayer* FontData::AddLayer(const std::string& name, const FontLayer* copyFrom)
+{
     mFontLayerList.push_back(copyFrom ? std::make_unique<FontLayer>(*copyFrom) : std::make_unique<FontLayer>(this));
     FontLayer* const layer = mFontLayerList.back().get();
     layer->mFontData = this;
@@ -168,8 +175,8 @@ private:
 
 struct FontCommandRun::Command {
     const char* name;
-    int elements;   // the name included
-    bool onLayer;   // the first argument names an existing layer
+    int elements;  // the name included
+    bool onLayer;  // the first argument names an existing layer
     bool (FontCommandRun::*run)(const Command&);
     int FontLayer::*number;  // the layer's number that LayerSetNumber sets
 };
@@ -203,33 +210,38 @@ const FontCommandRun::Command FontCommandRun::kCommands[] = {
     {"LayerSetCharOrders", 4, true, &FontCommandRun::LayerSetCharOrders, nullptr},
 };
 
-const FontCommandRun::Command* FindFontCommand(const std::string& name) {
+const FontCommandRun::Command* FindFontCommand(const std::string& name)
+{
     for (const FontCommandRun::Command& command : FontCommandRun::kCommands)
         if (NameIs(name, command.name))
             return &command;
     return nullptr;
 }
 
-bool FontCommandRun::Run(const Command& command) {
+bool FontCommandRun::Run(const Command& command)
+{
     if (command.onLayer && !(mLayer = GetLayer(mArgs[1])))
         return true;
     return (this->*command.run)(command);
 }
 
-bool FontCommandRun::GetInt(const DataElement* element, int* out) {
+bool FontCommandRun::GetInt(const DataElement* element, int* out)
+{
     if (element->mIsList || !ParseInt(TextOf(element), *out))
         mInvalid = true;
     return !mInvalid;
 }
 
-FontLayer* FontCommandRun::GetLayer(const DataElement* element) {
+FontLayer* FontCommandRun::GetLayer(const DataElement* element)
+{
     FontLayer* layer = nullptr;
     if (!mFont.GetLayer(element, &layer))
         mInvalid = true;
     return layer;
 }
 
-bool FontCommandRun::GetChars(const DataElement* element, std::vector<std::string>* out) {
+bool FontCommandRun::GetChars(const DataElement* element, std::vector<std::string>* out)
+{
     if (!mFont.ElementToStringList(element, out)) {
         mInvalid = true;
         return false;
@@ -238,19 +250,22 @@ bool FontCommandRun::GetChars(const DataElement* element, std::vector<std::strin
 }
 
 // Entries of the wrong length are skipped (and mark the command), the others still apply.
-bool FontCommandRun::CharOk(const std::string& chars, size_t length) {
+bool FontCommandRun::CharOk(const std::string& chars, size_t length)
+{
     if (chars.size() != length)
         mInvalid = true;
     return chars.size() == length;
 }
 
-bool FontCommandRun::SameLength(size_t a, size_t b) {
+bool FontCommandRun::SameLength(size_t a, size_t b)
+{
     if (a != b)
         mMismatch = true;
     return a == b;
 }
 
-bool FontCommandRun::GetList(const DataElement* element, size_t count, std::vector<std::vector<int>>* out) {
+bool FontCommandRun::GetList(const DataElement* element, size_t count, std::vector<std::vector<int>>* out)
+{
     ListDataElement list;
     if (!mFont.ElementToList(element, &list)) {
         mInvalid = true;
@@ -267,7 +282,8 @@ bool FontCommandRun::GetList(const DataElement* element, size_t count, std::vect
     return true;
 }
 
-bool FontCommandRun::Define(const Command&) {
+bool FontCommandRun::Define(const Command&)
+{
     if (mArgs[1]->mIsList || FontData::IsImmediate(TextOf(mArgs[1]))) {
         mInvalid = true;
         return true;
@@ -286,7 +302,8 @@ bool FontCommandRun::Define(const Command&) {
     return mFont.SetDefine(TextOf(mArgs[1]), value);
 }
 
-bool FontCommandRun::CreateHorzSpanRectList(const Command&) {
+bool FontCommandRun::CreateHorzSpanRectList(const Command&)
+{
     std::vector<int> rect, widths;
     if (mArgs[1]->mIsList || !mFont.ElementToIntList(mArgs[2], &rect) || rect.size() != 4 ||
         !mFont.ElementToIntList(mArgs[3], &widths)) {
@@ -305,12 +322,14 @@ bool FontCommandRun::CreateHorzSpanRectList(const Command&) {
     return mFont.SetDefine(TextOf(mArgs[1]), list.release());
 }
 
-bool FontCommandRun::SetDefaultPointSize(const Command&) {
+bool FontCommandRun::SetDefaultPointSize(const Command&)
+{
     GetInt(mArgs[1], &mFont.mDefaultPointSize);
     return true;
 }
 
-bool FontCommandRun::SetCharMap(const Command&) {
+bool FontCommandRun::SetCharMap(const Command&)
+{
     std::vector<std::string> from, to;
     if (GetChars(mArgs[1], &from) && GetChars(mArgs[2], &to) && SameLength(from.size(), to.size()))
         for (size_t i = 0; i < from.size(); ++i)
@@ -319,7 +338,8 @@ bool FontCommandRun::SetCharMap(const Command&) {
     return true;
 }
 
-bool FontCommandRun::AddLayer(bool copying) {
+bool FontCommandRun::AddLayer(bool copying)
+{
     FontLayer* source = nullptr;
     if (mArgs[1]->mIsList)
         mInvalid = true;
@@ -332,7 +352,8 @@ bool FontCommandRun::AddLayer(bool copying) {
     return true;
 }
 
-bool FontCommandRun::AddTags(std::vector<std::string>& tags) {
+bool FontCommandRun::AddTags(std::vector<std::string>& tags)
+{
     std::vector<std::string> named;
     if (!mFont.ElementToStringList(mArgs[2], &named))
         mInvalid = true;
@@ -341,7 +362,8 @@ bool FontCommandRun::AddTags(std::vector<std::string>& tags) {
     return true;
 }
 
-bool FontCommandRun::LayerPointRange(const Command&) {
+bool FontCommandRun::LayerPointRange(const Command&)
+{
     int minimum = 0, maximum = 0;
     if (GetInt(mArgs[2], &minimum) && GetInt(mArgs[3], &maximum)) {
         mLayer->mMinPointSize = minimum;
@@ -350,12 +372,14 @@ bool FontCommandRun::LayerPointRange(const Command&) {
     return true;
 }
 
-bool FontCommandRun::LayerSetNumber(const Command& command) {
+bool FontCommandRun::LayerSetNumber(const Command& command)
+{
     GetInt(mArgs[2], &(mLayer->*command.number));
     return true;
 }
 
-bool FontCommandRun::LayerSetImage(const Command&) {
+bool FontCommandRun::LayerSetImage(const Command&)
+{
     std::string file;
     if (!mFont.ElementToString(mArgs[2], &file)) {
         mInvalid = true;
@@ -375,7 +399,8 @@ bool FontCommandRun::LayerSetImage(const Command&) {
     return true;
 }
 
-bool FontCommandRun::LayerSetDrawMode(const Command&) {
+bool FontCommandRun::LayerSetDrawMode(const Command&)
+{
     int value = 0;
     if (GetInt(mArgs[2], &value)) {
         if (value == 0 || value == 1)
@@ -386,7 +411,8 @@ bool FontCommandRun::LayerSetDrawMode(const Command&) {
     return true;
 }
 
-bool FontCommandRun::SetColor(Color& color) {
+bool FontCommandRun::SetColor(Color& color)
+{
     Color read;
     if (!mFont.ElementToColor(mArgs[2], &read))
         mInvalid = true;
@@ -395,7 +421,8 @@ bool FontCommandRun::SetColor(Color& color) {
     return true;
 }
 
-bool FontCommandRun::LayerSetOffset(const Command&) {
+bool FontCommandRun::LayerSetOffset(const Command&)
+{
     std::vector<int> offset;
     if (!mFont.ElementToIntList(mArgs[2], &offset) || offset.size() != 2)
         mInvalid = true;
@@ -405,8 +432,8 @@ bool FontCommandRun::LayerSetOffset(const Command&) {
 }
 
 // Pairs each listed character (or character pair) with its number.
-bool FontCommandRun::SetCharNumbers(size_t length,
-                                    const std::function<void(CharData&, const std::string&, int)>& apply) {
+bool FontCommandRun::SetCharNumbers(size_t length, const std::function<void(CharData&, const std::string&, int)>& apply)
+{
     std::vector<std::string> chars;
     std::vector<int> values;
     if (!GetChars(mArgs[2], &chars) || !mFont.ElementToIntList(mArgs[3], &values))
@@ -418,21 +445,25 @@ bool FontCommandRun::SetCharNumbers(size_t length,
     return true;
 }
 
-bool FontCommandRun::LayerSetCharWidths(const Command&) {
+bool FontCommandRun::LayerSetCharWidths(const Command&)
+{
     return SetCharNumbers(1, [](CharData& data, const std::string&, int value) { data.mWidth = value; });
 }
 
-bool FontCommandRun::LayerSetCharOrders(const Command&) {
+bool FontCommandRun::LayerSetCharOrders(const Command&)
+{
     return SetCharNumbers(1, [](CharData& data, const std::string&, int value) { data.mOrder = value; });
 }
 
-bool FontCommandRun::LayerSetKerningPairs(const Command&) {
+bool FontCommandRun::LayerSetKerningPairs(const Command&)
+{
     return SetCharNumbers(2, [](CharData& data, const std::string& pair, int value) {
         data.mKerningOffsets[uint8_t(pair[1])] = int8_t(uint8_t(value & 0xFF));
     });
 }
 
-bool FontCommandRun::LayerSetCharOffsets(const Command&) {
+bool FontCommandRun::LayerSetCharOffsets(const Command&)
+{
     std::vector<std::string> chars;
     std::vector<std::vector<int>> offsets;
     if (GetChars(mArgs[2], &chars) && GetList(mArgs[3], 2, &offsets) && SameLength(chars.size(), offsets.size()))
@@ -442,7 +473,8 @@ bool FontCommandRun::LayerSetCharOffsets(const Command&) {
     return true;
 }
 
-bool FontCommandRun::LayerSetImageMap(const Command&) {
+bool FontCommandRun::LayerSetImageMap(const Command&)
+{
     std::vector<std::string> chars;
     std::vector<std::vector<int>> rects;
     if (!GetChars(mArgs[2], &chars) || !GetList(mArgs[3], 4, &rects) || !SameLength(chars.size(), rects.size()))
@@ -468,7 +500,8 @@ bool FontCommandRun::LayerSetImageMap(const Command&) {
     return true;
 }
 
-bool FontData::HandleCommand(ListDataElement* command) {
+bool FontData::HandleCommand(ListDataElement* command)
+{
     const std::vector<DataElement*>& args = command->mElementVector;
     const FontCommandRun::Command* const found = FindFontCommand(TextOf(args[0]));
     if (!found)
@@ -485,7 +518,8 @@ bool FontData::HandleCommand(ListDataElement* command) {
     return true;
 }
 
-bool FontData::LoadLegacy(Image* stripImage, const std::string& metricsPath) {
+bool FontData::LoadLegacy(Image* stripImage, const std::string& metricsPath)
+{
     if (mInitialized || !stripImage)
         return false;
     for (int i = 0; i < 256; ++i)

@@ -29,16 +29,16 @@ int TruncToInt(double v);
 
 // Where font descriptors get their layer images and show their errors.
 struct FontSources {
-    SharedImageCache* images = nullptr;                  // layer images load through it; null: none load
+    SharedImageCache* images = nullptr;                 // layer images load through it; null: none load
     std::function<void(const std::string&)> showError;  // the error popup; empty: errors stay silent
 };
 
 struct CharData {
-    Rect mImageRect;                 // the glyph in the layer's image
-    Point mOffset;                   // added to the pen position
+    Rect mImageRect;                            // the glyph in the layer's image
+    Point mOffset;                              // added to the pen position
     std::array<int8_t, 256> mKerningOffsets{};  // indexed by the next character
-    int mWidth = 0;                  // pen advance
-    int mOrder = 0;                  // draw order of this character's glyphs
+    int mWidth = 0;                             // pen advance
+    int mOrder = 0;                             // draw order of this character's glyphs
 };
 
 struct FontLayer {
@@ -51,18 +51,18 @@ struct FontLayer {
     Color mColorMult{255, 255, 255, 255};
     Color mColorAdd{0, 0, 0, 0};
     ImageRef mImage;
-    int mDrawMode = -1;        // -1 keeps the context's mode
+    int mDrawMode = -1;  // -1 keeps the context's mode
     Point mOffset;
-    int mSpacing = 0;          // added to every kerning value
+    int mSpacing = 0;  // added to every kerning value
     int mMinPointSize = -1;
-    int mMaxPointSize = -1;    // -1: no limit
-    int mPointSize = 0;        // size the glyphs were made for; 0 = the font's size
+    int mMaxPointSize = -1;  // -1: no limit
+    int mPointSize = 0;      // size the glyphs were made for; 0 = the font's size
     int mAscent = 0;
     int mAscentPadding = 0;
-    int mHeight = 0;           // 0: use the default height
-    int mDefaultHeight = 0;    // computed by LayerSetImageMap
+    int mHeight = 0;         // 0: use the default height
+    int mDefaultHeight = 0;  // computed by LayerSetImageMap
     int mLineSpacingOffset = 0;
-    int mBaseOrder = 0;        // added to every character's order
+    int mBaseOrder = 0;  // added to every character's order
 };
 
 class FontData : public DescParser {
@@ -80,7 +80,8 @@ public:
     bool LoadLegacy(Image* stripImage, const std::string& metricsPath);
 
     void AddRef() { ++mRefCount; }
-    void Release() {
+    void Release()
+    {
         if (--mRefCount <= 0)
             delete this;
     }

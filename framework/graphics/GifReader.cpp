@@ -27,8 +27,8 @@ bool ReadColorTable(PakStream* const file, const uint8_t packed, uint32_t (&tabl
         return false;
     std::memset(table, 0, sizeof table);
     for (size_t i = 0; i < count; ++i)
-        table[i] = 0xFF000000u | (uint32_t(triples[i * 3]) << 16) | (uint32_t(triples[i * 3 + 1]) << 8) |
-                   triples[i * 3 + 2];
+        table[i] =
+            0xFF000000u | (uint32_t(triples[i * 3]) << 16) | (uint32_t(triples[i * 3 + 1]) << 8) | triples[i * 3 + 2];
     return true;
 }
 
@@ -90,8 +90,12 @@ private:
 class PixelSink {
 public:
     PixelSink(DecodedImage& image, const uint32_t (&table)[256], const int transparent, const bool interlaced)
-        : mBits(image.GetBits()), mWidth(image.mWidth), mHeight(image.mHeight), mTable(table),
-          mTransparent(transparent), mInterlaced(interlaced)
+        : mBits(image.GetBits()),
+          mWidth(image.mWidth),
+          mHeight(image.mHeight),
+          mTable(table),
+          mTransparent(transparent),
+          mInterlaced(interlaced)
     {
     }
 
@@ -264,9 +268,6 @@ DecodedImage* DecodeGif(PakStream* const file)
 
 }  // namespace
 
-DecodedImage* ReadGIF(const std::string& path)
-{
-    return ReadThroughPak(path, DecodeGif);
-}
+DecodedImage* ReadGIF(const std::string& path) { return ReadThroughPak(path, DecodeGif); }
 
 }  // namespace ImageLib

@@ -18,7 +18,8 @@ inline int Translated(const float translation, const int v) { return int(double(
 
 inline Rect WholeImage(const Image* image) { return Rect(0, 0, image->GetWidth(), image->GetHeight()); }
 
-inline bool SourceFits(const Image* image, const Rect& src) {
+inline bool SourceFits(const Image* image, const Rect& src)
+{
     // A negative origin or extent would read outside the source's pixels.
     return src.mX >= 0 && src.mY >= 0 && src.mWidth >= 0 && src.mHeight >= 0 &&
            src.mX + src.mWidth <= image->GetWidth() && src.mY + src.mHeight <= image->GetHeight();
@@ -26,12 +27,14 @@ inline bool SourceFits(const Image* image, const Rect& src) {
 
 }  // namespace
 
-Image* GetNullImage() {
+Image* GetNullImage()
+{
     static Image nullImage;
     return &nullImage;
 }
 
-Graphics::Graphics(Image* destImage) {
+Graphics::Graphics(Image* destImage)
+{
     mDestImage = destImage ? destImage : GetNullImage();
     mClipRect = WholeImage(mDestImage);
 }
@@ -42,48 +45,56 @@ Graphics* Graphics::Create() const { return new Graphics(*this); }
 
 void Graphics::SaveState() { mStateStack.push_back(*this); }
 
-void Graphics::RestoreState() {
+void Graphics::RestoreState()
+{
     if (mStateStack.empty())
         return;
     static_cast<GraphicsState&>(*this) = mStateStack.back();
     mStateStack.pop_back();
 }
 
-void Graphics::Translate(const int dx, const int dy) {
+void Graphics::Translate(const int dx, const int dy)
+{
     mTransX += float(dx);
     mTransY += float(dy);
 }
 
-void Graphics::TranslateF(const float dx, const float dy) {
+void Graphics::TranslateF(const float dx, const float dy)
+{
     mTransX += dx;
     mTransY += dy;
 }
 
 void Graphics::ClearClipRect() { mClipRect = WholeImage(mDestImage); }
 
-Rect Graphics::TranslateRect(const Rect& rect) const {
+Rect Graphics::TranslateRect(const Rect& rect) const
+{
     return Rect(Translated(mTransX, rect.mX), Translated(mTransY, rect.mY), rect.mWidth, rect.mHeight);
 }
 
-void Graphics::SetClipRect(const int x, const int y, const int width, const int height) {
+void Graphics::SetClipRect(const int x, const int y, const int width, const int height)
+{
     mClipRect = TranslateRect(Rect(x, y, width, height)).Intersection(WholeImage(mDestImage));
 }
 
 void Graphics::SetClipRect(const Rect& rect) { SetClipRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
 
-void Graphics::ClipRect(const int x, const int y, const int width, const int height) {
+void Graphics::ClipRect(const int x, const int y, const int width, const int height)
+{
     mClipRect = mClipRect.Intersection(TranslateRect(Rect(x, y, width, height)));
 }
 
 // ---- primitives
 
-void Graphics::FillRect(const int x, const int y, const int width, const int height) {
+void Graphics::FillRect(const int x, const int y, const int width, const int height)
+{
     if (mColor.mAlpha == 0)
         return;
     mDestImage->FillRect(TranslateRect(Rect(x, y, width, height)).Intersection(mClipRect), mColor, mDrawMode);
 }
 
-void Graphics::DrawRect(const int x, const int y, const int width, const int height) {
+void Graphics::DrawRect(const int x, const int y, const int width, const int height)
+{
     if (mColor.mAlpha == 0)
         return;
     const Rect full(Translated(mTransX, x), Translated(mTransY, y), width + 1, height + 1);
@@ -98,7 +109,8 @@ void Graphics::DrawRect(const int x, const int y, const int width, const int hei
 }
 
 // One axis of the line clip: a is clipped to [low, high - 1], b interpolated along.
-static bool ClipAxis(double& a1, double& b1, double& a2, double& b2, const double low, const double high) {
+static bool ClipAxis(double& a1, double& b1, double& a2, double& b2, const double low, const double high)
+{
     if (a1 > a2) {
         std::swap(a1, a2);
         std::swap(b1, b2);
@@ -118,30 +130,35 @@ static bool ClipAxis(double& a1, double& b1, double& a2, double& b2, const doubl
     return true;
 }
 
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+{
     const Rect& c = mClipRect;
     return ClipAxis(x1, y1, x2, y2, c.mX, double(c.mX) + c.mWidth) &&
            ClipAxis(y1, x1, y2, x2, c.mY, double(c.mY) + c.mHeight);
 }
 
-void Graphics::DrawLineWith(LineOp op, const int x1, const int y1, const int x2, const int y2) {
+void Graphics::DrawLineWith(LineOp op, const int x1, const int y1, const int x2, const int y2)
+{
     double ax = double(mTransX) + x1, ay = double(mTransY) + y1;
     double bx = double(mTransX) + x2, by = double(mTransY) + y2;
     if (ClipLine(ax, ay, bx, by))
         (mDestImage->*op)(ax, ay, bx, by, mColor, mDrawMode);
 }
 
-void Graphics::DrawLine(const int x1, const int y1, const int x2, const int y2) {
+void Graphics::DrawLine(const int x1, const int y1, const int x2, const int y2)
+{
     DrawLineWith(&Image::DrawLine, x1, y1, x2, y2);
 }
 
-void Graphics::DrawLineAA(const int x1, const int y1, const int x2, const int y2) {
+void Graphics::DrawLineAA(const int x1, const int y1, const int x2, const int y2)
+{
     DrawLineWith(&Image::DrawLineAA, x1, y1, x2, y2);
 }
 
 // ---- images
 
-void Graphics::DrawImage(Image* image, const int x, const int y) {
+void Graphics::DrawImage(Image* image, const int x, const int y)
+{
     if (!image)
         return;
     if (mScaleX != 1.0f || mScaleY != 1.0f) {
@@ -155,7 +172,8 @@ void Graphics::DrawImage(Image* image, const int x, const int y) {
     mDestImage->Blt(image, r.mX, r.mY, Rect(r.mX - X, r.mY - Y, r.mWidth, r.mHeight), ImageTint(), mDrawMode);
 }
 
-void Graphics::DrawImage(Image* image, const int x, const int y, const Rect& srcRect) {
+void Graphics::DrawImage(Image* image, const int x, const int y, const Rect& srcRect)
+{
     if (!image || !SourceFits(image, srcRect))
         return;
     const int X = Translated(mTransX, x), Y = Translated(mTransY, y);
@@ -174,18 +192,21 @@ void Graphics::DrawImage(Image* image, const int x, const int y, const Rect& src
                     ImageTint(), mDrawMode);
 }
 
-void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
+void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect)
+{
     if (!image)
         return;
     mDestImage->StretchBlt(image, TranslateRect(destRect), srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
-void Graphics::DrawImageMirror(Image* image, const int x, const int y) {
+void Graphics::DrawImageMirror(Image* image, const int x, const int y)
+{
     if (image)
         DrawImageMirror(image, x, y, WholeImage(image));
 }
 
-void Graphics::DrawImageMirror(Image* image, const int x, const int y, const Rect& srcRect) {
+void Graphics::DrawImageMirror(Image* image, const int x, const int y, const Rect& srcRect)
+{
     if (!image || !SourceFits(image, srcRect))
         return;
     const int X = Translated(mTransX, x), Y = Translated(mTransY, y);
@@ -198,33 +219,39 @@ void Graphics::DrawImageMirror(Image* image, const int x, const int y, const Rec
                           mDrawMode);
 }
 
-void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& srcRect, const bool mirror) {
+void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& srcRect, const bool mirror)
+{
     if (!image)
         return;
     if (!mirror) {
         DrawImage(image, destRect, srcRect);
         return;
     }
-    mDestImage->StretchBltMirror(image, TranslateRect(destRect), srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+    mDestImage->StretchBltMirror(image, TranslateRect(destRect), srcRect, mClipRect, ImageTint(), mDrawMode,
+                                 mFastStretch);
 }
 
-void Graphics::DrawImageF(Image* image, const float x, const float y) {
+void Graphics::DrawImageF(Image* image, const float x, const float y)
+{
     if (image)
         DrawImageF(image, x, y, WholeImage(image));
 }
 
-void Graphics::DrawImageF(Image* image, const float x, const float y, const Rect& srcRect) {
+void Graphics::DrawImageF(Image* image, const float x, const float y, const Rect& srcRect)
+{
     if (image)
         mDestImage->BltF(image, x + mTransX, y + mTransY, srcRect, mClipRect, ImageTint(), mDrawMode);
 }
 
 void Graphics::DrawImageRotated(Image* image, const int x, const int y, const double angle, const int centerX,
-                                const int centerY, const Rect* srcRect) {
+                                const int centerY, const Rect* srcRect)
+{
     DrawImageRotatedF(image, float(x), float(y), angle, float(centerX), float(centerY), srcRect);
 }
 
 void Graphics::DrawImageRotatedF(Image* image, const float x, const float y, const double angle, const float centerX,
-                                 const float centerY, const Rect* srcRect) {
+                                 const float centerY, const Rect* srcRect)
+{
     if (!image)
         return;
     const Rect src = srcRect ? *srcRect : WholeImage(image);
@@ -232,28 +259,31 @@ void Graphics::DrawImageRotatedF(Image* image, const float x, const float y, con
                            centerY);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, const float x, const float y, const double angle) {
+void Graphics::DrawImageRotatedF(Image* image, const float x, const float y, const double angle)
+{
     if (image)
         DrawImageRotatedF(image, x, y, angle, float(image->GetWidth()) * 0.5f, float(image->GetHeight()) * 0.5f);
 }
 
-void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, const float x,
-                               const float y) {
+void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, const float x, const float y)
+{
     if (image)
-        mDestImage->BltTransformed(image, x + mTransX, y + mTransY, matrix, mClipRect, ImageTint(), mDrawMode,
-                                   srcRect, mLinearBlend);
+        mDestImage->BltTransformed(image, x + mTransX, y + mTransY, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
+                                   mLinearBlend);
 }
 
-void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const float x, const float y) {
+void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const float x, const float y)
+{
     DrawImageTransformHelper(image, transform, x, y, false);
 }
 
-void Graphics::DrawImageTransformF(Image* image, Transform2D& transform, const float x, const float y) {
+void Graphics::DrawImageTransformF(Image* image, Transform2D& transform, const float x, const float y)
+{
     DrawImageTransformHelper(image, transform, x, y, true);
 }
 
-void Graphics::DrawImageTransformHelper(Image* image, Transform2D& t, const float x, const float y,
-                                        const bool useFloat) {
+void Graphics::DrawImageTransformHelper(Image* image, Transform2D& t, const float x, const float y, const bool useFloat)
+{
     if (!image)
         return;
     const Rect src = WholeImage(image);
@@ -273,8 +303,8 @@ void Graphics::DrawImageTransformHelper(Image* image, Transform2D& t, const floa
         return;
     }
     if (t.mHaveScale && t.mScaleX == -1.0f && t.mScaleY == 1.0f) {
-        DrawImageMirror(image, int(t.mTransX1 + x + t.mTransX2 - hw + 0.5f), int(t.mTransY1 + y + t.mTransY2 - hh + 0.5f),
-                        src);
+        DrawImageMirror(image, int(t.mTransX1 + x + t.mTransX2 - hw + 0.5f),
+                        int(t.mTransY1 + y + t.mTransY2 - hh + 0.5f), src);
         return;
     }
     if (t.mHaveScale) {
@@ -301,19 +331,22 @@ void Graphics::DrawImageTransformHelper(Image* image, Transform2D& t, const floa
         DrawImage(image, int(px), int(py), src);
 }
 
-void Graphics::DrawImageCel(Image* image, const int x, const int y, const int cel) {
+void Graphics::DrawImageCel(Image* image, const int x, const int y, const int cel)
+{
     if (!image || cel < 0 || cel >= image->mNumRows || image->mNumCols <= 0)
         return;
     const int rowHeight = image->GetHeight() / image->mNumRows;
     DrawImage(image, x, y, Rect(0, cel * rowHeight, image->GetWidth() / image->mNumCols, rowHeight));
 }
 
-void Graphics::DrawBoxFromImage(const Rect& destRect, Image* image) {
+void Graphics::DrawBoxFromImage(const Rect& destRect, Image* image)
+{
     if (image)
         DrawBoxFromImage(destRect, WholeImage(image), image);
 }
 
-void Graphics::DrawBoxFromImage(const Rect& d, const Rect& s, Image* image) {
+void Graphics::DrawBoxFromImage(const Rect& d, const Rect& s, Image* image)
+{
     if (!image || s.mWidth <= 0 || s.mHeight <= 0)
         return;
     const int cw = s.mWidth / 3, ch = s.mHeight / 3;
@@ -351,7 +384,8 @@ void Graphics::DrawBoxFromImage(const Rect& d, const Rect& s, Image* image) {
 // ---- text
 
 namespace {
-Graphics::TextObserver& CurrentTextObserver() {
+Graphics::TextObserver& CurrentTextObserver()
+{
     static Graphics::TextObserver observer;
     return observer;
 }
@@ -359,7 +393,8 @@ Graphics::TextObserver& CurrentTextObserver() {
 
 void Graphics::SetTextObserver(TextObserver observer) { CurrentTextObserver() = std::move(observer); }
 
-void Graphics::DrawString(const std::string& text, const int x, const int y) {
+void Graphics::DrawString(const std::string& text, const int x, const int y)
+{
     if (!mFont)
         return;
     if (const TextObserver& observer = CurrentTextObserver())
@@ -368,7 +403,8 @@ void Graphics::DrawString(const std::string& text, const int x, const int y) {
 }
 
 int Graphics::DrawTaggedString(const std::string& text, int x, const int y, const int width, const int justify,
-                               const bool draw, int offset, const int length, int startColor) {
+                               const bool draw, int offset, const int length, int startColor)
+{
     if (startColor == -1)
         startColor = mColor.ToInt();
     if (draw && (justify == 0 || justify == 1)) {
@@ -418,7 +454,8 @@ int Graphics::DrawTaggedString(const std::string& text, int x, const int y, cons
 }
 
 void Graphics::DrawWrappedLine(const std::string& text, const Rect& rect, const int yOffset, const int justify,
-                               const int lineStart, int length, const int startColor) {
+                               const int lineStart, int length, const int startColor)
+{
     const int left = int(text.size()) - lineStart;
     if (length > left)
         length = left;
@@ -427,7 +464,8 @@ void Graphics::DrawWrappedLine(const std::string& text, const Rect& rect, const 
     DrawTaggedString(text, rect.mX, rect.mY + yOffset, rect.mWidth, justify, true, lineStart, length, startColor);
 }
 
-int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lineSpacing, const int justify) {
+int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lineSpacing, const int justify)
+{
     Font* const font = mFont;
     if (!font)
         return 0;
@@ -500,13 +538,15 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
     return total + font->GetDescent() - lineSpacing;
 }
 
-int Graphics::MeasureWrappedHeight(const std::string& text, const int width, const int lineSpacing) const {
+int Graphics::MeasureWrappedHeight(const std::string& text, const int width, const int lineSpacing) const
+{
     Graphics scratch;
     scratch.SetFont(mFont);
     return scratch.DrawWrappedText(text, Rect(0, 0, width, 0), lineSpacing, -1);
 }
 
-std::string Graphics::EscapeCarets(const std::string& text) {
+std::string Graphics::EscapeCarets(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -518,12 +558,13 @@ std::string Graphics::EscapeCarets(const std::string& text) {
 }
 
 int Graphics::DrawTaggedUserString(const std::string& text, const int x, const int y, const int width,
-                                   const int justify) {
+                                   const int justify)
+{
     return DrawTaggedString(EscapeCarets(text), x, y, width, justify);
 }
 
-int Graphics::DrawWrappedUserText(const std::string& text, const Rect& rect, const int lineSpacing,
-                                  const int justify) {
+int Graphics::DrawWrappedUserText(const std::string& text, const Rect& rect, const int lineSpacing, const int justify)
+{
     return DrawWrappedText(EscapeCarets(text), rect, lineSpacing, justify);
 }
 

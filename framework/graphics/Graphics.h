@@ -32,9 +32,9 @@ struct GraphicsState {
     float mScaleY = 1.0f;
     float mScaleOrigX = 0.0f;
     float mScaleOrigY = 0.0f;
-    Rect mClipRect;               // destination pixels, translation already applied
+    Rect mClipRect;  // destination pixels, translation already applied
     Color mColor{0, 0, 0, 255};
-    Font* mFont = nullptr;        // not owned
+    Font* mFont = nullptr;  // not owned
     int mDrawMode = DrawModeNormal;
     bool mColorizeImages = false;  // tint images with the current colour
     bool mFastStretch = false;
@@ -135,8 +135,8 @@ private:
     Rect TranslateRect(const Rect& rect) const;  // int rule: translation added, truncated
     Color ImageTint() const { return mColorizeImages ? mColor : Color::White; }
     void DrawImageTransformHelper(Image* image, Transform2D& transform, float x, float y, bool useFloat);
-    void DrawWrappedLine(const std::string& text, const Rect& rect, int yOffset, int justify, int lineStart,
-                         int length, int startColor);
+    void DrawWrappedLine(const std::string& text, const Rect& rect, int yOffset, int justify, int lineStart, int length,
+                         int startColor);
 
     std::vector<GraphicsState> mStateStack;  // last saved last
 };

@@ -7,11 +7,14 @@ Image::Image(const Image& other)
       mNumCols(other.mNumCols),
       mAnimInfo(other.mAnimInfo ? std::make_unique<CelAnimInfo>(*other.mAnimInfo) : nullptr),
       mWidth(other.mWidth),
-      mHeight(other.mHeight) {}
+      mHeight(other.mHeight)
+{
+}
 
 Image::~Image() = default;
 
-void Image::CopyCelInfoTo(Image* target) const {
+void Image::CopyCelInfoTo(Image* target) const
+{
     target->mNumRows = mNumRows;
     target->mNumCols = mNumCols;
     target->mAnimInfo = mAnimInfo ? std::make_unique<CelAnimInfo>(*mAnimInfo) : nullptr;
@@ -21,7 +24,8 @@ bool Image::FillPolygon(const Point*, int, const Rect&, const Color&, int, int, 
 
 void Image::FillRect(const Rect&, const Color&, int) {}
 
-void Image::DrawRect(const Rect& rect, const Color& color, int drawMode) {
+void Image::DrawRect(const Rect& rect, const Color& color, int drawMode)
+{
     // Top, bottom, left, right; the side strips are height - 1 tall (none for a flat rect).
     FillRect(Rect(rect.mX, rect.mY, rect.mWidth + 1, 1), color, drawMode);
     FillRect(Rect(rect.mX, rect.mY + rect.mHeight, rect.mWidth + 1, 1), color, drawMode);
@@ -35,7 +39,8 @@ void Image::DrawLine(double, double, double, double, const Color&, int) {}
 
 void Image::DrawLineAA(double, double, double, double, const Color&, int) {}
 
-void Image::FillSpans(const Span* spans, int count, const Color& color, int drawMode) {
+void Image::FillSpans(const Span* spans, int count, const Color& color, int drawMode)
+{
     for (int i = 0; i < count; ++i)
         FillRect(Rect(spans[i].x, spans[i].y, spans[i].width, 1), color, drawMode);
 }
@@ -50,11 +55,12 @@ void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Col
 
 void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
 
-void Image::BltTransformed(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&,
-                           bool) {}
+void Image::BltTransformed(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
 
 void Image::DrawTexturedTriangles(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int, float, float,
-                                  bool) {}
+                                  bool)
+{
+}
 
 void Image::BltMirror(Image*, int, int, const Rect&, const Color&, int) {}
 

@@ -53,8 +53,8 @@ public:
 
     // --- drawing operations (targets override them) ---
     // True when the polygon was drawn; false leaves it to the caller.
-    virtual bool FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color,
-                             int drawMode, int offsetX, int offsetY);
+    virtual bool FillPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
+                             int offsetX, int offsetY);
     virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
     // Outline covering width + 1 by height + 1 pixels, as four fills.
     virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
@@ -66,30 +66,29 @@ public:
     // The coverage byte of pixel (x, y) is coverage[(y - coverageY) * stride + x - coverageX].
     // Spans are not const: surface images may move them in place.
     virtual void FillSpansWithCoverage(Span* spans, int count, const Color& color, int drawMode,
-                                       const uint8_t* coverage, int coverageX, int coverageY,
-                                       int coverageStride);
+                                       const uint8_t* coverage, int coverageX, int coverageY, int coverageStride);
     virtual void Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
-    virtual void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
-                      const Color& color, int drawMode);
+    virtual void BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                      int drawMode);
     // Angle in radians; the centre is relative to the source rectangle.
-    virtual void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
-                            const Color& color, int drawMode, double angle, float centerX, float centerY);
+    virtual void BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                            int drawMode, double angle, float centerX, float centerY);
     virtual void StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                             const Color& color, int drawMode, bool fastStretch);
     virtual void BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                                 const Color& color, int drawMode, const Rect& srcRect, bool linearBlend);
     // The source may be null (untextured triangles).
-    virtual void DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count,
-                                       const Rect& clip, const Color& color, int drawMode, float offsetX,
-                                       float offsetY, bool linearBlend);
+    virtual void DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                                       const Color& color, int drawMode, float offsetX, float offsetY,
+                                       bool linearBlend);
     virtual void BltMirror(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
     virtual void StretchBltMirror(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                   const Color& color, int drawMode, bool fastStretch);
 
-    uint8_t mDrawn = 0;          // set on a source by the blit-type operations
-    std::string mFilePath;       // where the image was loaded from; not copied
-    int mNumRows = 1;            // cels stacked vertically (animated widgets: the frame count)
-    int mNumCols = 1;            // cels side by side
+    uint8_t mDrawn = 0;                      // set on a source by the blit-type operations
+    std::string mFilePath;                   // where the image was loaded from; not copied
+    int mNumRows = 1;                        // cels stacked vertically (animated widgets: the frame count)
+    int mNumCols = 1;                        // cels side by side
     std::unique_ptr<CelAnimInfo> mAnimInfo;  // may be null
 
 protected:

@@ -14,7 +14,8 @@ namespace Quor {
 namespace {
 
 // Sums of descriptor numbers are taken in 64 bits and clamped back into int range.
-int Clamp64(const int64_t v) {
+int Clamp64(const int64_t v)
+{
     return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -37,7 +38,8 @@ struct GlyphPool {
     GlyphDrawCommand* mTails[256];
 };
 
-GlyphPool& Pool() {
+GlyphPool& Pool()
+{
     static GlyphPool pool;
     return pool;
 }
@@ -45,69 +47,87 @@ GlyphPool& Pool() {
 }  // namespace
 
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
-    : mBaseFontLayer(other.mBaseFontLayer), mScaledImage(other.mScaledImage), mOwnsImage(other.mOwnsImage),
-      mScaledCharImageRects(other.mScaledCharImageRects) {
+    : mBaseFontLayer(other.mBaseFontLayer),
+      mScaledImage(other.mScaledImage),
+      mOwnsImage(other.mOwnsImage),
+      mScaledCharImageRects(other.mScaledCharImageRects)
+{
     if (mOwnsImage && mScaledImage)
         mScaledImage = new MemoryImage(*static_cast<MemoryImage*>(other.mScaledImage));
 }
 
-ActiveFontLayer::~ActiveFontLayer() {
+ActiveFontLayer::~ActiveFontLayer()
+{
     if (mOwnsImage)
         delete mScaledImage;
 }
 
-ImageFont::ImageFont(const FontSources* sources, const std::string& descriptorPath) : mFontData(new FontData()) {
+ImageFont::ImageFont(const FontSources* sources, const std::string& descriptorPath) : mFontData(new FontData())
+{
     mFontData->AddRef();
     mFontData->Load(sources, descriptorPath);
     InitFromData();
 }
 
-ImageFont::ImageFont(Image* stripImage, const std::string& metricsPath) : mFontData(new FontData()) {
+ImageFont::ImageFont(Image* stripImage, const std::string& metricsPath) : mFontData(new FontData())
+{
     mFontData->AddRef();
     mFontData->LoadLegacy(stripImage, metricsPath);
     InitFromData();
 }
 
-ImageFont::ImageFont(FontData* fontData) : mFontData(fontData) {
+ImageFont::ImageFont(FontData* fontData) : mFontData(fontData)
+{
     mFontData->AddRef();
     InitFromData();
 }
 
-void ImageFont::InitFromData() {
+void ImageFont::InitFromData()
+{
     mPointSize = mFontData->GetDefaultPointSize();
     BuildActiveLayers();
     mActiveListValid = true;
 }
 
 ImageFont::ImageFont(const ImageFont& other)
-    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTagVector(other.mTagVector),
-      mActiveListValid(other.mActiveListValid), mScale(other.mScale) {
+    : Font(other),
+      mFontData(other.mFontData),
+      mPointSize(other.mPointSize),
+      mTagVector(other.mTagVector),
+      mActiveListValid(other.mActiveListValid),
+      mScale(other.mScale)
+{
     mFontData->AddRef();
     if (mActiveListValid)
         for (const auto& layer : other.mActiveLayerList)
             mActiveLayerList.push_back(std::make_unique<ActiveFontLayer>(*layer));
 }
 
-ImageFont::~ImageFont() {
+ImageFont::~ImageFont()
+{
     mActiveLayerList.clear();
     mFontData->Release();
 }
 
-void ImageFont::SetPointSize(const int pointSize) {
+void ImageFont::SetPointSize(const int pointSize)
+{
     mPointSize = pointSize;
     mActiveListValid = false;
 }
 
-void ImageFont::SetScale(const double scale) {
+void ImageFont::SetScale(const double scale)
+{
     mScale = scale;
     mActiveListValid = false;
 }
 
-bool ImageFont::HasTag(const std::string& tag) const {
+bool ImageFont::HasTag(const std::string& tag) const
+{
     return std::find(mTagVector.begin(), mTagVector.end(), ToUpper(tag)) != mTagVector.end();
 }
 
-bool ImageFont::AddTag(const std::string& tag) {
+bool ImageFont::AddTag(const std::string& tag)
+{
     if (HasTag(tag))
         return false;
     mTagVector.push_back(ToUpper(tag));
@@ -115,7 +135,8 @@ bool ImageFont::AddTag(const std::string& tag) {
     return true;
 }
 
-bool ImageFont::RemoveTag(const std::string& tag) {
+bool ImageFont::RemoveTag(const std::string& tag)
+{
     const auto it = std::find(mTagVector.begin(), mTagVector.end(), ToUpper(tag));
     if (it == mTagVector.end())
         return false;
@@ -124,19 +145,22 @@ bool ImageFont::RemoveTag(const std::string& tag) {
     return true;
 }
 
-std::string ImageFont::LookupDefine(const std::string& name) {
+std::string ImageFont::LookupDefine(const std::string& name)
+{
     const DataElement* const define = mFontData->LookupDefine(name);
     return define ? DescParser::ElementToText(define) : std::string();
 }
 
-void ImageFont::Prepare() {
+void ImageFont::Prepare()
+{
     if (!mActiveListValid) {
         BuildActiveLayers();
         mActiveListValid = true;
     }
 }
 
-void ImageFont::BuildActiveLayers() {
+void ImageFont::BuildActiveLayers()
+{
     if (!mFontData->IsInitialized())
         return;
     mActiveLayerList.clear();
@@ -202,7 +226,8 @@ void ImageFont::BuildActiveLayers() {
     }
 }
 
-int ImageFont::CharWidthKern(const char c, const char previous) {
+int ImageFont::CharWidthKern(const char c, const char previous)
+{
     Prepare();
     const uint8_t ch = mFontData->MapChar(uint8_t(c));
     const uint8_t prev = previous == 0 ? 0 : mFontData->MapChar(uint8_t(previous));
@@ -228,7 +253,8 @@ int ImageFont::CharWidthKern(const char c, const char previous) {
 
 int ImageFont::CharWidth(const char c) { return CharWidthKern(c, 0); }
 
-int ImageFont::StringWidth(const std::string& text) {
+int ImageFont::StringWidth(const std::string& text)
+{
     int64_t width = 0;
     char previous = 0;
     for (const char c : text) {
@@ -239,13 +265,14 @@ int ImageFont::StringWidth(const std::string& text) {
 }
 
 void ImageFont::DrawString(Graphics* g, const int x, const int y, const std::string& text, const Color& color,
-                           const Rect& clip) {
+                           const Rect& clip)
+{
     DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
 void ImageFont::DrawStringEx(Graphics* g, const int x, const int y, const std::string& text, const Color& color,
-                             const Rect& /*clip: the context's own clip applies*/, std::vector<Rect>* rects,
-                             int* width) {
+                             const Rect& /*clip: the context's own clip applies*/, std::vector<Rect>* rects, int* width)
+{
     GlyphPool& pool = Pool();
     const LockScope lock(pool.mLock);
     std::fill(std::begin(pool.mHeads), std::end(pool.mHeads), nullptr);

@@ -48,14 +48,13 @@ public:
     int StringWidth(const std::string& text) override;
     int CharWidth(char c) override;
     int CharWidthKern(char c, char previous) override;
-    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() const override { return new ImageFont(*this); }
 
     virtual void BuildActiveLayers();
     // Drawn glyph rectangles are appended to rects and the width written to width when given.
-    virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                              const Rect& clip, std::vector<Rect>* rects, int* width);
+    virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip,
+                              std::vector<Rect>* rects, int* width);
     virtual void SetPointSize(int pointSize);
     virtual int GetPointSize() const { return mPointSize; }
     virtual void SetScale(double scale);

@@ -15,17 +15,14 @@
 
 namespace ImageLib {
 
-void PixelsDeleter::operator()(uint32_t* const bits) const
-{
-    std::free(bits);
-}
+void PixelsDeleter::operator()(uint32_t* const bits) const { std::free(bits); }
 
 Pixels AllocatePixels(const size_t count, const bool zeroed)
 {
     if (count == 0 || count > SIZE_MAX / sizeof(uint32_t))
         return nullptr;
-    return Pixels(static_cast<uint32_t*>(zeroed ? std::calloc(count, sizeof(uint32_t))
-                                                : std::malloc(count * sizeof(uint32_t))));
+    return Pixels(
+        static_cast<uint32_t*>(zeroed ? std::calloc(count, sizeof(uint32_t)) : std::malloc(count * sizeof(uint32_t))));
 }
 
 DecodedImage* NewImage(const size_t width, const size_t height, const bool zeroed)
@@ -56,7 +53,8 @@ DecodedImage* ReadThroughPak(const std::string& path, DecodedImage* (*const deco
     return image;
 }
 
-bool WriteToDisk(const std::string& path, const DecodedImage& image, bool (*const encode)(FILE* file, const DecodedImage& image))
+bool WriteToDisk(const std::string& path, const DecodedImage& image,
+                 bool (*const encode)(FILE* file, const DecodedImage& image))
 {
     if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
         return false;
@@ -77,14 +75,10 @@ struct Format {
 
 // The order in which a path without an extension is tried.
 const Format kFormats[] = {
-    {".tga", ReadTGA}, {".jpg", ReadJPEG}, {".png", ReadPNG},
-    {".gif", ReadGIF}, {".j2k", ReadJ2K},  {".jp2", ReadJ2K},
+    {".tga", ReadTGA}, {".jpg", ReadJPEG}, {".png", ReadPNG}, {".gif", ReadGIF}, {".j2k", ReadJ2K}, {".jp2", ReadJ2K},
 };
 
-size_t LastSeparator(const std::string& path)
-{
-    return path.find_last_of("\\/");
-}
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 DecodedImage* ReadAnyFormat(const std::string& path)
 {

@@ -59,7 +59,8 @@ DecodedImage* ReadThroughPak(const std::string& path, DecodedImage* (*decode)(Pa
 // Creates the file on the disk, encodes the image into it and closes it; false when the image
 // has no pixels, the file cannot be made, or encoding or writing fails. A file that failed
 // half-way is left behind.
-bool WriteToDisk(const std::string& path, const DecodedImage& image, bool (*encode)(FILE* file, const DecodedImage& image));
+bool WriteToDisk(const std::string& path, const DecodedImage& image,
+                 bool (*encode)(FILE* file, const DecodedImage& image));
 
 // The caller owns the result; null when no allowed format could read the file. A mask found
 // without its image becomes maskColor (24 bits) with the mask as alpha.

@@ -5,12 +5,14 @@
 
 namespace Quor {
 
-ImageRef::ImageRef(const ImageRef& other) : mSharedEntry(other.mSharedEntry), mPlainImage(other.mPlainImage) {
+ImageRef::ImageRef(const ImageRef& other) : mSharedEntry(other.mSharedEntry), mPlainImage(other.mPlainImage)
+{
     if (mSharedEntry)
         mSharedEntry->mUseCount.fetch_add(1);
 }
 
-ImageRef& ImageRef::operator=(const ImageRef& other) {
+ImageRef& ImageRef::operator=(const ImageRef& other)
+{
     // Releasing first would delete an owned image that we then keep pointing to.
     if (&other == this)
         return *this;
@@ -23,7 +25,8 @@ ImageRef& ImageRef::operator=(const ImageRef& other) {
 
 ImageRef::~ImageRef() { Release(); }
 
-void ImageRef::Release() {
+void ImageRef::Release()
+{
     if (mOwnsPlain && mPlainImage)
         delete mPlainImage;
     mPlainImage = nullptr;
@@ -36,13 +39,15 @@ void ImageRef::Release() {
     }
 }
 
-void ImageRef::AssignShared(SharedImageEntry* entry) {
+void ImageRef::AssignShared(SharedImageEntry* entry)
+{
     Release();
     mSharedEntry = entry;
     mSharedEntry->mUseCount.fetch_add(1);
 }
 
-void ImageRef::AssignImage(Image* image) {
+void ImageRef::AssignImage(Image* image)
+{
     // Handing an owning handle its own image again must not delete it.
     if (image != nullptr && image == mPlainImage)
         return;
@@ -50,7 +55,8 @@ void ImageRef::AssignImage(Image* image) {
     mPlainImage = image;
 }
 
-Image* ImageRef::GetImage() const {
+Image* ImageRef::GetImage() const
+{
     if (mPlainImage)
         return mPlainImage;
     return mSharedEntry ? mSharedEntry->mImage : nullptr;

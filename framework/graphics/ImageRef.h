@@ -12,10 +12,10 @@ class SharedImageCache;
 // One cache entry. The use count is changed by the main thread and the loading thread (while
 // it loads and binds a group) without the cache's lock, hence atomic.
 struct SharedImageEntry {
-    Image* mImage = nullptr;            // owned by the cache, deleted when it prunes the entry
-    std::atomic<int> mUseCount{0};      // handles sharing the entry
+    Image* mImage = nullptr;             // owned by the cache, deleted when it prunes the entry
+    std::atomic<int> mUseCount{0};       // handles sharing the entry
     SharedImageCache* mCache = nullptr;  // told of the last release; null for a lone entry
-    bool mLoading = false;              // under the cache's lock: a load is under way
+    bool mLoading = false;               // under the cache's lock: a load is under way
 };
 
 class ImageRef {

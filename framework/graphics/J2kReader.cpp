@@ -121,7 +121,8 @@ bool SizeWithinCaps(PakStream* const file, const OPJ_CODEC_FORMAT format, const 
         return false;
     const uint64_t width = right - left;
     const uint64_t height = bottom - top;
-    const uint64_t tiles = ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
+    const uint64_t tiles =
+        ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
     return width <= uint64_t(kMaxDimension) && height <= uint64_t(kMaxDimension) &&
            width * height * components <= kMaxDecodedSamples && tiles <= kMaxTiles &&
            tiles * components <= kMaxTileComponents;
@@ -139,8 +140,8 @@ struct ImageDeleter {
 
 bool UsableComponent(const opj_image_comp_t& component)
 {
-    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 &&
-           component.dy > 0 && component.prec >= 1 && component.prec <= 31;
+    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 && component.dy > 0 &&
+           component.prec >= 1 && component.prec <= 31;
 }
 
 // One component's sample covering the image grid point (x, y), brought to 0..255.
@@ -156,10 +157,7 @@ int SampleAt(const opj_image_comp_t& component, const OPJ_UINT32 x, const OPJ_UI
     return component.prec >= 8 ? int(value >> (component.prec - 8)) : int(value * 255 / top);
 }
 
-int ClampByte(const int value)
-{
-    return std::clamp(value, 0, 255);
-}
+int ClampByte(const int value) { return std::clamp(value, 0, 255); }
 
 bool IsSycc(const opj_image_t& image)
 {
@@ -242,7 +240,8 @@ DecodedImage* Decode(PakStream* const file, const OPJ_CODEC_FORMAT format)
         return nullptr;
     // Checked again as the decoder read it, before decoding allocates for the whole size.
     if (decoded->x1 <= decoded->x0 || decoded->y1 <= decoded->y0 ||
-        decoded->x1 - decoded->x0 > OPJ_UINT32(kMaxDimension) || decoded->y1 - decoded->y0 > OPJ_UINT32(kMaxDimension) ||
+        decoded->x1 - decoded->x0 > OPJ_UINT32(kMaxDimension) ||
+        decoded->y1 - decoded->y0 > OPJ_UINT32(kMaxDimension) ||
         uint64_t(decoded->x1 - decoded->x0) * (decoded->y1 - decoded->y0) * decoded->numcomps > kMaxDecodedSamples)
         return nullptr;
     if (!opj_decode(codec.get(), stream.get(), decoded.get()) || !opj_end_decompress(codec.get(), stream.get()))
@@ -263,15 +262,9 @@ DecodedImage* DecodeByMagic(PakStream* const file)
 
 }  // namespace
 
-void LoadJ2KCodec()
-{
-    gCodecLoaded = true;
-}
+void LoadJ2KCodec() { gCodecLoaded = true; }
 
-void FreeJ2KCodec()
-{
-    gCodecLoaded = false;
-}
+void FreeJ2KCodec() { gCodecLoaded = false; }
 
 DecodedImage* ReadJ2K(const std::string& path)
 {

@@ -21,10 +21,7 @@ struct PakSource {
     boolean startOfFile;
 };
 
-void InitSource(j_decompress_ptr decoder)
-{
-    reinterpret_cast<PakSource*>(decoder->src)->startOfFile = TRUE;
-}
+void InitSource(j_decompress_ptr decoder) { reinterpret_cast<PakSource*>(decoder->src)->startOfFile = TRUE; }
 
 boolean FillInputBuffer(j_decompress_ptr decoder)
 {
@@ -116,7 +113,8 @@ DecodedImage* DecodeJpeg(PakStream* const file)
     // (a 4096 x 4096 picture of four components) is far beyond any picture the game loads.
     constexpr uint64_t kMaxMultiScanSamples = uint64_t(4096) * 4096 * 4;
     if (jpeg_has_multiple_scans(&decoder) &&
-        uint64_t(decoder.image_width) * decoder.image_height * uint64_t(decoder.num_components) > kMaxMultiScanSamples) {
+        uint64_t(decoder.image_width) * decoder.image_height * uint64_t(decoder.num_components) >
+            kMaxMultiScanSamples) {
         jpeg_destroy_decompress(&decoder);
         return nullptr;
     }
@@ -132,8 +130,8 @@ DecodedImage* DecodeJpeg(PakStream* const file)
         return nullptr;
     }
     const size_t width = decoder.output_width;
-    const JSAMPARRAY line = (*decoder.mem->alloc_sarray)(j_common_ptr(&decoder), JPOOL_IMAGE,
-                                                         JDIMENSION(width * size_t(components)), 1);
+    const JSAMPARRAY line =
+        (*decoder.mem->alloc_sarray)(j_common_ptr(&decoder), JPOOL_IMAGE, JDIMENSION(width * size_t(components)), 1);
     const bool inverted = decoder.saw_Adobe_marker != 0;
     uint32_t* const bits = image->GetBits();
     while (decoder.output_scanline < decoder.output_height) {
@@ -156,9 +154,6 @@ DecodedImage* DecodeJpeg(PakStream* const file)
 
 }  // namespace
 
-DecodedImage* ReadJPEG(const std::string& path)
-{
-    return ReadThroughPak(path, DecodeJpeg);
-}
+DecodedImage* ReadJPEG(const std::string& path) { return ReadThroughPak(path, DecodeJpeg); }
 
 }  // namespace ImageLib

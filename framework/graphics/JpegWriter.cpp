@@ -4,7 +4,6 @@
 
 #include "framework/graphics/JpegError.h"
 
-
 namespace ImageLib {
 
 namespace {
@@ -50,9 +49,6 @@ bool EncodeJpeg(FILE* const file, const DecodedImage& image)
 
 }  // namespace
 
-bool SaveJPEG(const std::string& path, const DecodedImage& image)
-{
-    return WriteToDisk(path, image, EncodeJpeg);
-}
+bool SaveJPEG(const std::string& path, const DecodedImage& image) { return WriteToDisk(path, image, EncodeJpeg); }
 
 }  // namespace ImageLib

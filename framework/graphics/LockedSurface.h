@@ -12,10 +12,10 @@
 namespace Quor {
 
 struct SurfaceChannel {
-    uint32_t m = 0;           // mask on the surface
-    int s = 0;                // shift: lowest set bit
-    int w = 0;                // width in bits
-    const int* T = nullptr;   // saturation table, 2^(w+1) - 1 entries
+    uint32_t m = 0;          // mask on the surface
+    int s = 0;               // shift: lowest set bit
+    int w = 0;               // width in bits
+    const int* T = nullptr;  // saturation table, 2^(w+1) - 1 entries
 };
 
 struct LockedSurface {
@@ -31,7 +31,8 @@ struct LockedSurface {
     // The spread mask of the 565 and 555 layouts (0 for others).
     uint32_t SpreadMask() const { return Is565() ? 0x07E0F81Fu : Is555() ? 0x03E07C1Fu : 0u; }
 
-    uint32_t Get(int x, int y) const {
+    uint32_t Get(int x, int y) const
+    {
         const uint8_t* p = bits + size_t(y) * size_t(pitch);
         if (depth == 16) {
             uint16_t v;
@@ -42,7 +43,8 @@ struct LockedSurface {
         std::memcpy(&v, p + size_t(x) * 4, 4);
         return v;
     }
-    void Set(int x, int y, uint32_t value) {
+    void Set(int x, int y, uint32_t value)
+    {
         uint8_t* p = bits + size_t(y) * size_t(pitch);
         if (depth == 16) {
             const uint16_t v = uint16_t(value);
@@ -52,7 +54,8 @@ struct LockedSurface {
         }
     }
     // Saturating add of channel amounts (each at most the channel's top value) to a pixel.
-    uint32_t AddChannels(uint32_t pixel, const uint32_t (&add)[3]) const {
+    uint32_t AddChannels(uint32_t pixel, const uint32_t (&add)[3]) const
+    {
         uint32_t v = 0;
         for (int c = 0; c < 3; ++c)
             v += uint32_t(ch[c].T[((pixel & ch[c].m) >> ch[c].s) + add[c]]) << ch[c].s;
@@ -68,14 +71,19 @@ struct SurfaceColor {
     uint32_t k[3];
     bool white;
     explicit SurfaceColor(const Color& color)
-        : c{Clamp(color.mRed), Clamp(color.mGreen), Clamp(color.mBlue)}, a(Clamp(color.mAlpha)),
-          k{a * c[0] / 255, a * c[1] / 255, a * c[2] / 255}, white(color.IsWhite()) {}
+        : c{Clamp(color.mRed), Clamp(color.mGreen), Clamp(color.mBlue)},
+          a(Clamp(color.mAlpha)),
+          k{a * c[0] / 255, a * c[1] / 255, a * c[2] / 255},
+          white(color.IsWhite())
+    {
+    }
     bool Grey() const { return k[0] == k[1] && k[1] == k[2]; }
     static uint32_t Clamp(int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 };
 
 // Conversion toward zero, held to the int range (a not-a-number gives 0).
-inline int TruncToInt(double value) {
+inline int TruncToInt(double value)
+{
     if (!(value > -2147483648.0))
         return value != value ? 0 : INT32_MIN;
     return value >= 2147483647.0 ? INT32_MAX : int(value);

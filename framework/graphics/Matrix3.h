@@ -25,7 +25,8 @@ public:
 
     Matrix3() { LoadIdentity(); }
     // With the flag clear the values are left for the caller to fill.
-    explicit Matrix3(bool loadIdentity) {
+    explicit Matrix3(bool loadIdentity)
+    {
         if (loadIdentity)
             LoadIdentity();
     }

@@ -11,7 +11,8 @@ namespace Quor {
 namespace {
 
 template <typename T>
-std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count) {
+std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count)
+{
     if (!from)
         return nullptr;
     std::unique_ptr<T[]> to(new T[count]);
@@ -20,20 +21,23 @@ std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count) {
 }
 
 // One display channel: keep the top `width` bits of an 8-bit value, at `shift`, inside `mask`.
-uint32_t ToNativeChannel(uint32_t value8, int width, int shift, uint32_t mask) {
+uint32_t ToNativeChannel(uint32_t value8, int width, int shift, uint32_t mask)
+{
     const int w = std::clamp(width, 0, 8);
     return ((value8 >> (8 - w)) << shift) & mask;
 }
 
 // Back from a premultiplied display channel to 8 bits: undo the alpha weight inside the mask
 // (64-bit, since a 32-bit red times 256 leaves 32 bits), then drop position and width.
-uint32_t FromNativeChannel(uint32_t native, uint32_t alpha, int width, int shift, uint32_t mask) {
+uint32_t FromNativeChannel(uint32_t native, uint32_t alpha, int width, int shift, uint32_t mask)
+{
     const int w = std::clamp(width, 0, 8);
     const uint64_t unweighted = (uint64_t(native & mask) * 256u / (alpha + 1u)) & mask;
     return uint32_t(unweighted >> shift) << (8 - w);
 }
 
-uint32_t ToNative(uint32_t argb, const NativeDisplay& d) {
+uint32_t ToNative(uint32_t argb, const NativeDisplay& d)
+{
     const uint32_t a = argb >> 24;
     const uint32_t r = (((argb >> 16) & 0xFF) * (a + 1)) >> 8;
     const uint32_t g = (((argb >> 8) & 0xFF) * (a + 1)) >> 8;
@@ -43,7 +47,8 @@ uint32_t ToNative(uint32_t argb, const NativeDisplay& d) {
            ToNativeChannel(b, d.mBlueBits, d.mBlueShift, d.mBlueMask);
 }
 
-uint32_t FromNative(uint32_t native, const NativeDisplay& d) {
+uint32_t FromNative(uint32_t native, const NativeDisplay& d)
+{
     const uint32_t a = native >> 24;
     return (native & 0xFF000000u) | (FromNativeChannel(native, a, d.mRedBits, d.mRedShift, d.mRedMask) << 16) |
            (FromNativeChannel(native, a, d.mGreenBits, d.mGreenShift, d.mGreenMask) << 8) |
@@ -51,7 +56,8 @@ uint32_t FromNative(uint32_t native, const NativeDisplay& d) {
 }
 
 // Fills one row of a run table from the per-pixel classes, right to left.
-void BuildRunRow(const uint8_t* classes, uint8_t* runs, int width) {
+void BuildRunRow(const uint8_t* classes, uint8_t* runs, int width)
+{
     int length = 0;
     for (int x = width - 1; x >= 0; --x) {
         length = (x + 1 < width && classes[x] == classes[x + 1]) ? length + 1 : 1;
@@ -59,14 +65,16 @@ void BuildRunRow(const uint8_t* classes, uint8_t* runs, int width) {
     }
 }
 
-uint8_t AlphaClass(uint32_t argb) {
+uint8_t AlphaClass(uint32_t argb)
+{
     const uint32_t a = argb >> 24;
     return a == 0 ? 0 : a == 255 ? 1 : 2;
 }
 
 // Distinct colours in order of first appearance; a sorted side table finds them quickly.
 // False on the 257th distinct colour.
-bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint32_t* palette) {
+bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint32_t* palette)
+{
     uint32_t sortedValues[256];
     uint8_t sortedIndex[256];
     int used = 0;
@@ -105,7 +113,8 @@ bool BuildColorTable(const uint32_t* bits, size_t count, uint8_t* indices, uint3
 
 MemoryImage::MemoryImage() : MemoryImage(Quor::GetNativeDisplay()) {}
 
-MemoryImage::MemoryImage(NativeDisplay* display) : mNativeDisplay(display) {
+MemoryImage::MemoryImage(NativeDisplay* display) : mNativeDisplay(display)
+{
     if (mNativeDisplay)
         mNativeDisplay->AddMemoryImage(this);
 }
@@ -121,7 +130,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mWantDropBits(other.mWantDropBits),
       mWantPal(other.mWantPal),
       mBitsChanged(other.mBitsChanged),
-      mNativeDisplay(other.mNativeDisplay) {
+      mNativeDisplay(other.mNativeDisplay)
+{
     // A source held only by its native copy or texture is brought back to bits for the copy
     // and returned to that form afterwards.
     MemoryImage& source = const_cast<MemoryImage&>(other);
@@ -146,12 +156,14 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mNativeDisplay->AddMemoryImage(this);
 }
 
-MemoryImage::~MemoryImage() {
+MemoryImage::~MemoryImage()
+{
     if (mNativeDisplay)
         mNativeDisplay->RemoveMemoryImage(this);
 }
 
-size_t MemoryImage::PixelCount() const {
+size_t MemoryImage::PixelCount() const
+{
     if (mWidth <= 0 || mHeight <= 0)
         return 0;
     return size_t(mWidth) * size_t(mHeight);
@@ -159,17 +171,20 @@ size_t MemoryImage::PixelCount() const {
 
 void MemoryImage::FreeBits() { mBits.reset(); }
 
-void MemoryImage::FreePalette() {
+void MemoryImage::FreePalette()
+{
     mPalette.reset();
     mIndices.reset();
 }
 
-void MemoryImage::FreeRunTables() {
+void MemoryImage::FreeRunTables()
+{
     mAlphaRuns.reset();
     mAdditiveRuns.reset();
 }
 
-uint32_t* MemoryImage::GetPremultipliedNativeBits(const NativeDisplay& display) {
+uint32_t* MemoryImage::GetPremultipliedNativeBits(const NativeDisplay& display)
+{
     if (mNativeBits)
         return mNativeBits.get();
     ScanAlphaFlags();
@@ -187,7 +202,8 @@ uint32_t* MemoryImage::GetPremultipliedNativeBits(const NativeDisplay& display) 
     return mNativeBits.get();
 }
 
-uint8_t* MemoryImage::GetAlphaRuns() {
+uint8_t* MemoryImage::GetAlphaRuns()
+{
     ScanAlphaFlags();
     if (mAlphaRuns)
         return mAlphaRuns.get();
@@ -208,7 +224,8 @@ uint8_t* MemoryImage::GetAlphaRuns() {
     return mAlphaRuns.get();
 }
 
-uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display) {
+uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display)
+{
     if (mAdditiveRuns)
         return mAdditiveRuns.get();
     const uint32_t* native = GetPremultipliedNativeBits(display);
@@ -226,7 +243,8 @@ uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display) {
     return mAdditiveRuns.get();
 }
 
-void MemoryImage::DropBits() {
+void MemoryImage::DropBits()
+{
     mWantDropBits = true;
     if (mNativeDisplay && mNativeDisplay->Is3D()) {
         // The texture holds the pixels once it exists; until then keep them.
@@ -246,38 +264,44 @@ void MemoryImage::DropBits() {
     FreeBits();
 }
 
-void MemoryImage::FreeSoftwareCaches() {
+void MemoryImage::FreeSoftwareCaches()
+{
     if (!mBits && !mIndices)
         GetBits();
     mNativeBits.reset();
     FreeRunTables();
 }
 
-void MemoryImage::FreeTexture() {
+void MemoryImage::FreeTexture()
+{
     if (mNativeDisplay)
         mNativeDisplay->RemoveImageTexture(this);
 }
 
-void MemoryImage::FreeDerivedData() {
+void MemoryImage::FreeDerivedData()
+{
     FreeSoftwareCaches();
     FreeTexture();
 }
 
-void MemoryImage::ReapplyLoadFlags() {
+void MemoryImage::ReapplyLoadFlags()
+{
     if (mWantPal)
         ConvertToPalette();
     if (mWantDropBits)
         DropBits();
 }
 
-void MemoryImage::MarkBitsChanged() {
+void MemoryImage::MarkBitsChanged()
+{
     ++mBitsChangedCount;
     mBitsChanged = true;
     mNativeBits.reset();
     FreeRunTables();
 }
 
-void MemoryImage::ScanAlphaFlags() {
+void MemoryImage::ScanAlphaFlags()
+{
     if (!mBitsChanged || mForcedMode)
         return;
     mHasAlpha = false;
@@ -300,20 +324,23 @@ void MemoryImage::ScanAlphaFlags() {
     mBitsChanged = false;
 }
 
-void MemoryImage::FreeNativeCaches() {
+void MemoryImage::FreeNativeCaches()
+{
     if (!mBits && !mIndices)
         GetBits();
     mNativeBits.reset();
     mAdditiveRuns.reset();  // the alpha runs do not depend on the display
 }
 
-void MemoryImage::ClearBits() {
+void MemoryImage::ClearBits()
+{
     if (uint32_t* bits = GetBits())
         std::fill(bits, bits + PixelCount(), 0u);
     MarkBitsChanged();
 }
 
-void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scanNow) {
+void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scanNow)
+{
     if (bits == mBits.get())
         return;
     FreePalette();
@@ -331,7 +358,8 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool scan
         ScanAlphaFlags();
 }
 
-void MemoryImage::TakeBits(ImageLib::Pixels bits, int width, int height, bool scanNow) {
+void MemoryImage::TakeBits(ImageLib::Pixels bits, int width, int height, bool scanNow)
+{
     FreePalette();
     mWidth = width;
     mHeight = height;
@@ -346,19 +374,22 @@ void MemoryImage::TakeBits(ImageLib::Pixels bits, int width, int height, bool sc
         ScanAlphaFlags();
 }
 
-void MemoryImage::TakeBits(ImageLib::DecodedImage& decoded, bool scanNow) {
+void MemoryImage::TakeBits(ImageLib::DecodedImage& decoded, bool scanNow)
+{
     TakeBits(std::move(decoded.mBits), decoded.mWidth, decoded.mHeight, scanNow);
     decoded.mWidth = decoded.mHeight = 0;
 }
 
-ImageLib::Pixels MemoryImage::NewPixels(size_t count) {
+ImageLib::Pixels MemoryImage::NewPixels(size_t count)
+{
     ImageLib::Pixels pixels = ImageLib::AllocatePixels(std::max<size_t>(count, 1), false);
     if (!pixels)
         throw std::bad_alloc();
     return pixels;
 }
 
-void MemoryImage::CreateBlank(int width, int height) {
+void MemoryImage::CreateBlank(int width, int height)
+{
     FreeBits();
     mHasTrans = true;
     mHasAlpha = true;
@@ -367,7 +398,8 @@ void MemoryImage::CreateBlank(int width, int height) {
     MarkBitsChanged();
 }
 
-uint32_t* MemoryImage::GetBits() {
+uint32_t* MemoryImage::GetBits()
+{
     if (mBits)
         return mBits.get();
 
@@ -394,7 +426,8 @@ uint32_t* MemoryImage::GetBits() {
     return mBits.get();
 }
 
-void MemoryImage::ForceAlphaFlags(bool hasTransparency, bool hasPartialAlpha) {
+void MemoryImage::ForceAlphaFlags(bool hasTransparency, bool hasPartialAlpha)
+{
     mForcedMode = true;
     mHasTrans = hasTransparency;
     mHasAlpha = hasPartialAlpha;
@@ -402,7 +435,8 @@ void MemoryImage::ForceAlphaFlags(bool hasTransparency, bool hasPartialAlpha) {
 
 void MemoryImage::SetVolatile(bool isVolatile) { mIsVolatile = isVolatile; }
 
-bool MemoryImage::ConvertToPalette() {
+bool MemoryImage::ConvertToPalette()
+{
     ScanAlphaFlags();
     if (mPalette)
         return true;

@@ -30,7 +30,8 @@ struct PaletteRow {
 // ((d * (256 - sA)) >> 8) + ((s * sA) >> 8) per channel, alpha 255. Red and blue are weighed
 // together in one unsigned word (0xFF00FF * 256 needs all 32 bits); no channel can carry into
 // the next, since each product stays below 2^16.
-inline uint32_t BlendOntoOpaque(uint32_t d, uint32_t s) {
+inline uint32_t BlendOntoOpaque(uint32_t d, uint32_t s)
+{
     const uint32_t a = s >> 24;
     const uint32_t ia = 256 - a;
     const uint32_t rb = ((((d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu) + ((((s & 0xFF00FFu) * a) >> 8) & 0xFF00FFu);
@@ -39,7 +40,8 @@ inline uint32_t BlendOntoOpaque(uint32_t d, uint32_t s) {
 }
 
 template <typename Row>
-void BlendRun(uint32_t* dst, Row src, int count) {
+void BlendRun(uint32_t* dst, Row src, int count)
+{
     for (int i = 0; i < count; ++i)
         dst[i] = BlendOntoOpaque(dst[i], src[i]);
 }
@@ -50,11 +52,10 @@ void BlendRun(uint32_t* dst, Row src, int count) {
 // result. Written with the compiler's vector types (one 128-bit register each) so that it
 // becomes SIMD code on every target and at every optimisation level.
 
-inline Words4 WeighPairs(Words4 pairs, Words4 weights) {
-    return Words4((Lanes8(pairs) * Lanes8(weights)) >> 8);
-}
+inline Words4 WeighPairs(Words4 pairs, Words4 weights) { return Words4((Lanes8(pairs) * Lanes8(weights)) >> 8); }
 
-inline void BlendFour(uint32_t* dst, const uint32_t* src) {
+inline void BlendFour(uint32_t* dst, const uint32_t* src)
+{
     Words4 s, d;
     std::memcpy(&s, src, 16);
     std::memcpy(&d, dst, 16);
@@ -69,7 +70,8 @@ inline void BlendFour(uint32_t* dst, const uint32_t* src) {
 }
 
 template <>
-void BlendRun(uint32_t* dst, BitsRow src, int count) {
+void BlendRun(uint32_t* dst, BitsRow src, int count)
+{
     int i = 0;
     for (; i + 4 <= count; i += 4)
         BlendFour(dst + i, src.pixels + i);
@@ -78,13 +80,15 @@ void BlendRun(uint32_t* dst, BitsRow src, int count) {
 }
 
 inline void CopyRun(uint32_t* dst, BitsRow src, int count) { std::memmove(dst, src.pixels, size_t(count) * 4); }
-inline void CopyRun(uint32_t* dst, PaletteRow src, int count) {
+inline void CopyRun(uint32_t* dst, PaletteRow src, int count)
+{
     for (int i = 0; i < count; ++i)
         dst[i] = src[i];
 }
 
 template <typename Row>
-void BltRuns(uint32_t* dst, int dstStride, Row src, int srcStride, const uint8_t* runs, int width, int height) {
+void BltRuns(uint32_t* dst, int dstStride, Row src, int srcStride, const uint8_t* runs, int width, int height)
+{
     for (int y = 0; y < height; ++y) {
         uint32_t* d = dst + ptrdiff_t(y) * dstStride;
         const Row s = src + y * srcStride;
@@ -102,13 +106,15 @@ void BltRuns(uint32_t* dst, int dstStride, Row src, int srcStride, const uint8_t
 }
 
 // Untinted over any destination: the over composite with the source's own alpha.
-inline void OverWhite(uint32_t& d, uint32_t p) {
+inline void OverWhite(uint32_t& d, uint32_t p)
+{
     if ((p >> 24) != 0)
         d = OverPixel(d, Alpha(p), p);
 }
 
 template <typename Row>
-void OverWhiteRow(uint32_t* d, Row s, int width) {
+void OverWhiteRow(uint32_t* d, Row s, int width)
+{
     for (int x = 0; x < width; ++x)
         OverWhite(d[x], s[x]);
 }
@@ -117,7 +123,8 @@ void OverWhiteRow(uint32_t* d, Row s, int width) {
 // (s * a + d * (256 - a)) >> 8, below 2^16 in a 16-bit lane, and a source alpha of 0 gives
 // the pixel back unchanged, so four pixels go at once with exactly the scalar result.
 template <>
-void OverWhiteRow(uint32_t* d, BitsRow s, int width) {
+void OverWhiteRow(uint32_t* d, BitsRow s, int width)
+{
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         Words4 dv, sv;
@@ -142,14 +149,16 @@ void OverWhiteRow(uint32_t* d, BitsRow s, int width) {
 }
 
 template <typename Row>
-void BltWhite(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height) {
+void BltWhite(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height)
+{
     for (int y = 0; y < height; ++y)
         OverWhiteRow(dst + ptrdiff_t(y) * dstStride, src + y * srcStride, width);
 }
 
 // Tinted: alpha tA * sA / 255, channels (t * s) >> 8.
 template <typename Row>
-void BltTinted(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height, const Color& tint) {
+void BltTinted(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height, const Color& tint)
+{
     for (int y = 0; y < height; ++y) {
         uint32_t* d = dst + ptrdiff_t(y) * dstStride;
         const Row s = src + y * srcStride;
@@ -168,7 +177,8 @@ void BltTinted(uint32_t* dst, int dstStride, Row src, int srcStride, int width, 
 // alpha the result is then weighed by the source alpha ((x * sA) >> 8).
 template <bool Tinted, bool UseAlpha, typename Row>
 void BltAdditiveRows(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height, uint32_t ur,
-                     uint32_t ug, uint32_t ub) {
+                     uint32_t ug, uint32_t ub)
+{
     for (int y = 0; y < height; ++y) {
         uint32_t* d = dst + ptrdiff_t(y) * dstStride;
         const Row s = src + y * srcStride;
@@ -195,7 +205,8 @@ void BltAdditiveRows(uint32_t* dst, int dstStride, Row src, int srcStride, int w
 
 template <typename Row>
 void BltAdditive(uint32_t* dst, int dstStride, Row src, int srcStride, int width, int height, const Color& color,
-                 bool partialAlpha) {
+                 bool partialAlpha)
+{
     if (color.IsWhite()) {
         if (partialAlpha)
             BltAdditiveRows<false, true>(dst, dstStride, src, srcStride, width, height, 0, 0, 0);
@@ -214,7 +225,8 @@ void BltAdditive(uint32_t* dst, int dstStride, Row src, int srcStride, int width
 
 }  // namespace
 
-void MemoryImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void MemoryImage::Blt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (!src)
         return;

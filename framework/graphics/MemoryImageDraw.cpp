@@ -20,7 +20,8 @@ namespace {
 // A row of one 32-bit value at the speed of memset: the C library's wide-character fill is the
 // tuned 32-bit store loop on this platform.
 static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide characters are 32-bit words here");
-void FillWords(uint32_t* row, int count, uint32_t value) {
+void FillWords(uint32_t* row, int count, uint32_t value)
+{
     if (count > 0)
         std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(value), size_t(count));
 }
@@ -30,7 +31,8 @@ void FillWords(uint32_t* row, int count, uint32_t value) {
 // 16 bits apart, and c * w + d * (256 - w) stays below 2^16 in a 16-bit lane, so the lanes
 // give exactly the scalar result. Other pixels take the general composite one by one.
 
-void FillRowOver(uint32_t* row, int count, const Color& color) {
+void FillRowOver(uint32_t* row, int count, const Color& color)
+{
     const int a = color.mAlpha;
     const auto inRange = [](int c) { return c >= 0 && c <= 255; };
     int x = 0;
@@ -63,7 +65,8 @@ void FillRowOver(uint32_t* row, int count, const Color& color) {
 // major axis (x only when |dx| > |dy|), from the truncated start, until the major coordinate
 // passes the end; a minor step that leaves the end points' bounding box ends the line.
 template <typename Plot>
-void StepLine(double x1, double y1, double x2, double y2, bool startFraction, Plot&& plot) {
+void StepLine(double x1, double y1, double x2, double y2, bool startFraction, Plot&& plot)
+{
     const bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
     double startMajor = xMajor ? x1 : y1;
     double startMinor = xMajor ? y1 : x1;
@@ -106,7 +109,8 @@ void StepLine(double x1, double y1, double x2, double y2, bool startFraction, Pl
 
 }  // namespace
 
-void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode: additive fills blend as normal*/) {
+void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode: additive fills blend as normal*/)
+{
     uint32_t* bits = GetBits();
     if (color.mAlpha == 255) {
         const uint32_t packed = uint32_t(color.ToInt());
@@ -119,7 +123,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode:
     MarkBitsChanged();
 }
 
-void MemoryImage::ClearRect(const Rect& rect) {
+void MemoryImage::ClearRect(const Rect& rect)
+{
     uint32_t* bits = GetBits();
     for (int y = 0; y < rect.mHeight; ++y) {
         FillWords(bits + size_t(rect.mY + y) * size_t(mWidth) + rect.mX, rect.mWidth, 0u);
@@ -128,13 +133,13 @@ void MemoryImage::ClearRect(const Rect& rect) {
 }
 
 void MemoryImage::FillSpansWithCoverage(Span* spans, int count, const Color& color, int /*drawMode*/,
-                                        const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) {
+                                        const uint8_t* coverage, int coverageX, int coverageY, int coverageStride)
+{
     uint32_t* bits = GetBits();
     for (int s = 0; s < count; ++s) {
         const Span& span = spans[s];
         uint32_t* row = bits + size_t(span.y) * size_t(mWidth) + span.x;
-        const uint8_t* cover =
-            coverage + (ptrdiff_t(span.y) - coverageY) * coverageStride - coverageX + span.x;
+        const uint8_t* cover = coverage + (ptrdiff_t(span.y) - coverageY) * coverageStride - coverageX + span.x;
         for (int i = 0; i < span.width; ++i) {
             const int a = (color.mAlpha * (cover[i] + 1)) >> 8;
             if (a != 0)
@@ -145,8 +150,8 @@ void MemoryImage::FillSpansWithCoverage(Span* spans, int count, const Color& col
 }
 
 // Horizontal and vertical lines of both line kinds are fills; true when the line was one.
-static bool FillStraightLine(Image& image, double x1, double y1, double x2, double y2, const Color& color,
-                             int drawMode) {
+static bool FillStraightLine(Image& image, double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (y1 == y2) {
         const int left = int(std::min(x1, x2));
         const int right = int(std::max(x1, x2));
@@ -162,7 +167,8 @@ static bool FillStraightLine(Image& image, double x1, double y1, double x2, doub
     return false;
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (FillStraightLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     uint32_t* bits = GetBits();
@@ -172,9 +178,9 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
         const int v = color.mAlpha;
         if (v == 255) {
             // (c * 255 + 127) >> 8: full white comes out as 254.
-            const uint32_t pixel = Pack(255, uint32_t((color.mRed * 255 + 127) >> 8),
-                                        uint32_t((color.mGreen * 255 + 127) >> 8),
-                                        uint32_t((color.mBlue * 255 + 127) >> 8));
+            const uint32_t pixel =
+                Pack(255, uint32_t((color.mRed * 255 + 127) >> 8), uint32_t((color.mGreen * 255 + 127) >> 8),
+                     uint32_t((color.mBlue * 255 + 127) >> 8));
             StepLine(x1, y1, x2, y2, true, [&](int x, int y) { bits[size_t(y) * stride + x] = pixel; });
         } else {
             const auto weighted = [v](int c) { return ((((v * c + 128) >> 8) * 255) + 127) >> 8; };
@@ -182,8 +188,8 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
             const int keep = 256 - v;
             StepLine(x1, y1, x2, y2, true, [&](int x, int y) {
                 uint32_t& p = bits[size_t(y) * stride + x];
-                p = Pack(255, uint32_t(((Red(p) * keep + 127) >> 8) + qr), uint32_t(((Green(p) * keep + 127) >> 8) + qg),
-                         uint32_t(((Blue(p) * keep + 127) >> 8) + qb));
+                p = Pack(255, uint32_t(((Red(p) * keep + 127) >> 8) + qr),
+                         uint32_t(((Green(p) * keep + 127) >> 8) + qg), uint32_t(((Blue(p) * keep + 127) >> 8) + qb));
             });
         }
     } else if (drawMode == DrawModeAdditive) {
@@ -198,7 +204,8 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     MarkBitsChanged();
 }
 
-void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (FillStraightLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     uint32_t* bits = GetBits();

@@ -23,7 +23,8 @@ namespace {
 // Narrows the columns [first, last] of a rotated row so that every sample at start + i * step
 // (16.16) keeps its right or lower neighbour inside a source extent of `size` pixels. False
 // when nothing of the row is left.
-bool NarrowSpan(int64_t start, int64_t step, int64_t size, int64_t& first, int64_t& last) {
+bool NarrowSpan(int64_t start, int64_t step, int64_t size, int64_t& first, int64_t& last)
+{
     if (step >= 1) {
         if ((start >> 16) >= size - 1)
             return false;
@@ -46,7 +47,8 @@ struct SourcePixels {
     const uint8_t* indices;
     const uint32_t* palette;
     int stride;
-    uint32_t At(int x, int y) const {
+    uint32_t At(int x, int y) const
+    {
         const size_t at = size_t(y) * size_t(stride) + size_t(x);
         return palette ? palette[indices[at]] : bits[at];
     }
@@ -55,7 +57,8 @@ struct SourcePixels {
 // One destination pixel of the rotated blit from the 2 x 2 neighbourhood at (u, v) (16.16,
 // inside the source rectangle whose corner is (baseX, baseY)).
 uint32_t RotatedPixel(uint32_t d, const SourcePixels& src, int baseX, int baseY, int64_t u, int64_t v,
-                      const Color& color, bool additive) {
+                      const Color& color, bool additive)
+{
     const int x = baseX + int(u >> 16), y = baseY + int(v >> 16);
     const uint32_t texel[4] = {src.At(x, y), src.At(x + 1, y), src.At(x, y + 1), src.At(x + 1, y + 1)};
     // Odd fractions: a sample on a pixel keeps a weight of 254 of 256, never 255.
@@ -81,9 +84,7 @@ uint32_t RotatedPixel(uint32_t d, const SourcePixels& src, int baseX, int baseY,
             sum += channel(texel[i]) * weight[i];
         return white ? sum >> 8 : (sum * tintFactor) >> 16;
     };
-    const auto tintFactor = [&](int t) {
-        return additive ? int64_t(t) * color.mAlpha / 255 : int64_t(t) + 1;
-    };
+    const auto tintFactor = [&](int t) { return additive ? int64_t(t) * color.mAlpha / 255 : int64_t(t) + 1; };
     const int64_t pr = premultiplied(Red, tintFactor(color.mRed));
     const int64_t pg = premultiplied(Green, tintFactor(color.mGreen));
     const int64_t pb = premultiplied(Blue, tintFactor(color.mBlue));
@@ -103,12 +104,14 @@ uint32_t RotatedPixel(uint32_t d, const SourcePixels& src, int baseX, int baseY,
 }  // namespace
 
 void MemoryImage::BltF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                       int drawMode) {
+                       int drawMode)
+{
     BltRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void MemoryImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
-                             const Color& color, int drawMode, double angle, float centerX, float centerY) {
+void MemoryImage::BltRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                             int drawMode, double angle, float centerX, float centerY)
+{
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (!src)
         return;
@@ -141,7 +144,8 @@ void MemoryImage::BltRotated(Image* source, float x, float y, const Rect& srcRec
 }
 
 void MemoryImage::StretchBlt(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                             const Color& color, int, bool fastStretch) {
+                             const Color& color, int, bool fastStretch)
+{
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (!src)
         return;
@@ -179,12 +183,14 @@ void MemoryImage::StretchBlt(Image* source, const Rect& destRect, const Rect& sr
     MarkBitsChanged();
 }
 
-int MemoryImage::TriangleFormatCode() const {
+int MemoryImage::TriangleFormatCode() const
+{
     return mForcedMode && !mHasTrans && !mHasAlpha ? TriangleFormat888 : TriangleFormat8888;
 }
 
 void MemoryImage::BltTransformed(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
-                                 const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
+                                 const Color& color, int drawMode, const Rect& srcRect, bool linearBlend)
+{
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (!src)
         return;
@@ -199,7 +205,8 @@ void MemoryImage::BltTransformed(Image* source, float x, float y, const Matrix3&
 
 void MemoryImage::DrawTexturedTriangles(Image* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                         const Color& color, int drawMode, float offsetX, float offsetY,
-                                        bool linearBlend) {
+                                        bool linearBlend)
+{
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (source && !src)
         return;

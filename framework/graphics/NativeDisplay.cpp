@@ -6,7 +6,8 @@ namespace Quor {
 
 namespace {
 
-void MaskToShiftAndWidth(uint32_t mask, int& shift, int& width) {
+void MaskToShiftAndWidth(uint32_t mask, int& shift, int& width)
+{
     shift = 0;
     width = 0;
     if (mask == 0)
@@ -30,7 +31,8 @@ NativeDisplay* GetNativeDisplay() { return gNativeDisplay.load(std::memory_order
 
 void SetNativeDisplay(NativeDisplay* display) { gNativeDisplay.store(display, std::memory_order_release); }
 
-NativeDisplay::~NativeDisplay() {
+NativeDisplay::~NativeDisplay()
+{
     const LockScope hold(mDisplayLock);
     for (MemoryImage* image : mMemoryImages)
         image->mNativeDisplay = nullptr;
@@ -38,12 +40,14 @@ NativeDisplay::~NativeDisplay() {
     gNativeDisplay.compare_exchange_strong(self, nullptr);
 }
 
-void NativeDisplay::AddMemoryImage(MemoryImage* image) {
+void NativeDisplay::AddMemoryImage(MemoryImage* image)
+{
     const LockScope hold(mDisplayLock);
     mMemoryImages.insert(image);
 }
 
-void NativeDisplay::RemoveMemoryImage(MemoryImage* image) {
+void NativeDisplay::RemoveMemoryImage(MemoryImage* image)
+{
     {
         const LockScope hold(mDisplayLock);
         mMemoryImages.erase(image);
@@ -51,7 +55,8 @@ void NativeDisplay::RemoveMemoryImage(MemoryImage* image) {
     RemoveImageTexture(image);
 }
 
-std::set<MemoryImage*> NativeDisplay::GetMemoryImages() {
+std::set<MemoryImage*> NativeDisplay::GetMemoryImages()
+{
     const LockScope hold(mDisplayLock);
     return mMemoryImages;
 }
@@ -60,7 +65,8 @@ void NativeDisplay::RemoveImageTexture(MemoryImage*) {}
 
 bool NativeDisplay::RecoverBits(MemoryImage*) { return false; }
 
-void NativeDisplay::SetPixelFormat(int depth, uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
+void NativeDisplay::SetPixelFormat(int depth, uint32_t redMask, uint32_t greenMask, uint32_t blueMask)
+{
     mRGBBits = depth;
     mRedMask = redMask;
     mGreenMask = greenMask;

@@ -15,7 +15,8 @@ namespace PixelBlend {
 typedef uint32_t Words4 __attribute__((vector_size(16)));
 typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 inline int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
@@ -30,7 +31,8 @@ inline uint32_t Sat(uint32_t sum) { return std::min(sum, 255u); }
 //   outA = dA + (255 - dA) * a / 255,  w = 255 * a / outA,
 //   channel = (c * w + d * (256 - w)) >> 8.
 // An a of 0 (or below: out-of-range colours) leaves the pixel as it is.
-inline uint32_t Over(uint32_t dst, int a, int r, int g, int b) {
+inline uint32_t Over(uint32_t dst, int a, int r, int g, int b)
+{
     if (a <= 0)
         return dst;
     const int dA = Alpha(dst);
@@ -45,7 +47,8 @@ inline uint32_t Over(uint32_t dst, int a, int r, int g, int b) {
                 uint32_t((b * w + Blue(dst) * iw) >> 8));
 }
 
-inline uint32_t OverPixel(uint32_t dst, int a, uint32_t color) {
+inline uint32_t OverPixel(uint32_t dst, int a, uint32_t color)
+{
     return Over(dst, a, Red(color), Green(color), Blue(color));
 }
 

@@ -79,9 +79,6 @@ DecodedImage* DecodePng(PakStream* const file)
 
 }  // namespace
 
-DecodedImage* ReadPNG(const std::string& path)
-{
-    return ReadThroughPak(path, DecodePng);
-}
+DecodedImage* ReadPNG(const std::string& path) { return ReadThroughPak(path, DecodePng); }
 
 }  // namespace ImageLib

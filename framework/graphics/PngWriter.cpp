@@ -46,9 +46,6 @@ bool EncodePng(FILE* const file, const DecodedImage& image)
 
 }  // namespace
 
-bool SavePNG(const std::string& path, const DecodedImage& image)
-{
-    return WriteToDisk(path, image, EncodePng);
-}
+bool SavePNG(const std::string& path, const DecodedImage& image) { return WriteToDisk(path, image, EncodePng); }
 
 }  // namespace ImageLib

@@ -18,7 +18,8 @@ struct BasicRect {
 
     // Symmetric. A zero width or height keeps its position (rectangles touching along an edge
     // give a zero-width strip on that edge); only a negative extent collapses to all zero.
-    constexpr BasicRect Intersection(const BasicRect& other) const {
+    constexpr BasicRect Intersection(const BasicRect& other) const
+    {
         const T left = std::max(mX, other.mX);
         const T top = std::max(mY, other.mY);
         const T width = std::min(mX + mWidth, other.mX + other.mWidth) - left;
@@ -28,7 +29,8 @@ struct BasicRect {
         return BasicRect(left, top, width, height);
     }
 
-    constexpr bool operator==(const BasicRect& o) const {
+    constexpr bool operator==(const BasicRect& o) const
+    {
         return mX == o.mX && mY == o.mY && mWidth == o.mWidth && mHeight == o.mHeight;
     }
     constexpr bool operator!=(const BasicRect& o) const { return !(*this == o); }

@@ -12,17 +12,20 @@ SharedImageCache::SharedImageCache(Loader loader) : mLoader(std::move(loader)) {
 
 // Names come from data written for a file system that ignores case: the same file asked for in
 // another case is the same entry.
-SharedImageCache::Key SharedImageCache::MakeKey(const std::string& path, const std::string& variant) {
+SharedImageCache::Key SharedImageCache::MakeKey(const std::string& path, const std::string& variant)
+{
     return Key(ToUpper(path), ToUpper(variant));
 }
 
-SharedImageCache::~SharedImageCache() {
+SharedImageCache::~SharedImageCache()
+{
     for (auto& entry : mEntries)
         delete entry.second->mImage;
 }
 
 ImageRef SharedImageCache::Acquire(const std::string& path, const std::string& variant, bool* loadedNow,
-                                   const uint32_t maskColor) {
+                                   const uint32_t maskColor)
+{
     if (loadedNow)
         *loadedNow = false;
     std::unique_lock<std::mutex> lock(mMutex);
@@ -55,12 +58,14 @@ ImageRef SharedImageCache::Acquire(const std::string& path, const std::string& v
     return ref;
 }
 
-void SharedImageCache::Release(SharedImageEntry* const entry) {
+void SharedImageCache::Release(SharedImageEntry* const entry)
+{
     if (entry->mUseCount.fetch_sub(1) == 1)
         mPruneRequested.store(true);
 }
 
-int SharedImageCache::Prune() {
+int SharedImageCache::Prune()
+{
     std::vector<Image*> unused;
     {
         const std::lock_guard<std::mutex> lock(mMutex);
@@ -82,22 +87,26 @@ int SharedImageCache::Prune() {
     return int(unused.size());
 }
 
-Image* SharedImageCache::LoadUnshared(const std::string& path, const uint32_t maskColor) const {
+Image* SharedImageCache::LoadUnshared(const std::string& path, const uint32_t maskColor) const
+{
     return mLoader ? mLoader(path, "", maskColor) : nullptr;
 }
 
-size_t SharedImageCache::EntryCount() const {
+size_t SharedImageCache::EntryCount() const
+{
     const std::lock_guard<std::mutex> lock(mMutex);
     return mEntries.size();
 }
 
-int SharedImageCache::UseCount(const std::string& path, const std::string& variant) const {
+int SharedImageCache::UseCount(const std::string& path, const std::string& variant) const
+{
     const std::lock_guard<std::mutex> lock(mMutex);
     const auto found = mEntries.find(MakeKey(path, variant));
     return found == mEntries.end() ? 0 : found->second->mUseCount.load();
 }
 
-Image* LoadMemoryImage(const std::string& path, const std::string&, const uint32_t maskColor) {
+Image* LoadMemoryImage(const std::string& path, const std::string&, const uint32_t maskColor)
+{
     const std::unique_ptr<ImageLib::DecodedImage> file(ImageLib::LoadImageFile(path, true, maskColor));
     if (!file || !file->GetBits())
         return nullptr;

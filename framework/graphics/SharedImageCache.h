@@ -59,8 +59,8 @@ private:
     static Key MakeKey(const std::string& path, const std::string& variant);
 
     Loader mLoader;
-    mutable std::mutex mMutex;            // guards mEntries and every entry's mLoading and mImage
-    std::condition_variable mLoadEnded;   // a load published its result
+    mutable std::mutex mMutex;           // guards mEntries and every entry's mLoading and mImage
+    std::condition_variable mLoadEnded;  // a load published its result
     std::map<Key, std::unique_ptr<SharedImageEntry>> mEntries;
     std::atomic<bool> mPruneRequested{false};
 };

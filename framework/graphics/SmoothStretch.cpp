@@ -15,13 +15,15 @@ namespace {
 // Four weighted channel sums of one pixel of a pass buffer.
 struct Sums {
     uint32_t b = 0, g = 0, r = 0, a = 0;
-    void Add(uint32_t pixel, uint32_t weight) {
+    void Add(uint32_t pixel, uint32_t weight)
+    {
         b += (pixel & 0xFF) * weight;
         g += ((pixel >> 8) & 0xFF) * weight;
         r += ((pixel >> 16) & 0xFF) * weight;
         a += (pixel >> 24) * weight;
     }
-    void Add(const Sums& s, uint32_t weight) {
+    void Add(const Sums& s, uint32_t weight)
+    {
         b += s.b * weight;
         g += s.g * weight;
         r += s.r * weight;
@@ -39,8 +41,8 @@ struct Tap {
     uint32_t weight;
 };
 
-std::vector<Tap> PassTaps(double start, double length, int regionStart, int regionLength, int outLength,
-                          uint32_t unit) {
+std::vector<Tap> PassTaps(double start, double length, int regionStart, int regionLength, int outLength, uint32_t unit)
+{
     std::vector<Tap> taps;
     const auto source = [&](int i) { return std::clamp(i - regionStart, 0, regionLength - 1); };
     const auto dest = [&](int k) { return std::clamp(k, 0, outLength - 1); };
@@ -76,7 +78,8 @@ std::vector<Tap> PassTaps(double start, double length, int regionStart, int regi
 }  // namespace
 
 void SmoothStretch(MemoryImage& source, const DoubleRect& srcPart, uint32_t* dest, int destStride, int width,
-                   int height) {
+                   int height)
+{
     if (width <= 0 || height <= 0 || !(srcPart.mWidth > 0) || !(srcPart.mHeight > 0))
         return;
     const double sx = srcPart.mX, sy = srcPart.mY, sw = srcPart.mWidth, sh = srcPart.mHeight;

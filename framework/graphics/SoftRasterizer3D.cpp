@@ -8,7 +8,8 @@ namespace Quor {
 
 namespace {
 
-int FormatCode(const plat::PixelLayout& format) {
+int FormatCode(const plat::PixelLayout& format)
+{
     if (format.depth == 32)
         return TriangleFormat8888;
     if (format == plat::PixelLayout::Rgb565())
@@ -20,12 +21,14 @@ int FormatCode(const plat::PixelLayout& format) {
 
 }  // namespace
 
-const SoftRasterizer3D& SoftRasterizer3D::Instance() {
+const SoftRasterizer3D& SoftRasterizer3D::Instance()
+{
     static const SoftRasterizer3D instance;
     return instance;
 }
 
-void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Vertex3D* vertices, int count) const {
+void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Vertex3D* vertices, int count) const
+{
     const int formatCode = FormatCode(job.format);
     if (formatCode == 0 || !job.bits)
         return;
@@ -52,8 +55,8 @@ void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Ver
             corners[k].v = v.tv;
             corners[k].color = v.diffuse;
         }
-        DrawTriangleStrip(clip, untinted, corners, 3, job.texels ? &texture : nullptr, fillerBits, job.bits,
-                          job.pitch, formatCode, fillers);
+        DrawTriangleStrip(clip, untinted, corners, 3, job.texels ? &texture : nullptr, fillerBits, job.bits, job.pitch,
+                          formatCode, fillers);
     }
 }
 

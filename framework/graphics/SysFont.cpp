@@ -10,26 +10,37 @@
 
 namespace Quor {
 
-int SysFont::PointsToPixels(const int pointSize, const int dotsPerInch) {
+int SysFont::PointsToPixels(const int pointSize, const int dotsPerInch)
+{
     return int(std::lround(double(pointSize) * dotsPerInch / 72.0));
 }
 
-SysFont::SysFont(const std::string& face, const int pointSize, const bool bold, const bool italic,
-                 const bool underline, const int dotsPerInch)
-    : mFace(face), mPixelHeight(PointsToPixels(pointSize, dotsPerInch)), mBold(bold), mItalic(italic),
-      mUnderline(underline) {
+SysFont::SysFont(const std::string& face, const int pointSize, const bool bold, const bool italic, const bool underline,
+                 const int dotsPerInch)
+    : mFace(face),
+      mPixelHeight(PointsToPixels(pointSize, dotsPerInch)),
+      mBold(bold),
+      mItalic(italic),
+      mUnderline(underline)
+{
     Init();
 }
 
 SysFont::SysFont(const SysFont& other)
-    : Font(other), mFace(other.mFace), mPixelHeight(other.mPixelHeight), mBold(other.mBold), mItalic(other.mItalic),
-      mUnderline(other.mUnderline) {
+    : Font(other),
+      mFace(other.mFace),
+      mPixelHeight(other.mPixelHeight),
+      mBold(other.mBold),
+      mItalic(other.mItalic),
+      mUnderline(other.mUnderline)
+{
     Init();
 }
 
 SysFont::~SysFont() = default;
 
-void SysFont::Init() {
+void SysFont::Init()
+{
     plat::SystemFontDescription description;
     description.face = mFace;
     description.pixelHeight = mPixelHeight;
@@ -44,7 +55,8 @@ void SysFont::Init() {
 int SysFont::StringWidth(const std::string& text) { return mRenderer ? mRenderer->TextWidth(text) : 0; }
 
 void SysFont::DrawString(Graphics* g, const int x, const int y, const std::string& text, const Color& color,
-                         const Rect& /*clip: the context's own clip applies when the image is drawn*/) {
+                         const Rect& /*clip: the context's own clip applies when the image is drawn*/)
+{
     if (!mRenderer || g->mDestImage == GetNullImage() || text.empty())
         return;
     // On a surface image the system's text output draws straight onto the surface: the cell's
@@ -81,8 +93,8 @@ void SysFont::DrawString(Graphics* g, const int x, const int y, const std::strin
     // Coverage is the alpha; the colour's own alpha is not used. A shadow pixel is black
     // under the face, so the face's colour is weighed against the combined alpha.
     std::vector<uint32_t> bits(face.size());
-    const uint32_t rgb = (uint32_t(color.mRed & 0xFF) << 16) | (uint32_t(color.mGreen & 0xFF) << 8) |
-                         uint32_t(color.mBlue & 0xFF);
+    const uint32_t rgb =
+        (uint32_t(color.mRed & 0xFF) << 16) | (uint32_t(color.mGreen & 0xFF) << 8) | uint32_t(color.mBlue & 0xFF);
     for (size_t i = 0; i < bits.size(); ++i) {
         const uint32_t a = face[i];
         const uint32_t s = shadow.empty() ? 0 : shadow[i];
@@ -93,8 +105,8 @@ void SysFont::DrawString(Graphics* g, const int x, const int y, const std::strin
             bits[i] = (a << 24) | rgb;
         } else {
             const auto weigh = [&](const uint32_t channel) { return channel * a / outA; };
-            bits[i] = (outA << 24) | (weigh(rgb >> 16 & 0xFF) << 16) | (weigh(rgb >> 8 & 0xFF) << 8) |
-                      weigh(rgb & 0xFF);
+            bits[i] =
+                (outA << 24) | (weigh(rgb >> 16 & 0xFF) << 16) | (weigh(rgb >> 8 & 0xFF) << 8) | weigh(rgb & 0xFF);
         }
     }
     MemoryImage image;

@@ -27,8 +27,7 @@ public:
     static int PointsToPixels(int pointSize, int dotsPerInch);
 
     int StringWidth(const std::string& text) override;
-    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() const override { return new SysFont(*this); }
 
     bool IsValid() const { return mRenderer != nullptr; }  // a face was found

@@ -7,7 +7,8 @@ namespace Quor {
 
 namespace {
 
-int NextPowerOfTwo(int value) {
+int NextPowerOfTwo(int value)
+{
     int power = 1;
     while (power < value)
         power <<= 1;
@@ -18,7 +19,8 @@ bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 }  // namespace
 
-int PieceSizeTable(int size) {
+int PieceSizeTable(int size)
+{
     static const std::array<int, 1024> table = [] {
         std::array<int, 1024> entries{};
         for (int i = 0; i < 1024; ++i) {
@@ -37,7 +39,8 @@ int PieceSizeTable(int size) {
     return table[size_t(std::clamp(size, 0, 1023))];
 }
 
-void GetTextureSize(const TextureLimits& limits, int& width, int& height, bool powerOfTwo, int flags) {
+void GetTextureSize(const TextureLimits& limits, int& width, int& height, bool powerOfTwo, int flags)
+{
     if (flags & 2) {  // TextureFlagForce64
         width = 64;
         height = 64;
@@ -61,7 +64,8 @@ void GetTextureSize(const TextureLimits& limits, int& width, int& height, bool p
     }
 }
 
-plat::TextureLayout MakePixelFormat(int format) {
+plat::TextureLayout MakePixelFormat(int format)
+{
     switch (format) {
     case TextureFormatA8R8G8B8:
         return plat::TextureLayout::Argb8888();
@@ -74,14 +78,16 @@ plat::TextureLayout MakePixelFormat(int format) {
     }
 }
 
-int PixelFormatToTextureFormat(const plat::TextureLayout& layout) {
+int PixelFormatToTextureFormat(const plat::TextureLayout& layout)
+{
     for (const int format : {TextureFormatA8R8G8B8, TextureFormatA4R4G4B4, TextureFormatR5G6B5, TextureFormatPalette8})
         if (MakePixelFormat(format) == layout)
             return format;
     return 0;
 }
 
-void TextureData::CreateLayout(int width, int height, const TextureLimits& limits) {
+void TextureData::CreateLayout(int width, int height, const TextureLimits& limits)
+{
     imageWidth = width;
     imageHeight = height;
     int pw = width, ph = height;
@@ -121,13 +127,15 @@ void TextureData::CreateLayout(int width, int height, const TextureLimits& limit
     vScale = float(height) / float(ph);
 }
 
-void TextureData::ReleaseTextures() {
+void TextureData::ReleaseTextures()
+{
     for (TexturePiece& piece : pieces)
         piece.texture.reset();
     memorySize = 0;
 }
 
-TexturePart TextureData::GetTexture(int x, int y, int& width, int& height) const {
+TexturePart TextureData::GetTexture(int x, int y, int& width, int& height) const
+{
     TexturePart part;
     const int column = x / pieceWidth, row = y / pieceHeight;
     if (column < 0 || row < 0 || column >= columns || row >= rows) {

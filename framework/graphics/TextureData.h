@@ -55,7 +55,8 @@ void GetTextureSize(const TextureLimits& limits, int& width, int& height, bool p
 int PieceSizeTable(int size);
 
 // The top four bits of alpha, red, green and blue.
-inline uint16_t ToA4R4G4B4(uint32_t c) {
+inline uint16_t ToA4R4G4B4(uint32_t c)
+{
     return uint16_t(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F));
 }
 
@@ -64,7 +65,7 @@ plat::TextureLayout MakePixelFormat(int format);
 int PixelFormatToTextureFormat(const plat::TextureLayout& layout);
 
 struct TextureData {
-    std::vector<TexturePiece> pieces;  // row after row
+    std::vector<TexturePiece> pieces;          // row after row
     std::shared_ptr<plat::Palette3D> palette;  // the colours of 8-bit pieces, or null
     int imageWidth = 0;
     int imageHeight = 0;

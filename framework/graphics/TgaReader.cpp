@@ -16,10 +16,7 @@ namespace {
 constexpr uint8_t kTrueColorType = 2;
 constexpr uint8_t kAlphaTopLeft = 0x28;
 
-uint16_t Little16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | (bytes[1] << 8));
-}
+uint16_t Little16(const uint8_t* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
 
 DecodedImage* DecodeTga(PakStream* const file)
 {
@@ -55,9 +52,6 @@ DecodedImage* DecodeTga(PakStream* const file)
 
 }  // namespace
 
-DecodedImage* ReadTGA(const std::string& path)
-{
-    return ReadThroughPak(path, DecodeTga);
-}
+DecodedImage* ReadTGA(const std::string& path) { return ReadThroughPak(path, DecodeTga); }
 
 }  // namespace ImageLib

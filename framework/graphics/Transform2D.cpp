@@ -2,7 +2,8 @@
 
 namespace Quor {
 
-void Transform2D::Reset() {
+void Transform2D::Reset()
+{
     mTransX1 = mTransY1 = mTransX2 = mTransY2 = 0.0f;
     mScaleX = mScaleY = 1.0f;
     mRot = 0.0f;
@@ -10,7 +11,8 @@ void Transform2D::Reset() {
     mComplex = mHaveRot = mHaveScale = false;
 }
 
-void Transform2D::Translate(float x, float y) {
+void Transform2D::Translate(float x, float y)
+{
     if (mComplex) {
         mMatrix.Translate(x, y);
         return;
@@ -25,7 +27,8 @@ void Transform2D::Translate(float x, float y) {
     }
 }
 
-void Transform2D::RotateRad(float angle) {
+void Transform2D::RotateRad(float angle)
+{
     if (!mComplex && mHaveScale)
         MakeComplex();
     if (mComplex) {
@@ -37,12 +40,14 @@ void Transform2D::RotateRad(float angle) {
     mNeedCalcMatrix = true;
 }
 
-void Transform2D::RotateDeg(float degrees) {
+void Transform2D::RotateDeg(float degrees)
+{
     // pi as the single-precision value, the product taken in double.
     RotateRad(float(double(degrees) * 3.1415927410125732 / 180.0));
 }
 
-void Transform2D::Scale(float sx, float sy) {
+void Transform2D::Scale(float sx, float sy)
+{
     // The simple form mirrors only by exactly -1 in x: a negative sx may stay simple when it
     // makes that one mirroring (sx * scale x == -1) or undoes it (== 1: mirroring twice).
     const float mirrored = sx * mScaleX;
@@ -59,14 +64,16 @@ void Transform2D::Scale(float sx, float sy) {
     mMatrix.Scale(sx, sy);
 }
 
-void Transform2D::MakeComplex() {
+void Transform2D::MakeComplex()
+{
     if (mComplex)
         return;
     mComplex = true;
     CalcMatrix();
 }
 
-void Transform2D::CalcMatrix() {
+void Transform2D::CalcMatrix()
+{
     if (!mNeedCalcMatrix)
         return;
     mNeedCalcMatrix = false;
@@ -83,7 +90,8 @@ void Transform2D::CalcMatrix() {
         mMatrix.Translate(mTransX2, mTransY2);
 }
 
-const Matrix3& Transform2D::GetMatrix() {
+const Matrix3& Transform2D::GetMatrix()
+{
     CalcMatrix();
     return mMatrix;
 }

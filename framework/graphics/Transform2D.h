@@ -28,7 +28,7 @@ public:
     bool mHaveScale = false;      // the simple form holds a scale
     float mTransX1 = 0.0f;        // applied before the rotation or scale
     float mTransY1 = 0.0f;
-    float mTransX2 = 0.0f;        // applied after the rotation or scale
+    float mTransX2 = 0.0f;  // applied after the rotation or scale
     float mTransY2 = 0.0f;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;

@@ -14,7 +14,8 @@ namespace {
 constexpr int64_t kOne = 65536;
 
 // floor(a / b) for b > 0.
-inline int64_t FloorDiv(int64_t a, int64_t b) {
+inline int64_t FloorDiv(int64_t a, int64_t b)
+{
     const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -27,8 +28,11 @@ inline int64_t CeilToPixel(int64_t fixed) { return -FloorDiv(-fixed, kOne); }
 struct Edge {
     int64_t x0, y0, dx, dy;  // dy > 0 wherever XAt is used
     Edge(const TriRecord& upper, const TriRecord& lower)
-        : x0(upper.x), y0(upper.y), dx(int64_t(lower.x) - upper.x), dy(int64_t(lower.y) - upper.y) {}
-    int64_t XAt(int64_t rowFixed) const {
+        : x0(upper.x), y0(upper.y), dx(int64_t(lower.x) - upper.x), dy(int64_t(lower.y) - upper.y)
+    {
+    }
+    int64_t XAt(int64_t rowFixed) const
+    {
         // 128-bit product: both factors may use the full 32-bit range of the records.
         const __int128 num = __int128(rowFixed - y0) * dx;
         __int128 q = num / dy;
@@ -46,14 +50,16 @@ struct Plane {
     double perY = 0.0;
 
     // Stepped in integers along a row; the start is rounded once per row.
-    int64_t At(int64_t px, int64_t py) const {
+    int64_t At(int64_t px, int64_t py) const
+    {
         const double value = atOrigin + perX * double(px) + perY * double(py);
         return int64_t(std::clamp(value, -1e15, 1e15));
     }
     int64_t Step() const { return int64_t(std::clamp(perX, -1e15, 1e15)); }
 };
 
-Plane MakePlane(const TriRecord& p0, const TriRecord& p1, const TriRecord& p2, int32_t TriRecord::*field) {
+Plane MakePlane(const TriRecord& p0, const TriRecord& p1, const TriRecord& p2, int32_t TriRecord::*field)
+{
     const double x0 = p0.x / 65536.0, y0 = p0.y / 65536.0;
     const double ex1 = p1.x / 65536.0 - x0, ey1 = p1.y / 65536.0 - y0;
     const double ex2 = p2.x / 65536.0 - x0, ey2 = p2.y / 65536.0 - y0;
@@ -72,14 +78,16 @@ inline uint32_t Expand5(uint32_t c) { return (c << 3) | (c >> 2); }
 inline uint32_t Expand6(uint32_t c) { return (c << 2) | (c >> 4); }
 
 // (c * a + d * (256 - a)) >> 8 on the colour channels, written opaque.
-inline uint32_t BlendOpaque(uint32_t d, uint32_t s, uint32_t a) {
+inline uint32_t BlendOpaque(uint32_t d, uint32_t s, uint32_t a)
+{
     const uint32_t ia = 256 - a;
     const uint32_t rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
     const uint32_t g = (((s & 0xFF00u) * a + (d & 0xFF00u) * ia) >> 8) & 0xFF00u;
     return 0xFF000000u | rb | g;
 }
 
-inline uint32_t AddClamped(uint32_t d, int r, int g, int b) {
+inline uint32_t AddClamped(uint32_t d, int r, int g, int b)
+{
     using namespace PixelBlend;
     return (d & 0xFF000000u) | (Sat(uint32_t(Red(d) + r)) << 16) | (Sat(uint32_t(Green(d) + g)) << 8) |
            Sat(uint32_t(Blue(d) + b));
@@ -93,9 +101,7 @@ struct DestFormat<0> {  // 0x8888: the over composite keeps the destination's al
     using Pixel = uint32_t;
     static uint32_t Read(Pixel p) { return p; }
     static Pixel Write(uint32_t argb) { return argb; }
-    static uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) {
-        return PixelBlend::OverPixel(d, int(a), s);
-    }
+    static uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) { return PixelBlend::OverPixel(d, int(a), s); }
 };
 
 template <>
@@ -109,10 +115,12 @@ struct DestFormat<1> {  // 0x888
 template <>
 struct DestFormat<2> {  // 0x565
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p) {
+    static uint32_t Read(Pixel p)
+    {
         return 0xFF000000u | (Expand5(p >> 11) << 16) | (Expand6((p >> 5) & 0x3F) << 8) | Expand5(p & 0x1F);
     }
-    static Pixel Write(uint32_t argb) {
+    static Pixel Write(uint32_t argb)
+    {
         return Pixel(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
     }
     static uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) { return BlendOpaque(d, s, a); }
@@ -121,11 +129,12 @@ struct DestFormat<2> {  // 0x565
 template <>
 struct DestFormat<3> {  // 0x555
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p) {
-        return 0xFF000000u | (Expand5((p >> 10) & 0x1F) << 16) | (Expand5((p >> 5) & 0x1F) << 8) |
-               Expand5(p & 0x1F);
+    static uint32_t Read(Pixel p)
+    {
+        return 0xFF000000u | (Expand5((p >> 10) & 0x1F) << 16) | (Expand5((p >> 5) & 0x1F) << 8) | Expand5(p & 0x1F);
     }
-    static Pixel Write(uint32_t argb) {
+    static Pixel Write(uint32_t argb)
+    {
         return Pixel(((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) | ((argb >> 3) & 0x001F));
     }
     static uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) { return BlendOpaque(d, s, a); }
@@ -134,14 +143,16 @@ struct DestFormat<3> {  // 0x555
 // --- sampling ---
 
 // (p * (256 - f) + q * f) >> 8 per channel, f 0..256.
-inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {
+inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f)
+{
     const uint32_t nf = 256 - f;
     const uint32_t rb = (((p & 0xFF00FFu) * nf + (q & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
     const uint32_t ag = (((p >> 8) & 0xFF00FFu) * nf + ((q >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
     return rb | ag;
 }
 
-inline uint32_t SampleNearest(const TextureBlock& t, int64_t u, int64_t v) {
+inline uint32_t SampleNearest(const TextureBlock& t, int64_t u, int64_t v)
+{
     const int64_t cu = std::clamp<int64_t>(u, 0, t.maxU);
     const int64_t cv = std::clamp<int64_t>(v, 0, t.maxV);
     return t.bits[(cv >> 16) * t.width + (cu >> 16)];
@@ -149,7 +160,8 @@ inline uint32_t SampleNearest(const TextureBlock& t, int64_t u, int64_t v) {
 
 // Texel centres sit at half-texel positions, so the four neighbours are taken around the
 // position half a texel up and to the left. Edges repeat the border texels.
-inline uint32_t SampleBilinear(const TextureBlock& t, int64_t u, int64_t v) {
+inline uint32_t SampleBilinear(const TextureBlock& t, int64_t u, int64_t v)
+{
     const int64_t cu = std::clamp<int64_t>(u - kOne / 2, 0, t.maxU);
     const int64_t cv = std::clamp<int64_t>(v - kOne / 2, 0, t.maxV);
     const int x = int(cu >> 16), y = int(cv >> 16);
@@ -161,7 +173,8 @@ inline uint32_t SampleBilinear(const TextureBlock& t, int64_t u, int64_t v) {
 }
 
 // Each channel times (m + 1) / 256: 255 leaves it as it is.
-inline uint32_t Modulate(uint32_t s, uint32_t ma, uint32_t mr, uint32_t mg, uint32_t mb) {
+inline uint32_t Modulate(uint32_t s, uint32_t ma, uint32_t mr, uint32_t mg, uint32_t mb)
+{
     using namespace PixelBlend;
     return Pack((uint32_t(Alpha(s)) * (ma + 1)) >> 8, (uint32_t(Red(s)) * (mr + 1)) >> 8,
                 (uint32_t(Green(s)) * (mg + 1)) >> 8, (uint32_t(Blue(s)) * (mb + 1)) >> 8);
@@ -171,7 +184,8 @@ inline uint32_t Channel(int64_t fixed) { return uint32_t(std::clamp<int64_t>(fix
 
 template <int FormatIndex, bool Textured, bool Filtered, bool VertexColors, bool Tinted, bool Additive>
 void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2, uint8_t* bits, int pitch,
-                  const TextureBlock* texture, const ColorBlock& color) {
+                  const TextureBlock* texture, const ColorBlock& color)
+{
     using Format = DestFormat<FormatIndex>;
     using Pixel = typename Format::Pixel;
     if (Textured && (!texture || !texture->bits || texture->width <= 0 || texture->height <= 0))
@@ -182,10 +196,10 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
     const TriRecord& top = *p[0];
     const TriRecord& mid = *p[1];
     const TriRecord& bottom = *p[2];
-    const int64_t cross = (int64_t(mid.x) - top.x) * (int64_t(bottom.y) - top.y) -
-                          (int64_t(mid.y) - top.y) * (int64_t(bottom.x) - top.x);
+    const int64_t cross =
+        (int64_t(mid.x) - top.x) * (int64_t(bottom.y) - top.y) - (int64_t(mid.y) - top.y) * (int64_t(bottom.x) - top.x);
     if (cross == 0)
-        return;  // no area
+        return;                           // no area
     const bool longEdgeLeft = cross > 0;  // the middle vertex lies right of the long edge
 
     const Edge longEdge(top, bottom);
@@ -204,8 +218,7 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
         pb = MakePlane(top, mid, bottom, &TriRecord::b);
     }
     const auto clampByte = [](int32_t c) { return uint32_t(std::clamp(c, 0, 255)); };
-    const uint32_t ta = clampByte(color.a), tr = clampByte(color.r), tg = clampByte(color.g),
-                   tb = clampByte(color.b);
+    const uint32_t ta = clampByte(color.a), tr = clampByte(color.r), tg = clampByte(color.g), tb = clampByte(color.b);
 
     const int64_t firstRow = CeilToPixel(top.y);
     const int64_t endRow = CeilToPixel(bottom.y);
@@ -261,20 +274,23 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
 }
 
 template <bool Additive, size_t Index>
-constexpr TriangleFiller MakeFiller() {
+constexpr TriangleFiller MakeFiller()
+{
     constexpr bool textured = (Index & TriangleFillTexture) != 0;
-    return &FillTriangle<int(Index >> 5) & 3, textured, textured && (Index & TriangleFillFiltered) != 0,
-                         (Index & TriangleFillVertexColors) != 0, (Index & TriangleFillTinted) != 0, Additive>;
+    return &FillTriangle < int(Index >> 5) & 3, textured, textured && (Index & TriangleFillFiltered) != 0,
+           (Index & TriangleFillVertexColors) != 0, (Index & TriangleFillTinted) != 0, Additive > ;
 }
 
 template <bool Additive, size_t... Index>
-constexpr TriangleFillerTable MakeTable(std::index_sequence<Index...>) {
+constexpr TriangleFillerTable MakeTable(std::index_sequence<Index...>)
+{
     return TriangleFillerTable{{MakeFiller<Additive, Index>()...}};
 }
 
 }  // namespace
 
-int TriangleFormatIndex(int formatCode) {
+int TriangleFormatIndex(int formatCode)
+{
     switch (formatCode) {
     case TriangleFormat8888:
         return 0x00;
@@ -289,12 +305,14 @@ int TriangleFormatIndex(int formatCode) {
     }
 }
 
-const TriangleFillerTable& NormalTriangleFillers() {
+const TriangleFillerTable& NormalTriangleFillers()
+{
     static constexpr TriangleFillerTable table = MakeTable<false>(std::make_index_sequence<128>());
     return table;
 }
 
-const TriangleFillerTable& AdditiveTriangleFillers() {
+const TriangleFillerTable& AdditiveTriangleFillers()
+{
     static constexpr TriangleFillerTable table = MakeTable<true>(std::make_index_sequence<128>());
     return table;
 }

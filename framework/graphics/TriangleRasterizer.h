@@ -30,11 +30,11 @@ struct TriRecord {
 // The texture of a textured filler: 32-bit 0xAARRGGBB texels, row-major.
 struct TextureBlock {
     const uint32_t* bits = nullptr;
-    int32_t shift = 16;      // 16 - floor(log2 width); a width below 2 counts as log 0
-    int32_t maxU = 0;        // (width - 1) * 65536
-    int32_t maxV = 0;        // (height - 1) * 65536
+    int32_t shift = 16;  // 16 - floor(log2 width); a width below 2 counts as log 0
+    int32_t maxU = 0;    // (width - 1) * 65536
+    int32_t maxV = 0;    // (height - 1) * 65536
     int32_t width = 0;
-    int32_t size = 0;        // width * height
+    int32_t size = 0;  // width * height
     int32_t height = 0;
 };
 
@@ -68,8 +68,8 @@ int TriangleFormatIndex(int formatCode);
 
 // Fills one triangle. The records must lie inside the destination (the set-up clips them);
 // the texture is only read by textured fillers and may be null otherwise.
-using TriangleFiller = void (*)(const TriRecord& v0, const TriRecord& v1, const TriRecord& v2, uint8_t* bits,
-                                int pitch, const TextureBlock* texture, const ColorBlock& color);
+using TriangleFiller = void (*)(const TriRecord& v0, const TriRecord& v1, const TriRecord& v2, uint8_t* bits, int pitch,
+                                const TextureBlock* texture, const ColorBlock& color);
 using TriangleFillerTable = std::array<TriangleFiller, 128>;
 
 // The fillers that blend by alpha (normal drawing) and those that add, clamped at 255, with

@@ -19,7 +19,8 @@ constexpr int kMaxCrossings = 8;
 // buffers (a loading thread, a software 3D device) never share it; emptied for every triangle.
 thread_local TriVertex tCrossings[kMaxCrossings];
 
-uint32_t LerpColor(uint32_t p, uint32_t q, float t) {
+uint32_t LerpColor(uint32_t p, uint32_t q, float t)
+{
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const float a = float((p >> shift) & 0xFF), b = float((q >> shift) & 0xFF);
@@ -31,15 +32,17 @@ uint32_t LerpColor(uint32_t p, uint32_t q, float t) {
 
 // Which side of an edge a vertex is on, and where an edge from P to Q crosses it.
 struct ClipEdge {
-    bool vertical;  // x = c, else y = c
-    bool keepBelow; // keep coordinates <= c, else >= c
+    bool vertical;   // x = c, else y = c
+    bool keepBelow;  // keep coordinates <= c, else >= c
     float c;
 
-    bool Inside(const TriVertex& p) const {
+    bool Inside(const TriVertex& p) const
+    {
         const float value = vertical ? p.x : p.y;
         return keepBelow ? value <= c : value >= c;
     }
-    TriVertex Crossing(const TriVertex& p, const TriVertex& q) const {
+    TriVertex Crossing(const TriVertex& p, const TriVertex& q) const
+    {
         TriVertex out;
         const float t = vertical ? (c - p.x) / (q.x - p.x) : (c - p.y) / (q.y - p.y);
         out.x = vertical ? c : p.x + t * (q.x - p.x);
@@ -54,7 +57,8 @@ struct ClipEdge {
 // Sutherland-Hodgman against the four edges; returns the number of polygon vertices (0 when
 // the triangle is gone). The results point into the triangle or into the crossing pool.
 int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, const Rect& clip,
-                 const TriVertex** polygon) {
+                 const TriVertex** polygon)
+{
     // Pixel centres lie on whole coordinates and the fillers leave out pixels on a right or
     // bottom edge, so those two edges lie half a pixel past the last centre inside the clip:
     // the clip's last column and row are drawn, and nothing beyond them.
@@ -93,7 +97,8 @@ int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, con
 }
 
 // floor(value * 65536), saturated to the int range; false for a value that is not a number.
-bool ToFixed(double value, int32_t& out) {
+bool ToFixed(double value, int32_t& out)
+{
     const double scaled = std::floor(value * 65536.0);
     if (!(scaled == scaled))
         return false;
@@ -103,7 +108,8 @@ bool ToFixed(double value, int32_t& out) {
     return true;
 }
 
-bool ToRecord(const TriVertex& v, const TextureBlock* texture, bool vertexColors, TriRecord& record) {
+bool ToRecord(const TriVertex& v, const TextureBlock* texture, bool vertexColors, TriRecord& record)
+{
     if (!ToFixed(v.x, record.x) || !ToFixed(v.y, record.y))
         return false;
     if (vertexColors) {
@@ -122,7 +128,8 @@ bool ToRecord(const TriVertex& v, const TextureBlock* texture, bool vertexColors
 
 }  // namespace
 
-TextureBlock MakeTextureBlock(const uint32_t* bits, int width, int height) {
+TextureBlock MakeTextureBlock(const uint32_t* bits, int width, int height)
+{
     TextureBlock block;
     block.bits = bits;
     int log2 = 0;
@@ -139,7 +146,8 @@ TextureBlock MakeTextureBlock(const uint32_t* bits, int width, int height) {
 
 void DrawTriangleStrip(const Rect& clip, const ColorBlock& color, const TriVertex* vertices, int count,
                        const TextureBlock* texture, int fillerBits, uint8_t* bits, int pitch, int formatCode,
-                       const TriangleFillerTable& fillers) {
+                       const TriangleFillerTable& fillers)
+{
     const int formatIndex = TriangleFormatIndex(formatCode);
     if (count < 3 || formatIndex < 0 || !bits)
         return;
@@ -166,7 +174,8 @@ void DrawTriangleStrip(const Rect& clip, const ColorBlock& color, const TriVerte
     }
 }
 
-int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors) {
+int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors)
+{
     int bits = 0;
     if (source) {
         source->ScanAlphaFlags();
@@ -184,7 +193,8 @@ int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool
 }
 
 void TriangleSetup(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* source,
-                   uint8_t* bits, int pitch, int formatCode, bool blend, bool vertexColors, int drawMode) {
+                   uint8_t* bits, int pitch, int formatCode, bool blend, bool vertexColors, int drawMode)
+{
     if (count < 3)
         return;
     const int fillerBits = TriangleFillerBits(source, color, blend, vertexColors);
@@ -200,7 +210,8 @@ void TriangleSetup(const Rect& clip, const Color& color, const TriVertex* vertic
 
 void DrawTransformedQuad(MemoryImage* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                          const Color& color, int drawMode, const Rect& srcRect, bool linearBlend, uint8_t* bits,
-                         int pitch, int formatCode) {
+                         int pitch, int formatCode)
+{
     const float halfW = srcRect.mWidth / 2.0f, halfH = srcRect.mHeight / 2.0f;
     const float texW = float(source->GetWidth()), texH = float(source->GetHeight());
     const float u0 = srcRect.mX / texW, v0 = srcRect.mY / texH;
@@ -220,8 +231,9 @@ void DrawTransformedQuad(MemoryImage* source, float x, float y, const Matrix3& m
 }
 
 void DrawTriangleList(MemoryImage* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend,
-                      uint8_t* bits, int pitch, int formatCode) {
+                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend, uint8_t* bits,
+                      int pitch, int formatCode)
+{
     for (int t = 0; t < count; ++t) {
         TriVertex corners[3];
         bool vertexColors = false;

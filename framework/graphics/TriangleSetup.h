@@ -36,8 +36,8 @@ void DrawTransformedQuad(MemoryImage* source, float x, float y, const Matrix3& m
 
 // Separate triangles moved by the offset; a triangle with a vertex colour is tinted per vertex.
 void DrawTriangleList(MemoryImage* source, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend,
-                      uint8_t* bits, int pitch, int formatCode);
+                      const Color& color, int drawMode, float offsetX, float offsetY, bool linearBlend, uint8_t* bits,
+                      int pitch, int formatCode);
 
 // The filler bits (TriangleFillerBits) for a draw; the source's alpha flags are scanned first.
 int TriangleFillerBits(MemoryImage* source, const Color& color, bool blend, bool vertexColors);

@@ -16,20 +16,23 @@ namespace Quor {
 
 namespace {
 
-const std::string* FindAttribute(const XMLItem& element, const char* name) {
+const std::string* FindAttribute(const XMLItem& element, const char* name)
+{
     const auto found = element.attributes.find(name);
     return found == element.attributes.end() ? nullptr : &found->second;
 }
 
 bool HasAttribute(const XMLItem& element, const char* name) { return FindAttribute(element, name) != nullptr; }
 
-std::string AttributeOrEmpty(const XMLItem& element, const char* name) {
+std::string AttributeOrEmpty(const XMLItem& element, const char* name)
+{
     const std::string* value = FindAttribute(element, name);
     return value ? *value : std::string();
 }
 
 // Numbers at the start of the text and after every ',' (atoi: an empty piece gives 0).
-std::vector<int> ParseIntList(const std::string& text) {
+std::vector<int> ParseIntList(const std::string& text)
+{
     std::vector<int> values;
     size_t start = 0;
     for (;;) {
@@ -43,7 +46,8 @@ std::vector<int> ParseIntList(const std::string& text) {
 
 // Rows and columns of cels; a bad manifest's 0, negative or absurd counts become the nearest
 // sane one, so nothing divides by zero or builds giant animation tables.
-int ParseCelCount(const XMLItem& element, const char* name) {
+int ParseCelCount(const XMLItem& element, const char* name)
+{
     const std::string* value = FindAttribute(element, name);
     if (!value)
         return 1;
@@ -54,28 +58,34 @@ int ParseCelCount(const XMLItem& element, const char* name) {
 
 ResourceManager::ResourceManager(SoundManager* sounds, SharedImageCache* images,
                                  std::function<void(const std::string&)> showFontError)
-    : mSounds(sounds), mImages(images), mFontSources{images, std::move(showFontError)} {}
+    : mSounds(sounds), mImages(images), mFontSources{images, std::move(showFontError)}
+{
+}
 
-ResourceManager::~ResourceManager() {
+ResourceManager::~ResourceManager()
+{
     for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap})
         for (auto& entry : *map)
             entry.second->DeleteResource();
 }
 
-void ResourceManager::SoundRes::DeleteResource() {
+void ResourceManager::SoundRes::DeleteResource()
+{
     if (mSoundId >= 0 && mSounds)
         mSounds->ReleaseSound(unsigned(mSoundId));
     mSoundId = -1;
 }
 
-void ResourceManager::FontRes::DeleteResource() {
+void ResourceManager::FontRes::DeleteResource()
+{
     delete mFont;
     mFont = nullptr;
     delete mImage;
     mImage = nullptr;
 }
 
-bool ResourceManager::Fail(const std::string& text) {
+bool ResourceManager::Fail(const std::string& text)
+{
     if (mHasFailed)
         return false;
     mHasFailed = true;
@@ -89,12 +99,14 @@ bool ResourceManager::Fail(const std::string& text) {
     return false;
 }
 
-void ResourceManager::ClearError() {
+void ResourceManager::ClearError()
+{
     mHasFailed = false;
     mError.clear();
 }
 
-bool ResourceManager::ReadManifest(const std::string& fileName) {
+bool ResourceManager::ReadManifest(const std::string& fileName)
+{
     mXMLParser = std::make_unique<XMLParser>();
     if (!mXMLParser->Open(fileName)) {
         // An unopened parser has no line or path worth reporting.
@@ -120,7 +132,8 @@ bool ResourceManager::ReadManifest(const std::string& fileName) {
     return ParseManifestSections();
 }
 
-bool ResourceManager::ParseManifestSections() {
+bool ResourceManager::ParseManifestSections()
+{
     XMLItem item;
     if (!mXMLParser->Failed()) {
         while (mXMLParser->ReadNext(item)) {
@@ -149,7 +162,8 @@ bool ResourceManager::ParseManifestSections() {
     return !mHasFailed;
 }
 
-bool ResourceManager::ParseResourcesSection() {
+bool ResourceManager::ParseResourcesSection()
+{
     XMLItem item;
     for (;;) {
         if (!mXMLParser->ReadNext(item))
@@ -180,7 +194,8 @@ bool ResourceManager::ParseResourcesSection() {
     }
 }
 
-bool ResourceManager::ParseCommonAttributes(const XMLItem& element, std::unique_ptr<BaseRes>& res, ResMap& map) {
+bool ResourceManager::ParseCommonAttributes(const XMLItem& element, std::unique_ptr<BaseRes>& res, ResMap& map)
+{
     mHadAlreadyDefinedError = false;
     const std::string path = AttributeOrEmpty(element, "path");
     if (path.empty())
@@ -212,7 +227,8 @@ bool ResourceManager::ParseCommonAttributes(const XMLItem& element, std::unique_
 }
 
 ResourceManager::BaseRes* ResourceManager::ParseEntry(const XMLItem& element, std::unique_ptr<BaseRes> fresh,
-                                                     ResMap& map) {
+                                                      ResMap& map)
+{
     BaseRes* const created = fresh.get();
     if (ParseCommonAttributes(element, fresh, map))
         return created;
@@ -227,7 +243,8 @@ ResourceManager::BaseRes* ResourceManager::ParseEntry(const XMLItem& element, st
     return existing;
 }
 
-bool ResourceManager::ParseSoundElement(const XMLItem& element) {
+bool ResourceManager::ParseSoundElement(const XMLItem& element)
+{
     auto* const res = static_cast<SoundRes*>(ParseEntry(element, std::make_unique<SoundRes>(mSounds), mSoundMap));
     if (!res)
         return false;
@@ -240,7 +257,8 @@ bool ResourceManager::ParseSoundElement(const XMLItem& element) {
     return true;
 }
 
-bool ResourceManager::ParseImageElement(const XMLItem& element) {
+bool ResourceManager::ParseImageElement(const XMLItem& element)
+{
     auto* const res = static_cast<ImageRes*>(ParseEntry(element, std::make_unique<ImageRes>(), mImageMap));
     if (!res)
         return false;
@@ -275,10 +293,8 @@ bool ResourceManager::ParseImageElement(const XMLItem& element) {
         static const struct {
             const char* name;
             int type;
-        } kAnimTypes[] = {{"none", AnimType_None},
-                          {"once", AnimType_Once},
-                          {"loop", AnimType_Loop},
-                          {"pingpong", AnimType_PingPong}};
+        } kAnimTypes[] = {
+            {"none", AnimType_None}, {"once", AnimType_Once}, {"loop", AnimType_Loop}, {"pingpong", AnimType_PingPong}};
         const auto found = std::find_if(std::begin(kAnimTypes), std::end(kAnimTypes),
                                         [&](const auto& known) { return strcasecmp(anim->c_str(), known.name) == 0; });
         if (found == std::end(kAnimTypes))
@@ -302,7 +318,8 @@ bool ResourceManager::ParseImageElement(const XMLItem& element) {
     return true;
 }
 
-bool ResourceManager::ParseFontElement(const XMLItem& element) {
+bool ResourceManager::ParseFontElement(const XMLItem& element)
+{
     auto* const res = static_cast<FontRes*>(ParseEntry(element, std::make_unique<FontRes>(), mFontMap));
     if (!res)
         return false;
@@ -327,7 +344,8 @@ bool ResourceManager::ParseFontElement(const XMLItem& element) {
     return true;
 }
 
-bool ResourceManager::ParseSetDefaultsElement(const XMLItem& element) {
+bool ResourceManager::ParseSetDefaultsElement(const XMLItem& element)
+{
     if (const std::string* path = FindAttribute(element, "path"))
         mDefaultPath = StripTrailingSlash(*path) + "/";
     if (const std::string* prefix = FindAttribute(element, "idprefix"))

@@ -103,10 +103,10 @@ public:
         ~FontRes() override { DeleteResource(); }
         void DeleteResource() override;
 
-        Font* mFont = nullptr;        // owned; null: not loaded
-        Image* mImage = nullptr;      // owned; the glyph strip of a legacy image font
-        std::string mImagePath;       // as written
-        std::string mTags;            // as written
+        Font* mFont = nullptr;    // owned; null: not loaded
+        Image* mImage = nullptr;  // owned; the glyph strip of a legacy image font
+        std::string mImagePath;   // as written
+        std::string mTags;        // as written
         bool mSysFont = false;
         bool mBold = false;
         bool mItalic = false;

@@ -15,19 +15,21 @@ namespace Quor {
 
 namespace {
 
-bool IsLoaded(const ResourceManager::BaseRes& res) {
+bool IsLoaded(const ResourceManager::BaseRes& res)
+{
     switch (res.mType) {
-        case ResourceManager::ResType_Image:
-            return static_cast<const ResourceManager::ImageRes&>(res).mImage.GetImage() != nullptr;
-        case ResourceManager::ResType_Sound:
-            return static_cast<const ResourceManager::SoundRes&>(res).mSoundId != -1;
-        case ResourceManager::ResType_Font:
-            return static_cast<const ResourceManager::FontRes&>(res).mFont != nullptr;
+    case ResourceManager::ResType_Image:
+        return static_cast<const ResourceManager::ImageRes&>(res).mImage.GetImage() != nullptr;
+    case ResourceManager::ResType_Sound:
+        return static_cast<const ResourceManager::SoundRes&>(res).mSoundId != -1;
+    case ResourceManager::ResType_Font:
+        return static_cast<const ResourceManager::FontRes&>(res).mFont != nullptr;
     }
     return false;
 }
 
-std::vector<std::string> SplitTags(const std::string& tags) {
+std::vector<std::string> SplitTags(const std::string& tags)
+{
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start < tags.size()) {
@@ -42,14 +44,16 @@ std::vector<std::string> SplitTags(const std::string& tags) {
 
 }  // namespace
 
-void ResourceManager::BeginGroupLoad(const std::string& group) {
+void ResourceManager::BeginGroupLoad(const std::string& group)
+{
     ClearError();
     mCurResGroup = group;
     mCurResGroupList = &mResGroupMap[group];
     mCurResGroupListItr = mCurResGroupList->begin();
 }
 
-bool ResourceManager::LoadNextInGroup() {
+bool ResourceManager::LoadNextInGroup()
+{
     if (mHasFailed || !mCurResGroupList)
         return false;
     while (mCurResGroupListItr != mCurResGroupList->end()) {
@@ -57,12 +61,12 @@ bool ResourceManager::LoadNextInGroup() {
         if (res->mFromProgram || IsLoaded(*res))
             continue;
         switch (res->mType) {
-            case ResType_Image:
-                return LoadImageResource(static_cast<ImageRes*>(res));
-            case ResType_Sound:
-                return LoadSoundResource(static_cast<SoundRes*>(res));
-            case ResType_Font:
-                return LoadFontResource(static_cast<FontRes*>(res));
+        case ResType_Image:
+            return LoadImageResource(static_cast<ImageRes*>(res));
+        case ResType_Sound:
+            return LoadSoundResource(static_cast<SoundRes*>(res));
+        case ResType_Font:
+            return LoadFontResource(static_cast<FontRes*>(res));
         }
     }
     return false;
@@ -70,7 +74,8 @@ bool ResourceManager::LoadNextInGroup() {
 
 void ResourceManager::OnResourceLoaded(BaseRes*) {}
 
-bool ResourceManager::LoadGroup(const std::string& group) {
+bool ResourceManager::LoadGroup(const std::string& group)
+{
     ClearError();
     BeginGroupLoad(group);
     while (LoadNextInGroup()) {
@@ -81,7 +86,8 @@ bool ResourceManager::LoadGroup(const std::string& group) {
     return true;
 }
 
-int ResourceManager::CountGroupInMap(const std::string& group, const ResMap& map) {
+int ResourceManager::CountGroupInMap(const std::string& group, const ResMap& map)
+{
     if (group.empty())
         return int(map.size());
     int count = 0;
@@ -91,37 +97,41 @@ int ResourceManager::CountGroupInMap(const std::string& group, const ResMap& map
     return count;
 }
 
-int ResourceManager::GetGroupResourceCount(const std::string& group) const {
+int ResourceManager::GetGroupResourceCount(const std::string& group) const
+{
     return CountGroupInMap(group, mImageMap) + CountGroupInMap(group, mSoundMap) + CountGroupInMap(group, mFontMap);
 }
 
-void ResourceManager::DeleteGroupFromMap(ResMap& map, const std::string& group) {
+void ResourceManager::DeleteGroupFromMap(ResMap& map, const std::string& group)
+{
     for (auto& entry : map)
         if (group.empty() || entry.second->mGroup == group)
             entry.second->DeleteResource();
 }
 
-void ResourceManager::DeleteGroup(const std::string& group) {
+void ResourceManager::DeleteGroup(const std::string& group)
+{
     DeleteGroupFromMap(mImageMap, group);
     DeleteGroupFromMap(mSoundMap, group);
     DeleteGroupFromMap(mFontMap, group);
     mLoadedGroups.erase(group);
 }
 
-bool ResourceManager::LoadAlphaImage(ImageRes* res, MemoryImage* image) {
+bool ResourceManager::LoadAlphaImage(ImageRes* res, MemoryImage* image)
+{
     const std::unique_ptr<ImageLib::DecodedImage> alpha(ImageLib::LoadImageFile(res->mAlphaImage, true));
     if (!alpha || !alpha->GetBits())
         return Fail(Format("Failed to load image: %s", res->mAlphaImage.c_str()));
     if (alpha->GetWidth() != image->GetWidth() || alpha->GetHeight() != image->GetHeight())
-        return Fail(
-            Format("AlphaImage size mismatch between %s and %s", res->mPath.c_str(), res->mAlphaImage.c_str()));
+        return Fail(Format("AlphaImage size mismatch between %s and %s", res->mPath.c_str(), res->mAlphaImage.c_str()));
 
     ImageLib::MergeAlpha(image->GetBits(), image->GetWidth(), *alpha, 0, 0);
     image->MarkBitsChanged();
     return true;
 }
 
-bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
+bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image)
+{
     const std::unique_ptr<ImageLib::DecodedImage> grid(ImageLib::LoadImageFile(res->mAlphaGridImage, true));
     if (!grid || !grid->GetBits())
         return Fail(Format("Failed to load image: %s", res->mAlphaGridImage.c_str()));
@@ -130,8 +140,8 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
     const int celWidth = width / res->mCols;
     const int celHeight = image->GetHeight() / res->mRows;
     if (grid->GetWidth() != celWidth || grid->GetHeight() != celHeight)
-        return Fail(Format("GridAlphaImage size mismatch between %s and %s", res->mPath.c_str(),
-                           res->mAlphaGridImage.c_str()));
+        return Fail(
+            Format("GridAlphaImage size mismatch between %s and %s", res->mPath.c_str(), res->mAlphaGridImage.c_str()));
 
     uint32_t* const bits = image->GetBits();
     for (int row = 0; row < res->mRows; ++row)
@@ -141,7 +151,8 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
     return true;
 }
 
-bool ResourceManager::LoadImageResource(ImageRes* res) {
+bool ResourceManager::LoadImageResource(ImageRes* res)
+{
     bool isNew = false;
     ImageRef ref;
     if (mImages)
@@ -197,7 +208,8 @@ bool ResourceManager::LoadImageResource(ImageRes* res) {
     return true;
 }
 
-bool ResourceManager::LoadSoundResource(SoundRes* res) {
+bool ResourceManager::LoadSoundResource(SoundRes* res)
+{
     const int id = mSounds ? mSounds->FindFreeSoundSlot() : -1;
     if (id < 0)
         return Fail("Out of free sound ids");
@@ -212,7 +224,8 @@ bool ResourceManager::LoadSoundResource(SoundRes* res) {
     return true;
 }
 
-bool ResourceManager::LoadFontResource(FontRes* res) {
+bool ResourceManager::LoadFontResource(FontRes* res)
+{
     Font* font = nullptr;
     if (res->mSysFont) {
         auto* const sysFont = new SysFont(res->mPath, res->mSize, res->mBold, res->mItalic, res->mUnderline);
@@ -251,13 +264,14 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
     return true;
 }
 
-Font* ResourceManager::GetFont(const std::string& id) const {
+Font* ResourceManager::GetFont(const std::string& id) const
+{
     const auto found = mFontMap.find(id);
     return found == mFontMap.end() ? nullptr : static_cast<const FontRes&>(*found->second).mFont;
 }
 
-ResourceManager::BaseRes* ResourceManager::FindForLookup(const ResMap& map, const std::string& id,
-                                                        const char* kind) {
+ResourceManager::BaseRes* ResourceManager::FindForLookup(const ResMap& map, const std::string& id, const char* kind)
+{
     const auto found = map.find(id);
     if (found != map.end()) {
         BaseRes* const res = found->second.get();
@@ -270,17 +284,20 @@ ResourceManager::BaseRes* ResourceManager::FindForLookup(const ResMap& map, cons
     throw ResourceManagerException(mError);
 }
 
-ImageRef ResourceManager::GetImageOrThrow(const std::string& id) {
+ImageRef ResourceManager::GetImageOrThrow(const std::string& id)
+{
     const BaseRes* const res = FindForLookup(mImageMap, id, "Image");
     return res ? static_cast<const ImageRes*>(res)->mImage : ImageRef();
 }
 
-int ResourceManager::GetSoundOrThrow(const std::string& id) {
+int ResourceManager::GetSoundOrThrow(const std::string& id)
+{
     const BaseRes* const res = FindForLookup(mSoundMap, id, "Sound");
     return res ? static_cast<const SoundRes*>(res)->mSoundId : -1;
 }
 
-Font* ResourceManager::GetFontOrThrow(const std::string& id) {
+Font* ResourceManager::GetFontOrThrow(const std::string& id)
+{
     const BaseRes* const res = FindForLookup(mFontMap, id, "Font");
     return res ? static_cast<const FontRes*>(res)->mFont : nullptr;
 }

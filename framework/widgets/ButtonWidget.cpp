@@ -10,34 +10,40 @@
 
 namespace Quor {
 
-ButtonWidget::ButtonWidget(const int id, ButtonListener* listener) : mId(id), mButtonListener(listener) {
+ButtonWidget::ButtonWidget(const int id, ButtonListener* listener) : mId(id), mButtonListener(listener)
+{
     mHasAlpha = true;
-    static const int kColors[6][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
+    static const int kColors[6][3] = {{0, 0, 0},       {0, 0, 0},       {0, 0, 0},
+                                      {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
     SetColors(kColors, 6);
 }
 
 ButtonWidget::~ButtonWidget() { delete mFont; }
 
-void ButtonWidget::DrawButtonImage(Graphics* g, Image* image, const Rect& srcRect, const int x, const int y) {
+void ButtonWidget::DrawButtonImage(Graphics* g, Image* image, const Rect& srcRect, const int x, const int y)
+{
     if (srcRect.mWidth != 0)
         g->DrawImage(mButtonImage, x, y, srcRect);
     else if (image)
         g->DrawImage(image, x, y);
 }
 
-void ButtonWidget::SetFont(Font* font) {
+void ButtonWidget::SetFont(Font* font)
+{
     delete mFont;
     mFont = font ? font->Duplicate() : nullptr;
 }
 
 bool ButtonWidget::IsPressedAndOver() { return mIsDown && mIsOver && !mDisabled; }
 
-void ButtonWidget::EnsureLabelFont(const int points, const int charset) {
+void ButtonWidget::EnsureLabelFont(const int points, const int charset)
+{
     if (!mFont && !mLabel.empty())
         mFont = MakeSystemFont(kSystemFontFace, points, charset);
 }
 
-void ButtonWidget::Draw(Graphics* g) {
+void ButtonWidget::Draw(Graphics* g)
+{
     if (mBtnNoDraw)
         return;
     EnsureLabelFont(10, 0);
@@ -115,7 +121,8 @@ void ButtonWidget::Draw(Graphics* g) {
     g->DrawString(mLabel, labelX, labelY);
 }
 
-void ButtonWidget::Update() {
+void ButtonWidget::Update()
+{
     Widget::Update();
     if (mIsDown && mIsOver && mButtonListener)
         mButtonListener->OnButtonHeld(mId);
@@ -128,22 +135,25 @@ void ButtonWidget::Update() {
     }
 }
 
-void ButtonWidget::SetDisabled(const bool disabled) {
+void ButtonWidget::SetDisabled(const bool disabled)
+{
     Widget::SetDisabled(disabled);
     if (HaveButtonImage(mDisabledImage, mDisabledRect))
         MarkDirty();
 }
 
-void ButtonWidget::MarkDirtyForHover() {
+void ButtonWidget::MarkDirtyForHover()
+{
     const Color& normal = GetColor(0);
     const Color& over = GetColor(1);
-    const bool colorsDiffer = normal.mRed != over.mRed || normal.mGreen != over.mGreen ||
-                              normal.mBlue != over.mBlue || normal.mAlpha != over.mAlpha;
+    const bool colorsDiffer = normal.mRed != over.mRed || normal.mGreen != over.mGreen || normal.mBlue != over.mBlue ||
+                              normal.mAlpha != over.mAlpha;
     if (mIsDown || HaveButtonImage(mOverImage, mOverRect) || colorsDiffer)
         MarkDirty();
 }
 
-void ButtonWidget::MouseEnter() {
+void ButtonWidget::MouseEnter()
+{
     if (mOverAlphaFadeInSpeed == 0 && mOverAlpha > 0)
         mOverAlpha = 0;
     MarkDirtyForHover();
@@ -151,7 +161,8 @@ void ButtonWidget::MouseEnter() {
         mButtonListener->OnButtonHoverIn(mId);
 }
 
-void ButtonWidget::MouseLeave() {
+void ButtonWidget::MouseLeave()
+{
     if (mOverAlphaSpeed == 0 && mOverAlpha > 0)
         mOverAlpha = 0;
     else if (mOverAlphaSpeed > 0 && mOverAlpha == 0)
@@ -161,18 +172,21 @@ void ButtonWidget::MouseLeave() {
         mButtonListener->OnButtonHoverOut(mId);
 }
 
-void ButtonWidget::MouseMove(const int x, const int y) {
+void ButtonWidget::MouseMove(const int x, const int y)
+{
     if (mButtonListener)
         mButtonListener->OnButtonHoverMove(mId, x, y);
 }
 
-void ButtonWidget::MouseDown(int, int, int, const int clickCount) {
+void ButtonWidget::MouseDown(int, int, int, const int clickCount)
+{
     if (mButtonListener)
         mButtonListener->OnButtonDown(mId, clickCount);
     MarkDirty();
 }
 
-void ButtonWidget::MouseUp(int, int, int, int) {
+void ButtonWidget::MouseUp(int, int, int, int)
+{
     if (mIsOver && mWidgetManager && mWidgetManager->mHasFocus && mButtonListener)
         mButtonListener->OnButtonClick(mId);
     MarkDirty();

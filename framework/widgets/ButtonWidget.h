@@ -50,7 +50,7 @@ public:
     bool mFrameNoDraw = false;
     ButtonListener* mButtonListener;
     double mOverAlpha = 0.0;
-    double mOverAlphaSpeed = 0.0;     // fade-out step
+    double mOverAlphaSpeed = 0.0;  // fade-out step
     double mOverAlphaFadeInSpeed = 0.0;
 
 protected:

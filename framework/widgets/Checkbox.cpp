@@ -6,11 +6,13 @@
 namespace Quor {
 
 Checkbox::Checkbox(Image* uncheckedImage, Image* checkedImage, const int id, CheckboxListener* listener)
-    : mListener(listener), mId(id), mUncheckedImage(uncheckedImage), mCheckedImage(checkedImage) {
+    : mListener(listener), mId(id), mUncheckedImage(uncheckedImage), mCheckedImage(checkedImage)
+{
     mDoFinger = true;
 }
 
-void Checkbox::SetChecked(const bool checked, const bool tellListener) {
+void Checkbox::SetChecked(const bool checked, const bool tellListener)
+{
     mChecked = checked;
     if (tellListener && mListener)
         mListener->OnCheckboxToggled(mId, mChecked);
@@ -19,14 +21,16 @@ void Checkbox::SetChecked(const bool checked, const bool tellListener) {
 
 bool Checkbox::IsChecked() { return mChecked; }
 
-void Checkbox::MouseDown(int, int, int, int) {
+void Checkbox::MouseDown(int, int, int, int)
+{
     mChecked = !mChecked;
     if (mListener)
         mListener->OnCheckboxToggled(mId, mChecked);
     MarkDirty();
 }
 
-void Checkbox::Draw(Graphics* g) {
+void Checkbox::Draw(Graphics* g)
+{
     if (mCheckedRect.mWidth == 0 && mCheckedImage && mUncheckedImage) {
         g->DrawImage(mChecked ? mCheckedImage : mUncheckedImage, 0, 0);
         return;

@@ -23,7 +23,7 @@ public:
     bool mChecked = false;
     Image* mUncheckedImage;
     Image* mCheckedImage;
-    Rect mCheckedRect;    // source rects in the unchecked image
+    Rect mCheckedRect;  // source rects in the unchecked image
     Rect mUncheckedRect;
     Color mOutlineColor = Color::White;
     Color mBkgColor{80, 80, 80};

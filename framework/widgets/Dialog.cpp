@@ -16,14 +16,16 @@ const char* const kOk = "OK";
 const char* const kCancel = "CANCEL";
 }  // namespace
 
-DialogButton::DialogButton(const int id, ButtonListener* listener) : ButtonWidget(id, listener) {
+DialogButton::DialogButton(const int id, ButtonListener* listener) : ButtonWidget(id, listener)
+{
     mDoFinger = true;
     static const int kColors[6][3] = {{255, 255, 255}, {255, 255, 255}, {0, 0, 0},
                                       {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
     SetColors(kColors, 6);
 }
 
-void DialogButton::Draw(Graphics* g) {
+void DialogButton::Draw(Graphics* g)
+{
     if (mBtnNoDraw)
         return;
     if (!mComponentImage) {
@@ -80,7 +82,8 @@ Dialog::Dialog(const int id, const bool modal, const std::string& header, const 
       mDialogLines(lines),
       mButtonMode(buttonMode),
       mId(id),
-      mIsModal(modal) {
+      mIsModal(modal)
+{
     if (buttonMode == BUTTONS_YES_NO || buttonMode == BUTTONS_OK_CANCEL) {
         mYesButton = new DialogButton(ID_YES, this);
         mNoButton = new DialogButton(ID_NO, this);
@@ -98,38 +101,44 @@ Dialog::Dialog(const int id, const bool modal, const std::string& header, const 
     SetColors(kColors, 7);
 }
 
-Dialog::~Dialog() {
+Dialog::~Dialog()
+{
     delete mYesButton;
     delete mNoButton;
     delete mHeaderFont;
     delete mLinesFont;
 }
 
-void Dialog::SetButtonFont(Font* font) {
+void Dialog::SetButtonFont(Font* font)
+{
     if (mYesButton)
         mYesButton->SetFont(font);
     if (mNoButton)
         mNoButton->SetFont(font);
 }
 
-void Dialog::SetTitleFont(Font* font) {
+void Dialog::SetTitleFont(Font* font)
+{
     delete mHeaderFont;
     mHeaderFont = font ? font->Duplicate() : nullptr;
 }
 
-void Dialog::SetBodyFont(Font* font) {
+void Dialog::SetBodyFont(Font* font)
+{
     delete mLinesFont;
     mLinesFont = font ? font->Duplicate() : nullptr;
 }
 
-void Dialog::EnsureFonts() {
+void Dialog::EnsureFonts()
+{
     if (!mHeaderFont)
         mHeaderFont = MakeSystemFont(kSystemFontFace, 14, 0);
     if (!mLinesFont)
         mLinesFont = MakeSystemFont(kSystemFontFace, 12, 0);
 }
 
-int Dialog::GetPreferredHeight(const int width) {
+int Dialog::GetPreferredHeight(const int width)
+{
     EnsureFonts();
     int height = mContentInsets.mTop + mContentInsets.mBottom + mBackgroundInsets.mTop + mBackgroundInsets.mBottom;
     bool somethingAbove = false;
@@ -166,7 +175,8 @@ int Dialog::GetPreferredHeight(const int width) {
 
 bool Dialog::IsModal() { return mIsModal; }
 
-int Dialog::WaitForResult(const bool autoClose) {
+int Dialog::WaitForResult(const bool autoClose)
+{
     WidgetServices* const services = GetServices();
     if (!services)
         return mResult;
@@ -179,7 +189,8 @@ int Dialog::WaitForResult(const bool autoClose) {
     return mResult;
 }
 
-void Dialog::OnAttached(WidgetManager* manager) {
+void Dialog::OnAttached(WidgetManager* manager)
+{
     Widget::OnAttached(manager);
     // Unless one was given, the dialog reports to the application's listener.
     if (!mDialogListener && manager->GetServices())
@@ -190,7 +201,8 @@ void Dialog::OnAttached(WidgetManager* manager) {
         manager->AddWidget(mNoButton);
 }
 
-void Dialog::OnDetached(WidgetManager* manager) {
+void Dialog::OnDetached(WidgetManager* manager)
+{
     Widget::OnDetached(manager);
     if (mYesButton)
         manager->RemoveWidget(mYesButton);
@@ -200,7 +212,8 @@ void Dialog::OnDetached(WidgetManager* manager) {
 
 void Dialog::Update() { Widget::Update(); }
 
-void Dialog::Draw(Graphics* g) {
+void Dialog::Draw(Graphics* g)
+{
     EnsureFonts();
     if (mComponentImage) {
         g->DrawBoxFromImage(Rect(mBackgroundInsets.mLeft, mBackgroundInsets.mTop,
@@ -226,10 +239,10 @@ void Dialog::Draw(Graphics* g) {
     }
     g->SetFont(mLinesFont);
     g->SetColor(GetColor(1));
-    const Rect linesRect(mBackgroundInsets.mLeft + mContentInsets.mLeft + 2, y,
-                         mWidth - mContentInsets.mRight - mBackgroundInsets.mLeft - mContentInsets.mLeft -
-                             mBackgroundInsets.mRight - 4,
-                         0);
+    const Rect linesRect(
+        mBackgroundInsets.mLeft + mContentInsets.mLeft + 2, y,
+        mWidth - mContentInsets.mRight - mBackgroundInsets.mLeft - mContentInsets.mLeft - mBackgroundInsets.mRight - 4,
+        0);
     const int spacing = (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mLineSpacingOffset;
     const int used = DrawWrappedText(g, mDialogLines, linesRect, spacing, mTextAlign);
     if (!mDialogFooter.empty() && mButtonMode != BUTTONS_FOOTER && mHeaderFont) {
@@ -239,7 +252,8 @@ void Dialog::Draw(Graphics* g) {
     }
 }
 
-void Dialog::OnStackingChanged() {
+void Dialog::OnStackingChanged()
+{
     if (!mWidgetManager)
         return;
     if (mYesButton)
@@ -248,7 +262,8 @@ void Dialog::OnStackingChanged() {
         mWidgetManager->PlaceInFront(mNoButton, this);
 }
 
-void Dialog::SetColor(const int index, const Color& color) {
+void Dialog::SetColor(const int index, const Color& color)
+{
     Widget::SetColor(index, color);
     if (index == 3 || index == 4) {
         if (mYesButton)
@@ -258,7 +273,8 @@ void Dialog::SetColor(const int index, const Color& color) {
     }
 }
 
-void Dialog::Resize(const int x, const int y, const int width, const int height) {
+void Dialog::Resize(const int x, const int y, const int width, const int height)
+{
     Widget::Resize(x, y, width, height);
     const Insets& c = mContentInsets;
     const Insets& b = mBackgroundInsets;
@@ -274,7 +290,8 @@ void Dialog::Resize(const int x, const int y, const int width, const int height)
     }
 }
 
-void Dialog::MouseDown(const int x, const int y, int, const int clickCount) {
+void Dialog::MouseDown(const int x, const int y, int, const int clickCount)
+{
     if (clickCount != 1)
         return;
     SetCursorKind(2);
@@ -283,7 +300,8 @@ void Dialog::MouseDown(const int x, const int y, int, const int clickCount) {
     mDragMouseY = y;
 }
 
-void Dialog::MouseDrag(const int x, const int y) {
+void Dialog::MouseDrag(const int x, const int y)
+{
     if (!mDragging || !mWidgetManager)
         return;
     const int oldX = mX;
@@ -304,19 +322,22 @@ void Dialog::MouseDrag(const int x, const int y) {
     Move(newX, newY);
 }
 
-void Dialog::MouseUp(int, int, int, int) {
+void Dialog::MouseUp(int, int, int, int)
+{
     if (mDragging) {
         SetCursorKind(0);
         mDragging = false;
     }
 }
 
-void Dialog::OnButtonDown(const int id) {
+void Dialog::OnButtonDown(const int id)
+{
     if ((id == ID_YES || id == ID_NO) && mDialogListener)
         mDialogListener->OnDialogButtonDown(mId, id);
 }
 
-void Dialog::OnButtonClick(const int id) {
+void Dialog::OnButtonClick(const int id)
+{
     if (id != ID_YES && id != ID_NO)
         return;
     mResult = id;

@@ -12,24 +12,28 @@
 
 namespace Quor {
 
-EditWidget::EditWidget(const int id, EditListener* listener) : mId(id), mEditListener(listener) {
+EditWidget::EditWidget(const int id, EditListener* listener) : mId(id), mEditListener(listener)
+{
     static const int kColors[5][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
     SetColors(kColors, 5);
 }
 
-EditWidget::~EditWidget() {
+EditWidget::~EditWidget()
+{
     delete mFont;
     for (const auto& entry : mWidthCheckList)
         delete entry.first;
 }
 
-Font* EditWidget::GetFont() {
+Font* EditWidget::GetFont()
+{
     if (!mFont)
         mFont = MakeSystemFont(kSystemFontFace, 10, 0);
     return mFont;
 }
 
-const std::string& EditWidget::GetShownText() {
+const std::string& EditWidget::GetShownText()
+{
     if (mPasswordChar == 0)
         return mString;
     if (mPasswordDisplayString.size() != mString.size())
@@ -37,7 +41,8 @@ const std::string& EditWidget::GetShownText() {
     return mPasswordDisplayString;
 }
 
-int EditWidget::ShownWidth(const int length) {
+int EditWidget::ShownWidth(const int length)
+{
     Font* const font = GetFont();
     const std::string& shown = GetShownText();
     if (!font || length <= 0)
@@ -45,7 +50,8 @@ int EditWidget::ShownWidth(const int length) {
     return font->StringWidth(shown.substr(0, std::min(size_t(length), shown.size())));
 }
 
-void EditWidget::SetFont(Font* font, Font* widthCheckFont) {
+void EditWidget::SetFont(Font* font, Font* widthCheckFont)
+{
     delete mFont;
     mFont = font ? font->Duplicate() : nullptr;
     for (const auto& entry : mWidthCheckList)
@@ -55,7 +61,8 @@ void EditWidget::SetFont(Font* font, Font* widthCheckFont) {
         mWidthCheckList.emplace_back(widthCheckFont->Duplicate(), -1);
 }
 
-void EditWidget::SetText(const std::string& text, const bool resetScroll) {
+void EditWidget::SetText(const std::string& text, const bool resetScroll)
+{
     mString = text;
     mCursorPos = int(mString.size());
     mHilitePos = 0;
@@ -68,12 +75,14 @@ void EditWidget::SetText(const std::string& text, const bool resetScroll) {
     }
 }
 
-bool EditWidget::IsWordChar(const char c) {
+bool EditWidget::IsWordChar(const char c)
+{
     const unsigned char u = static_cast<unsigned char>(c);
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || u >= 192;
 }
 
-void EditWidget::EraseSelection() {
+void EditWidget::EraseSelection()
+{
     const int from = std::min(mCursorPos, mHilitePos);
     const int to = std::max(mCursorPos, mHilitePos);
     mString.erase(size_t(from), size_t(to - from));
@@ -81,7 +90,8 @@ void EditWidget::EraseSelection() {
     mHilitePos = -1;
 }
 
-bool EditWidget::CanTake(const char c) {
+bool EditWidget::CanTake(const char c)
+{
     // Without any font there is nothing to ask for a glyph.
     Font* const font = GetFont();
     if (font && font->CharWidth(c) <= 0)
@@ -89,7 +99,8 @@ bool EditWidget::CanTake(const char c) {
     return !mEditListener || mEditListener->AcceptsChar(mId, c);
 }
 
-void EditWidget::EnforceLimits() {
+void EditWidget::EnforceLimits()
+{
     if (mMaxChars >= 0 && int(mString.size()) > mMaxChars)
         mString.resize(size_t(mMaxChars));
     auto fitTo = [this](Font* font, const int limit) {
@@ -109,7 +120,8 @@ void EditWidget::EnforceLimits() {
     }
 }
 
-void EditWidget::ProcessKey(const int keyCode, const char c) {
+void EditWidget::ProcessKey(const int keyCode, const char c)
+{
     if (keyCode == KEYCODE_SHIFT || keyCode == KEYCODE_CONTROL)
         return;
     const bool shift = mWidgetManager && mWidgetManager->IsKeyDown(KEYCODE_SHIFT);
@@ -279,7 +291,8 @@ void EditWidget::ProcessKey(const int keyCode, const char c) {
     MarkDirty();
 }
 
-void EditWidget::SelectWord() {
+void EditWidget::SelectWord()
+{
     const std::string& shown = GetShownText();
     const int length = int(shown.size());
     if (mCursorPos >= length)
@@ -293,7 +306,8 @@ void EditWidget::SelectWord() {
         mCursorPos++;
 }
 
-int EditWidget::GetCharAt(const int x, int) {
+int EditWidget::GetCharAt(const int x, int)
+{
     Font* const font = GetFont();
     const std::string& shown = GetShownText();
     int result = 0;
@@ -309,7 +323,8 @@ int EditWidget::GetCharAt(const int x, int) {
     return result;
 }
 
-void EditWidget::ScrollToCursor(const bool bigSteps) {
+void EditWidget::ScrollToCursor(const bool bigSteps)
+{
     const int step = bigSteps ? 10 : 1;
     while (mCursorPos < mLeftPos) {
         mLeftPos = std::max(0, mLeftPos - step);
@@ -327,14 +342,16 @@ void EditWidget::ScrollToCursor(const bool bigSteps) {
     }
 }
 
-void EditWidget::MarkDirty() {
+void EditWidget::MarkDirty()
+{
     if (GetColor(0).mAlpha == 255)
         Widget::MarkDirty();
     else
         Widget::MarkDirtyAndBelow();
 }
 
-void EditWidget::Update() {
+void EditWidget::Update()
+{
     Widget::Update();
     if (!mHasFocus)
         return;
@@ -345,7 +362,8 @@ void EditWidget::Update() {
     }
 }
 
-void EditWidget::Draw(Graphics* g) {
+void EditWidget::Draw(Graphics* g)
+{
     Font* const font = GetFont();
     g->SetColor(GetColor(0));
     g->FillRect(0, 0, mWidth, mHeight);
@@ -386,21 +404,24 @@ void EditWidget::Draw(Graphics* g) {
     g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
 }
 
-void EditWidget::Resize(const int x, const int y, const int width, const int height) {
+void EditWidget::Resize(const int x, const int y, const int width, const int height)
+{
     Widget::Resize(x, y, width, height);
     ScrollToCursor(false);
 }
 
 bool EditWidget::AcceptsFocus() { return true; }
 
-void EditWidget::GotFocus() {
+void EditWidget::GotFocus()
+{
     Widget::GotFocus();
     mShowingCursor = true;
     mBlinkAcc = 0;
     MarkDirty();
 }
 
-void EditWidget::LostFocus() {
+void EditWidget::LostFocus()
+{
     Widget::LostFocus();
     mShowingCursor = false;
     MarkDirty();
@@ -408,7 +429,8 @@ void EditWidget::LostFocus() {
 
 void EditWidget::KeyChar(const char c) { ProcessKey(0, c); }
 
-void EditWidget::KeyDown(const int keyCode) {
+void EditWidget::KeyDown(const int keyCode)
+{
     // Letters arrive as typed characters instead.
     if ((keyCode < 'A' || keyCode >= 'Z') && (!mEditListener || mEditListener->AcceptsKey(mId, keyCode)))
         ProcessKey(keyCode, 0);
@@ -419,7 +441,8 @@ void EditWidget::MouseEnter() { SetCursorKind(3); }
 
 void EditWidget::MouseLeave() { SetCursorKind(0); }
 
-void EditWidget::MouseDown(const int x, const int y, int, const int clickCount) {
+void EditWidget::MouseDown(const int x, const int y, int, const int clickCount)
+{
     mHilitePos = -1;
     mCursorPos = GetCharAt(x, y);
     if (clickCount > 1) {
@@ -430,7 +453,8 @@ void EditWidget::MouseDown(const int x, const int y, int, const int clickCount) 
     ScrollToCursor(false);
 }
 
-void EditWidget::MouseUp(const int x, const int y, int, int) {
+void EditWidget::MouseUp(const int x, const int y, int, int)
+{
     if (mHilitePos == mCursorPos)
         mHilitePos = -1;
     if (mHadDoubleClick) {
@@ -442,7 +466,8 @@ void EditWidget::MouseUp(const int x, const int y, int, int) {
     MarkDirty();
 }
 
-void EditWidget::MouseDrag(const int x, const int y) {
+void EditWidget::MouseDrag(const int x, const int y)
+{
     if (mHilitePos == -1)
         mHilitePos = mCursorPos;
     mCursorPos = GetCharAt(x, y);

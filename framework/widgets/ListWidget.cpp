@@ -11,7 +11,8 @@
 namespace Quor {
 
 ListWidget::ListWidget(const int id, Font* font, ListListener* listener)
-    : mId(id), mFont(font), mListener(listener), mItemHeight(font ? font->GetHeight() : -1) {
+    : mId(id), mFont(font), mListener(listener), mItemHeight(font ? font->GetHeight() : -1)
+{
     static const int kColors[6][3] = {{255, 255, 255}, {255, 255, 255}, {0, 0, 0},
                                       {0, 192, 0},     {0, 0, 128},     {255, 255, 255}};
     SetColors(kColors, 6);
@@ -19,20 +20,23 @@ ListWidget::ListWidget(const int id, Font* font, ListListener* listener)
 
 ListWidget::~ListWidget() { delete mOwnedFont; }
 
-ListWidget* ListWidget::ChainHead() {
+ListWidget* ListWidget::ChainHead()
+{
     ListWidget* head = this;
     while (head->mParentList)
         head = head->mParentList;
     return head;
 }
 
-Font* ListWidget::GetFont() {
+Font* ListWidget::GetFont()
+{
     if (!mFont && !mOwnedFont)
         mOwnedFont = MakeSystemFont(kSystemFontFace, 10, 0);
     return mFont ? mFont : mOwnedFont;
 }
 
-int ListWidget::GetLineHeight() {
+int ListWidget::GetLineHeight()
+{
     // One height for layout, hit testing and drawing; a list without a usable height would
     // otherwise divide by -1 or 0.
     int height = mItemHeight;
@@ -43,7 +47,8 @@ int ListWidget::GetLineHeight() {
     return height > 0 ? height : 1;
 }
 
-std::string ListWidget::GetSortKey(const int line) {
+std::string ListWidget::GetSortKey(const int line)
+{
     std::string key = line >= 0 && line < int(mLines.size()) ? mLines[size_t(line)] : std::string();
     if (int(key.size()) < mMaxNumericPlaces)
         key.insert(0, size_t(mMaxNumericPlaces) - key.size(), '0');
@@ -53,7 +58,8 @@ std::string ListWidget::GetSortKey(const int line) {
     return mSortFromChild ? childKey + key : key + childKey;
 }
 
-void ListWidget::Sort(const bool ascending) {
+void ListWidget::Sort(const bool ascending)
+{
     const int count = int(mLines.size());
     std::vector<std::string> keys;
     std::vector<int> order;
@@ -86,11 +92,13 @@ void ListWidget::Sort(const bool ascending) {
     }
 }
 
-std::string ListWidget::GetLineText(const int line) {
+std::string ListWidget::GetLineText(const int line)
+{
     return line >= 0 && line < int(mLines.size()) ? mLines[size_t(line)] : std::string();
 }
 
-int ListWidget::AddLine(const std::string& text, const bool sorted) {
+int ListWidget::AddLine(const std::string& text, const bool sorted)
+{
     int index = int(mLines.size());
     if (sorted) {
         for (int i = 0; i < int(mLines.size()); i++) {
@@ -113,7 +121,8 @@ int ListWidget::AddLine(const std::string& text, const bool sorted) {
     return index;
 }
 
-void ListWidget::SetLine(const int line, const std::string& text) {
+void ListWidget::SetLine(const int line, const std::string& text)
+{
     if (line >= 0 && line < int(mLines.size()))
         mLines[size_t(line)] = text;
     MarkDirty();
@@ -121,14 +130,16 @@ void ListWidget::SetLine(const int line, const std::string& text) {
 
 int ListWidget::GetLineCount() { return int(mLines.size()); }
 
-int ListWidget::GetLineIndex(const std::string& text) {
+int ListWidget::GetLineIndex(const std::string& text)
+{
     const auto it = std::find(mLines.begin(), mLines.end(), text);
     return it == mLines.end() ? -1 : int(it - mLines.begin());
 }
 
 void ListWidget::SetColor(const std::string& text, const Color& color) { SetLineColor(GetLineIndex(text), color); }
 
-void ListWidget::SetLineColor(const int line, const Color& color) {
+void ListWidget::SetLineColor(const int line, const Color& color)
+{
     if (line < 0 || line >= int(mLines.size()))
         return;
     for (ListWidget* list = ChainHead(); list; list = list->mChildList) {
@@ -138,7 +149,8 @@ void ListWidget::SetLineColor(const int line, const Color& color) {
     }
 }
 
-void ListWidget::RemoveLine(const int line) {
+void ListWidget::RemoveLine(const int line)
+{
     if (line >= 0 && line < int(mLines.size())) {
         for (ListWidget* list = ChainHead(); list; list = list->mChildList) {
             if (line < int(list->mLines.size()))
@@ -152,7 +164,8 @@ void ListWidget::RemoveLine(const int line) {
         mScrollbar->SetMaxValue(double(mLines.size()));
 }
 
-void ListWidget::RemoveAll() {
+void ListWidget::RemoveAll()
+{
     for (ListWidget* list = ChainHead(); list; list = list->mChildList) {
         list->mLines.clear();
         list->mLineColors.clear();
@@ -164,7 +177,8 @@ void ListWidget::RemoveAll() {
         mScrollbar->SetMaxValue(0);
 }
 
-int ListWidget::GetFittingWidth() {
+int ListWidget::GetFittingWidth()
+{
     Font* const font = GetFont();
     int widest = 0;
     if (font) {
@@ -176,27 +190,31 @@ int ListWidget::GetFittingWidth() {
 
 int ListWidget::GetFittingHeight() { return GetLineHeight() * int(mLines.size()) + 8; }
 
-void ListWidget::SelectLine(const int line) {
+void ListWidget::SelectLine(const int line)
+{
     for (ListWidget* list = ChainHead(); list; list = list->mChildList) {
         list->mSelectIdx = line;
         list->MarkDirty();
     }
 }
 
-void ListWidget::HighlightLine(const int line) {
+void ListWidget::HighlightLine(const int line)
+{
     const int old = mHiliteIdx;
     mHiliteIdx = line;
     if (old != line && mListener)
         mListener->OnListHighlightMoved(mId, old, line);
 }
 
-void ListWidget::OnDetached(WidgetManager* manager) {
+void ListWidget::OnDetached(WidgetManager* manager)
+{
     Widget::OnDetached(manager);
     if (mListener)
         mListener->OnListClosed(mId);
 }
 
-void ListWidget::Resize(const int x, const int y, const int width, const int height) {
+void ListWidget::Resize(const int x, const int y, const int width, const int height)
+{
     Widget::Resize(x, y, width, height);
     const int lineHeight = GetLineHeight();
     mPageSize = mHeight > lineHeight + 8 ? double(mHeight - 8) / lineHeight : 1.0;
@@ -204,20 +222,23 @@ void ListWidget::Resize(const int x, const int y, const int width, const int hei
         mScrollbar->SetPageSize(mPageSize);
 }
 
-void ListWidget::OnScrollMoved(const int id, const double value) {
+void ListWidget::OnScrollMoved(const int id, const double value)
+{
     if (mChildList)
         mChildList->OnScrollMoved(id, value);
     mPosition = value;
     MarkDirty();
 }
 
-void ListWidget::MouseWheel(const int delta) {
+void ListWidget::MouseWheel(const int delta)
+{
     if (!mScrollbar || delta == 0)
         return;
     mScrollbar->SetValue(mScrollbar->mValue + (delta > 0 ? -5 : 5));
 }
 
-void ListWidget::OnStackingChanged() {
+void ListWidget::OnStackingChanged()
+{
     if (!mWidgetManager)
         return;
     if (mChildList)
@@ -226,7 +247,8 @@ void ListWidget::OnStackingChanged() {
         mWidgetManager->PlaceInFront(mScrollbar, this);
 }
 
-void ListWidget::MouseMove(int, const int y) {
+void ListWidget::MouseMove(int, const int y)
+{
     int line = int(double(y - 4) / GetLineHeight() + mPosition);
     if (line < 0 || line >= int(mLines.size()))
         line = -1;
@@ -239,7 +261,8 @@ void ListWidget::MouseMove(int, const int y) {
     SetCursorKind(line != -1 && mDoFingerWhenHilited ? 1 : 0);
 }
 
-void ListWidget::MouseLeave() {
+void ListWidget::MouseLeave()
+{
     for (ListWidget* list = ChainHead(); list; list = list->mChildList) {
         list->HighlightLine(-1);
         list->MarkDirty();
@@ -247,12 +270,14 @@ void ListWidget::MouseLeave() {
     SetCursorKind(0);
 }
 
-void ListWidget::MouseDown(int, int, int, const int clickCount) {
+void ListWidget::MouseDown(int, int, int, const int clickCount)
+{
     if (mHiliteIdx != -1 && mListener)
         mListener->OnListLineClicked(mId, mHiliteIdx, clickCount);
 }
 
-void ListWidget::Draw(Graphics* g) {
+void ListWidget::Draw(Graphics* g)
+{
     Font* const font = GetFont();
     g->SetColor(GetColor(0));
     g->FillRect(0, 0, mWidth, mHeight);

@@ -11,7 +11,8 @@ const Color kShadow(132, 132, 132);
 
 ScrollbuttonWidget::ScrollbuttonWidget(const int id, ButtonListener* listener) : ButtonWidget(id, listener) {}
 
-void ScrollbuttonWidget::Draw(Graphics* g) {
+void ScrollbuttonWidget::Draw(Graphics* g)
+{
     const int p = mIsDown && mIsOver && !mDisabled ? 1 : 0;
     g->SetColor(kFace);
     g->FillRect(0, 0, mWidth, mHeight);
@@ -46,7 +47,8 @@ void ScrollbuttonWidget::Draw(Graphics* g) {
     }
 }
 
-ScrollbarWidget::ScrollbarWidget(ScrollListener* listener) : mScrollListener(listener) {
+ScrollbarWidget::ScrollbarWidget(ScrollListener* listener) : mScrollListener(listener)
+{
     SetDisabled(true);
     mUpButton = new ScrollbuttonWidget(0, this);
     mUpButton->SetDisabled(true);
@@ -58,31 +60,36 @@ ScrollbarWidget::ScrollbarWidget(ScrollListener* listener) : mScrollListener(lis
 
 ScrollbarWidget::~ScrollbarWidget() { RemoveAllWidgets(true, false); }
 
-void ScrollbarWidget::ShowAll(const bool visible) {
+void ScrollbarWidget::ShowAll(const bool visible)
+{
     SetVisible(visible);
     mUpButton->SetVisible(visible);
     mDownButton->SetVisible(visible);
 }
 
-void ScrollbarWidget::SetHideWhenUnneeded(const bool hide) {
+void ScrollbarWidget::SetHideWhenUnneeded(const bool hide)
+{
     mInvisIfNoScroll = hide;
     if (hide)
         ShowAll(false);
 }
 
-void ScrollbarWidget::SetMaxValue(const double value) {
+void ScrollbarWidget::SetMaxValue(const double value)
+{
     mMaxValue = value;
     ClampValue();
     MarkDirty();
 }
 
-void ScrollbarWidget::SetPageSize(const double size) {
+void ScrollbarWidget::SetPageSize(const double size)
+{
     mPageSize = size;
     ClampValue();
     MarkDirty();
 }
 
-void ScrollbarWidget::SetValue(const double value) {
+void ScrollbarWidget::SetValue(const double value)
+{
     mValue = value;
     ClampValue();
     if (mScrollListener)
@@ -90,13 +97,15 @@ void ScrollbarWidget::SetValue(const double value) {
     MarkDirty();
 }
 
-void ScrollbarWidget::SetHorizontal(const bool horizontal) {
+void ScrollbarWidget::SetHorizontal(const bool horizontal)
+{
     mHorizontal = horizontal;
     mUpButton->mHorizontal = horizontal;
     mDownButton->mHorizontal = horizontal;
 }
 
-void ScrollbarWidget::FitToRect(const int x, const int y, const int width, const int height) {
+void ScrollbarWidget::FitToRect(const int x, const int y, const int width, const int height)
+{
     Resize(x, y, width, height);
     if (mHorizontal) {
         mUpButton->Resize(0, 0, height, height);
@@ -109,13 +118,15 @@ void ScrollbarWidget::FitToRect(const int x, const int y, const int width, const
 
 bool ScrollbarWidget::IsAtEnd() { return mMaxValue - mPageSize - mValue <= 1.0; }
 
-void ScrollbarWidget::ScrollToEnd() {
+void ScrollbarWidget::ScrollToEnd()
+{
     mValue = mMaxValue - mPageSize;
     ClampValue();
     SetValue(mValue);
 }
 
-void ScrollbarWidget::DrawThumbBox(Graphics* g, const int x, const int y, const int width, const int height) {
+void ScrollbarWidget::DrawThumbBox(Graphics* g, const int x, const int y, const int width, const int height)
+{
     g->SetColor(kFace);
     g->FillRect(x, y, width, height);
     g->SetColor(Color::White);
@@ -131,7 +142,8 @@ void ScrollbarWidget::DrawThumbBox(Graphics* g, const int x, const int y, const 
 
 int ScrollbarWidget::GetTrackSize() { return (mHorizontal ? mWidth : mHeight) - 2 * mUpButton->mWidth; }
 
-int ScrollbarWidget::GetThumbSize() {
+int ScrollbarWidget::GetThumbSize()
+{
     if (mMaxValue < mPageSize)
         return 0;
     if (mMaxValue <= 0)
@@ -140,13 +152,15 @@ int ScrollbarWidget::GetThumbSize() {
     return size < 8 ? 8 : size;
 }
 
-int ScrollbarWidget::GetThumbPosition() {
+int ScrollbarWidget::GetThumbPosition()
+{
     if (mMaxValue <= mPageSize)
         return mUpButton->mWidth;
     return int((GetTrackSize() - GetThumbSize()) * mValue / (mMaxValue - mPageSize) + 0.5) + mUpButton->mWidth;
 }
 
-void ScrollbarWidget::ClampValue() {
+void ScrollbarWidget::ClampValue()
+{
     const double old = mValue;
     if (mValue > mMaxValue - mPageSize)
         mValue = mMaxValue - mPageSize;
@@ -162,7 +176,8 @@ void ScrollbarWidget::ClampValue() {
         mScrollListener->OnScrollMoved(mId, mValue);
 }
 
-void ScrollbarWidget::SetThumbPosition(const int position) {
+void ScrollbarWidget::SetThumbPosition(const int position)
+{
     const int free = GetTrackSize() - GetThumbSize();
     if (free == 0)
         SetValue(0);
@@ -170,7 +185,8 @@ void ScrollbarWidget::SetThumbPosition(const int position) {
         SetValue((mMaxValue - mPageSize) * (position - mUpButton->mWidth) / free);
 }
 
-int ScrollbarWidget::CompareToThumb(const int x, const int y) {
+int ScrollbarWidget::CompareToThumb(const int x, const int y)
+{
     const int c = mHorizontal ? x : y;
     const int position = GetThumbPosition();
     if (c < position)
@@ -180,7 +196,8 @@ int ScrollbarWidget::CompareToThumb(const int x, const int y) {
     return 0;
 }
 
-void ScrollbarWidget::Update() {
+void ScrollbarWidget::Update()
+{
     Widget::Update();
     if (mUpdateMode != 1 && mUpdateMode != 2)
         return;
@@ -197,7 +214,8 @@ void ScrollbarWidget::Update() {
     }
 }
 
-void ScrollbarWidget::Draw(Graphics* g) {
+void ScrollbarWidget::Draw(Graphics* g)
+{
     const int thumbSize = GetThumbSize();
     const int thumbPos = GetThumbPosition();
     const Color dark(48, 48, 48);
@@ -221,7 +239,8 @@ void ScrollbarWidget::Draw(Graphics* g) {
     fill(thumbPos + thumbSize, length - thumbPos - thumbSize);
 }
 
-void ScrollbarWidget::MouseDown(const int x, const int y, int, int) {
+void ScrollbarWidget::MouseDown(const int x, const int y, int, int)
+{
     if (mDisabled)
         return;
     switch (CompareToThumb(x, y)) {
@@ -246,13 +265,15 @@ void ScrollbarWidget::MouseDown(const int x, const int y, int, int) {
     mLastMouseY = y;
 }
 
-void ScrollbarWidget::MouseUp(int, int, int, int) {
+void ScrollbarWidget::MouseUp(int, int, int, int)
+{
     mUpdateMode = 0;
     mPressedOnThumb = false;
     MarkDirty();
 }
 
-void ScrollbarWidget::MouseDrag(const int x, const int y) {
+void ScrollbarWidget::MouseDrag(const int x, const int y)
+{
     if (mPressedOnThumb)
         SetThumbPosition(mMouseDownThumbPos + (mHorizontal ? x - mMouseDownX : y - mMouseDownY));
     mLastMouseX = x;
@@ -261,12 +282,14 @@ void ScrollbarWidget::MouseDrag(const int x, const int y) {
 
 void ScrollbarWidget::StepArrow(const int buttonId) { SetValue(mValue + (buttonId == 1 ? 1 : -1)); }
 
-void ScrollbarWidget::OnButtonDown(const int id) {
+void ScrollbarWidget::OnButtonDown(const int id)
+{
     mButtonAcc = 0;
     StepArrow(id);
 }
 
-void ScrollbarWidget::OnButtonHeld(const int id) {
+void ScrollbarWidget::OnButtonHeld(const int id)
+{
     // After 25 updates held, one step per update.
     if (++mButtonAcc >= 25) {
         StepArrow(id);

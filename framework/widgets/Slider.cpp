@@ -14,9 +14,12 @@ double Clamp01(const double v) { return std::min(1.0, std::max(0.0, v)); }
 }  // namespace
 
 Slider::Slider(Image* trackImage, Image* thumbImage, const int id, SliderListener* listener)
-    : mListener(listener), mId(id), mTrackImage(trackImage), mThumbImage(thumbImage) {}
+    : mListener(listener), mId(id), mTrackImage(trackImage), mThumbImage(thumbImage)
+{
+}
 
-void Slider::SetValue(const double value) {
+void Slider::SetValue(const double value)
+{
     mVal = Clamp01(value);
     MarkDirtyAndBelow();
 }
@@ -27,7 +30,8 @@ int Slider::ThumbWidth() const { return mThumbImage ? mThumbImage->GetWidth() : 
 
 int Slider::ThumbHeight() const { return mThumbImage ? mThumbImage->GetHeight() : 0; }
 
-bool Slider::OverThumb(const int x, const int y) const {
+bool Slider::OverThumb(const int x, const int y) const
+{
     if (mHorizontal) {
         const int thumbX = int((mWidth - ThumbWidth()) * mVal);
         return x >= thumbX && x < thumbX + ThumbWidth();
@@ -36,7 +40,8 @@ bool Slider::OverThumb(const int x, const int y) const {
     return y >= thumbY && y < thumbY + ThumbHeight();
 }
 
-void Slider::Draw(Graphics* g) {
+void Slider::Draw(Graphics* g)
+{
     if (mTrackImage) {
         if (mHorizontal) {
             const int cell = mTrackImage->GetWidth() / 3;
@@ -76,7 +81,8 @@ void Slider::Draw(Graphics* g) {
     }
 }
 
-void Slider::MouseDown(const int x, const int y, int) {
+void Slider::MouseDown(const int x, const int y, int)
+{
     if (OverThumb(x, y)) {
         SetCursorKind(2);
         mDragging = true;
@@ -92,7 +98,8 @@ void Slider::MouseDown(const int x, const int y, int) {
         SetValue(double(mHorizontal ? x : y) / length);
 }
 
-void Slider::MouseDrag(const int x, const int y) {
+void Slider::MouseDrag(const int x, const int y)
+{
     if (!mDragging)
         return;
     const int travel = mHorizontal ? mWidth - ThumbWidth() : mHeight - ThumbHeight();
@@ -107,7 +114,8 @@ void Slider::MouseDrag(const int x, const int y) {
     }
 }
 
-void Slider::MouseUp(int, int) {
+void Slider::MouseUp(int, int)
+{
     mDragging = false;
     SetCursorKind(0);
     if (mListener)
@@ -116,7 +124,8 @@ void Slider::MouseUp(int, int) {
 
 void Slider::MouseMove(const int x, const int y) { SetCursorKind(OverThumb(x, y) ? 2 : 0); }
 
-void Slider::MouseLeave() {
+void Slider::MouseLeave()
+{
     if (!mDragging)
         SetCursorKind(0);
 }

@@ -15,7 +15,8 @@ void Widget::Update() { mUpdateCnt++; }
 
 void Widget::OnStackingChanged() {}
 
-void Widget::SetVisible(const bool visible) {
+void Widget::SetVisible(const bool visible)
+{
     if (mVisible == visible)
         return;
     mVisible = visible;
@@ -27,21 +28,24 @@ void Widget::SetVisible(const bool visible) {
         mWidgetManager->RecheckHover();
 }
 
-void Widget::SetColors(const int (*colors)[4], const int count) {
+void Widget::SetColors(const int (*colors)[4], const int count)
+{
     mColors.clear();
     for (int i = 0; i < count; i++)
         SetColor(i, Color(colors[i][0], colors[i][1], colors[i][2], colors[i][3]));
     MarkDirty();
 }
 
-void Widget::SetColors(const int (*colors)[3], const int count) {
+void Widget::SetColors(const int (*colors)[3], const int count)
+{
     mColors.clear();
     for (int i = 0; i < count; i++)
         SetColor(i, Color(colors[i][0], colors[i][1], colors[i][2], 255));
     MarkDirty();
 }
 
-void Widget::SetColor(const int index, const Color& color) {
+void Widget::SetColor(const int index, const Color& color)
+{
     if (index < 0)
         return;
     if (index >= int(mColors.size()))
@@ -50,16 +54,19 @@ void Widget::SetColor(const int index, const Color& color) {
     MarkDirty();
 }
 
-Color Widget::GetColor(const int index, const Color& defaultColor) const {
+Color Widget::GetColor(const int index, const Color& defaultColor) const
+{
     return index >= 0 && index < int(mColors.size()) ? mColors[size_t(index)] : defaultColor;
 }
 
-const Color& Widget::GetColor(const int index) const {
+const Color& Widget::GetColor(const int index) const
+{
     static const Color kDefault(0, 0, 0, 255);
     return index >= 0 && index < int(mColors.size()) ? mColors[size_t(index)] : kDefault;
 }
 
-void Widget::SetDisabled(const bool disabled) {
+void Widget::SetDisabled(const bool disabled)
+{
     if (mDisabled == disabled)
         return;
     mDisabled = disabled;
@@ -70,14 +77,16 @@ void Widget::SetDisabled(const bool disabled) {
         mWidgetManager->HoverMove(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
 }
 
-void Widget::ShowHandCursor(const bool show) {
+void Widget::ShowHandCursor(const bool show)
+{
     if (mWidgetManager)
         SetCursorKind(show ? 1 : 0);
 }
 
 void Widget::Resize(const Rect& rect) { Resize(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
 
-void Widget::Resize(const int x, const int y, const int width, const int height) {
+void Widget::Resize(const int x, const int y, const int width, const int height)
+{
     if (mX == x && mY == y && mWidth == width && mHeight == height)
         return;
     MarkDirtyAndBelow();  // the old area
@@ -104,7 +113,8 @@ void Widget::LostFocus() { mHasFocus = false; }
 
 void Widget::KeyChar(char) {}
 
-void Widget::KeyDown(const int keyCode) {
+void Widget::KeyDown(const int keyCode)
+{
     if (keyCode != KEYCODE_TAB || !mWidgetManager)
         return;
     Widget* const target = mWidgetManager->IsKeyDown(KEYCODE_SHIFT) ? mTabPrev : mTabNext;
@@ -120,13 +130,15 @@ void Widget::MouseDown(int, int, int, int) {}
 
 namespace {
 // Signed click count to (button, positive count): 3 middle, negative right, else left.
-void DecodeClickCount(const int clickCount, int* button, int* count) {
+void DecodeClickCount(const int clickCount, int* button, int* count)
+{
     *button = clickCount == 3 ? 2 : clickCount < 0 ? 1 : 0;
     *count = clickCount == 3 ? 1 : clickCount < 0 ? -clickCount : clickCount;
 }
 }  // namespace
 
-void Widget::MouseDown(const int x, const int y, const int clickCount) {
+void Widget::MouseDown(const int x, const int y, const int clickCount)
+{
     int button = 0;
     int count = 0;
     DecodeClickCount(clickCount, &button, &count);
@@ -135,7 +147,8 @@ void Widget::MouseDown(const int x, const int y, const int clickCount) {
 
 void Widget::MouseUp(int, int, int, int) {}
 
-void Widget::MouseUp(const int x, const int y, const int clickCount) {
+void Widget::MouseUp(const int x, const int y, const int clickCount)
+{
     MouseUp(x, y);
     int button = 0;
     int count = 0;
@@ -149,7 +162,8 @@ void Widget::MouseWheel(int) {}
 
 bool Widget::IsPointInside(int, int) { return true; }
 
-Rect Widget::DrawCenteredLine(Graphics* g, const int y, const std::string& text) {
+Rect Widget::DrawCenteredLine(Graphics* g, const int y, const std::string& text)
+{
     Font* const font = g->GetFont();
     const int width = font ? font->StringWidth(text) : 0;
     const int x = (mWidth - width) / 2;
@@ -158,7 +172,8 @@ Rect Widget::DrawCenteredLine(Graphics* g, const int y, const std::string& text)
 }
 
 Rect Widget::DrawCenteredLine(Graphics* g, const int y, const std::string& text, const Color& textColor,
-                              const Color& shadowColor, const Point& offset) {
+                              const Color& shadowColor, const Point& offset)
+{
     Font* const font = g->GetFont();
     const int width = font ? font->StringWidth(text) : 0;
     const int x = (mWidth - width) / 2;
@@ -173,7 +188,8 @@ Rect Widget::DrawCenteredLine(Graphics* g, const int y, const std::string& text,
 }
 
 int Widget::DrawTaggedString(Graphics* g, const std::string& text, const int x, const int y, const int width,
-                             const int justify, const bool draw, const int offset, const int length) {
+                             const int justify, const bool draw, const int offset, const int length)
+{
     const bool old = g->mWriteColoredString;
     g->mWriteColoredString = true;
     const int result = g->DrawTaggedString(text, x, y, width, justify, draw, offset, length, -1);
@@ -182,7 +198,8 @@ int Widget::DrawTaggedString(Graphics* g, const std::string& text, const int x, 
 }
 
 int Widget::DrawWrappedText(Graphics* g, const std::string& text, const Rect& rect, const int lineSpacing,
-                            const int justify) {
+                            const int justify)
+{
     const bool old = g->mWriteColoredString;
     g->mWriteColoredString = true;
     const int result = g->DrawWrappedText(text, rect, lineSpacing, justify);
@@ -190,11 +207,13 @@ int Widget::DrawWrappedText(Graphics* g, const std::string& text, const Rect& re
     return result;
 }
 
-int Widget::MeasureWrappedHeight(Graphics* g, const std::string& text, const int width, const int lineSpacing) {
+int Widget::MeasureWrappedHeight(Graphics* g, const std::string& text, const int width, const int lineSpacing)
+{
     return g->MeasureWrappedHeight(text, width, lineSpacing);
 }
 
-int Widget::CountDigits(int n) {
+int Widget::CountDigits(int n)
+{
     int digits = 1;
     while (n >= 10) {
         n /= 10;
@@ -204,7 +223,8 @@ int Widget::CountDigits(int n) {
 }
 
 void Widget::DrawNumberFromStrip(Graphics* g, const int number, const int x, const int y, Image* strip,
-                                 const int spacing) {
+                                 const int spacing)
+{
     if (!strip)
         return;
     const int cell = strip->GetWidth() / 10;
@@ -223,16 +243,19 @@ void Widget::DrawNumberFromStrip(Graphics* g, const int number, const int x, con
     }
 }
 
-bool Widget::Contains(const int x, const int y) const {
+bool Widget::Contains(const int x, const int y) const
+{
     return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
 }
 
-Rect Widget::GetInnerRect() const {
+Rect Widget::GetInnerRect() const
+{
     return Rect(mX + mMouseInsets.mLeft, mY + mMouseInsets.mTop, mWidth - mMouseInsets.mLeft - mMouseInsets.mRight,
                 mHeight - mMouseInsets.mTop - mMouseInsets.mBottom);
 }
 
-void Widget::QueueOverlay(const int priority) {
+void Widget::QueueOverlay(const int priority)
+{
     if (mWidgetManager)
         mWidgetManager->QueueOverlay(this, priority);
 }

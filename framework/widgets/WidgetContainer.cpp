@@ -11,22 +11,26 @@
 
 namespace Quor {
 
-WidgetServices* WidgetContainer::GetServices() const {
+WidgetServices* WidgetContainer::GetServices() const
+{
     return mWidgetManager ? mWidgetManager->GetServices() : nullptr;
 }
 
-std::string WidgetContainer::GetClipboardText() const {
+std::string WidgetContainer::GetClipboardText() const
+{
     if (WidgetServices* const services = GetServices())
         return services->GetClipboardText();
     return plat::GetClipboardText();
 }
 
-void WidgetContainer::SetCursorKind(const int kind) {
+void WidgetContainer::SetCursorKind(const int kind)
+{
     if (WidgetServices* const services = GetServices())
         services->SetCursorKind(kind);
 }
 
-Font* WidgetContainer::MakeSystemFont(const std::string& face, const int points, const int charset) {
+Font* WidgetContainer::MakeSystemFont(const std::string& face, const int points, const int charset)
+{
     if (WidgetServices* const services = GetServices())
         return services->MakeSystemFont(face, points, charset);
     // Our faces carry every character set, so the set plays no part here.
@@ -35,13 +39,15 @@ Font* WidgetContainer::MakeSystemFont(const std::string& face, const int points,
 
 Rect WidgetContainer::GetRect() const { return Rect(mX, mY, mWidth, mHeight); }
 
-bool WidgetContainer::Intersects(const WidgetContainer* other) const {
+bool WidgetContainer::Intersects(const WidgetContainer* other) const
+{
     const Rect a = GetRect();
     const Rect b = other->GetRect();
     return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
 }
 
-void WidgetContainer::TakeOut(const WidgetList::iterator it) {
+void WidgetContainer::TakeOut(const WidgetList::iterator it)
+{
     if (it == mUpdateIterator) {
         ++mUpdateIterator;
         mUpdateIteratorModified = true;
@@ -49,7 +55,8 @@ void WidgetContainer::TakeOut(const WidgetList::iterator it) {
     mWidgets.erase(it);
 }
 
-void WidgetContainer::InsertByZOrder(Widget* widget, WidgetList::iterator p) {
+void WidgetContainer::InsertByZOrder(Widget* widget, WidgetList::iterator p)
+{
     const int z = widget->mZOrder;
     while (p != mWidgets.end() && (*p)->mZOrder < z)
         ++p;
@@ -62,7 +69,8 @@ void WidgetContainer::InsertByZOrder(Widget* widget, WidgetList::iterator p) {
     mWidgets.insert(p, widget);
 }
 
-void WidgetContainer::AddWidget(Widget* widget) {
+void WidgetContainer::AddWidget(Widget* widget)
+{
     if (!widget || HasWidget(widget))
         return;
     InsertByZOrder(widget, mWidgets.end());
@@ -76,7 +84,8 @@ void WidgetContainer::AddWidget(Widget* widget) {
     MarkDirty();
 }
 
-void WidgetContainer::Detach(Widget* widget) {
+void WidgetContainer::Detach(Widget* widget)
+{
     WidgetManager* const manager = widget->mWidgetManager;
     if (!manager)
         return;
@@ -97,7 +106,8 @@ void WidgetContainer::Detach(Widget* widget) {
     widget->mWidgetManager = nullptr;
 }
 
-void WidgetContainer::RemoveWidget(Widget* widget) {
+void WidgetContainer::RemoveWidget(Widget* widget)
+{
     if (!HasWidget(widget))
         return;
     Detach(widget);
@@ -107,13 +117,15 @@ void WidgetContainer::RemoveWidget(Widget* widget) {
         TakeOut(it);
 }
 
-bool WidgetContainer::HasWidget(const Widget* widget) const {
+bool WidgetContainer::HasWidget(const Widget* widget) const
+{
     return std::find(mWidgets.begin(), mWidgets.end(), widget) != mWidgets.end();
 }
 
 void WidgetContainer::DisableWidget(Widget*) {}
 
-void WidgetContainer::RemoveAllWidgets(const bool deleteWidgets, const bool recursive) {
+void WidgetContainer::RemoveAllWidgets(const bool deleteWidgets, const bool recursive)
+{
     while (!mWidgets.empty()) {
         Widget* const widget = mWidgets.front();
         RemoveWidget(widget);
@@ -126,7 +138,8 @@ void WidgetContainer::RemoveAllWidgets(const bool deleteWidgets, const bool recu
 
 void WidgetContainer::SetFocus(Widget*) {}
 
-bool WidgetContainer::IsBelowHelper(const Widget* a, const Widget* b, bool* found) const {
+bool WidgetContainer::IsBelowHelper(const Widget* a, const Widget* b, bool* found) const
+{
     for (const Widget* child : mWidgets) {
         if (child == a) {
             *found = true;
@@ -142,13 +155,15 @@ bool WidgetContainer::IsBelowHelper(const Widget* a, const Widget* b, bool* foun
     return false;
 }
 
-bool WidgetContainer::IsBelow(const Widget* a, const Widget* b) const {
+bool WidgetContainer::IsBelow(const Widget* a, const Widget* b) const
+{
     bool found = false;
     IsBelowHelper(a, b, &found);
     return found;
 }
 
-void WidgetContainer::MarkAllDirty() {
+void WidgetContainer::MarkAllDirty()
+{
     MarkDirty();
     for (Widget* child : mWidgets) {
         child->mDirty = true;
@@ -157,7 +172,8 @@ void WidgetContainer::MarkAllDirty() {
 }
 
 template <typename StartChooser>
-void WidgetContainer::Restack(Widget* widget, StartChooser chooseStart) {
+void WidgetContainer::Restack(Widget* widget, StartChooser chooseStart)
+{
     const auto it = std::find(mWidgets.begin(), mWidgets.end(), widget);
     if (it == mWidgets.end())
         return;
@@ -166,33 +182,39 @@ void WidgetContainer::Restack(Widget* widget, StartChooser chooseStart) {
     widget->OnStackingChanged();
 }
 
-void WidgetContainer::BringToFront(Widget* widget) {
+void WidgetContainer::BringToFront(Widget* widget)
+{
     Restack(widget, [this] { return mWidgets.end(); });
 }
 
-void WidgetContainer::SendToBack(Widget* widget) {
+void WidgetContainer::SendToBack(Widget* widget)
+{
     Restack(widget, [this] { return mWidgets.begin(); });
 }
 
-void WidgetContainer::PlaceBehind(Widget* widget, Widget* reference) {
+void WidgetContainer::PlaceBehind(Widget* widget, Widget* reference)
+{
     Restack(widget, [this, reference] { return std::find(mWidgets.begin(), mWidgets.end(), reference); });
 }
 
-void WidgetContainer::PlaceInFront(Widget* widget, Widget* reference) {
+void WidgetContainer::PlaceInFront(Widget* widget, Widget* reference)
+{
     Restack(widget, [this, reference] {
         const auto it = std::find(mWidgets.begin(), mWidgets.end(), reference);
         return it == mWidgets.end() ? it : std::next(it);
     });
 }
 
-Point WidgetContainer::GetAbsolutePosition() const {
+Point WidgetContainer::GetAbsolutePosition() const
+{
     if (!mParent)
         return Point(mX, mY);
     const Point parent = mParent->GetAbsolutePosition();
     return Point(parent.mX + mX, parent.mY + mY);
 }
 
-void WidgetContainer::MarkChildDirty(WidgetContainer* child) {
+void WidgetContainer::MarkChildDirty(WidgetContainer* child)
+{
     if (child->mDirty)
         return;
     MarkDirty();
@@ -215,14 +237,16 @@ void WidgetContainer::MarkChildDirty(WidgetContainer* child) {
     }
 }
 
-void WidgetContainer::MarkDirty() {
+void WidgetContainer::MarkDirty()
+{
     if (mParent)
         mParent->MarkChildDirty(this);
     else
         mDirty = true;
 }
 
-void WidgetContainer::MarkChildDirtyAndBelow(WidgetContainer* child) {
+void WidgetContainer::MarkChildDirtyAndBelow(WidgetContainer* child)
+{
     MarkDirtyAndBelow();
     child->mDirty = true;
     if (mParent)
@@ -251,14 +275,16 @@ void WidgetContainer::MarkChildDirtyAndBelow(WidgetContainer* child) {
     }
 }
 
-void WidgetContainer::MarkDirtyAndBelow() {
+void WidgetContainer::MarkDirtyAndBelow()
+{
     if (mParent)
         mParent->MarkChildDirtyAndBelow(this);
     else
         mDirty = true;
 }
 
-void WidgetContainer::OnAttached(WidgetManager* manager) {
+void WidgetContainer::OnAttached(WidgetManager* manager)
+{
     for (auto it = mWidgets.begin(); it != mWidgets.end();) {
         Widget* const child = *it++;
         child->mWidgetManager = manager;
@@ -267,7 +293,8 @@ void WidgetContainer::OnAttached(WidgetManager* manager) {
     }
 }
 
-void WidgetContainer::OnDetached(WidgetManager* manager) {
+void WidgetContainer::OnDetached(WidgetManager* manager)
+{
     for (auto it = mWidgets.begin(); it != mWidgets.end();) {
         Widget* const child = *it++;
         manager->DisableWidget(child);
@@ -281,7 +308,8 @@ void WidgetContainer::OnDetached(WidgetManager* manager) {
 void WidgetContainer::Update() { mUpdateCnt++; }
 
 template <typename Visit>
-void WidgetContainer::WalkChildren(ModalFlags* flags, const WidgetManager* manager, Visit visit) {
+void WidgetContainer::WalkChildren(ModalFlags* flags, const WidgetManager* manager, Visit visit)
+{
     // The position survives children removed or moved by the visit (see TakeOut).
     mUpdateIterator = mWidgets.begin();
     while (mUpdateIterator != mWidgets.end()) {
@@ -296,7 +324,8 @@ void WidgetContainer::WalkChildren(ModalFlags* flags, const WidgetManager* manag
     mUpdateIteratorModified = true;
 }
 
-void WidgetContainer::UpdateTree(ModalFlags* flags) {
+void WidgetContainer::UpdateTree(ModalFlags* flags)
+{
     const ModalFlags saved = *flags;
     flags->Apply(mWidgetFlagsMod);
     const int effective = flags->GetFlags();
@@ -320,7 +349,8 @@ void WidgetContainer::UpdateTree(ModalFlags* flags) {
 
 void WidgetContainer::UpdateSmooth(float) {}
 
-void WidgetContainer::UpdateSmoothTree(ModalFlags* flags, const float steps) {
+void WidgetContainer::UpdateSmoothTree(ModalFlags* flags, const float steps)
+{
     const ModalFlags saved = *flags;
     flags->Apply(mWidgetFlagsMod);
     if (flags->GetFlags() & WF_UPDATE)
@@ -332,7 +362,8 @@ void WidgetContainer::UpdateSmoothTree(ModalFlags* flags, const float steps) {
 
 void WidgetContainer::Draw(Graphics*) {}
 
-void WidgetContainer::DrawTree(ModalFlags* flags, Graphics* g) {
+void WidgetContainer::DrawTree(ModalFlags* flags, Graphics* g)
+{
     WidgetManager* const manager = mWidgetManager;
     if (manager && mPriority > manager->mMinOverlayPriority)
         manager->FlushQueuedOverlays(mPriority);
@@ -365,7 +396,8 @@ void WidgetContainer::DrawTree(ModalFlags* flags, Graphics* g) {
     flags->mUnderFlags = saved.mUnderFlags;
 }
 
-void WidgetContainer::DisplayChangedAll() {
+void WidgetContainer::DisplayChangedAll()
+{
     DisplayChanged();
     for (Widget* child : mWidgets)
         child->DisplayChangedAll();
@@ -373,7 +405,8 @@ void WidgetContainer::DisplayChangedAll() {
 
 void WidgetContainer::DisplayChanged() {}
 
-Widget* WidgetContainer::FindWidgetAt(const int x, const int y, int flags, int* localX, int* localY) {
+Widget* WidgetContainer::FindWidgetAt(const int x, const int y, int flags, int* localX, int* localY)
+{
     flags = mWidgetFlagsMod.Apply(flags);
     const WidgetManager* const manager = mWidgetManager;
     bool belowModal = false;

@@ -30,7 +30,8 @@ struct ModalFlags {
     bool mIsOver = false;
 
     int GetFlags() const { return mIsOver ? mOverFlags : mUnderFlags; }
-    void Apply(const FlagsChange& change) {
+    void Apply(const FlagsChange& change)
+    {
         mOverFlags = change.Apply(mOverFlags);
         mUnderFlags = change.Apply(mUnderFlags);
     }

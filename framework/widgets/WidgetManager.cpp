@@ -9,7 +9,8 @@
 namespace Quor {
 
 namespace {
-bool Hardware3DOn() {
+bool Hardware3DOn()
+{
     const NativeDisplay* const display = GetNativeDisplay();
     return display && display->Is3D();
 }
@@ -20,24 +21,26 @@ WidgetManager::WidgetManager(WidgetServices* services) : mServices(services) { m
 // Widgets still waiting for deletion go with the tree they were taken from.
 WidgetManager::~WidgetManager() { DeleteDeferredWidgets(); }
 
-void WidgetManager::Resize(const Rect& mouseSourceRect, const Rect& mouseDestRect) {
+void WidgetManager::Resize(const Rect& mouseSourceRect, const Rect& mouseDestRect)
+{
     mMouseSourceRect = mouseSourceRect;
     mMouseDestRect = mouseDestRect;
     mWidth = mouseDestRect.mWidth + 2 * mouseDestRect.mX;
     mHeight = mouseDestRect.mHeight + 2 * mouseDestRect.mY;
 }
 
-void WidgetManager::MapMouseToWidgetSpace(int& x, int& y) const {
+void WidgetManager::MapMouseToWidgetSpace(int& x, int& y) const
+{
     // Before the first Resize there is nothing to map with.
     if (mMouseSourceRect.mWidth == 0 || mMouseSourceRect.mHeight == 0)
         return;
-    x = int((long long)(x - mMouseSourceRect.mX) * mMouseDestRect.mWidth / mMouseSourceRect.mWidth) +
-        mMouseDestRect.mX;
+    x = int((long long)(x - mMouseSourceRect.mX) * mMouseDestRect.mWidth / mMouseSourceRect.mWidth) + mMouseDestRect.mX;
     y = int((long long)(y - mMouseSourceRect.mY) * mMouseDestRect.mHeight / mMouseSourceRect.mHeight) +
         mMouseDestRect.mY;
 }
 
-bool WidgetManager::RunFrameUpdate() {
+bool WidgetManager::RunFrameUpdate()
+{
     DeleteDeferredWidgets();
     ModalFlags flags;
     InitModalLayerFlags(&flags);
@@ -47,14 +50,16 @@ bool WidgetManager::RunFrameUpdate() {
     return mDirty;
 }
 
-bool WidgetManager::RunFrameUpdateSmooth(const float steps) {
+bool WidgetManager::RunFrameUpdateSmooth(const float steps)
+{
     ModalFlags flags;
     InitModalLayerFlags(&flags);
     UpdateSmoothTree(&flags, steps);
     return mDirty;
 }
 
-bool WidgetManager::DrawDirtyWidgets() {
+bool WidgetManager::DrawDirtyWidgets()
+{
     ModalFlags flags;
     InitModalLayerFlags(&flags);
     int dirtyCount = 0;
@@ -93,26 +98,28 @@ bool WidgetManager::DrawDirtyWidgets() {
     return drew;
 }
 
-int WidgetManager::GetWidgetFlags() const {
-    return mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags);
-}
+int WidgetManager::GetWidgetFlags() const { return mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags); }
 
-void WidgetManager::InitModalLayerFlags(ModalFlags* flags) const {
+void WidgetManager::InitModalLayerFlags(ModalFlags* flags) const
+{
     flags->mOverFlags = GetWidgetFlags();
     flags->mUnderFlags = mBelowModalFlagsMod.Apply(flags->mOverFlags);
     flags->mIsOver = mBaseModalWidget == nullptr;
 }
 
-Widget* WidgetManager::FindTopWidgetAt(const int x, const int y, int* localX, int* localY) {
+Widget* WidgetManager::FindTopWidgetAt(const int x, const int y, int* localX, int* localY)
+{
     return FindWidgetAt(x, y, GetWidgetFlags(), localX, localY);
 }
 
-Widget* WidgetManager::GetWidgetAt(const int x, const int y, int* localX, int* localY) {
+Widget* WidgetManager::GetWidgetAt(const int x, const int y, int* localX, int* localY)
+{
     Widget* const widget = FindTopWidgetAt(x, y, localX, localY);
     return widget && !widget->mDisabled ? widget : nullptr;
 }
 
-bool WidgetManager::MouseMove(const int x, const int y) {
+bool WidgetManager::MouseMove(const int x, const int y)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     if (mDownButtons) {
         MouseDrag(x, y);
@@ -123,7 +130,8 @@ bool WidgetManager::MouseMove(const int x, const int y) {
     return true;
 }
 
-void WidgetManager::HoverMove(const int x, const int y) {
+void WidgetManager::HoverMove(const int x, const int y)
+{
     const int oldX = mLastMouseX;
     const int oldY = mLastMouseY;
     mLastMouseX = x;
@@ -146,7 +154,8 @@ void WidgetManager::HoverMove(const int x, const int y) {
     }
 }
 
-bool WidgetManager::MouseDown(const int x, const int y, const int clickCount) {
+bool WidgetManager::MouseDown(const int x, const int y, const int clickCount)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     const int bit = ButtonBit(clickCount);
     mActualDownButtons |= bit;
@@ -173,7 +182,8 @@ bool WidgetManager::MouseDown(const int x, const int y, const int clickCount) {
     return true;
 }
 
-bool WidgetManager::MouseUp(const int x, const int y, const int clickCount) {
+bool WidgetManager::MouseUp(const int x, const int y, const int clickCount)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     const int bit = ButtonBit(clickCount);
     mActualDownButtons &= ~bit;
@@ -191,7 +201,8 @@ bool WidgetManager::MouseUp(const int x, const int y, const int clickCount) {
     return true;
 }
 
-void WidgetManager::MouseDrag(const int x, const int y) {
+void WidgetManager::MouseDrag(const int x, const int y)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     mMouseIn = true;
     mLastMouseX = x;
@@ -221,7 +232,8 @@ void WidgetManager::MouseDrag(const int x, const int y) {
     }
 }
 
-bool WidgetManager::MouseLeftWindow() {
+bool WidgetManager::MouseLeftWindow()
+{
     mMouseIn = false;
     if (Widget* const old = mOverWidget) {
         mOverWidget = nullptr;
@@ -230,13 +242,15 @@ bool WidgetManager::MouseLeftWindow() {
     return true;
 }
 
-void WidgetManager::MouseWheel(const int delta) {
+void WidgetManager::MouseWheel(const int delta)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     if (mFocusWidget)
         mFocusWidget->MouseWheel(delta);
 }
 
-bool WidgetManager::KeyChar(const char c) {
+bool WidgetManager::KeyChar(const char c)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     if (c == '\t' && mKeyDown[KEYCODE_CONTROL]) {
         if (mDefaultTab)
@@ -248,7 +262,8 @@ bool WidgetManager::KeyChar(const char c) {
     return true;
 }
 
-bool WidgetManager::KeyDown(const int keyCode) {
+bool WidgetManager::KeyDown(const int keyCode)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     if (keyCode >= 0 && keyCode < 255)
         mKeyDown[keyCode] = true;
@@ -257,7 +272,8 @@ bool WidgetManager::KeyDown(const int keyCode) {
     return true;
 }
 
-bool WidgetManager::KeyUp(const int keyCode) {
+bool WidgetManager::KeyUp(const int keyCode)
+{
     mLastInputUpdateCnt = mUpdateCnt;
     if (keyCode >= 0 && keyCode < 255)
         mKeyDown[keyCode] = false;
@@ -266,7 +282,8 @@ bool WidgetManager::KeyUp(const int keyCode) {
     return true;
 }
 
-void WidgetManager::SetFocus(Widget* widget) {
+void WidgetManager::SetFocus(Widget* widget)
+{
     if (widget == mFocusWidget)
         return;
     Widget* const old = mFocusWidget;
@@ -280,7 +297,8 @@ void WidgetManager::SetFocus(Widget* widget) {
     }
 }
 
-void WidgetManager::DisableWidget(Widget* widget) {
+void WidgetManager::DisableWidget(Widget* widget)
+{
     if (mOverWidget == widget) {
         mOverWidget = nullptr;
         LeaveWidget(widget);
@@ -299,7 +317,8 @@ void WidgetManager::DisableWidget(Widget* widget) {
         mBaseModalWidget = nullptr;
 }
 
-void WidgetManager::ReleaseMouseCapture() {
+void WidgetManager::ReleaseMouseCapture()
+{
     if (!mLastDownWidget || !mDownButtons)
         return;
     Widget* const widget = mLastDownWidget;
@@ -309,7 +328,8 @@ void WidgetManager::ReleaseMouseCapture() {
     SendMouseUps(widget, buttons);
 }
 
-void WidgetManager::GotFocus() {
+void WidgetManager::GotFocus()
+{
     if (mHasFocus)
         return;
     mHasFocus = true;
@@ -317,7 +337,8 @@ void WidgetManager::GotFocus() {
         mFocusWidget->GotFocus();
 }
 
-void WidgetManager::LostFocus() {
+void WidgetManager::LostFocus()
+{
     if (!mHasFocus)
         return;
     mActualDownButtons = 0;
@@ -330,7 +351,8 @@ void WidgetManager::LostFocus() {
         mFocusWidget->LostFocus();
 }
 
-void WidgetManager::SendMouseUps(Widget* widget, const int buttonBits) {
+void WidgetManager::SendMouseUps(Widget* widget, const int buttonBits)
+{
     static const int kBits[3][2] = {{1, 1}, {2, -1}, {4, 3}};
     for (const auto& entry : kBits) {
         if (buttonBits & entry[0]) {
@@ -340,21 +362,24 @@ void WidgetManager::SendMouseUps(Widget* widget, const int buttonBits) {
     }
 }
 
-void WidgetManager::EnterWidget(Widget* widget) {
+void WidgetManager::EnterWidget(Widget* widget)
+{
     widget->mIsOver = true;
     widget->MouseEnter();
     if (widget->mDoFinger)
         widget->ShowHandCursor(true);
 }
 
-void WidgetManager::LeaveWidget(Widget* widget) {
+void WidgetManager::LeaveWidget(Widget* widget)
+{
     widget->mIsOver = false;
     widget->MouseLeave();
     if (widget->mDoFinger)
         widget->ShowHandCursor(false);
 }
 
-void WidgetManager::RecheckHover() {
+void WidgetManager::RecheckHover()
+{
     if (mLastDownWidget) {
         if (mOverWidget && GetWidgetAt(mLastMouseX, mLastMouseY) != mLastDownWidget) {
             Widget* const old = mOverWidget;
@@ -366,14 +391,16 @@ void WidgetManager::RecheckHover() {
     }
 }
 
-void WidgetManager::RemovePopupCommandWidget() {
+void WidgetManager::RemovePopupCommandWidget()
+{
     if (Widget* const popup = mPopupCommandWidget) {
         mPopupCommandWidget = nullptr;
         RemoveWidget(popup);
     }
 }
 
-void WidgetManager::PushModalLayer(Widget* widget, const FlagsChange& belowFlagsMod) {
+void WidgetManager::PushModalLayer(Widget* widget, const FlagsChange& belowFlagsMod)
+{
     ModalLayerInfo info;
     info.mModalWidget = widget;
     info.mPrevBaseModalWidget = mBaseModalWidget;
@@ -385,7 +412,8 @@ void WidgetManager::PushModalLayer(Widget* widget, const FlagsChange& belowFlags
 
 void WidgetManager::PushModalLayer(Widget* widget) { PushModalLayer(widget, mDefaultBelowModalFlagsMod); }
 
-void WidgetManager::PopModalLayer(Widget* widget) {
+void WidgetManager::PopModalLayer(Widget* widget)
+{
     if (mPreModalInfoList.empty() || mPreModalInfoList.back().mModalWidget != widget)
         return;
     // A layer that restores no modal widget also pops the older layers down to one that does.
@@ -404,7 +432,8 @@ void WidgetManager::PopModalLayer(Widget* widget) {
     }
 }
 
-void WidgetManager::SetModalLayer(Widget* widget, const FlagsChange& belowFlagsMod) {
+void WidgetManager::SetModalLayer(Widget* widget, const FlagsChange& belowFlagsMod)
+{
     mBaseModalWidget = widget;
     mBelowModalFlagsMod = belowFlagsMod;
     const bool noMouse = (belowFlagsMod.mRemoveFlags & WF_ALLOW_MOUSE) != 0;
@@ -428,13 +457,15 @@ void WidgetManager::SetModalLayer(Widget* widget, const FlagsChange& belowFlagsM
     }
 }
 
-void WidgetManager::QueueOverlay(Widget* widget, const int priority) {
+void WidgetManager::QueueOverlay(Widget* widget, const int priority)
+{
     mOverlayQueue.push_back(QueuedOverlay{widget, priority});
     if (priority < mMinOverlayPriority)
         mMinOverlayPriority = priority;
 }
 
-void WidgetManager::DrawOverlayEntry(const QueuedOverlay& entry) {
+void WidgetManager::DrawOverlayEntry(const QueuedOverlay& entry)
+{
     if (!mCurG)
         return;
     Graphics g(*mCurG);
@@ -446,7 +477,8 @@ void WidgetManager::DrawOverlayEntry(const QueuedOverlay& entry) {
     entry.mWidget->DrawOverlay(&g, entry.mPriority);
 }
 
-void WidgetManager::FlushQueuedOverlays(const int limitPriority) {
+void WidgetManager::FlushQueuedOverlays(const int limitPriority)
+{
     for (;;) {
         int minPriority = INT_MAX;
         bool remaining = false;

@@ -102,7 +102,7 @@ public:
     bool mMouseIn = false;
     int mLastMouseX = 0;
     int mLastMouseY = 0;
-    int mDownButtons = 0;    // held buttons the capture still expects
+    int mDownButtons = 0;  // held buttons the capture still expects
     int mActualDownButtons = 0;
     int mLastInputUpdateCnt = 0;
     bool mKeyDown[255] = {};

@@ -21,12 +21,14 @@ int gNestingDepth = 0;
 
 const char* const kSystemFontFace = "Arial Unicode MS";
 
-void DeferDelete(Widget* widget) {
+void DeferDelete(Widget* widget)
+{
     if (widget)
         gPendingDeletes.push_back({gNestingDepth, widget});
 }
 
-void DeleteDeferredWidgets() {
+void DeleteDeferredWidgets()
+{
     // A destructor may defer further widgets: walk by index over a list that can grow.
     for (size_t i = 0; i < gPendingDeletes.size();) {
         if (gPendingDeletes[i].depth < gNestingDepth) {

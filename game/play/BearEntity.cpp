@@ -14,10 +14,7 @@ constexpr float kLeftTurn = 320.0f;
 constexpr float kRightTurn = 670.0f;
 }  // namespace
 
-xEntity* BearEntityDesc::createEntity()
-{
-    return new BearEntity();
-}
+xEntity* BearEntityDesc::createEntity() { return new BearEntity(); }
 
 BearEntity::BearEntity()
 {
@@ -128,10 +125,7 @@ void BearEntity::Update()
     }
 }
 
-void BearEntity::Draw(Quor::Graphics*)
-{
-    QueueOverlay(mOverlayPriority);
-}
+void BearEntity::Draw(Quor::Graphics*) { QueueOverlay(mOverlayPriority); }
 
 void BearEntity::DrawOverlay(Quor::Graphics* g)
 {

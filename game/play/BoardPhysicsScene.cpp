@@ -24,10 +24,7 @@ xVrennEntity* MakePrimitive(xPhysicsPrimitiveEntityDesc& desc, Quor::WidgetManag
 
 }  // namespace
 
-BoardPhysicsScene::~BoardPhysicsScene()
-{
-    Destroy(nullptr);
-}
+BoardPhysicsScene::~BoardPhysicsScene() { Destroy(nullptr); }
 
 void BoardPhysicsScene::Create(Quor::WidgetManager* manager)
 {

@@ -20,10 +20,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float DegreesToRad(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
+float DegreesToRad(float degrees) { return degrees * kPi / 180.0f; }
 
 void PlaySound(int id)
 {
@@ -42,11 +39,14 @@ BoardTile::BoardTile(Creature* creature, GameBoard* board) : mCreature(creature)
     }
     mVariant = RuntimeRand() % 10000 >= 5000 ? 1 : 0;
 
-    Quor::Image* const images[kTileLayerCount] = {
-        IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP, IMAGE_GAME_EFFECTANIM_003,
-        IMAGE_GAME_EFFECTANIM_003,             IMAGE_GAME_SPIDER_WEB_FIRE,
-        IMAGE_GAME_HINT_EFFECT,                IMAGE_GAME_EFFECTANIM_VIRUS,
-        IMAGE_GAME_WATER_EFFECT,               IMAGE_GAME_HINT_EFFECT};
+    Quor::Image* const images[kTileLayerCount] = {IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP,
+                                                  IMAGE_GAME_EFFECTANIM_003,
+                                                  IMAGE_GAME_EFFECTANIM_003,
+                                                  IMAGE_GAME_SPIDER_WEB_FIRE,
+                                                  IMAGE_GAME_HINT_EFFECT,
+                                                  IMAGE_GAME_EFFECTANIM_VIRUS,
+                                                  IMAGE_GAME_WATER_EFFECT,
+                                                  IMAGE_GAME_HINT_EFFECT};
     for (int i = 0; i < kTileLayerCount; ++i) {
         AnimatedWidget& layer = mLayers[static_cast<size_t>(i)];
         layer.SetUpFromImage(images[i]);
@@ -171,10 +171,7 @@ bool BoardTile::HitTest(int x, int y) const
     return std::sqrt(dx * dx + dy * dy) <= 43.0f;
 }
 
-bool BoardTile::IsAppearing() const
-{
-    return LayerPlaying(LayerAppear);
-}
+bool BoardTile::IsAppearing() const { return LayerPlaying(LayerAppear); }
 
 // --- update ---
 
@@ -287,8 +284,7 @@ void BoardTile::UpdateSliding()
         return;
     }
     SetState(TileIdle);
-    if (IsHunter() && mBoard && mBoard->RowOfTile(this) != BoardGeometry::kBottomRow &&
-        mBoard->IndexOfTile(this) >= 0)
+    if (IsHunter() && mBoard && mBoard->RowOfTile(this) != BoardGeometry::kBottomRow && mBoard->IndexOfTile(this) >= 0)
         mBoard->StartHunterCapture(this);
 }
 
@@ -374,20 +370,11 @@ void BoardTile::OfferToChain()
         PlaySound(SOUND_NUMBER_COUNTING);
 }
 
-void BoardTile::MouseEnter()
-{
-    OfferToChain();
-}
+void BoardTile::MouseEnter() { OfferToChain(); }
 
-void BoardTile::MouseDown(int, int, int, int)
-{
-    OfferToChain();
-}
+void BoardTile::MouseDown(int, int, int, int) { OfferToChain(); }
 
-void BoardTile::MouseLeave()
-{
-    mIsOver = false;
-}
+void BoardTile::MouseLeave() { mIsOver = false; }
 
 // --- drawing ---
 
@@ -510,16 +497,14 @@ void BoardTile::DrawBody(Quor::Graphics* g)
     if (mSearchTarget && mTileImage) {
         const int green = std::max(0, 127 + static_cast<int>(std::trunc(-128.0f * std::sin(clockRad))));
         g->SetColor(Quor::Color(255, green, green, mAlpha));
-        const float s =
-            static_cast<float>(BoardGeometry::kTileSize) / static_cast<float>(mTileImage->GetWidth()) +
-            0.1f * std::sin(clockRad);
+        const float s = static_cast<float>(BoardGeometry::kTileSize) / static_cast<float>(mTileImage->GetWidth()) +
+                        0.1f * std::sin(clockRad);
         Quor::Transform2D pulse;
         pulse.Scale(s, s);
         g->SetLinearBlend(true);
         g->DrawImageTransformF(mTileImage, pulse, static_cast<float>(mWidth / 2), static_cast<float>(mHeight / 2));
         if (ShowNames() && mLabelImage)
-            g->DrawImageTransformF(mLabelImage, pulse, static_cast<float>(mWidth / 2),
-                                   static_cast<float>(mHeight / 2));
+            g->DrawImageTransformF(mLabelImage, pulse, static_cast<float>(mWidth / 2), static_cast<float>(mHeight / 2));
         g->SetLinearBlend(false);
     } else {
         g->SetColor(Quor::Color(255, 255, 255, mAlpha));

@@ -34,7 +34,7 @@ enum TileLayer : int {
 
 class BoardTile : public Quor::Widget {
 public:
-    static constexpr int kLeaveY = 580;          // a falling tile is gone below this
+    static constexpr int kLeaveY = 580;           // a falling tile is gone below this
     static constexpr int kInfectionFrames = 150;  // an untreated infection loses the animal
 
     BoardTile(Creature* creature, GameBoard* board);
@@ -79,7 +79,7 @@ public:
     Quor::Image* mLabelImage = nullptr;
     Quor::Image* mLockImage = nullptr;
     int mLock = LockNone;
-    int mPreviousLock = LockNone;  // the lock being taken off while Unlocking
+    int mPreviousLock = LockNone;   // the lock being taken off while Unlocking
     Creature* mCreature = nullptr;  // not owned
     int mSavedValue = 0;            // only written back into the stored board
     int mVariant = 0;               // 0 male, 1 female
@@ -88,7 +88,7 @@ public:
     int mFallDirection = 1;
     int mAlpha = 255;
     bool mSelected = false;
-    int mDropRows = 0;              // rows to fall after a chain; above 0 keeps it out of chains
+    int mDropRows = 0;  // rows to fall after a chain; above 0 keeps it out of chains
     int mSlideTargetY = 0;
     int mSlideRemaining = 0;
     GameBoard* mBoard = nullptr;

@@ -21,10 +21,7 @@ constexpr Quor::Color kWhite{255, 255, 255, 255};
 
 }  // namespace
 
-xEntity* CannonEntityDesc::createEntity()
-{
-    return new CannonEntity();
-}
+xEntity* CannonEntityDesc::createEntity() { return new CannonEntity(); }
 
 CannonEntity::CannonEntity()
 {
@@ -34,10 +31,7 @@ CannonEntity::CannonEntity()
     mFlash.SetRotationSpeed(0.0f);
 }
 
-CannonEntity::~CannonEntity()
-{
-    delete mCannonShape;
-}
+CannonEntity::~CannonEntity() { delete mCannonShape; }
 
 void CannonEntity::notifyCreated(xEntityDesc* descriptor)
 {
@@ -132,10 +126,7 @@ void CannonEntity::Update()
         mFlash.Update();
 }
 
-void CannonEntity::Draw(Quor::Graphics*)
-{
-    QueueOverlay(101);
-}
+void CannonEntity::Draw(Quor::Graphics*) { QueueOverlay(101); }
 
 void CannonEntity::DrawOverlay(Quor::Graphics* g)
 {

@@ -6,15 +6,9 @@
 
 using namespace BriscaPHX2D;
 
-xEntity* EntityKillerDesc::createEntity()
-{
-    return new EntityKiller();
-}
+xEntity* EntityKillerDesc::createEntity() { return new EntityKiller(); }
 
-EntityKiller::~EntityKiller()
-{
-    delete mKillerShape;
-}
+EntityKiller::~EntityKiller() { delete mKillerShape; }
 
 void EntityKiller::notifyCreated(xEntityDesc* descriptor)
 {

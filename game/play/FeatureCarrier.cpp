@@ -21,10 +21,7 @@
 
 using namespace BriscaPHX2D;
 
-xEntity* FeatureCarrierDesc::createEntity()
-{
-    return new FeatureCarrier();
-}
+xEntity* FeatureCarrierDesc::createEntity() { return new FeatureCarrier(); }
 
 FeatureCarrier::~FeatureCarrier()
 {
@@ -106,10 +103,7 @@ void FeatureCarrier::Update()
     }
 }
 
-void FeatureCarrier::Draw(Quor::Graphics*)
-{
-    QueueOverlay(200);
-}
+void FeatureCarrier::Draw(Quor::Graphics*) { QueueOverlay(200); }
 
 void FeatureCarrier::DrawOverlay(Quor::Graphics* g)
 {
@@ -128,7 +122,8 @@ void FeatureCarrier::DrawOverlay(Quor::Graphics* g)
         g->SetColor(Quor::Color(0, 0, 0, mRopeAlpha >> 1));
         g->DrawLineAA(static_cast<int>(p.x), static_cast<int>(groundY), static_cast<int>(a.x), static_cast<int>(a.y));
         g->SetColor(Quor::Color(255, 230, 64, mRopeAlpha));
-        g->DrawLineAA(static_cast<int>(b.x - 1), static_cast<int>(b.y), static_cast<int>(a.x - 1), static_cast<int>(a.y));
+        g->DrawLineAA(static_cast<int>(b.x - 1), static_cast<int>(b.y), static_cast<int>(a.x - 1),
+                      static_cast<int>(a.y));
         g->SetColor(Quor::Color(128, 115, 32, mRopeAlpha));
         g->DrawLineAA(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(a.x), static_cast<int>(a.y));
     }

@@ -25,7 +25,7 @@ public:
     BriscaPHX2D::xEntity* createEntity() override;
 
     BriscaPHX2D::Vec2 anchor{0.0f, 0.0f};  // the rope hangs from here
-    float swingScaleFactor = 1.0f;          // pictures grow by this while swung up
+    float swingScaleFactor = 1.0f;         // pictures grow by this while swung up
     Quor::Image* carriedImage = nullptr;
     Quor::Image* shadowImage = nullptr;
     Quor::Image* lockImage = nullptr;

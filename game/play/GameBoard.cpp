@@ -75,10 +75,7 @@ GameBoard::~GameBoard()
     mFallingTiles.clear();
 }
 
-SessionHost* GameBoard::Host() const
-{
-    return GetSessionHost();
-}
+SessionHost* GameBoard::Host() const { return GetSessionHost(); }
 
 int GameBoard::SessionMode() const
 {
@@ -305,10 +302,7 @@ int GameBoard::CountTilesOfLevel(int foodLevel) const
     return n;
 }
 
-bool GameBoard::HasHunterTile() const
-{
-    return CountTilesOfLevel(-2) > 0;
-}
+bool GameBoard::HasHunterTile() const { return CountTilesOfLevel(-2) > 0; }
 
 int GameBoard::GetTileCount() const
 {
@@ -344,20 +338,11 @@ int CountNamed(const std::vector<BoardTile*>& grid, const char* name)
 }
 }  // namespace
 
-int GameBoard::CountShuffleItems() const
-{
-    return CountNamed(mGrid, "shuffle");
-}
+int GameBoard::CountShuffleItems() const { return CountNamed(mGrid, "shuffle"); }
 
-int GameBoard::CountWaterItems() const
-{
-    return CountNamed(mGrid, "water");
-}
+int GameBoard::CountWaterItems() const { return CountNamed(mGrid, "water"); }
 
-int GameBoard::CountTorchItems() const
-{
-    return CountNamed(mGrid, "torch");
-}
+int GameBoard::CountTorchItems() const { return CountNamed(mGrid, "torch"); }
 
 bool GameBoard::BottomRowHasNoItem() const
 {

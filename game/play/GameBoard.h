@@ -37,7 +37,7 @@ public:
     virtual ~BoardPhysics() = default;
     virtual void Create(Quor::WidgetManager* manager) = 0;
     virtual void Destroy(Quor::WidgetManager* manager) = 0;
-    virtual void ResetBall() = 0;                           // back to (0, 150), angle 0
+    virtual void ResetBall() = 0;  // back to (0, 150), angle 0
     virtual BriscaPHX2D::Vec3 GetBallPlacement() const = 0;
     // Without a ball to ask, it counts as resting.
     virtual BriscaPHX2D::Vec2 GetBallVelocity() const { return BriscaPHX2D::Vec2(0.0f, 0.0f); }

@@ -26,10 +26,7 @@ void PlaySound(int id)
         app->PlaySoundById(id);
 }
 
-bool IsCreatureTile(const BoardTile* tile)
-{
-    return tile && tile->mFoodLevel >= 0;
-}
+bool IsCreatureTile(const BoardTile* tile) { return tile && tile->mFoodLevel >= 0; }
 
 }  // namespace
 
@@ -218,10 +215,7 @@ bool GameBoard::IsInChain(const BoardTile* tile) const
     return std::find(mChain.begin(), mChain.end(), tile) != mChain.end();
 }
 
-bool GameBoard::IsChainEnd(const BoardTile* tile) const
-{
-    return mChain.size() >= 2 && mChain.back() == tile;
-}
+bool GameBoard::IsChainEnd(const BoardTile* tile) const { return mChain.size() >= 2 && mChain.back() == tile; }
 
 void GameBoard::PopChainEnd()
 {

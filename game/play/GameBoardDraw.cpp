@@ -219,8 +219,7 @@ void GameBoard::DrawShuffleEffects(Quor::Graphics* g)
                    static_cast<float>(kBoardPixels - odd.mHeight) - d + 50.0f, -1.0f);
         } else {
             drawAt(even, d, 180.0f * fk, -1.0f);
-            drawAt(odd, static_cast<float>(kBoardPixels - odd.mWidth) - d, static_cast<float>((2 * k + 1) * 90),
-                   1.0f);
+            drawAt(odd, static_cast<float>(kBoardPixels - odd.mWidth) - d, static_cast<float>((2 * k + 1) * 90), 1.0f);
         }
     }
 }
@@ -239,8 +238,8 @@ void GameBoard::DrawStageIntro(Quor::Graphics* g)
     const int builder = mHabitat ? mHabitat->builderIndex : -1;
     if (builder < 0 || builder > 9)
         return;
-    auto* stage = reinterpret_cast<Quor::Image*>(
-        GetResourceById(static_cast<ResourceId>(IMAGE_GAME_STAGE_AM_ID + builder)));
+    auto* stage =
+        reinterpret_cast<Quor::Image*>(GetResourceById(static_cast<ResourceId>(IMAGE_GAME_STAGE_AM_ID + builder)));
     if (stage)
         g->DrawImage(stage, (kBoardPixels - stage->GetWidth()) / 2, 560 - y + 300);
 }

@@ -359,8 +359,8 @@ void GameBoard::SpreadInfection(const BoardTile* tile)
     for (const auto& offset : around) {
         const int c = column + offset[0], r = row + offset[1];
         BoardTile* t = TileAt(c, r);
-        if (t && !mRescued[static_cast<size_t>(Cell(c, r))] && !t->mInfected && !t->mLost &&
-            t->mLock == LockNone && t->mFoodLevel > 0)
+        if (t && !mRescued[static_cast<size_t>(Cell(c, r))] && !t->mInfected && !t->mLost && t->mLock == LockNone &&
+            t->mFoodLevel > 0)
             t->SetInfected(true);
     }
 }
@@ -381,10 +381,7 @@ int GameBoard::CountLostTiles() const
     return n;
 }
 
-void GameBoard::ResetRescuedMarks()
-{
-    mRescued.fill(false);
-}
+void GameBoard::ResetRescuedMarks() { mRescued.fill(false); }
 
 void GameBoard::MarkCellRescued(const BoardTile* tile)
 {

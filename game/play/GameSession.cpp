@@ -35,10 +35,7 @@ constexpr int kSongSuccess = 14;
 constexpr const char* kSuccessMusic = "music/success.ogg";
 constexpr float kPi = 3.14159265358979f;
 
-float Radians(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
+float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 }  // namespace
 
@@ -54,8 +51,8 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
         mJitter.push_back(static_cast<float>(std::rand() % 1000 - 500) / 10.0f);
     mFarRing.reserve(360);
     for (int d = 0; d < 360; ++d)
-        mFarRing.push_back({600.0f * std::cos(Radians(static_cast<float>(d))),
-                            600.0f * std::sin(Radians(static_cast<float>(d)))});
+        mFarRing.push_back(
+            {600.0f * std::cos(Radians(static_cast<float>(d))), 600.0f * std::sin(Radians(static_cast<float>(d)))});
     for (AnimatedWidget& fireball : mFireballs)
         fireball.SetUpFromImage(IMAGE_GAME_FIREBALL_EFFECT);
     mGoalHits.reset();
@@ -155,10 +152,9 @@ void GameSession::OnAttached(Quor::WidgetManager* manager)
 void GameSession::OnDetached(Quor::WidgetManager* manager)
 {
     Quor::Widget* const children[] = {
-        mBoard,           mPauseButton,   mFoodWebButton,     mFoodWebScreen, mTorchButton,
-        mWaterButton,     mShuffleButton, mElementsButton,    mBackpackButton, mPauseMenu,
-        mSurvivorTally,   mLevelCompleteMenu, mGameOverMenu,  mMiniGame,      mNewAwardTransition,
-        mTravelMap,
+        mBoard,         mPauseButton,    mFoodWebButton,      mFoodWebScreen, mTorchButton,   mWaterButton,
+        mShuffleButton, mElementsButton, mBackpackButton,     mPauseMenu,     mSurvivorTally, mLevelCompleteMenu,
+        mGameOverMenu,  mMiniGame,       mNewAwardTransition, mTravelMap,
     };
     for (Quor::Widget* child : children)
         RemoveChild(child);
@@ -228,22 +224,13 @@ void GameSession::Unfreeze()
         mBoard->SetDisabled(false);
 }
 
-void GameSession::AddScore(int amount)
-{
-    mScore += amount;
-}
+void GameSession::AddScore(int amount) { mScore += amount; }
 
 // --- entities ---
 
-void GameSession::AddEntity(xVrennEntity* entity)
-{
-    mEntities.push_back(entity);
-}
+void GameSession::AddEntity(xVrennEntity* entity) { mEntities.push_back(entity); }
 
-std::vector<xVrennEntity*> GameSession::GetEntities() const
-{
-    return mEntities;
-}
+std::vector<xVrennEntity*> GameSession::GetEntities() const { return mEntities; }
 
 void GameSession::QueueEntityRemoval(xVrennEntity* entity)
 {
@@ -455,8 +442,7 @@ void GameSession::CloseFoodWebScreen()
 
 void GameSession::OnBackpackClicked()
 {
-    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally ||
-        mPauseMenu)
+    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally || mPauseMenu)
         return;
     DisarmTool();
     SetBackpackHintBlink(false);
@@ -468,8 +454,7 @@ void GameSession::OnBackpackClicked()
 
 void GameSession::OnElementsClicked()
 {
-    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally ||
-        mPauseMenu)
+    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mSurvivorTally || mPauseMenu)
         return;
     DisarmTool();
     SetElementsHintBlink(false);

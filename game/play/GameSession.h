@@ -49,10 +49,7 @@ struct SessionStats;
 // The nine digits the left panel shows for a score, units last, leading zeros included.
 std::vector<int> ScoreDigitsOf(int score);
 
-class GameSession : public Quor::Widget,
-                    public Quor::ButtonListener,
-                    public SessionHost,
-                    public SessionPort {
+class GameSession : public Quor::Widget, public Quor::ButtonListener, public SessionHost, public SessionPort {
 public:
     static constexpr int kScreenWidth = 800;
     static constexpr int kScreenHeight = 600;

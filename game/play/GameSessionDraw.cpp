@@ -30,15 +30,9 @@ Quor::Image* ScoreDigit(int digit)
     return digit >= 0 && digit <= 9 ? digits[digit] : nullptr;
 }
 
-int WidthOf(const Quor::Image* image)
-{
-    return image ? image->GetWidth() : 0;
-}
+int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
 
-int HeightOf(const Quor::Image* image)
-{
-    return image ? image->GetHeight() : 0;
-}
+int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
 
 void DrawAt(Quor::Graphics* g, Quor::Image* image, int x, int y)
 {
@@ -212,7 +206,8 @@ void GameSession::DrawGoals(Quor::Graphics* g)
             g->ClipRect(80, y, barWidth, 30);
             DrawAt(g, IMAGE_GAME_GOAL_PROGRESS_BAR_FULL, 80, y);
             g->RestoreState();
-            if (mGoalFlash.mPlayState != AnimatedWidget::Finished && i < kGoalBits && mGoalHits.test(static_cast<size_t>(i))) {
+            if (mGoalFlash.mPlayState != AnimatedWidget::Finished && i < kGoalBits &&
+                mGoalHits.test(static_cast<size_t>(i))) {
                 const int flashW = mGoalFlash.mWidth;
                 const int flashH = mGoalFlash.mHeight;
                 const int lift = std::abs((HeightOf(IMAGE_GAME_GOAL_PROGRESS_BAR_BASE) - flashH) / 2);

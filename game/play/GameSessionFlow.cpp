@@ -249,8 +249,8 @@ void GameSession::StartLevel()
         mManager->AddWidget(mBoard);
 
     PlayerProfile* profile = Profile();
-    const bool veryFirstLevel = mHabitat && mHabitat->name == kFirstHabitat && profile && profile->levelIndex == 0 &&
-                                mContinueSaved != 1;
+    const bool veryFirstLevel =
+        mHabitat && mHabitat->name == kFirstHabitat && profile && profile->levelIndex == 0 && mContinueSaved != 1;
     if (veryFirstLevel) {
         // The first story page opens over the empty board; its close creates the controls.
         Freeze();

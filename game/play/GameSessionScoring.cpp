@@ -118,8 +118,8 @@ void GameSession::ResolveChain(const bool forced, const bool countGoals, const b
     }
 
     const PlayerProfile* profile = Profile();
-    if (mHabitat->GetName() == "Amazon" && profile && profile->levelIndex == 0 && stats.levelCombos == 1 &&
-        n >= 3 && TutorialPages::IsSeen(*profile, StoryPageFirstTutorial)) {
+    if (mHabitat->GetName() == "Amazon" && profile && profile->levelIndex == 0 && stats.levelCombos == 1 && n >= 3 &&
+        TutorialPages::IsSeen(*profile, StoryPageFirstTutorial)) {
         const BriscaPHX2D::Vec2 centre = mBoard->ChainCentre();
         AddImagePopup(IMAGE_GAME_RIGHTON, ScorePopup::MotionRise, centre.x, centre.y + 80.0f);
     }

@@ -64,8 +64,7 @@ void GameSession::UpdateSurvivorIntro()
     DisarmTool();
     const PlayerProfile* profile = Profile();
     GameServices* app = GetGameServices();
-    if (app && app->GetOptions().tutorialTips && profile &&
-        !TutorialPages::IsSeen(*profile, StoryPageSurvivor)) {
+    if (app && app->GetOptions().tutorialTips && profile && !TutorialPages::IsSeen(*profile, StoryPageSurvivor)) {
         // The page's close infects the first tile.
         Freeze();
         app->ShowStoryScreens(StoryPageSurvivor);
@@ -81,8 +80,7 @@ void GameSession::UpdateSurvivorIntro()
 
 void GameSession::DrawSurvivorIntro(Quor::Graphics* g)
 {
-    if (mState != SessionSurvivorIntro || mFrameCounter < 0 ||
-        static_cast<size_t>(mFrameCounter) >= mWaveTable.size())
+    if (mState != SessionSurvivorIntro || mFrameCounter < 0 || static_cast<size_t>(mFrameCounter) >= mWaveTable.size())
         return;
     const BriscaPHX2D::Vec2 p = mWaveTable[static_cast<size_t>(mFrameCounter)];
     for (int r = 0; r < 3; ++r) {

@@ -21,16 +21,13 @@ constexpr int kUnitsPerUse = 3;
 constexpr int kNormalCursor = 0;
 constexpr int kFarRingPoints = 360;
 
-bool HasUse(const int stock)
-{
-    return stock / kUnitsPerUse != 0;
-}
+bool HasUse(const int stock) { return stock / kUnitsPerUse != 0; }
 
 // What torch and water both need besides their stock.
 bool MayArm(const GameSession& session, const PlayerProfile* profile)
 {
-    return profile && session.mLevel.toolSetting >= 0 && session.mState == SessionPlaying &&
-           !session.mPauseMenu && !session.mSurvivorTally && session.mGameMode != MatchSearch;
+    return profile && session.mLevel.toolSetting >= 0 && session.mState == SessionPlaying && !session.mPauseMenu &&
+           !session.mSurvivorTally && session.mGameMode != MatchSearch;
 }
 
 void SetNormalCursor(Quor::Image* image)
@@ -68,8 +65,8 @@ void GameSession::OnShuffleClicked()
         return;
     DisarmTool();
     PlayerProfile* profile = Profile();
-    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mPauseMenu ||
-        mSurvivorTally || mGameMode == MatchSearch || !profile || !HasUse(profile->shuffleStock))
+    if (mState != SessionPlaying || !mBoard || mBoard->GetBoardState() != BoardIdle || mPauseMenu || mSurvivorTally ||
+        mGameMode == MatchSearch || !profile || !HasUse(profile->shuffleStock))
         return;
     mBoard->SetBoardState(BoardShuffleStart);
     profile->shuffleStock -= kUnitsPerUse;
@@ -149,20 +146,13 @@ void GameSession::StartWebBurstEffect(const BriscaPHX2D::Vec2& tileTopLeft)
     }
 }
 
-int GameSession::GetFireballFrame() const
-{
-    return mFireballs[0].mCurrentFrame;
-}
+int GameSession::GetFireballFrame() const { return mFireballs[0].mCurrentFrame; }
 
-int GameSession::GetFireballState() const
-{
-    return mFireballs[0].mPlayState;
-}
+int GameSession::GetFireballState() const { return mFireballs[0].mPlayState; }
 
 void GameSession::RewardUnlock(const BoardTile& tile)
 {
-    AddImagePopup(IMAGE_GAME_PNT_750, ScorePopup::MotionRise, static_cast<float>(tile.mX),
-                  static_cast<float>(tile.mY));
+    AddImagePopup(IMAGE_GAME_PNT_750, ScorePopup::MotionRise, static_cast<float>(tile.mX), static_cast<float>(tile.mY));
     AddScore(750);
 }
 

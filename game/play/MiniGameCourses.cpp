@@ -23,13 +23,13 @@ const Vec2 kCourseCentre(400.0f, 250.0f);
 
 const BouncerCourse kNoCourse{"", 0.0f, {}};
 
-const BouncerCourse kEuropeCourse{"rubber", 3.6f,
-                                  {{142, 415, 75, 370, 10, 0},
-                                   {76, 219, 27, 50, 10, 0},
-                                   {655, 415, -75, 370, 10, 0},
-                                   {726, 225, -31, 55, 10, 0}}};
+const BouncerCourse kEuropeCourse{
+    "rubber",
+    3.6f,
+    {{142, 415, 75, 370, 10, 0}, {76, 219, 27, 50, 10, 0}, {655, 415, -75, 370, 10, 0}, {726, 225, -31, 55, 10, 0}}};
 
-const BouncerCourse kDesertCourse{"rubber", 3.6f,
+const BouncerCourse kDesertCourse{"rubber",
+                                  3.6f,
                                   {{75, 294, 39.6f, 190, 15, 0},
                                    {178, 396, 51.7f, 110, 15, 0},
                                    {240, 524, 70.9f, 175, 15, 0},
@@ -37,26 +37,22 @@ const BouncerCourse kDesertCourse{"rubber", 3.6f,
                                    {700, 296, 118.1f, 120, 15, 0},
                                    {640, 472, 104.6f, 260, 15, 0}}};
 
-const BouncerCourse kAfricaCourse{"rubber", 3.6f,
-                                  {{172, 421, 75, 370, 10, 0},
-                                   {103, 234, 27, 50, 10, 0},
-                                   {640, 415, -75, 370, 10, 0},
-                                   {709, 225, -31, 55, 10, 0}}};
+const BouncerCourse kAfricaCourse{
+    "rubber",
+    3.6f,
+    {{172, 421, 75, 370, 10, 0}, {103, 234, 27, 50, 10, 0}, {640, 415, -75, 370, 10, 0}, {709, 225, -31, 55, 10, 0}}};
 
-const BouncerCourse kAsiaCourse{"rubber", 2.5f,
-                                {{36, 205, 0, 75, 10, 0},        {85, 228, 55.7f, 50, 10, 0},
-                                 {114, 264, 47.6f, 60, 10, 0},   {148, 295, 34.9f, 50, 10, 0},
-                                 {192, 320, 25.7f, 56, 10, 0},   {166, 336, -8.4f, 90, 10, 0},
-                                 {122, 376, 90, 66, 10, 0},      {144, 427, 57.3f, 70, 10, 0},
-                                 {184, 480, 47.2f, 70, 10, 0},   {223, 516, 32.5f, 40, 10, 0},
-                                 {266, 540, 24, 55, 10, 0},      {244, 564, 165, 100, 10, 0},
-                                 {759, 205, 178.5f, 80, 10, 0},  {702, 233, 123.2f, 60, 10, 0},
-                                 {671, 276, 132.8f, 40, 10, 0},  {618, 311, 152.5f, 95, 10, 0},
-                                 {626, 343, 10.2f, 95, 10, 0},   {672, 383, 90, 62, 10, 0},
-                                 {648, 442, 120.5f, 70, 10, 0},  {608, 498, 132.2f, 65, 10, 0},
-                                 {542, 546, 152.3f, 95, 10, 0}}};
+const BouncerCourse kAsiaCourse{
+    "rubber", 2.5f, {{36, 205, 0, 75, 10, 0},       {85, 228, 55.7f, 50, 10, 0},   {114, 264, 47.6f, 60, 10, 0},
+                     {148, 295, 34.9f, 50, 10, 0},  {192, 320, 25.7f, 56, 10, 0},  {166, 336, -8.4f, 90, 10, 0},
+                     {122, 376, 90, 66, 10, 0},     {144, 427, 57.3f, 70, 10, 0},  {184, 480, 47.2f, 70, 10, 0},
+                     {223, 516, 32.5f, 40, 10, 0},  {266, 540, 24, 55, 10, 0},     {244, 564, 165, 100, 10, 0},
+                     {759, 205, 178.5f, 80, 10, 0}, {702, 233, 123.2f, 60, 10, 0}, {671, 276, 132.8f, 40, 10, 0},
+                     {618, 311, 152.5f, 95, 10, 0}, {626, 343, 10.2f, 95, 10, 0},  {672, 383, 90, 62, 10, 0},
+                     {648, 442, 120.5f, 70, 10, 0}, {608, 498, 132.2f, 65, 10, 0}, {542, 546, 152.3f, 95, 10, 0}}};
 
-const BouncerCourse kPacificCourse{"wood_hard", 3.7f,
+const BouncerCourse kPacificCourse{"wood_hard",
+                                   3.7f,
                                    {{172, 421, 75, 370, 10, 0},
                                     {103, 234, 27, 50, 10, 0},
                                     {640, 415, 115, 370, 10, 0},
@@ -71,10 +67,7 @@ Vec2 Polar(float radius, float degrees)
 }
 }  // namespace
 
-bool HasBouncerCourse(int habitatIndex)
-{
-    return !BouncerCourseOf(habitatIndex).bars.empty();
-}
+bool HasBouncerCourse(int habitatIndex) { return !BouncerCourseOf(habitatIndex).bars.empty(); }
 
 const BouncerCourse& BouncerCourseOf(int habitatIndex)
 {
@@ -352,7 +345,8 @@ void MiniGameWidget::BurstHitCollectables()
 {
     if (SessionHost* session = GetSessionHost())
         for (xVrennEntity* e : session->GetEntities())
-            if (auto* target = dynamic_cast<xCollectable*>(e); target != nullptr && target->mBurstState == xCollectable::HitThisShot)
+            if (auto* target = dynamic_cast<xCollectable*>(e);
+                target != nullptr && target->mBurstState == xCollectable::HitThisShot)
                 target->StartBurst();
 }
 

@@ -44,10 +44,10 @@ std::string Text(const char* id)
 
 Quor::Image* HabitatBackground(int habitat)
 {
-    Quor::Image* const backgrounds[] = {
-        IMAGE_MINI_GAME_AMAZON, IMAGE_MINI_GAME_GRANDCANYON, IMAGE_MINI_GAME_ALASKA, IMAGE_MINI_GAME_ARCTIC,
-        IMAGE_MINI_GAME_EUROPE, IMAGE_MINI_GAME_DESERT,      IMAGE_MINI_GAME_AFRICA, IMAGE_MINI_GAME_ASIA,
-        IMAGE_MINI_GAME_AUSTRALIA, IMAGE_MINI_GAME_PACIFIC};
+    Quor::Image* const backgrounds[] = {IMAGE_MINI_GAME_AMAZON, IMAGE_MINI_GAME_GRANDCANYON, IMAGE_MINI_GAME_ALASKA,
+                                        IMAGE_MINI_GAME_ARCTIC, IMAGE_MINI_GAME_EUROPE,      IMAGE_MINI_GAME_DESERT,
+                                        IMAGE_MINI_GAME_AFRICA, IMAGE_MINI_GAME_ASIA,        IMAGE_MINI_GAME_AUSTRALIA,
+                                        IMAGE_MINI_GAME_PACIFIC};
     return habitat >= 0 && habitat < 10 ? backgrounds[habitat] : nullptr;
 }
 
@@ -61,15 +61,15 @@ void DrawImageIf(Quor::Graphics* g, Quor::Image* image, float x, float y)
 void BuildMiniGameTable(std::vector<MiniGameSpec>& table)
 {
     table.clear();
-    table.push_back({MiniGameSpiders, 3, 8});  // Amazon
-    table.push_back({MiniGameSpiders, 4, 8});  // Grand Canyon
-    table.push_back({MiniGameBears, 3, 0});    // Alaska
-    table.push_back({MiniGameBears, 3, 0});    // Arctic
+    table.push_back({MiniGameSpiders, 3, 8});   // Amazon
+    table.push_back({MiniGameSpiders, 4, 8});   // Grand Canyon
+    table.push_back({MiniGameBears, 3, 0});     // Alaska
+    table.push_back({MiniGameBears, 3, 0});     // Arctic
     table.push_back({MiniGameBouncer, 10, 1});  // Europe
     table.push_back({MiniGameBouncer, 10, 1});  // Desert
     table.push_back({MiniGameBouncer, 10, 1});  // Africa
     table.push_back({MiniGameBouncer, 10, 1});  // Asia
-    table.push_back({MiniGameSpiders, 5, 8});  // Australia
+    table.push_back({MiniGameSpiders, 5, 8});   // Australia
     table.push_back({MiniGameBouncer, 10, 1});  // Pacific
 }
 
@@ -298,10 +298,7 @@ void MiniGameWidget::AddHitScore(const Vec2& point)
     }
 }
 
-void MiniGameWidget::CountCatch()
-{
-    ++mCatches;
-}
+void MiniGameWidget::CountCatch() { ++mCatches; }
 
 void MiniGameWidget::EndEarly()
 {
@@ -309,10 +306,7 @@ void MiniGameWidget::EndEarly()
     mState = MiniGameFinishing;
 }
 
-bool MiniGameWidget::IsSpiderCannonArmed() const
-{
-    return mSpiderCannon != nullptr && mSpiderCannon->mArmed;
-}
+bool MiniGameWidget::IsSpiderCannonArmed() const { return mSpiderCannon != nullptr && mSpiderCannon->mArmed; }
 
 void MiniGameWidget::SpawnEntity(xVrennEntity* entity)
 {
@@ -324,15 +318,9 @@ void MiniGameWidget::SpawnEntity(xVrennEntity* entity)
         session->AddEntity(entity);
 }
 
-void MiniGameWidget::MouseMove(int, int)
-{
-    Aim();
-}
+void MiniGameWidget::MouseMove(int, int) { Aim(); }
 
-void MiniGameWidget::MouseDrag(int, int)
-{
-    Aim();
-}
+void MiniGameWidget::MouseDrag(int, int) { Aim(); }
 
 void MiniGameWidget::Aim()
 {
@@ -424,10 +412,7 @@ int MiniGameWidget::CountAmmoInFlight() const
     return n;
 }
 
-bool MiniGameWidget::AnyAmmoInFlight() const
-{
-    return CountAmmoInFlight() > 0;
-}
+bool MiniGameWidget::AnyAmmoInFlight() const { return CountAmmoInFlight() > 0; }
 
 int MiniGameWidget::CountCollectables(int key) const
 {
@@ -456,10 +441,7 @@ void MiniGameWidget::ClearEntities()
     mLaunchCannon = nullptr;
 }
 
-void MiniGameWidget::Draw(Quor::Graphics*)
-{
-    QueueOverlay(55);
-}
+void MiniGameWidget::Draw(Quor::Graphics*) { QueueOverlay(55); }
 
 void MiniGameWidget::DrawOverlay(Quor::Graphics* g)
 {
@@ -542,7 +524,8 @@ void MiniGameWidget::DrawIntro(Quor::Graphics* g, Quor::Image*)
         DrawImageIf(g, IMAGE_MINI_GAME_FISH, 470.0f, 205.0f);
         text = HabitatIndex() == kAlaska ? "MINIGAME_FISH_ALASKA_INTRO" : "MINIGAME_FISH_ARCTIC_INTRO";
     } else {
-        for (Quor::Image* piece : {IMAGE_MINI_GAME_WHEEL_BACK, IMAGE_MINI_GAME_CANNON_BARREL, IMAGE_MINI_GAME_WHEEL_FRONT})
+        for (Quor::Image* piece :
+             {IMAGE_MINI_GAME_WHEEL_BACK, IMAGE_MINI_GAME_CANNON_BARREL, IMAGE_MINI_GAME_WHEEL_FRONT})
             DrawImageIf(g, piece, 400.0f, 265.0f);
         DrawImageIf(g, IMAGE_GAME_AMMO_GOLD, 470.0f, 265.0f);
     }

@@ -87,10 +87,10 @@ namespace BoardGeometry {
 constexpr int kSize = 6;  // columns and rows
 constexpr int kCells = kSize * kSize;
 constexpr int kBottomRow = kSize - 1;
-constexpr int kCellPitch = 89;   // px between cells, both directions
-constexpr int kTileSize = 86;    // px, square
-constexpr int kTileOffsetX = -6; // a tile's left edge relative to its cell's column start
-constexpr int kBoardX = 256;     // screen position and size of the board widget
+constexpr int kCellPitch = 89;    // px between cells, both directions
+constexpr int kTileSize = 86;     // px, square
+constexpr int kTileOffsetX = -6;  // a tile's left edge relative to its cell's column start
+constexpr int kBoardX = 256;      // screen position and size of the board widget
 constexpr int kBoardY = 16;
 constexpr int kBoardPixels = 532;
 constexpr int kRefillHeight = 516;  // new tiles slide in from this far above their cell
@@ -99,8 +99,5 @@ constexpr int kSlideStep = 8;       // px per drawn frame
 constexpr int Column(int cell) { return cell % kSize; }
 constexpr int Row(int cell) { return cell / kSize; }
 constexpr int Cell(int column, int row) { return column + kSize * row; }
-constexpr bool InGrid(int column, int row)
-{
-    return column >= 0 && column < kSize && row >= 0 && row < kSize;
-}
+constexpr bool InGrid(int column, int row) { return column >= 0 && column < kSize && row >= 0 && row < kSize; }
 }  // namespace BoardGeometry

@@ -36,8 +36,7 @@ void ScorePopup::Draw(Quor::Graphics* g) const
         g->SetLinearBlend(false);
         return;
     }
-    g->DrawImageF(image, x - static_cast<float>(image->GetWidth() / 2),
-                  y - static_cast<float>(image->GetHeight() / 2));
+    g->DrawImageF(image, x - static_cast<float>(image->GetWidth() / 2), y - static_cast<float>(image->GetHeight() / 2));
 }
 
 namespace ScoreDigits {
@@ -63,10 +62,7 @@ int CountDigits(const int amount)
     return places;
 }
 
-int ChainRowDigits(const int points)
-{
-    return points >= 1000 && points <= 9999 ? 4 : 3;
-}
+int ChainRowDigits(const int points) { return points >= 1000 && points <= 9999 ? 4 : 3; }
 
 int SurvivorRowDigits(const int points)
 {

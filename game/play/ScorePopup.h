@@ -18,10 +18,7 @@ struct ScorePopup {
     };
     static constexpr float kLife = 100.0f;
 
-    ScorePopup(Quor::Image* image, int kind, float x, float y)
-        : image(image), kind(kind), x(x), y(y)
-    {
-    }
+    ScorePopup(Quor::Image* image, int kind, float x, float y) : image(image), kind(kind), x(x), y(y) {}
 
     // One drawn frame of motion and fading; false once its life has run out.
     bool Advance();

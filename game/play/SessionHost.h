@@ -46,9 +46,9 @@ public:
     // The fireballs of a burning web, flying onto the tile whose top-left corner is given.
     virtual void StartWebBurstEffect(const BriscaPHX2D::Vec2& tileTopLeft) = 0;
     virtual int GetFireballFrame() const = 0;
-    virtual int GetFireballState() const = 0;  // play state of the first fireball (0 playing)
-    virtual void RewardUnlock(const BoardTile& tile) = 0;        // a web or bananas are gone
-    virtual void RewardCageRelease(const BoardTile& tile) = 0;   // a cage opened in the bottom row
+    virtual int GetFireballState() const = 0;                   // play state of the first fireball (0 playing)
+    virtual void RewardUnlock(const BoardTile& tile) = 0;       // a web or bananas are gone
+    virtual void RewardCageRelease(const BoardTile& tile) = 0;  // a cage opened in the bottom row
     virtual void ConsumeToolUse() = 0;
     virtual void DisarmTool() = 0;
 

@@ -19,10 +19,7 @@ constexpr float kCreepFloor = 520.0f;  // creeping down stops here, above the ca
 constexpr float kClimbDivisor = 1.005f;
 }  // namespace
 
-xEntity* SpiderEntityDesc::createEntity()
-{
-    return new SpiderEntity();
-}
+xEntity* SpiderEntityDesc::createEntity() { return new SpiderEntity(); }
 
 SpiderEntity::SpiderEntity() : mPeriod(80 + 80 * (RuntimeRand() % 10))
 {
@@ -140,10 +137,7 @@ void SpiderEntity::Update()
     }
 }
 
-void SpiderEntity::Draw(Quor::Graphics*)
-{
-    QueueOverlay(100);
-}
+void SpiderEntity::Draw(Quor::Graphics*) { QueueOverlay(100); }
 
 void SpiderEntity::DrawOverlay(Quor::Graphics* g)
 {

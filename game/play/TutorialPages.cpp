@@ -32,15 +32,11 @@ constexpr std::array<TutorialPage, StoryPageLastTutorial - StoryPageFirstTutoria
 
 namespace TutorialPages {
 
-bool IsTutorialPage(int page)
-{
-    return page >= StoryPageFirstTutorial && page <= StoryPageLastTutorial;
-}
+bool IsTutorialPage(int page) { return page >= StoryPageFirstTutorial && page <= StoryPageLastTutorial; }
 
 const TutorialPage* Find(int page)
 {
-    return IsTutorialPage(page) ? &kPages[static_cast<size_t>(page - StoryPageFirstTutorial)]
-                                : nullptr;
+    return IsTutorialPage(page) ? &kPages[static_cast<size_t>(page - StoryPageFirstTutorial)] : nullptr;
 }
 
 int SeenFlagOf(int page)

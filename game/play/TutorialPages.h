@@ -8,13 +8,13 @@ class PlayerProfile;
 
 // Story pages (below 5).
 enum StoryPage : int {
-    StoryPageOpening = 0,          // the opening story of a new game, three items to collect
-    StoryPagePortrait = 1,         // the portrait alone; never opened by the game
-    StoryPageBeforeMiniGame = 2,   // the habitat's story before its mini-game
-    StoryPageInventoryHelp = 3,    // behind the backpack button
-    StoryPageSamplingHelp = 4,     // behind the elements button
+    StoryPageOpening = 0,         // the opening story of a new game, three items to collect
+    StoryPagePortrait = 1,        // the portrait alone; never opened by the game
+    StoryPageBeforeMiniGame = 2,  // the habitat's story before its mini-game
+    StoryPageInventoryHelp = 3,   // behind the backpack button
+    StoryPageSamplingHelp = 4,    // behind the elements button
     StoryPageFirstTutorial = 5,
-    StoryPageSurvivor = 21,        // opened by the survivor intro, not by a trigger
+    StoryPageSurvivor = 21,  // opened by the survivor intro, not by a trigger
     StoryPageLastTutorial = 21,
 };
 

@@ -74,10 +74,8 @@ namespace TutorialTriggers {
 int FirstHoldingPage(const TutorialFacts& facts)
 {
     for (const Trigger& trigger : kTriggers) {
-        const int level =
-            trigger.levelOf == LevelOf::Session ? facts.sessionLevelIndex : facts.profileLevelIndex;
-        if (facts.habitatName == trigger.habitat && level == trigger.levelIndex &&
-            Holds(trigger.condition, facts))
+        const int level = trigger.levelOf == LevelOf::Session ? facts.sessionLevelIndex : facts.profileLevelIndex;
+        if (facts.habitatName == trigger.habitat && level == trigger.levelIndex && Holds(trigger.condition, facts))
             return trigger.page;
     }
     return 0;

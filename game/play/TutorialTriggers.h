@@ -9,8 +9,8 @@
 // What the triggers ask about the running level.
 struct TutorialFacts {
     std::string habitatName;
-    int sessionLevelIndex = -1;   // the running level's index
-    int profileLevelIndex = -1;   // the index the profile keeps (equal during play)
+    int sessionLevelIndex = -1;  // the running level's index
+    int profileLevelIndex = -1;  // the index the profile keeps (equal during play)
     int levelPlayerChains = 0;
     int levelCombos = 0;
     int averagePercentDone = 0;

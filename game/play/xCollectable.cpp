@@ -12,13 +12,10 @@
 
 using namespace BriscaPHX2D;
 
-xEntity* xCollectableDesc::createEntity()
-{
-    return new xCollectable();
-}
+xEntity* xCollectableDesc::createEntity() { return new xCollectable(); }
 
 xCollectable::xCollectable()
-    : mGlowColors{{255, 150, 0, 255}, {255, 255, 0, 255}, {255, 0, 0, 255}, {0, 250, 0, 255},
+    : mGlowColors{{255, 150, 0, 255}, {255, 255, 0, 255}, {255, 0, 0, 255},  {0, 250, 0, 255},
                   {0, 150, 255, 255}, {0, 0, 255, 255},   {255, 0, 255, 255}}
 {
     mBurst.SetUpFromImage(IMAGE_GAME_EFFECTANIM_001);
@@ -105,10 +102,7 @@ void xCollectable::Update()
     }
 }
 
-void xCollectable::Draw(Quor::Graphics*)
-{
-    QueueOverlay(90);
-}
+void xCollectable::Draw(Quor::Graphics*) { QueueOverlay(90); }
 
 void xCollectable::DrawOverlay(Quor::Graphics* g)
 {

@@ -39,10 +39,7 @@ xShape* MakeEntityShape(xEntity* owner, xPrimitive* envelope, const std::string&
     return shape;
 }
 
-xEntity* xPhysicsPrimitiveEntityDesc::createEntity()
-{
-    return new xPhysicsPrimitiveEntity();
-}
+xEntity* xPhysicsPrimitiveEntityDesc::createEntity() { return new xPhysicsPrimitiveEntity(); }
 
 xPhysicsPrimitiveEntity::~xPhysicsPrimitiveEntity()
 {
@@ -135,10 +132,7 @@ bool xPhysicsPrimitiveEntity::notifyCollision(xShape*, xShape* other, const Vec2
     return true;
 }
 
-void xPhysicsPrimitiveEntity::Draw(Quor::Graphics*)
-{
-    QueueOverlay(mOverlayPriority);
-}
+void xPhysicsPrimitiveEntity::Draw(Quor::Graphics*) { QueueOverlay(mOverlayPriority); }
 
 void xPhysicsPrimitiveEntity::DrawOverlay(Quor::Graphics* g)
 {

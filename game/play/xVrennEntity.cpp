@@ -18,10 +18,7 @@ xVrennEntity::~xVrennEntity()
         mParent->RemoveWidget(this);
 }
 
-bool xVrennEntity::notifyCollision(xShape*, xShape*, const Vec2&, float, const Vec2&)
-{
-    return true;
-}
+bool xVrennEntity::notifyCollision(xShape*, xShape*, const Vec2&, float, const Vec2&) { return true; }
 
 Vec3 xVrennEntity::absPlacement()
 {
@@ -40,15 +37,9 @@ void xVrennEntity::setAbsPlacement(const Vec3& placement)
         mShape->setAbsPlacement(placement);
 }
 
-xVrennEntity* AsGameEntity(xEntity* entity)
-{
-    return dynamic_cast<xVrennEntity*>(entity);
-}
+xVrennEntity* AsGameEntity(xEntity* entity) { return dynamic_cast<xVrennEntity*>(entity); }
 
-xVrennEntity* OwnerOf(const xShape* shape)
-{
-    return shape != nullptr ? AsGameEntity(shape->getOwner()) : nullptr;
-}
+xVrennEntity* OwnerOf(const xShape* shape) { return shape != nullptr ? AsGameEntity(shape->getOwner()) : nullptr; }
 
 xVrennEntity* CreateGameEntity(xEntityDesc& desc)
 {

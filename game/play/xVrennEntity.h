@@ -48,7 +48,7 @@ public:
     Quor::Image* GetImage() const { return mImage; }
 
 protected:
-    Quor::Image* mImage = nullptr;       // a resource, not owned
+    Quor::Image* mImage = nullptr;        // a resource, not owned
     BriscaPHX2D::xBody* mBody = nullptr;  // null for a static entity
     BriscaPHX2D::xShape* mShape = nullptr;
 };

@@ -54,11 +54,11 @@ struct StatAward {
 
 // Detection order: a run of awards on one counter comes lowest target first.
 constexpr StatAward kStatAwards[] = {
-    {10, &SessionStats::combosCreated, 500},  {11, &SessionStats::combosCreated, 2000},
-    {12, &SessionStats::masterCombos, 5},     {13, &SessionStats::masterCombos, 15},
-    {14, &SessionStats::masterCombos, 30},    {16, &SessionStats::columnBonuses, 50},
-    {15, &SessionStats::rowBonuses, 50},      {18, &SessionStats::websBurnt, 100},
-    {17, &SessionStats::bananasWashed, 100},  {19, &SessionStats::miniGamesWon, 3},
+    {10, &SessionStats::combosCreated, 500}, {11, &SessionStats::combosCreated, 2000},
+    {12, &SessionStats::masterCombos, 5},    {13, &SessionStats::masterCombos, 15},
+    {14, &SessionStats::masterCombos, 30},   {16, &SessionStats::columnBonuses, 50},
+    {15, &SessionStats::rowBonuses, 50},     {18, &SessionStats::websBurnt, 100},
+    {17, &SessionStats::bananasWashed, 100}, {19, &SessionStats::miniGamesWon, 3},
 };
 
 bool IsAward(int awardId) { return awardId >= 0 && awardId < kAwardCount; }
@@ -71,10 +71,7 @@ std::string LookUp(const char* id)
 
 }  // namespace
 
-std::string AwardNameKey(int awardId)
-{
-    return IsAward(awardId) ? LookUp(kAwards[awardId].nameId) : kNotFound;
-}
+std::string AwardNameKey(int awardId) { return IsAward(awardId) ? LookUp(kAwards[awardId].nameId) : kNotFound; }
 
 std::string AwardDescriptionKey(int awardId)
 {

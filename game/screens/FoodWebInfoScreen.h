@@ -41,7 +41,7 @@ private:
     void ReleaseRegions(Quor::WidgetManager* manager);
 
     Quor::WidgetManager* mDetachManager = nullptr;  // the manager it last left
-    std::vector<InfoRegion*> mRegions;  // an entry is null once handed for deletion
+    std::vector<InfoRegion*> mRegions;              // an entry is null once handed for deletion
     MenuItem* mBackButton = nullptr;
     const Habitat* mHabitat;  // not owned
     bool mRegionHovered = false;

@@ -74,8 +74,8 @@ const HelpPage kPages[HowToPlay::kPageCount] = {
     {"HTP_LABEL_1",
      {TextAt("LBL_HELP_SAMPLING_MATCHSAME", 140, 35, 360, 160), TextAt("HTP_PAGE_MATCHSAME", 260, 130, 250, 100),
       TextAt("HTP_PAGE_MATCHSAME_0", 135, 240, 360, 100), PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 130),
-      PictureAt(IMAGE_GAME_SM_MATCHSAME_ID, 155, 155), PictureUp(IMAGE_TILE_MACAW_ID, 200, 270), PictureUp(IMAGE_TILE_MACAW_ID, 260, 270),
-      PictureUp(IMAGE_TILE_MACAW_ID, 320, 270), kDemo},
+      PictureAt(IMAGE_GAME_SM_MATCHSAME_ID, 155, 155), PictureUp(IMAGE_TILE_MACAW_ID, 200, 270),
+      PictureUp(IMAGE_TILE_MACAW_ID, 260, 270), PictureUp(IMAGE_TILE_MACAW_ID, 320, 270), kDemo},
      false},
     {"HTP_LABEL_2",
      {TextAt("LBL_HELP_SAMPLING_FOODCHAIN", 140, 35, 360, 160), TextAt("HTP_PAGE_FOODCHAIN", 260, 130, 250, 100),
@@ -93,14 +93,14 @@ const HelpPage kPages[HowToPlay::kPageCount] = {
      false},
     {"HTP_LABEL_4",
      {TextAt("LBL_HELP_SAMPLING_FINDINFECTED", 140, 35, 360, 160), TextAt("HTP_PAGE_FINDINFECTED", 260, 140, 250, 100),
-      PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), PictureAt(IMAGE_GAME_SM_MATCHSEARCH_ID, 155, 165), kDemo,
-      ScaledUp(IMAGE_GAME_FRAMEX1_ID, 1.0f, 220, 245), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 255)},
+      PictureAt(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER_ID, 135, 140), PictureAt(IMAGE_GAME_SM_MATCHSEARCH_ID, 155, 165),
+      kDemo, ScaledUp(IMAGE_GAME_FRAMEX1_ID, 1.0f, 220, 245), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 255)},
      false},
     {"HTP_LABEL_4_1",
      {TextAt("HTP_PAGE_INVENTORY", 140, 55, 360, 160), PictureAt(IMAGE_GAME_BACKPACK_SMALL_ID, 170, 250),
-      PictureAt(IMAGE_GAME_ITEMROCKS_ID, 300, 250), PictureAt(IMAGE_GAME_TORCH_ID, 300, 187), PictureAt(IMAGE_GAME_ITEMROCKS_ID, 365, 240),
-      PictureAt(IMAGE_GAME_BUCKET_ID, 365, 215), PictureAt(IMAGE_GAME_ITEMROCKS_ID, 380, 300),
-      PictureAt(IMAGE_GAME_SHUFFLECOIN_ID, 384, 275)},
+      PictureAt(IMAGE_GAME_ITEMROCKS_ID, 300, 250), PictureAt(IMAGE_GAME_TORCH_ID, 300, 187),
+      PictureAt(IMAGE_GAME_ITEMROCKS_ID, 365, 240), PictureAt(IMAGE_GAME_BUCKET_ID, 365, 215),
+      PictureAt(IMAGE_GAME_ITEMROCKS_ID, 380, 300), PictureAt(IMAGE_GAME_SHUFFLECOIN_ID, 384, 275)},
      false},
     {"HTP_LABEL_MONKEY",
      {TextAt("HTP_PAGE_MONKEY", 140, 55, 360, 160), PictureUp(IMAGE_GAME_GOLDENMONKEY_ID, 185, 355),
@@ -111,8 +111,8 @@ const HelpPage kPages[HowToPlay::kPageCount] = {
       PictureUp(IMAGE_GAME_SPIDERWEB_ID, 330, 360), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
      true},
     {"HTP_LABEL_HUNTER",
-     {TextAt("HTP_PAGE_HUNTER", 140, 55, 360, 160), PictureUp(IMAGE_GAME_HUNTER_ID, 185, 365), PictureUp(IMAGE_GAME_CAGE_ID, 330, 360),
-      PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
+     {TextAt("HTP_PAGE_HUNTER", 140, 55, 360, 160), PictureUp(IMAGE_GAME_HUNTER_ID, 185, 365),
+      PictureUp(IMAGE_GAME_CAGE_ID, 330, 360), PictureUp(IMAGE_GAME_WAVEARROW_ID, 280, 335)},
      true},
     {"HTP_LABEL_5",
      {TextAt("LBL_HELP_TORCH", 140, 35, 360, 160), TextAt("HTP_PAGE_TORCH", 140, 105, 360, 160),
@@ -131,13 +131,16 @@ const HelpPage kPages[HowToPlay::kPageCount] = {
     {"HTP_LABEL_BONUSMOVES", {TextAt("HTP_PAGE_BONUSMOVES", 140, 55, 360, 160)}, false},
     // Each plate and its animal come before their text.
     {"HTP_LABEL_8",
-     {PictureAt(IMAGE_GAME_PLATE_COPPPER_ID, 140, 60), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 60), TextAt("HTP_COPPER_PLATES", 240, 70, 250, 60),
-      PictureAt(IMAGE_GAME_PLATE_SILVER_ID, 140, 160), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 160),
-      TextAt("HTP_SILVER_PLATES", 240, 170, 250, 60), PictureAt(IMAGE_GAME_PLATE_GOLDEN_ID, 140, 260),
-      PictureAt(IMAGE_TILE_REDFOX_ID, 140, 260), TextAt("HTP_GOLDEN_PLATES", 240, 270, 250, 60)},
+     {PictureAt(IMAGE_GAME_PLATE_COPPPER_ID, 140, 60), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 60),
+      TextAt("HTP_COPPER_PLATES", 240, 70, 250, 60), PictureAt(IMAGE_GAME_PLATE_SILVER_ID, 140, 160),
+      PictureAt(IMAGE_TILE_REDFOX_ID, 140, 160), TextAt("HTP_SILVER_PLATES", 240, 170, 250, 60),
+      PictureAt(IMAGE_GAME_PLATE_GOLDEN_ID, 140, 260), PictureAt(IMAGE_TILE_REDFOX_ID, 140, 260),
+      TextAt("HTP_GOLDEN_PLATES", 240, 270, 250, 60)},
      false},
     {"HTP_LABEL_9", {TextAt("HTP_HABITAT_AWARDS", 140, 60, 360, 80), kDemo}, false},
-    {"HTP_LABEL_10", {TextAt("HTP_RESTART_LEVEL", 140, 60, 360, 80), PictureAt(IMAGE_GAME_JANE_SIGNITURE_ID, 290, 250)}, false},
+    {"HTP_LABEL_10",
+     {TextAt("HTP_RESTART_LEVEL", 140, 60, 360, 80), PictureAt(IMAGE_GAME_JANE_SIGNITURE_ID, 290, 250)},
+     false},
 };
 
 Quor::Image* ImageOf(ResourceId id) { return reinterpret_cast<Quor::Image*>(GetResourceById(id)); }
@@ -272,26 +275,26 @@ void HowToPlay::DrawOverlay(Quor::Graphics* g)
     const float bottom = static_cast<float>(mY + mHeight);
     for (const HelpElement& element : page.elements) {
         switch (element.kind) {
-            case HelpElement::Text:
-                if (FONT_STORY_TEXT) {
-                    g->SetFont(FONT_STORY_TEXT);
-                    g->SetColor(textColor);
-                    DrawWrappedText(g, strings.GetString(element.textId),
-                                    Quor::Rect(int(element.x), int(element.y), element.width, element.height));
-                }
-                break;
-            case HelpElement::Picture: {
-                g->SetColor(page.picturesInTextColour ? textColor : Quor::Color::White);
-                const float y = element.fromBottom ? bottom + element.y : element.y;
-                if (element.scale > 0.0f)
-                    DrawCentred(g, ImageOf(element.image), element.scale, element.x, y);
-                else
-                    DrawPicture(g, ImageOf(element.image), element.x, y);
-                break;
+        case HelpElement::Text:
+            if (FONT_STORY_TEXT) {
+                g->SetFont(FONT_STORY_TEXT);
+                g->SetColor(textColor);
+                DrawWrappedText(g, strings.GetString(element.textId),
+                                Quor::Rect(int(element.x), int(element.y), element.width, element.height));
             }
-            case HelpElement::Demo:
-                DrawDemonstration(g, bottom);
-                break;
+            break;
+        case HelpElement::Picture: {
+            g->SetColor(page.picturesInTextColour ? textColor : Quor::Color::White);
+            const float y = element.fromBottom ? bottom + element.y : element.y;
+            if (element.scale > 0.0f)
+                DrawCentred(g, ImageOf(element.image), element.scale, element.x, y);
+            else
+                DrawPicture(g, ImageOf(element.image), element.x, y);
+            break;
+        }
+        case HelpElement::Demo:
+            DrawDemonstration(g, bottom);
+            break;
         }
     }
     DrawScanLines(g);
@@ -304,63 +307,63 @@ void HowToPlay::DrawDemonstration(Quor::Graphics* g, float bottom)
     const float pw = pointer ? static_cast<float>(pointer->GetWidth() / 2) : 0.0f;
     const float ph = pointer ? static_cast<float>(pointer->GetHeight() / 2) : 0.0f;
     switch (mPage) {
-        case 0: {
-            // The traced chain grows one segment per step, over the grid and along the row.
-            for (int r = 0; r <= s - 2; ++r)
-                DrawDemoLine(mDemoPath[r + 1], g, mDemoPath[r]);
-            g->SetColor(Quor::Color::White);
-            if (s > 1 && s <= 5)
-                DrawCentred(g, IMAGE_GAME_HINT_GOLD, 0.6f, 200.0f + 50.0f * s, 385.0f);
-            for (int i = 0; i < 6; ++i)
-                DrawCentred(g, IMAGE_TILE_MACAW, 0.6f, 200.0f + 50.0f * i, 385.0f);
-            for (int a = 0; a <= s - 2; ++a)
-                DrawDemoLine(Vec2(200.0f + 50.0f * (a + 1), 385.0f), g, Vec2(200.0f + 50.0f * a, 385.0f));
+    case 0: {
+        // The traced chain grows one segment per step, over the grid and along the row.
+        for (int r = 0; r <= s - 2; ++r)
+            DrawDemoLine(mDemoPath[r + 1], g, mDemoPath[r]);
+        g->SetColor(Quor::Color::White);
+        if (s > 1 && s <= 5)
+            DrawCentred(g, IMAGE_GAME_HINT_GOLD, 0.6f, 200.0f + 50.0f * s, 385.0f);
+        for (int i = 0; i < 6; ++i)
+            DrawCentred(g, IMAGE_TILE_MACAW, 0.6f, 200.0f + 50.0f * i, 385.0f);
+        for (int a = 0; a <= s - 2; ++a)
+            DrawDemoLine(Vec2(200.0f + 50.0f * (a + 1), 385.0f), g, Vec2(200.0f + 50.0f * a, 385.0f));
+        break;
+    }
+    case 3:
+        if (s > 2)
             break;
+        for (int a = 0; a < s; ++a)
+            DrawLinePieces(g, 8, 230.0f + 60.0f * a, bottom - 227.0f, 0.0f);
+        DrawPicture(g, pointer, 60.0f * s + 185.0f + pw, bottom - 270.0f + ph);
+        DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, 60.0f * s + 210.0f + pw, bottom - 220.0f + ph);
+        break;
+    case 4:
+        if (s > 2)
+            break;
+        for (int a = 0; a < s; ++a)
+            DrawLinePieces(g, 12, 185.0f + 86.0f * a, bottom - 275.0f, 0.8f);
+        DrawCentred(g, pointer, 0.8f, 86.0f * s + 159.0f + pw, bottom - 305.0f + ph);
+        DrawCentred(g, IMAGE_GAME_MOUSE_LBTN, 0.8f, 86.0f * s + 174.0f + pw, bottom - 275.0f + ph);
+        break;
+    case 5:
+        if (s > 1)
+            break;
+        for (int a = 0; a < s; ++a)
+            DrawLinePieces(g, 12, 230.0f + 86.0f * a, bottom - 247.0f, 0.0f);
+        DrawPicture(g, pointer, 86.0f * s + 192.0f + pw, bottom - 290.0f + ph);
+        DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, 86.0f * s + 217.0f + pw, bottom - 240.0f + ph);
+        break;
+    case 6: {
+        // The search target's pulse: reddening and swelling with the frame count.
+        const double c = std::sin(mTickCounter * 3.14159265358979 / 180.0);
+        const int v = static_cast<int>(-128.0 * c) + 127;
+        g->SetTintImages(true);
+        g->SetColor(Quor::Color(255, v, v));
+        DrawCentred(g, IMAGE_TILE_REDFOX, static_cast<float>(1.0 + 0.1 * c), 383.0f, bottom - 237.0f);
+        g->SetColor(Quor::Color::White);
+        break;
+    }
+    case 16:
+        // The ten habitat awards on a ring that turns a tenth of a degree per frame.
+        g->SetColor(Quor::Color::White);
+        for (int k = 0; k < 10; ++k) {
+            const float angle = BriscaPHX2D::bscDegToRad(0.1f * mTickCounter + 36.0f * k);
+            DrawCentred(g, ImageOf(static_cast<ResourceId>(IMAGE_AWARD_AMAZON_ID + k)), 0.5f,
+                        320.0f + 90.0f * std::cos(angle), 300.0f + 90.0f * std::sin(angle));
         }
-        case 3:
-            if (s > 2)
-                break;
-            for (int a = 0; a < s; ++a)
-                DrawLinePieces(g, 8, 230.0f + 60.0f * a, bottom - 227.0f, 0.0f);
-            DrawPicture(g, pointer, 60.0f * s + 185.0f + pw, bottom - 270.0f + ph);
-            DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, 60.0f * s + 210.0f + pw, bottom - 220.0f + ph);
-            break;
-        case 4:
-            if (s > 2)
-                break;
-            for (int a = 0; a < s; ++a)
-                DrawLinePieces(g, 12, 185.0f + 86.0f * a, bottom - 275.0f, 0.8f);
-            DrawCentred(g, pointer, 0.8f, 86.0f * s + 159.0f + pw, bottom - 305.0f + ph);
-            DrawCentred(g, IMAGE_GAME_MOUSE_LBTN, 0.8f, 86.0f * s + 174.0f + pw, bottom - 275.0f + ph);
-            break;
-        case 5:
-            if (s > 1)
-                break;
-            for (int a = 0; a < s; ++a)
-                DrawLinePieces(g, 12, 230.0f + 86.0f * a, bottom - 247.0f, 0.0f);
-            DrawPicture(g, pointer, 86.0f * s + 192.0f + pw, bottom - 290.0f + ph);
-            DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, 86.0f * s + 217.0f + pw, bottom - 240.0f + ph);
-            break;
-        case 6: {
-            // The search target's pulse: reddening and swelling with the frame count.
-            const double c = std::sin(mTickCounter * 3.14159265358979 / 180.0);
-            const int v = static_cast<int>(-128.0 * c) + 127;
-            g->SetTintImages(true);
-            g->SetColor(Quor::Color(255, v, v));
-            DrawCentred(g, IMAGE_TILE_REDFOX, static_cast<float>(1.0 + 0.1 * c), 383.0f, bottom - 237.0f);
-            g->SetColor(Quor::Color::White);
-            break;
-        }
-        case 16:
-            // The ten habitat awards on a ring that turns a tenth of a degree per frame.
-            g->SetColor(Quor::Color::White);
-            for (int k = 0; k < 10; ++k) {
-                const float angle = BriscaPHX2D::bscDegToRad(0.1f * mTickCounter + 36.0f * k);
-                DrawCentred(g, ImageOf(static_cast<ResourceId>(IMAGE_AWARD_AMAZON_ID + k)), 0.5f,
-                            320.0f + 90.0f * std::cos(angle), 300.0f + 90.0f * std::sin(angle));
-            }
-            break;
-        default:
-            break;
+        break;
+    default:
+        break;
     }
 }

@@ -32,7 +32,7 @@ public:
     int mPage = 0;
     // The chain traced over page 0's 3 x 2 grid, with two diagonal steps.
     std::array<BriscaPHX2D::Vec2, kDemoPathLength> mDemoPath;
-    int mDemoStep = 1;  // 0..6, shared by every page's demonstration; a page change keeps it
+    int mDemoStep = 1;     // 0..6, shared by every page's demonstration; a page change keeps it
     int mTickCounter = 0;  // drawn frames since the last page change
 
 private:

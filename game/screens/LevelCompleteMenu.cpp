@@ -80,19 +80,20 @@ void LevelCompleteMenu::OnDetached(Quor::WidgetManager* manager)
 int LevelCompleteMenu::StatOfLine(int line) const
 {
     switch (line) {
-    case 0: return mStats.speciesCollected;
-    case 1: return mStats.combosCreated;
-    case 2: return mStats.biggestCombo;
-    default: return mStats.miniGameScore;
+    case 0:
+        return mStats.speciesCollected;
+    case 1:
+        return mStats.combosCreated;
+    case 2:
+        return mStats.biggestCombo;
+    default:
+        return mStats.miniGameScore;
     }
 }
 
 int LevelCompleteMenu::LinePoints(int line) const { return StatOfLine(line) * kLines[line].rate; }
 
-int LevelCompleteMenu::TotalPoints() const
-{
-    return LinePoints(0) + LinePoints(1) + LinePoints(2) + LinePoints(3);
-}
+int LevelCompleteMenu::TotalPoints() const { return LinePoints(0) + LinePoints(1) + LinePoints(2) + LinePoints(3); }
 
 int LevelCompleteMenu::LineOfPhase(int phase) const
 {
@@ -149,8 +150,7 @@ void LevelCompleteMenu::ShowDoneButton()
     if (mDoneButton)
         return;
     const int buttonWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
-    mDoneButton = MakeStandardButton("BTN_DONE", mX + (mWidth - buttonWidth) / 2 - 120, mY + mHeight - 80, 110,
-                                     false);
+    mDoneButton = MakeStandardButton("BTN_DONE", mX + (mWidth - buttonWidth) / 2 - 120, mY + mHeight - 80, 110, false);
     mDoneButton->SetAction(this, &LevelCompleteMenu::OnDone);
     if (mManager)
         mManager->AddWidget(mDoneButton);
@@ -187,7 +187,10 @@ void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
         }
 
         // The stamp on the line just finished; the one after line 4 is not drawn.
-        const int stampedLine = mPhase == CountingCombos ? 0 : mPhase == CountingBiggest ? 1 : mPhase == CountingMiniGame ? 2 : -1;
+        const int stampedLine = mPhase == CountingCombos     ? 0
+                                : mPhase == CountingBiggest  ? 1
+                                : mPhase == CountingMiniGame ? 2
+                                                             : -1;
         if (stampedLine >= 0 && mStamp.mPlayState != AnimatedWidget::Finished) {
             g->SetColor(Quor::Color::White);
             const int dy = kLines[stampedLine].y - 65;

@@ -39,8 +39,8 @@ MainMenu::MainMenu()
     mLogo.reset(services->LoadProgramPicture(kLogoFile));
     mLogoOver.reset(services->LoadProgramPicture(kLogoOverFile));
     const StringLookup& strings = services->GetStrings();
-    for (const char* id : {"BTN_START_ADVENTURE", "BTN_VIEWMYAWARDS", "BTN_OPTIONS", "BTN_HOWTOPLAY",
-                           "BTN_SCORELIST", "BTN_QUITGAME"})
+    for (const char* id :
+         {"BTN_START_ADVENTURE", "BTN_VIEWMYAWARDS", "BTN_OPTIONS", "BTN_HOWTOPLAY", "BTN_SCORELIST", "BTN_QUITGAME"})
         mLabels.push_back(strings.GetString(id));
     if (HasLogo())
         mLabels.push_back(kLogoLabel);

@@ -120,8 +120,8 @@ void PanicGameTally::ShowButton()
     const bool failed = mLost > mRescued;
     const int buttonWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
     // Placed by the panel's height alone: the panel's y is not added.
-    mButton = MakeStandardButton(failed ? "BTN_DONE" : "BTN_CONTINUEADV", mX + (mWidth - buttonWidth) / 2,
-                                 mHeight - 40, 51, false);
+    mButton = MakeStandardButton(failed ? "BTN_DONE" : "BTN_CONTINUEADV", mX + (mWidth - buttonWidth) / 2, mHeight - 40,
+                                 51, false);
     if (failed)
         mButton->SetAction(this, &PanicGameTally::OnSecondButton);
     else

@@ -12,7 +12,7 @@
 class PanicGameTally : public BasicMenu {
 public:
     enum Phase : int { CountingLost = 0, CountingRescued = 1, Waiting = 2, Verdict = 3 };
-    static constexpr int kCountPeriod = 20;   // updates per counted animal
+    static constexpr int kCountPeriod = 20;    // updates per counted animal
     static constexpr int kVerdictPause = 150;  // the verdict comes on the update after this
 
     // Takes the counts from the running session's board (0 without one).

@@ -21,9 +21,9 @@
 namespace {
 
 const char* const kLetterIds[10] = {
-    "STORY_WAPO_LETTER_AMAZON_DONE",    "STORY_WAPO_LETTER_GRANDCANYON_DONE", "STORY_WAPO_LETTER_ALASKA_DONE",
-    "STORY_WAPO_LETTER_ARCTIC_DONE",    "STORY_WAPO_LETTER_EUROPE_DONE",      "STORY_WAPO_LETTER_DESERT_DONE",
-    "STORY_WAPO_LETTER_AFRICA_DONE",    "STORY_WAPO_LETTER_ASIA_DONE",        "STORY_WAPO_LETTER_AUSTRALIA_DONE",
+    "STORY_WAPO_LETTER_AMAZON_DONE",  "STORY_WAPO_LETTER_GRANDCANYON_DONE", "STORY_WAPO_LETTER_ALASKA_DONE",
+    "STORY_WAPO_LETTER_ARCTIC_DONE",  "STORY_WAPO_LETTER_EUROPE_DONE",      "STORY_WAPO_LETTER_DESERT_DONE",
+    "STORY_WAPO_LETTER_AFRICA_DONE",  "STORY_WAPO_LETTER_ASIA_DONE",        "STORY_WAPO_LETTER_AUSTRALIA_DONE",
     "STORY_WAPO_LETTER_PACIFIC_DONE",
 };
 
@@ -239,10 +239,17 @@ void ReceivingAwardsScreen::DrawOverlay(Quor::Graphics* g)
         g->DrawImage(IMAGE_GAME_AUGUST_PHONE, 610, 120);
 
     switch (mMode) {
-    case Dialogue: DrawDialogue(g); break;
-    case Letter: DrawLetter(g); break;
-    case PlaqueScene: DrawPlaqueScene(g); break;
-    default: break;  // the awards screen covers it
+    case Dialogue:
+        DrawDialogue(g);
+        break;
+    case Letter:
+        DrawLetter(g);
+        break;
+    case PlaqueScene:
+        DrawPlaqueScene(g);
+        break;
+    default:
+        break;  // the awards screen covers it
     }
     DrawScanLines(g);
 }

@@ -107,21 +107,70 @@ struct ChainDemo {
     int pointerX;  // plus spacing x step
     bool goldHint;
     bool mouse;
-    int mouseX;    // plus spacing x step
+    int mouseX;  // plus spacing x step
     int mouseY;
 };
 
 const ChainDemo kChainDemos[] = {
-    {5, {{&IMAGE_TILE_MACAW, 150}, {&IMAGE_TILE_MACAW, 210}, {&IMAGE_TILE_MACAW, 270}, {nullptr, 0}}, 3, -185, 2, 8,
-     180, 60, -142, 135, false, true, 160, -135},
-    {6, {{&IMAGE_TILE_ANACONDA, 65}, {&IMAGE_TILE_MACAW, 151}, {&IMAGE_TILE_FRUITS, 237}, {nullptr, 0}}, 3, -55, 2, 12,
-     95, 86, -12, 57, false, true, 82, -5},
-    {8, {{&IMAGE_TILE_TAPIR, 135}, {&IMAGE_TILE_TAPIR, 215}, {&IMAGE_TILE_TAPIR, 295}, {nullptr, 0}}, 3, -175, 2, 10,
-     175, 80, -132, 115, true, false, 0, 0},
+    {5,
+     {{&IMAGE_TILE_MACAW, 150}, {&IMAGE_TILE_MACAW, 210}, {&IMAGE_TILE_MACAW, 270}, {nullptr, 0}},
+     3,
+     -185,
+     2,
+     8,
+     180,
+     60,
+     -142,
+     135,
+     false,
+     true,
+     160,
+     -135},
+    {6,
+     {{&IMAGE_TILE_ANACONDA, 65}, {&IMAGE_TILE_MACAW, 151}, {&IMAGE_TILE_FRUITS, 237}, {nullptr, 0}},
+     3,
+     -55,
+     2,
+     12,
+     95,
+     86,
+     -12,
+     57,
+     false,
+     true,
+     82,
+     -5},
+    {8,
+     {{&IMAGE_TILE_TAPIR, 135}, {&IMAGE_TILE_TAPIR, 215}, {&IMAGE_TILE_TAPIR, 295}, {nullptr, 0}},
+     3,
+     -175,
+     2,
+     10,
+     175,
+     80,
+     -132,
+     115,
+     true,
+     false,
+     0,
+     0},
     {15,
-     {{&IMAGE_TILE_BLACKBEAR, 150}, {&IMAGE_GAME_GENDER_MALE, 220}, {&IMAGE_TILE_BLACKBEAR, 236},
+     {{&IMAGE_TILE_BLACKBEAR, 150},
+      {&IMAGE_GAME_GENDER_MALE, 220},
+      {&IMAGE_TILE_BLACKBEAR, 236},
       {&IMAGE_GAME_GENDER_FEMALE, 306}},
-     4, -200, 1, 12, 180, 86, -157, 142, false, true, 167, -150},
+     4,
+     -200,
+     1,
+     12,
+     180,
+     86,
+     -157,
+     142,
+     false,
+     true,
+     167,
+     -150},
 };
 
 }  // namespace
@@ -295,7 +344,8 @@ void StoryScreens::Build()
         const int h = ControlsHeight();
         mIntroContinueButton = AddContinueButton(mX + 200, mY + h - 60);
         auto* box = new CustomOptionsCheckbox(this, kDisableBoxId);
-        box->Resize(mX + 30, mY + h - 60, WidthOf(IMAGE_GAME_CHECKBOX_UNCHECKED), HeightOf(IMAGE_GAME_CHECKBOX_UNCHECKED));
+        box->Resize(mX + 30, mY + h - 60, WidthOf(IMAGE_GAME_CHECKBOX_UNCHECKED),
+                    HeightOf(IMAGE_GAME_CHECKBOX_UNCHECKED));
         box->mChecked = !GetGameServices()->GetOptions().tutorialTips;
         box->mOverlayPriority = 55;
         box->mOwner = this;
@@ -650,5 +700,6 @@ void StoryScreens::DrawChainDemo(Quor::Graphics* g, int bottom)
             DrawPicture(g, IMAGE_GAME_LINE_ELEMENT, demo->lineX + j * demo->spacing + 8 * e, bottom + demo->lineY);
     DrawPicture(g, IMAGE_CUSTOM_POINTER, demo->pointerX + demo->spacing * d + pw / 2, bottom + demo->tileY + ph / 2);
     if (demo->mouse)
-        DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, demo->mouseX + demo->spacing * d + pw / 2, bottom + demo->mouseY + ph / 2);
+        DrawPicture(g, IMAGE_GAME_MOUSE_LBTN, demo->mouseX + demo->spacing * d + pw / 2,
+                    bottom + demo->mouseY + ph / 2);
 }

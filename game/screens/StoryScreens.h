@@ -18,9 +18,9 @@ public:
     // What page 0 shows: the greeting (also between two items), an item, or the final note.
     enum StoryStep : int { StepFinalNote = -2, StepGreeting = -1, StepTubes = 0, StepDiary = 1, StepBackpack = 2 };
 
-    static constexpr int kStoryX = 248;     // where a story page rests
+    static constexpr int kStoryX = 248;  // where a story page rests
     static constexpr int kStoryY = 12;
-    static constexpr int kHiddenY = -600;   // a story page slides in from here and back out to it
+    static constexpr int kHiddenY = -600;  // a story page slides in from here and back out to it
     static constexpr int kSlidePerStep = 8;
     static constexpr int kFadePerFrame = 8;
     static constexpr int kDisableBoxId = 0;

@@ -55,7 +55,7 @@ public:
     double mAngle = 0.0;
     float mRotationStep = 1.0f;
     float mScale = 1.0f;
-    int mFrameLimit = -1;  // loop-forward wraps here when set
+    int mFrameLimit = -1;       // loop-forward wraps here when set
     int mOverlayPriority = -1;  // -1 draws in place
     bool mAdditivePass = false;
     Quor::Color mShadowColor{0, 0, 0, 255};

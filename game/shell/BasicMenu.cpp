@@ -91,8 +91,7 @@ void BasicMenu::Draw(Quor::Graphics* g)
     g->DrawImage(mBackground, 0, 0);
 }
 
-MenuItem* BasicMenu::MakeStandardButton(const std::string& labelId, int x, int y, int overlayPriority,
-                                        bool mirrored)
+MenuItem* BasicMenu::MakeStandardButton(const std::string& labelId, int x, int y, int overlayPriority, bool mirrored)
 {
     auto* item = new MenuItem();
     const int w = IMAGE_GAME_BUTTON_LARGE ? IMAGE_GAME_BUTTON_LARGE->GetWidth() : 0;

@@ -45,8 +45,7 @@ public:
         item->SetAction(screen, action);
         return AddMenuItem(item);
     }
-    static MenuItem* MakeStandardButton(const std::string& labelId, int x, int y, int overlayPriority,
-                                        bool mirrored);
+    static MenuItem* MakeStandardButton(const std::string& labelId, int x, int y, int overlayPriority, bool mirrored);
     // The title text in white one pixel lower right, then in the title green, centred in the width.
     void DrawPanelTitle(Quor::Graphics* g, const std::string& text, int y);
     // The whole 800 x 600 screen darkened behind a panel drawn at this widget's place.

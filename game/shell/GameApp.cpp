@@ -49,8 +49,8 @@ void GameApp::Init()
         GameRandomState() = mRandSeed;
     Quor::WidgetManager* manager = QuorAppBase::GetWidgetManager();
     manager->mWidgetFlags = (manager->mWidgetFlags | Quor::WF_MARK_DIRTY | Quor::WF_UPDATE) & ~Quor::WF_CLIP;
-    mHabitatResources = std::make_unique<ManagerHabitatResources>(
-        *GetResourceManager(), [this] { EndWithError(GetResourceError()); });
+    mHabitatResources =
+        std::make_unique<ManagerHabitatResources>(*GetResourceManager(), [this] { EndWithError(GetResourceError()); });
     StartUp();
 }
 

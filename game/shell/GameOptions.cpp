@@ -40,8 +40,8 @@ bool GameOptions::FromBytes(const std::vector<uint8_t>& bytes)
     read.reserved = in.GetLong();
     read.musicVolume = ClampVolume(in.GetLong() / kVolumeScale);
     read.soundVolume = ClampVolume(in.GetLong() / kVolumeScale);
-    for (bool* const flag : {&read.tutorialTips, &read.reservedFlag, &read.animalNames, &read.hint,
-                             &read.scanLines, &read.muteOnPause})
+    for (bool* const flag :
+         {&read.tutorialTips, &read.reservedFlag, &read.animalNames, &read.hint, &read.scanLines, &read.muteOnPause})
         *flag = in.GetBool();
     if (in.Failed())
         return false;
@@ -51,9 +51,8 @@ bool GameOptions::FromBytes(const std::vector<uint8_t>& bytes)
 
 SaveFileState GameOptions::Read(SaveFileStore& store, const std::string& folder)
 {
-    return LoadSaveFile(store, folder, kFileName, [this](const std::vector<uint8_t>& bytes) {
-        return FromBytes(bytes);
-    });
+    return LoadSaveFile(store, folder, kFileName,
+                        [this](const std::vector<uint8_t>& bytes) { return FromBytes(bytes); });
 }
 
 bool GameOptions::Write(SaveFileStore& store, const std::string& folder) const

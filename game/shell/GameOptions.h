@@ -25,14 +25,14 @@ public:
     // not be replaced; the previous one is then left as it was.
     bool Write(SaveFileStore& store, const std::string& folder) const;
 
-    int32_t reserved = 0;              // kept only for the file
-    double musicVolume = 0.5;          // 0..1
-    double soundVolume = 0.8f;         // 0..1; the single-precision 0.8
+    int32_t reserved = 0;       // kept only for the file
+    double musicVolume = 0.5;   // 0..1
+    double soundVolume = 0.8f;  // 0..1; the single-precision 0.8
     bool tutorialTips = true;
-    bool reservedFlag = true;          // kept only for the file
+    bool reservedFlag = true;  // kept only for the file
     bool animalNames = true;
     bool hint = true;
     bool scanLines = false;
     bool muteOnPause = true;
-    bool savingAllowed = true;         // not stored
+    bool savingAllowed = true;  // not stored
 };

@@ -8,7 +8,7 @@ namespace {
 
 uint32_t g_gameRandomState = 0;
 
-} // namespace
+}  // namespace
 
 unsigned int GameRandom(const unsigned int n, unsigned int& state)
 {
@@ -28,17 +28,8 @@ unsigned int GameRandom(const unsigned int n, unsigned int& state)
     return r;
 }
 
-unsigned int& GameRandomState()
-{
-    return g_gameRandomState;
-}
+unsigned int& GameRandomState() { return g_gameRandomState; }
 
-int RuntimeRand()
-{
-    return Quor::RuntimeRand();
-}
+int RuntimeRand() { return Quor::RuntimeRand(); }
 
-void SeedRuntimeRand(const unsigned int seed)
-{
-    Quor::SeedRuntimeRand(seed);
-}
+void SeedRuntimeRand(const unsigned int seed) { Quor::SeedRuntimeRand(seed); }

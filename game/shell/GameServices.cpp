@@ -6,12 +6,6 @@ namespace {
 std::atomic<GameServices*> gGameServices{nullptr};
 }
 
-GameServices* GetGameServices()
-{
-    return gGameServices.load(std::memory_order_acquire);
-}
+GameServices* GetGameServices() { return gGameServices.load(std::memory_order_acquire); }
 
-void SetGameServices(GameServices* services)
-{
-    gGameServices.store(services, std::memory_order_release);
-}
+void SetGameServices(GameServices* services) { gGameServices.store(services, std::memory_order_release); }

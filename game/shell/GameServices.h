@@ -101,7 +101,7 @@ public:
     virtual void ShowPlayerNameEntry() = 0;
     virtual void HidePlayerNameEntry() = 0;
     virtual void ShowSelectProfile() = 0;
-    virtual void HideSelectProfile() = 0;  // also writes "profiles.dat"
+    virtual void HideSelectProfile() = 0;            // also writes "profiles.dat"
     virtual void ShowAwardsScreen(int awardId) = 0;  // -1: no new award
     virtual void HideAwardsScreen() = 0;
     virtual void ShowReceivingAwardsScreen(int habitatNumber) = 0;  // finished habitat index + 1

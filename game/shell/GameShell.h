@@ -155,7 +155,7 @@ protected:
     virtual bool BindGroup(const std::string& group) = 0;
     virtual std::string GetResourceError() = 0;
     virtual void SetLoadingTotal(int total) = 0;
-    virtual void AddLoadingDone() = 0;  // any thread
+    virtual void AddLoadingDone() = 0;        // any thread
     virtual bool IsShuttingDown() const = 0;  // any thread
     virtual bool LoadStringTable(std::string& error);
     virtual void UseCustomCursors(bool on) = 0;

@@ -33,7 +33,7 @@ const HabitatTable* FindTableOfGroup(const std::string& group)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Habitat::Habitat(const std::string& name_) : name(name_) {}
 
@@ -155,10 +155,7 @@ float Habitat::GetProgressRatio() const
     return static_cast<float>(goalProgress) / static_cast<float>(goalTotal);
 }
 
-void Habitat::AddLevelProgress(const LevelInfo& level)
-{
-    goalProgress += CountedSum(level);
-}
+void Habitat::AddLevelProgress(const LevelInfo& level) { goalProgress += CountedSum(level); }
 
 Creature* Habitat::FindCreatureByName(const std::string& creatureName) const
 {
@@ -168,8 +165,7 @@ Creature* Habitat::FindCreatureByName(const std::string& creatureName) const
     return nullptr;
 }
 
-Creature* Habitat::PickCreatureForBoard(const int row, const BoardView* const board,
-                                        const bool initialBuild) const
+Creature* Habitat::PickCreatureForBoard(const int row, const BoardView* const board, const bool initialBuild) const
 {
     if (!board)
         return nullptr;
@@ -203,8 +199,7 @@ Creature* Habitat::PickCreatureForBoard(const int row, const BoardView* const bo
     return creatures[static_cast<size_t>(choice)];
 }
 
-Creature* Habitat::PickRandomCreature(const BoardView* const board, const int row,
-                                      const bool initialBuild) const
+Creature* Habitat::PickRandomCreature(const BoardView* const board, const int row, const bool initialBuild) const
 {
     if (creatures.empty())
         return nullptr;
@@ -248,7 +243,4 @@ bool Habitat::LoadResources(HabitatResourceLoader& loader)
     return true;
 }
 
-void Habitat::UnloadResources(HabitatResourceLoader& loader) const
-{
-    loader.DeleteGroup(groupName);
-}
+void Habitat::UnloadResources(HabitatResourceLoader& loader) const { loader.DeleteGroup(groupName); }

@@ -55,14 +55,14 @@ public:
     int GetCreatureCount() const { return static_cast<int>(creatures.size()); }
     std::vector<FoodLink> GetLinks() const { return links; }
 
-    int number = -1;                 // 1..10, also the habitat's song id
+    int number = -1;  // 1..10, also the habitat's song id
     std::string musicFile;
     std::string name;
     int goalProgress = 0;
     int goalTotal = 0;
-    std::vector<Creature*> creatures;  // index order, no duplicates
-    std::vector<FoodLink> links;       // in the order added
-    std::vector<LevelInfo> levels;     // play order
+    std::vector<Creature*> creatures;       // index order, no duplicates
+    std::vector<FoodLink> links;            // in the order added
+    std::vector<LevelInfo> levels;          // play order
     ImageHandle backgroundImage = nullptr;  // set while the habitat's group is loaded
     ImageHandle topImage = nullptr;
     ImageHandle labelImage = nullptr;

@@ -52,12 +52,9 @@ std::string WithoutNamePrefix(const std::string& nameId)
     return nameId.compare(0, prefix.size(), prefix) == 0 ? nameId.substr(prefix.size()) : nameId;
 }
 
-} // namespace
+}  // namespace
 
-int GetHabitatBuilderIndex()
-{
-    return g_builderIndex;
-}
+int GetHabitatBuilderIndex() { return g_builderIndex; }
 
 void BuildHabitatFromTable(const HabitatTable& table, const HabitatSources& sources)
 {
@@ -72,9 +69,9 @@ void BuildHabitatFromTable(const HabitatTable& table, const HabitatSources& sour
     CreatureKeys keys;
     for (const CreatureRow& row : table.creatures) {
         const std::string tile = row.tileImage;
-        Creature* const c = habitat->Adopt(std::make_unique<Creature>(
-            sources.images.FindImage(tile), sources.strings.GetString(row.nameId), row.foodLevel,
-            sources.images.FindImage(tile + "_LABEL")));
+        Creature* const c = habitat->Adopt(
+            std::make_unique<Creature>(sources.images.FindImage(tile), sources.strings.GetString(row.nameId),
+                                       row.foodLevel, sources.images.FindImage(tile + "_LABEL")));
         if (row.descriptionId)
             c->description = sources.strings.GetString(row.descriptionId);
         byIndex[row.index] = c;
@@ -82,8 +79,8 @@ void BuildHabitatFromTable(const HabitatTable& table, const HabitatSources& sour
     }
     for (const ItemRow& row : table.items) {
         const ItemKind& kind = FindItemKind(row.name, table);
-        Creature* const c = habitat->Adopt(std::make_unique<Creature>(
-            sources.images.FindImage(kind.tileImage), kind.name, kind.foodLevel, nullptr));
+        Creature* const c = habitat->Adopt(
+            std::make_unique<Creature>(sources.images.FindImage(kind.tileImage), kind.name, kind.foodLevel, nullptr));
         c->itemPercent = row.itemPercent;
         byIndex[row.index] = c;
         keys[kind.name] = c;
@@ -132,9 +129,8 @@ void BuildHabitatDatabase(const HabitatSources& sources)
 {
     using Builder = void (*)(const HabitatSources&);
     static constexpr Builder kBuilders[] = {
-        BuildAmazonHabitat, BuildGrandCanyonHabitat, BuildAlaskaHabitat, BuildArcticHabitat,
-        BuildEuropeHabitat, BuildDesertHabitat,      BuildAfricaHabitat,  BuildAsiaHabitat,
-        BuildAustraliaHabitat, BuildPacificHabitat,
+        BuildAmazonHabitat, BuildGrandCanyonHabitat, BuildAlaskaHabitat, BuildArcticHabitat,    BuildEuropeHabitat,
+        BuildDesertHabitat, BuildAfricaHabitat,      BuildAsiaHabitat,   BuildAustraliaHabitat, BuildPacificHabitat,
     };
     g_builderIndex = 0;
     for (const Builder build : kBuilders) {

@@ -9,10 +9,7 @@ void HabitatRegistry::RegisterHabitat(const std::string& name, std::unique_ptr<H
     h->FinishSetUp();
 }
 
-void HabitatRegistry::SetHabitatNameAtIndex(const int index, const std::string& name)
-{
-    mNamesByIndex[index] = name;
-}
+void HabitatRegistry::SetHabitatNameAtIndex(const int index, const std::string& name) { mNamesByIndex[index] = name; }
 
 Habitat* HabitatRegistry::GetHabitat(const std::string& name) const
 {
@@ -20,8 +17,7 @@ Habitat* HabitatRegistry::GetHabitat(const std::string& name) const
     return it == mHabitats.end() ? nullptr : it->second;
 }
 
-Creature* HabitatRegistry::FindCreature(const std::string& habitatName,
-                                        const std::string& creatureName) const
+Creature* HabitatRegistry::FindCreature(const std::string& habitatName, const std::string& creatureName) const
 {
     const Habitat* const habitat = GetHabitat(habitatName);
     return habitat ? habitat->FindCreatureByName(creatureName) : nullptr;

@@ -58,10 +58,9 @@ bool HighScoreList::FromBytes(const std::vector<uint8_t>& bytes)
 
 SaveFileState ReadHighScores(HighScoreList& list, SaveFileStore& store, const std::string& folder)
 {
-    const SaveFileState state = LoadSaveFile(store, folder, HighScoreLists::kFileName,
-                                             [&list](const std::vector<uint8_t>& bytes) {
-                                                 return list.FromBytes(bytes);
-                                             });
+    const SaveFileState state =
+        LoadSaveFile(store, folder, HighScoreLists::kFileName,
+                     [&list](const std::vector<uint8_t>& bytes) { return list.FromBytes(bytes); });
     if (state != SaveFileState::Loaded)
         list.SetDefaults();
     return state;

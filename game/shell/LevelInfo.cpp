@@ -5,10 +5,7 @@
 #include "game/shell/Creature.h"
 #include "game/shell/GameRandom.h"
 
-void LevelInfo::AddGoal(Creature* const creature, const int count)
-{
-    goals.push_back(Goal{creature, count});
-}
+void LevelInfo::AddGoal(Creature* const creature, const int count) { goals.push_back(Goal{creature, count}); }
 
 void LevelInfo::AddFeature(const int kind, const int percent)
 {
@@ -16,10 +13,7 @@ void LevelInfo::AddFeature(const int kind, const int percent)
     featurePercents.push_back(percent);
 }
 
-Goal LevelInfo::GetGoal(const int i) const
-{
-    return goals.at(static_cast<size_t>(i));
-}
+Goal LevelInfo::GetGoal(const int i) const { return goals.at(static_cast<size_t>(i)); }
 
 int LevelInfo::GetInitialCount(const int i) const
 {

@@ -60,8 +60,8 @@ public:
     int reservedA = -1;
     int reservedB = 0;
     int index = -1;
-    int toolSetting = -1;       // negative: no torch or water tools in this level
-    int plateKind = -1;         // -1 none, 0 copper, 1 silver, 2 golden
+    int toolSetting = -1;  // negative: no torch or water tools in this level
+    int plateKind = -1;    // -1 none, 0 copper, 1 silver, 2 golden
     int survivorPercent = 0;
     int patternLimit = 1;
     std::vector<int> initialCounts;  // same positions as goals

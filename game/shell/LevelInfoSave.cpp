@@ -7,8 +7,8 @@
 #include "game/shell/SaveStream.h"
 
 namespace {
-constexpr size_t kGoalBytes = 2 + 4 + 4;     // empty name, current count, initial count
-constexpr size_t kFeatureBytes = 4 + 4;      // kind and percent
+constexpr size_t kGoalBytes = 2 + 4 + 4;  // empty name, current count, initial count
+constexpr size_t kFeatureBytes = 4 + 4;   // kind and percent
 const char* const kNoCreatureName = "unknown";
 }  // namespace
 

@@ -146,8 +146,8 @@ void OptionsMenu::ReleaseControls(Quor::WidgetManager* manager)
         Release(manager, *control);
         *control = nullptr;
     }
-    for (CustomOptionsCheckbox** box : {&mFullScreenBox, &mTutorialTipsBox, &mAnimalNamesBox, &mHintBox,
-                                        &mScanLinesBox, &mMuteOnPauseBox}) {
+    for (CustomOptionsCheckbox** box :
+         {&mFullScreenBox, &mTutorialTipsBox, &mAnimalNamesBox, &mHintBox, &mScanLinesBox, &mMuteOnPauseBox}) {
         Release(manager, *box);
         *box = nullptr;
     }

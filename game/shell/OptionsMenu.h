@@ -33,7 +33,7 @@ public:
     void MouseDown(int x, int y, int clickCount) override;
     using Quor::Checkbox::MouseDown;
 
-    int mOverlayPriority = -1;  // -1: 52
+    int mOverlayPriority = -1;    // -1: 52
     BasicMenu* mOwner = nullptr;  // the panel whose fade it follows
     int mLastClickX = 0;
     int mLastClickY = 0;

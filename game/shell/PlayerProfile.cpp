@@ -14,15 +14,11 @@ constexpr int kLastGameMode = MatchSearch;
 constexpr int kLastTileLock = 2;
 constexpr int kClearedCell = -2;
 
-bool InRange(const int value, const int low, const int high)
-{
-    return value >= low && value <= high;
-}
+bool InRange(const int value, const int low, const int high) { return value >= low && value <= high; }
 
 bool CellNameResolves(const Habitat& habitat, const std::string& name)
 {
-    return name == SavedTile::kNoTile || name == SavedTile::kNeverSaved ||
-           habitat.FindCreatureByName(name) != nullptr;
+    return name == SavedTile::kNoTile || name == SavedTile::kNeverSaved || habitat.FindCreatureByName(name) != nullptr;
 }
 
 bool LevelResolves(const LevelInfo& level)
@@ -30,8 +26,7 @@ bool LevelResolves(const LevelInfo& level)
     for (const Goal& goal : level.goals)
         if (!goal.creature)
             return false;
-    return InRange(level.mode, FoodChain, kLastGameMode) &&
-           InRange(level.plateKind, -1, kPlateKindCount - 1);
+    return InRange(level.mode, FoodChain, kLastGameMode) && InRange(level.plateKind, -1, kPlateKindCount - 1);
 }
 
 bool BoardResolves(const PlayerProfile& profile, const Habitat& habitat)
@@ -40,8 +35,7 @@ bool BoardResolves(const PlayerProfile& profile, const Habitat& habitat)
         if (!CellNameResolves(habitat, tile.creatureName))
             return false;
         // An empty cell keeps whatever its other fields held before; only tiles are restored.
-        const bool holdsTile = tile.creatureName != SavedTile::kNoTile &&
-                               tile.creatureName != SavedTile::kNeverSaved;
+        const bool holdsTile = tile.creatureName != SavedTile::kNoTile && tile.creatureName != SavedTile::kNeverSaved;
         if (holdsTile && (!InRange(tile.variant, 0, 1) || !InRange(tile.lock, -1, kLastTileLock)))
             return false;
     }
@@ -78,23 +72,20 @@ int ScatteredCellCount(const int bonusPatternKind)
 void WriteSessionStats(SaveWriter& out, const SessionStats& stats)
 {
     for (const int32_t value : {stats.biggestCombo, stats.spare, stats.combosCreated, stats.pairsMatched,
-                                stats.speciesCollected, stats.masterCombos, stats.columnBonuses,
-                                stats.rowBonuses, stats.websBurnt, stats.bananasWashed, stats.miniGamesWon})
+                                stats.speciesCollected, stats.masterCombos, stats.columnBonuses, stats.rowBonuses,
+                                stats.websBurnt, stats.bananasWashed, stats.miniGamesWon})
         out.PutLong(value);
 }
 
 void ReadSessionStats(SaveReader& in, SessionStats& stats)
 {
     for (int32_t* const value : {&stats.biggestCombo, &stats.spare, &stats.combosCreated, &stats.pairsMatched,
-                                 &stats.speciesCollected, &stats.masterCombos, &stats.columnBonuses,
-                                 &stats.rowBonuses, &stats.websBurnt, &stats.bananasWashed, &stats.miniGamesWon})
+                                 &stats.speciesCollected, &stats.masterCombos, &stats.columnBonuses, &stats.rowBonuses,
+                                 &stats.websBurnt, &stats.bananasWashed, &stats.miniGamesWon})
         *value = in.GetLong();
 }
 
-PlayerProfile::PlayerProfile(const std::string& profileName) : name(profileName)
-{
-    Reset(true);
-}
+PlayerProfile::PlayerProfile(const std::string& profileName) : name(profileName) { Reset(true); }
 
 void PlayerProfile::Reset(const bool full)
 {
@@ -148,10 +139,7 @@ void PlayerProfile::MarkTutorialSeen(const int index)
         tutorialSeen[static_cast<size_t>(index)] = true;
 }
 
-void PlayerProfile::ClearTutorialSeen()
-{
-    tutorialSeen.fill(false);
-}
+void PlayerProfile::ClearTutorialSeen() { tutorialSeen.fill(false); }
 
 void PlayerProfile::SaveBoard(const GameBoard& gameBoard)
 {

@@ -18,10 +18,10 @@ class SaveReader;
 class SaveWriter;
 
 constexpr int kBoardColumns = 6;
-constexpr int kBoardCells = 36;       // cell index = column + 6 x row, row 0 at the top
+constexpr int kBoardCells = 36;  // cell index = column + 6 x row, row 0 at the top
 constexpr int kAwardCount = 20;
 constexpr int kTutorialCount = 18;
-constexpr int kPlateKindCount = 3;    // copper, silver, golden
+constexpr int kPlateKindCount = 3;  // copper, silver, golden
 
 // The running game's counters. The profile keeps all but miniGameScore, levelCombos and
 // levelPlayerChains.
@@ -99,24 +99,24 @@ public:
     // instead of erasing the adventure.
     void DropSavedGame(const HabitatRegistry& registry);
 
-    int32_t bonusPatternKind = -1;    // BonusPattern kind, -1 none
-    int32_t bonusPatternAnchor = 0;   // -1 for the scattered kinds 6..8
-    int32_t adventuresStarted = 0;    // above 0: there is a game to continue
+    int32_t bonusPatternKind = -1;   // BonusPattern kind, -1 none
+    int32_t bonusPatternAnchor = 0;  // -1 for the scattered kinds 6..8
+    int32_t adventuresStarted = 0;   // above 0: there is a game to continue
     std::string name;
     std::string habitatName = "Amazon";
     LevelInfo level;
     int32_t levelIndex = -1;
     int32_t score = 0;
     int32_t habitatGoalProgress = 0;
-    int32_t finishedHabitat = -1;     // habitat index + 1 of the last finished habitat
+    int32_t finishedHabitat = -1;  // habitat index + 1 of the last finished habitat
     int32_t torchStock = 0;
     int32_t waterStock = 0;
     int32_t shuffleStock = 0;
-    bool survivor = false;            // not stored in the file
+    bool survivor = false;  // not stored in the file
     SessionStats stats;
     std::array<SavedTile, kBoardCells> board;
     std::array<bool, kAwardCount> awards{};
-    std::vector<int32_t> scatteredCells;  // kind - 4 cells for pattern kinds 6..8
+    std::vector<int32_t> scatteredCells;            // kind - 4 cells for pattern kinds 6..8
     std::array<int32_t, kBoardCells> cellStatuses;  // plate kind under the cell, -2 once cleared
     std::array<bool, kPlateKindCount> plateBonusGiven{};
     std::array<bool, kTutorialCount> tutorialSeen{};
@@ -126,8 +126,8 @@ public:
 // ten values, the level record, statistics, the board, pattern kind, statuses, plate flags,
 // anchor and the tutorial and award flags.
 constexpr size_t kMinProfileBytes = (2 + 4 + 4 + 2 + 6 * 4) + (4 + 3 * 4 + 1 + 5 * 4) + 11 * 4 +
-                                    kBoardCells * (2 + 4 * 4 + 3) + 4 + kBoardCells * 4 +
-                                    kPlateKindCount + 4 + kTutorialCount + kAwardCount;
+                                    kBoardCells * (2 + 4 * 4 + 3) + 4 + kBoardCells * 4 + kPlateKindCount + 4 +
+                                    kTutorialCount + kAwardCount;
 
 // The scattered cells stored for a bonus-pattern kind: kind - 4 for kinds 6..8, else none.
 int ScatteredCellCount(int bonusPatternKind);

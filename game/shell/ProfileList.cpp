@@ -8,10 +8,7 @@ void ProfileList::AddProfile(std::unique_ptr<PlayerProfile> profile)
     mCurrent = GetCount() - 1;
 }
 
-PlayerProfile* ProfileList::GetCurrentProfile() const
-{
-    return GetProfile(mCurrent);
-}
+PlayerProfile* ProfileList::GetCurrentProfile() const { return GetProfile(mCurrent); }
 
 PlayerProfile* ProfileList::GetProfile(const int index) const
 {
@@ -81,9 +78,8 @@ SaveFileState ProfileList::ReadProfiles(SaveFileStore& store, const std::string&
                                         const HabitatRegistry& registry)
 {
     const int before = GetCount();
-    const SaveFileState state = LoadSaveFile(store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) {
-        return AppendFromBytes(bytes, registry);
-    });
+    const SaveFileState state = LoadSaveFile(
+        store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) { return AppendFromBytes(bytes, registry); });
     if (state == SaveFileState::Loaded && GetCount() == before)
         return SaveFileState::Missing;
     return state;

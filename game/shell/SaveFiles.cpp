@@ -46,10 +46,7 @@ bool SetUpSaveFolder(const std::string& folder)
     return plat::MakeDirectories(folder, 0700) && Quor::AllowEveryoneAccess(folder);
 }
 
-std::string SaveFileErrorText(const std::string& fileName)
-{
-    return "Could not read contents of " + fileName;
-}
+std::string SaveFileErrorText(const std::string& fileName) { return "Could not read contents of " + fileName; }
 
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
                            const std::function<bool(const std::vector<uint8_t>&)>& parse)

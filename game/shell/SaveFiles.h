@@ -48,7 +48,7 @@ std::string SaveFileErrorText(const std::string& fileName);
 
 // Reads folder + fileName and hands the bytes to parse. When parse refuses it, a copy of what
 // was read is kept as "<fileName>.bad" before the next write can replace it; a file that is there
-// but cannot be read at all is renamed to "<fileName>.bad". Either way the result is Damaged. parse must leave its target untouched (or at
-// its defaults) when it returns false.
+// but cannot be read at all is renamed to "<fileName>.bad". Either way the result is Damaged. parse must leave its
+// target untouched (or at its defaults) when it returns false.
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
                            const std::function<bool(const std::vector<uint8_t>&)>& parse);

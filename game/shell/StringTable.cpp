@@ -2,10 +2,7 @@
 
 #include <loki/Singleton.h>
 
-void StringTable::Set(const std::string& id, const std::string& text)
-{
-    mTexts[id] = text;
-}
+void StringTable::Set(const std::string& id, const std::string& text) { mTexts[id] = text; }
 
 std::string StringTable::GetString(const std::string& id) const
 {
@@ -15,7 +12,4 @@ std::string StringTable::GetString(const std::string& id) const
     return it->second;
 }
 
-StringTable& StringTable::Instance()
-{
-    return Loki::SingletonHolder<StringTable>::Instance();
-}
+StringTable& StringTable::Instance() { return Loki::SingletonHolder<StringTable>::Instance(); }

@@ -16,25 +16,25 @@ class xConstraintSet;
 class xEntityDesc;
 
 class BSC_API xEntity {
- public:
-  virtual ~xEntity();
-  // Told about a contact of `self` with `other` during the step; false rejects the contact.
-  // The normal points from self towards other. Must not create or delete physics objects.
-  virtual bool notifyCollision(xShape* self, xShape* other, const Vec2& point, float depth, const Vec2& normal);
-  virtual void initialize();
-  // Called by createEntity right after the entity was listed; here it builds its objects.
-  virtual void notifyCreated(xEntityDesc* desc);
-  virtual void notifyDeleted();
-  virtual void notifyJointReleased(xConstraintSet* joint, float force);
-  virtual Vec3 absPlacement();
-  virtual void setAbsPlacement(const Vec3& placement);
+public:
+    virtual ~xEntity();
+    // Told about a contact of `self` with `other` during the step; false rejects the contact.
+    // The normal points from self towards other. Must not create or delete physics objects.
+    virtual bool notifyCollision(xShape* self, xShape* other, const Vec2& point, float depth, const Vec2& normal);
+    virtual void initialize();
+    // Called by createEntity right after the entity was listed; here it builds its objects.
+    virtual void notifyCreated(xEntityDesc* desc);
+    virtual void notifyDeleted();
+    virtual void notifyJointReleased(xConstraintSet* joint, float force);
+    virtual Vec3 absPlacement();
+    virtual void setAbsPlacement(const Vec3& placement);
 };
 
 class BSC_API xEntityDesc {
- public:
-  // Not virtual: descriptors are plain objects of their creator and are not deleted by base.
-  ~xEntityDesc() = default;
-  virtual xEntity* createEntity();
+public:
+    // Not virtual: descriptors are plain objects of their creator and are not deleted by base.
+    ~xEntityDesc() = default;
+    virtual xEntity* createEntity();
 };
 
 }  // namespace BriscaPHX2D

@@ -11,17 +11,17 @@ class xBody;
 class xBodyStream;
 
 class BSC_API xIntegrator {
- public:
-  virtual ~xIntegrator();
-  virtual void integrate(xArray<xBody*>& bodies, xBodyStream& stream, float h) = 0;
-  virtual int getOrder() = 0;
+public:
+    virtual ~xIntegrator();
+    virtual void integrate(xArray<xBody*>& bodies, xBodyStream& stream, float h) = 0;
+    virtual int getOrder() = 0;
 };
 
 // Semi-implicit Euler: the new velocities move the bodies.
 class BSC_API xEuler1stOrder : public xIntegrator {
- public:
-  void integrate(xArray<xBody*>& bodies, xBodyStream& stream, float h) override;
-  int getOrder() override;
+public:
+    void integrate(xArray<xBody*>& bodies, xBodyStream& stream, float h) override;
+    int getOrder() override;
 };
 
 }  // namespace BriscaPHX2D

@@ -21,41 +21,43 @@ class xIntegrator;
 
 // Dense float matrix; element (r, c) is data[stride * r + c].
 class BSC_API xMatrix {
- public:
-  xMatrix();
-  ~xMatrix();
-  xMatrix(const xMatrix&) = delete;
-  // Copies rows x stride floats; both matrices must already have that shape.
-  xMatrix& operator=(const xMatrix& m);
-  float operator()(int r, int c) const { return data[stride * r + c]; }
-  float& operator()(int r, int c) { return data[stride * r + c]; }
-  // Stride = cols raised to a multiple of 4; new storage (contents dropped) only when larger.
-  void setSize(int rows, int cols);
-  void cropRows(int n) { rows = n; }
+public:
+    xMatrix();
+    ~xMatrix();
+    xMatrix(const xMatrix&) = delete;
+    // Copies rows x stride floats; both matrices must already have that shape.
+    xMatrix& operator=(const xMatrix& m);
+    float operator()(int r, int c) const { return data[stride * r + c]; }
+    float& operator()(int r, int c) { return data[stride * r + c]; }
+    // Stride = cols raised to a multiple of 4; new storage (contents dropped) only when larger.
+    void setSize(int rows, int cols);
+    void cropRows(int n) { rows = n; }
 
-  float* data;
-  int capacity;  // floats allocated
-  int stride;
-  int columns;
-  int rows;
+    float* data;
+    int capacity;  // floats allocated
+    int stride;
+    int columns;
+    int rows;
 };
 
 class BSC_API xVector {
- public:
-  xVector();
-  ~xVector();
-  xVector(const xVector&) = delete;
-  xVector& operator=(const xVector& v);
-  float operator()(int i) const { return data[i]; }
-  float& operator()(int i) { return data[i]; }
-  void setSize(int n);
-  void cropRows(int n) {
-    if (n <= size) size = n;
-  }
+public:
+    xVector();
+    ~xVector();
+    xVector(const xVector&) = delete;
+    xVector& operator=(const xVector& v);
+    float operator()(int i) const { return data[i]; }
+    float& operator()(int i) { return data[i]; }
+    void setSize(int n);
+    void cropRows(int n)
+    {
+        if (n <= size)
+            size = n;
+    }
 
-  float* data;
-  int size;
-  int capacity;  // -1 while nothing is allocated
+    float* data;
+    int size;
+    int capacity;  // -1 while nothing is allocated
 };
 
 BSC_API void bscSetToValue(xMatrix& m, float v);
@@ -81,93 +83,93 @@ BSC_API bool bscCheckFinite(const xVector& v);
 
 // Per-body quantities of the island being solved.
 class BSC_API xBodyStream {
- public:
-  xBodyStream();  // sized for 60 columns and one body
-  xMatrix invMass;       // 3N x 3
-  xMatrix placements;    // N x 3
-  xVector force;         // 3N
-  xVector externalForce; // 3N
-  xVector velocity;      // 3N
-  Vec2 gravity;          // unset before the first solve
+public:
+    xBodyStream();          // sized for 60 columns and one body
+    xMatrix invMass;        // 3N x 3
+    xMatrix placements;     // N x 3
+    xVector force;          // 3N
+    xVector externalForce;  // 3N
+    xVector velocity;       // 3N
+    Vec2 gravity;           // unset before the first solve
 };
 
 // The rows of the island being solved.
 class BSC_API xEquationStream {
- public:
-  xEquationStream();  // sized for 128 rows
-  xMatrix jacobianSrc;  // rows x 6, columns 0..2 used
-  xMatrix jacobianDst;
-  xVector invEffMass;
-  xVector rowRhs;
-  xVector target;
-  xVector lambda;
-  xVector lambdaPrev;
-  xVector lambdaChange;
-  xVector lower, upper;
-  xVector relaxation;
-  xVector compliance;
-  xMatrix impulseSrc, impulseDst;  // rows x 6
-  xArray<int> colSrc, colDst;      // -1: no body
-  xArray<int> boundRow;            // -1: bounds not linked
-  xArray<int> order;
-  xArray<int> dofSrc, dofDst;      // -1: no body
-  int rowsFormed;
-  int rowCount;
+public:
+    xEquationStream();    // sized for 128 rows
+    xMatrix jacobianSrc;  // rows x 6, columns 0..2 used
+    xMatrix jacobianDst;
+    xVector invEffMass;
+    xVector rowRhs;
+    xVector target;
+    xVector lambda;
+    xVector lambdaPrev;
+    xVector lambdaChange;
+    xVector lower, upper;
+    xVector relaxation;
+    xVector compliance;
+    xMatrix impulseSrc, impulseDst;  // rows x 6
+    xArray<int> colSrc, colDst;      // -1: no body
+    xArray<int> boundRow;            // -1: bounds not linked
+    xArray<int> order;
+    xArray<int> dofSrc, dofDst;  // -1: no body
+    int rowsFormed;
+    int rowCount;
 };
 
 class BSC_API xSolverLCP {
- public:
-  xSolverLCP();
-  virtual ~xSolverLCP();
-  // The integer mean of the bodies' reservedCount; nothing calls it.
-  virtual int averageBodyValue(const xArray<xBody*>& bodies);
-  virtual void idleHook(int a, int b);
-  // Solves and integrates one island.
-  virtual void solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& constraints, xIntegrator* integrator,
-                     float dt) = 0;
+public:
+    xSolverLCP();
+    virtual ~xSolverLCP();
+    // The integer mean of the bodies' reservedCount; nothing calls it.
+    virtual int averageBodyValue(const xArray<xBody*>& bodies);
+    virtual void idleHook(int a, int b);
+    // Solves and integrates one island.
+    virtual void solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& constraints, xIntegrator* integrator,
+                       float dt) = 0;
 
-  float subStepLength() const { return m_h; }
-  // The time the rest test compares with.
-  float clock() const { return m_clock; }
+    float subStepLength() const { return m_h; }
+    // The time the rest test compares with.
+    float clock() const { return m_clock; }
 
- protected:
-  float m_h;
-  float m_clock;
+protected:
+    float m_h;
+    float m_clock;
 };
 
 class BSC_API xGaussSouthwell : public xSolverLCP {
- public:
-  xGaussSouthwell();
-  ~xGaussSouthwell() override;
-  void solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& constraints, xIntegrator* integrator,
-             float dt) override;
-  virtual void formAllEquations(xArray<xConstraintSet*>& constraints, xEquationStream& eq, xBodyStream& bs);
+public:
+    xGaussSouthwell();
+    ~xGaussSouthwell() override;
+    void solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& constraints, xIntegrator* integrator,
+               float dt) override;
+    virtual void formAllEquations(xArray<xConstraintSet*>& constraints, xEquationStream& eq, xBodyStream& bs);
 
-  // The sort key of a row with a positive change: the change's bits inverted above the row index,
-  // so that ascending keys mean largest change first and equal changes by index.
-  using RowKey = uint64_t;
-  // The visiting order of a pass over n rows: largest change first, equal changes by row index,
-  // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
-  // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
-  static void sortRows(int* order, RowKey* keys, const float* change, int n);
-  // From this many rows with a change on, the radix sort is the faster.
-  static constexpr int kRadixSortRows = 512;
+    // The sort key of a row with a positive change: the change's bits inverted above the row index,
+    // so that ascending keys mean largest change first and equal changes by index.
+    using RowKey = uint64_t;
+    // The visiting order of a pass over n rows: largest change first, equal changes by row index,
+    // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
+    // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
+    static void sortRows(int* order, RowKey* keys, const float* change, int n);
+    // From this many rows with a change on, the radix sort is the faster.
+    static constexpr int kRadixSortRows = 512;
 
-  // One row as the passes use it, copied from the equation stream and back.
-  struct PackedRow {
-    float jSrc[3], jDst[3];
-    float impSrc[3], impDst[3];
-    float targetOverH, invEffMass, lower, upper;
-    float lambda, lambdaPrev, change, rhs;
-    int colSrc, colDst, boundRow;
-    bool rotSrc, rotDst;
-  };
+    // One row as the passes use it, copied from the equation stream and back.
+    struct PackedRow {
+        float jSrc[3], jDst[3];
+        float impSrc[3], impDst[3];
+        float targetOverH, invEffMass, lower, upper;
+        float lambda, lambdaPrev, change, rhs;
+        int colSrc, colDst, boundRow;
+        bool rotSrc, rotDst;
+    };
 
- protected:
-  xArray<int> m_rowsPerConstraint;
-  xArray<RowKey> m_sortKeys;  // scratch of the passes' sort, two keys per row; grows only
-  xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
-  xArray<float> m_columnTerms;     // scratch of the passes, two per column; grows only
+protected:
+    xArray<int> m_rowsPerConstraint;
+    xArray<RowKey> m_sortKeys;       // scratch of the passes' sort, two keys per row; grows only
+    xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
+    xArray<float> m_columnTerms;     // scratch of the passes, two per column; grows only
 };
 
 }  // namespace BriscaPHX2D

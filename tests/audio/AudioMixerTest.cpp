@@ -12,7 +12,8 @@ namespace {
 using audiotest::Samples16;
 
 std::unique_ptr<plat::SoundBuffer> MakeBuffer(plat::AudioMixer& mixer, uint16_t channels, uint32_t rate, uint16_t bits,
-                                              const std::vector<uint8_t>& bytes) {
+                                              const std::vector<uint8_t>& bytes)
+{
     plat::PcmFormat format;
     format.channels = channels;
     format.sampleRate = rate;
@@ -22,23 +23,26 @@ std::unique_ptr<plat::SoundBuffer> MakeBuffer(plat::AudioMixer& mixer, uint16_t 
     return buffer;
 }
 
-std::vector<int16_t> Mix(plat::AudioMixer& mixer, size_t frames) {
+std::vector<int16_t> Mix(plat::AudioMixer& mixer, size_t frames)
+{
     std::vector<int16_t> out(frames * 2);
     mixer.Mix(out.data(), frames);
     return out;
 }
 
-TEST(VolumeToAttenuation, FollowsTheLogCurveAndCutsToSilenceBelowMinus2000) {
+TEST(VolumeToAttenuation, FollowsTheLogCurveAndCutsToSilenceBelowMinus2000)
+{
     const struct {
         double volume;
         int expected;
-    } cases[] = {{1.0, 0}, {0.75, -258}, {0.5, -605}, {0.25, -1138}, {0.1, -1682},
-                 {0.05, -1956}, {0.04, -10000}, {0.0, -10000}};
+    } cases[] = {{1.0, 0},     {0.75, -258},  {0.5, -605},    {0.25, -1138},
+                 {0.1, -1682}, {0.05, -1956}, {0.04, -10000}, {0.0, -10000}};
     for (const auto& c : cases)
         EXPECT_EQ(Quor::DSoundManager::VolumeToAttenuation(c.volume), c.expected) << c.volume;
 }
 
-TEST(AudioMixer, PanAttenuatesOnlyTheFarSide) {
+TEST(AudioMixer, PanAttenuatesOnlyTheFarSide)
+{
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     const struct {
         int pan;
@@ -55,7 +59,8 @@ TEST(AudioMixer, PanAttenuatesOnlyTheFarSide) {
     }
 }
 
-TEST(AudioMixer, MixesTwoOverlappingSoundsWithVolumePanAndPitch) {
+TEST(AudioMixer, MixesTwoOverlappingSoundsWithVolumePanAndPitch)
+{
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     // A: full volume, hard left, 100 frames at the mix rate.
     const auto a = MakeBuffer(*mixer, 1, 44100, 16, Samples16(std::vector<int16_t>(100, 8000)));
@@ -76,7 +81,8 @@ TEST(AudioMixer, MixesTwoOverlappingSoundsWithVolumePanAndPitch) {
     EXPECT_FALSE(b->IsPlaying());
 }
 
-TEST(AudioMixer, ResamplesBetweenFramesAndReadsEveryPcmForm) {
+TEST(AudioMixer, ResamplesBetweenFramesAndReadsEveryPcmForm)
+{
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     // Half the mix rate: every source frame spans two output frames, the second interpolated.
     const auto slow = MakeBuffer(*mixer, 1, 22050, 16, Samples16({0, 1000}));
@@ -94,7 +100,8 @@ TEST(AudioMixer, ResamplesBetweenFramesAndReadsEveryPcmForm) {
     EXPECT_EQ(out8[1], -16384);
 }
 
-TEST(AudioMixer, DuplicatesShareSamplesAndLoop) {
+TEST(AudioMixer, DuplicatesShareSamplesAndLoop)
+{
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     const auto source = MakeBuffer(*mixer, 1, 44100, 16, Samples16({100, 200, 300}));
     const auto copy = mixer->DuplicateBuffer(*source);
@@ -110,7 +117,8 @@ TEST(AudioMixer, DuplicatesShareSamplesAndLoop) {
     EXPECT_EQ(Mix(*mixer, 1)[0], 0);
 }
 
-TEST(AudioMixer, MasterLevelScalesTheMixAndClipsAtFullScale) {
+TEST(AudioMixer, MasterLevelScalesTheMixAndClipsAtFullScale)
+{
     const uint32_t saved = plat::GetMasterLevel();
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     const auto a = MakeBuffer(*mixer, 1, 44100, 16, Samples16({30000}));
@@ -125,7 +133,8 @@ TEST(AudioMixer, MasterLevelScalesTheMixAndClipsAtFullScale) {
     plat::SetMasterLevel(saved);
 }
 
-TEST(AudioMixer, RefusesFormatsItCannotPlay) {
+TEST(AudioMixer, RefusesFormatsItCannotPlay)
+{
     const auto mixer = plat::AudioMixer::CreateWithoutDevice();
     for (const auto& f : {plat::PcmFormat{0, 44100, 16}, plat::PcmFormat{3, 44100, 16}, plat::PcmFormat{1, 44100, 24},
                           plat::PcmFormat{1, 0, 16}})

@@ -23,14 +23,16 @@ using Quor::PutLe16;
 using Quor::PutLe32;
 using Quor::PutTag;
 
-inline void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+inline void PutBe32(std::vector<uint8_t>& out, uint32_t v)
+{
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 // A RIFF WAVE file; `extra` chunks go between "fmt " and "data".
 inline std::vector<uint8_t> MakeWav(uint16_t channels, uint32_t rate, uint16_t bits, const std::vector<uint8_t>& data,
-                                    uint16_t formatTag = 1, const std::vector<uint8_t>& extra = {}) {
+                                    uint16_t formatTag = 1, const std::vector<uint8_t>& extra = {})
+{
     std::vector<uint8_t> out;
     PutTag(out, "RIFF");
     PutLe32(out, static_cast<uint32_t>(36 + extra.size() + data.size()));
@@ -51,19 +53,22 @@ inline std::vector<uint8_t> MakeWav(uint16_t channels, uint32_t rate, uint16_t b
 }
 
 // 16-bit little-endian samples.
-inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& samples) {
+inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& samples)
+{
     std::vector<uint8_t> out;
     for (const int16_t s : samples)
         PutLe16(out, static_cast<uint16_t>(s));
     return out;
 }
 
-inline std::vector<uint8_t> ConstantSound16(int16_t value, size_t frames) {
+inline std::vector<uint8_t> ConstantSound16(int16_t value, size_t frames)
+{
     return Samples16(std::vector<int16_t>(frames, value));
 }
 
-inline std::vector<uint8_t> MakeAu(uint32_t encoding, uint32_t rate, uint32_t channels, const std::vector<uint8_t>& data,
-                                   uint32_t declaredSize) {
+inline std::vector<uint8_t> MakeAu(uint32_t encoding, uint32_t rate, uint32_t channels,
+                                   const std::vector<uint8_t>& data, uint32_t declaredSize)
+{
     std::vector<uint8_t> out;
     PutTag(out, ".snd");
     PutBe32(out, 24);
@@ -77,7 +82,8 @@ inline std::vector<uint8_t> MakeAu(uint32_t encoding, uint32_t rate, uint32_t ch
 
 // Silent MPEG-1 layer III frames, 44100 Hz stereo at 128 kbit/s: a header, zero side
 // information and zero main data decode to silence.
-inline std::vector<uint8_t> MakeSilentMp3(int frames) {
+inline std::vector<uint8_t> MakeSilentMp3(int frames)
+{
     std::vector<uint8_t> out;
     for (int i = 0; i < frames; ++i) {
         const size_t start = out.size();
@@ -89,7 +95,8 @@ inline std::vector<uint8_t> MakeSilentMp3(int frames) {
 
 // A four-channel module without samples whose only pattern breaks on its first row, so that
 // the song ends after one row (six ticks, 0.12 s at the default tempo).
-inline std::vector<uint8_t> MakeOneRowModule() {
+inline std::vector<uint8_t> MakeOneRowModule()
+{
     std::vector<uint8_t> mod(1084 + 1024, 0);
     for (int s = 0; s < 31; ++s)
         mod[20 + 30 * s + 29] = 1;  // loop length of one word: no loop
@@ -100,7 +107,8 @@ inline std::vector<uint8_t> MakeOneRowModule() {
     return mod;
 }
 
-inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     FILE* const f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;
@@ -108,27 +116,31 @@ inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
     return std::fclose(f) == 0 && ok;
 }
 
-inline std::vector<uint8_t> ReadFile(const std::string& path) {
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
     std::vector<uint8_t> bytes;
     plat::ReadWholeFile(path, bytes);
     return bytes;
 }
 
-inline int16_t Sample16At(const uint8_t* data, size_t index) {
+inline int16_t Sample16At(const uint8_t* data, size_t index)
+{
     return static_cast<int16_t>(static_cast<uint16_t>(data[2 * index] | (data[2 * index + 1] << 8)));
 }
 
 // Points the per-user cache folder at a temporary folder and gives the tests a file folder.
 class AudioFolders {
 public:
-    AudioFolders() {
+    AudioFolders()
+    {
         const char* const old = std::getenv("XDG_CACHE_HOME");
         hadOld_ = old != nullptr;
         if (hadOld_)
             old_ = old;
         ::setenv("XDG_CACHE_HOME", (cache_.path() + "cache").c_str(), 1);
     }
-    ~AudioFolders() {
+    ~AudioFolders()
+    {
         if (hadOld_)
             ::setenv("XDG_CACHE_HOME", old_.c_str(), 1);
         else
@@ -147,11 +159,15 @@ private:
 // While it lives, the sound manager and the music library mix into this mixer, by hand.
 class ManualMixer {
 public:
-    ManualMixer() : mixer_(plat::AudioMixer::CreateWithoutDevice()) { plat::AudioMixer::OverrideDeviceForTesting(mixer_); }
+    ManualMixer() : mixer_(plat::AudioMixer::CreateWithoutDevice())
+    {
+        plat::AudioMixer::OverrideDeviceForTesting(mixer_);
+    }
     ~ManualMixer() { plat::AudioMixer::OverrideDeviceForTesting(nullptr); }
     plat::AudioMixer& operator*() const { return *mixer_; }
     plat::AudioMixer* operator->() const { return mixer_.get(); }
-    std::vector<int16_t> Mix(size_t frames) {
+    std::vector<int16_t> Mix(size_t frames)
+    {
         std::vector<int16_t> out(frames * 2);
         mixer_->Mix(out.data(), frames);
         return out;
@@ -162,7 +178,8 @@ private:
 };
 
 // Any non-null window turns sound on; the manager never looks inside it.
-inline plat::VideoWindow* FakeWindow() {
+inline plat::VideoWindow* FakeWindow()
+{
     static int dummy;
     return reinterpret_cast<plat::VideoWindow*>(&dummy);
 }

@@ -19,7 +19,8 @@ struct Levels {
 };
 
 // Mean and the RMS around the mean of each side over [from, to) frames.
-Levels Measure(const std::vector<uint8_t>& pcm, size_t from, size_t to) {
+Levels Measure(const std::vector<uint8_t>& pcm, size_t from, size_t to)
+{
     Levels l;
     for (size_t i = from; i < to; ++i) {
         l.leftMean += Sample16At(pcm.data(), 2 * i);
@@ -38,7 +39,8 @@ Levels Measure(const std::vector<uint8_t>& pcm, size_t from, size_t to) {
 
 // The device's callback asks for blocks of 1024 frames; the test asks the same way, for as many
 // frames as it measures, so nothing waits on a real device's pace.
-std::vector<uint8_t> MixLikeTheDevice(ManualMixer& mixer, size_t frames) {
+std::vector<uint8_t> MixLikeTheDevice(ManualMixer& mixer, size_t frames)
+{
     std::vector<uint8_t> pcm;
     for (size_t done = 0; done < frames; done += 1024) {
         for (const int16_t sample : mixer.Mix(1024))
@@ -47,7 +49,8 @@ std::vector<uint8_t> MixLikeTheDevice(ManualMixer& mixer, size_t frames) {
     return pcm;
 }
 
-TEST(EndToEnd, OggStreamAndTwoEffectsReachTheOutputAtTheirLevels) {
+TEST(EndToEnd, OggStreamAndTwoEffectsReachTheOutputAtTheirLevels)
+{
     AudioFolders folders;
     ManualMixer mixer;
     // 0.1 s of +4000 hard left; 0.2 s at 22050 Hz of 8-bit -4096 hard right.
@@ -73,7 +76,8 @@ TEST(EndToEnd, OggStreamAndTwoEffectsReachTheOutputAtTheirLevels) {
         pcm = MixLikeTheDevice(mixer, needFrames + 1024);
     }
     size_t start = 0;
-    while (start < pcm.size() / 4 && Sample16At(pcm.data(), 2 * start) == 0 && Sample16At(pcm.data(), 2 * start + 1) == 0)
+    while (start < pcm.size() / 4 && Sample16At(pcm.data(), 2 * start) == 0 &&
+           Sample16At(pcm.data(), 2 * start + 1) == 0)
         ++start;
     ASSERT_GE(pcm.size() / 4, start + needFrames) << "too little output";
 

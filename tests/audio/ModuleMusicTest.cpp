@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace audiotest;
 
 // A one-row module loaded under song 1 ends by itself played without looping, and goes on
 // when looping.
-void ExpectPlaysOnceOrLoops(Quor::MusicInterface& music, ManualMixer& mixer, const std::string& file) {
+void ExpectPlaysOnceOrLoops(Quor::MusicInterface& music, ManualMixer& mixer, const std::string& file)
+{
     ASSERT_TRUE(WriteFile(file, MakeOneRowModule()));
     ASSERT_TRUE(music.LoadMusic(1, file));
     music.PlayMusic(1, 0, true);
@@ -28,7 +28,8 @@ void ExpectPlaysOnceOrLoops(Quor::MusicInterface& music, ManualMixer& mixer, con
     EXPECT_TRUE(music.IsPlaying(1));
 }
 
-TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
+TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked)
+{
     AudioFolders folders;
     ManualMixer mixer;
     Quor::BassMusicInterface music(nullptr);
@@ -36,7 +37,8 @@ TEST(ModuleMusic, PlaysOnceOrLoopsAsAsked) {
     EXPECT_NE(music.FindTrack(1)->module, 0u);
 }
 
-TEST(ModuleMusic, ModulesPlayFromThePakArchive) {
+TEST(ModuleMusic, ModulesPlayFromThePakArchive)
+{
     AudioFolders folders;
     ManualMixer mixer;
     PakWriter writer;
@@ -50,7 +52,8 @@ TEST(ModuleMusic, ModulesPlayFromThePakArchive) {
 }
 
 // The sample-and-module back end: a song played without looping ends by itself.
-TEST(ModuleMusic, SampleLibrarySongsPlayOnceOrLoopAsAsked) {
+TEST(ModuleMusic, SampleLibrarySongsPlayOnceOrLoopAsAsked)
+{
     AudioFolders folders;
     ManualMixer mixer;
     Quor::DSoundManager sound(FakeWindow(), true);

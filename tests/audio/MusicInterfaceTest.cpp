@@ -14,7 +14,8 @@ namespace {
 
 using namespace audiotest;
 
-TEST(SilentMusic, LoadsNothingAndAcceptsEverything) {
+TEST(SilentMusic, LoadsNothingAndAcceptsEverything)
+{
     Quor::MusicInterface music;
     EXPECT_FALSE(music.LoadMusic(1, "music/title.ogg"));
     music.PlayMusic(1, 0, false);
@@ -24,7 +25,8 @@ TEST(SilentMusic, LoadsNothingAndAcceptsEverything) {
     EXPECT_FALSE(music.IsPlaying(1));
 }
 
-TEST(MusicFade, StepPassesTheBoundBeforeItClamps) {
+TEST(MusicFade, StepPassesTheBoundBeforeItClamps)
+{
     Quor::MusicFade in;
     in.step = 0.7;
     const double rising[] = {0.7, 1.0, 1.0};
@@ -47,13 +49,15 @@ TEST(MusicFade, StepPassesTheBoundBeforeItClamps) {
 
 class BassMusic : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         song = folders.Files() + "song.wav";
         ASSERT_TRUE(WriteFile(song, MakeWav(1, 44100, 16, ConstantSound16(1000, 100))));
         ASSERT_TRUE(music.LoadMusic(1, song));
     }
     // The stream and module volumes are the library's, process-wide: left as they were found.
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::bass::SetConfig(5, streamVolume_);
         plat::bass::SetConfig(6, moduleVolume_);
     }
@@ -65,7 +69,8 @@ protected:
     std::string song;
 };
 
-TEST_F(BassMusic, FadesInAndOutOnceEveryUpdate) {
+TEST_F(BassMusic, FadesInAndOutOnceEveryUpdate)
+{
     music.FadeIn(1, 0, 0.7, false);
     EXPECT_TRUE(music.IsPlaying(1));
     music.Update();
@@ -83,7 +88,8 @@ TEST_F(BassMusic, FadesInAndOutOnceEveryUpdate) {
     EXPECT_FALSE(music.IsPlaying(1));
 }
 
-TEST_F(BassMusic, FadeOutOfASilentTrackOnlyTakesItsFlagButFadeOutAllStopsIt) {
+TEST_F(BassMusic, FadeOutOfASilentTrackOnlyTakesItsFlagButFadeOutAllStopsIt)
+{
     music.FadeOut(1, true, 0.5);
     EXPECT_EQ(music.FindTrack(1)->step, 0.0);
     EXPECT_TRUE(music.FindTrack(1)->stopWhenSilent);
@@ -94,7 +100,8 @@ TEST_F(BassMusic, FadeOutOfASilentTrackOnlyTakesItsFlagButFadeOutAllStopsIt) {
     EXPECT_FALSE(music.IsPlaying(1));
 }
 
-TEST_F(BassMusic, VolumeCapLowersAtOnceAndEndsFades) {
+TEST_F(BassMusic, VolumeCapLowersAtOnceAndEndsFades)
+{
     music.SetSongVolume(1, 0.8);
     music.SetTrackVolumeCap(1, 0.5);
     EXPECT_DOUBLE_EQ(music.FindTrack(1)->volume, 0.5);
@@ -105,7 +112,8 @@ TEST_F(BassMusic, VolumeCapLowersAtOnceAndEndsFades) {
     EXPECT_DOUBLE_EQ(music.FindTrack(1)->volume, 0.5);
 }
 
-TEST_F(BassMusic, StreamsLoopPauseAndResume) {
+TEST_F(BassMusic, StreamsLoopPauseAndResume)
+{
     music.PlayMusic(1, 0, false);
     const auto looped = mixer.Mix(250);
     for (size_t i = 0; i < 250; ++i)
@@ -128,8 +136,10 @@ TEST_F(BassMusic, StreamsLoopPauseAndResume) {
     EXPECT_EQ(mixer.Mix(1)[0], 500);
 }
 
-TEST_F(BassMusic, LoadsByExtensionAndKeepsTheFirstTrackOfAnId) {
-    ASSERT_TRUE(WriteFile(folders.Files() + "upper.OGG", ReadFile(std::string(BRAMBLEWAY_FIXTURES) + "/audio/tone.ogg")));
+TEST_F(BassMusic, LoadsByExtensionAndKeepsTheFirstTrackOfAnId)
+{
+    ASSERT_TRUE(
+        WriteFile(folders.Files() + "upper.OGG", ReadFile(std::string(BRAMBLEWAY_FIXTURES) + "/audio/tone.ogg")));
     EXPECT_TRUE(music.LoadMusic(2, folders.Files() + "upper.OGG"));
     EXPECT_NE(music.FindTrack(2)->stream, 0u);
     EXPECT_FALSE(music.LoadMusic(3, folders.Files() + "missing.ogg"));
@@ -156,7 +166,8 @@ TEST_F(BassMusic, LoadsByExtensionAndKeepsTheFirstTrackOfAnId) {
 
 // Chunks of odd size are padded to even ones; the last chunk of a file may lack its pad byte.
 // The walk over the chunks must stay inside the file whatever the sizes say.
-TEST_F(BassMusic, WavChunksOfOddSizeAreWalkedWithinTheFile) {
+TEST_F(BassMusic, WavChunksOfOddSizeAreWalkedWithinTheFile)
+{
     std::vector<uint8_t> oddJunk;
     PutTag(oddJunk, "junk");
     PutLe32(oddJunk, 3);
@@ -195,7 +206,8 @@ TEST_F(BassMusic, WavChunksOfOddSizeAreWalkedWithinTheFile) {
     }
 }
 
-TEST(MusicLibraries, AMissingLibraryOrEntryEndsTheProgramWithAMessage) {
+TEST(MusicLibraries, AMissingLibraryOrEntryEndsTheProgramWithAMessage)
+{
     const struct {
         const char* library;
         const char* name;
@@ -234,7 +246,8 @@ TEST(MusicLibraries, AMissingLibraryOrEntryEndsTheProgramWithAMessage) {
     EXPECT_EQ(boxes.Calls()[0].text, "Neither BASS_SetGlobalVolumes or BASS_SetVolume found in bass.dll");
 }
 
-TEST(FModMusic, PlaysSampleSongsWithTheSameFades) {
+TEST(FModMusic, PlaysSampleSongsWithTheSameFades)
+{
     AudioFolders folders;
     ManualMixer mixer;
     Quor::DSoundManager sound(FakeWindow(), true);  // starts the sample library

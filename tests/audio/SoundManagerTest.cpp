@@ -18,7 +18,8 @@ using Quor::SoundInstance;
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() : clock_([this] { return now; }, nullptr) {}
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(WriteFile(folders.Files() + "short.wav", MakeWav(1, 44100, 16, ConstantSound16(1000, 10))));
         ASSERT_TRUE(manager.LoadSound(0, folders.Files() + "short"));
     }
@@ -31,7 +32,8 @@ private:
     plat::ScopedFakeClock clock_;
 };
 
-TEST_F(SoundManagerTest, IdsAbove255AreRefused) {
+TEST_F(SoundManagerTest, IdsAbove255AreRefused)
+{
     EXPECT_FALSE(manager.LoadSound(256, folders.Files() + "short"));
     EXPECT_FALSE(manager.SetSoundVolumeFactor(256, 0.5));
     EXPECT_FALSE(manager.SetSoundPanOffset(256, 10));
@@ -39,7 +41,8 @@ TEST_F(SoundManagerTest, IdsAbove255AreRefused) {
     EXPECT_EQ(manager.GetSoundInstance(1), nullptr);  // an empty slot
 }
 
-TEST_F(SoundManagerTest, InstancesCombineSlotAndEffectsVolumeAndPan) {
+TEST_F(SoundManagerTest, InstancesCombineSlotAndEffectsVolumeAndPan)
+{
     manager.SetSoundVolumeFactor(0, 0.5);
     manager.SetSoundPanOffset(0, -300);
     auto* const instance = static_cast<Quor::DSoundInstance*>(manager.GetSoundInstance(0));
@@ -53,7 +56,8 @@ TEST_F(SoundManagerTest, InstancesCombineSlotAndEffectsVolumeAndPan) {
     EXPECT_EQ(instance->Buffer()->GetPan(), 700);
 }
 
-TEST_F(SoundManagerTest, PitchFollowsSemitonesWithinItsLimits) {
+TEST_F(SoundManagerTest, PitchFollowsSemitonesWithinItsLimits)
+{
     const struct {
         double semitones;
         uint32_t hz;
@@ -66,7 +70,8 @@ TEST_F(SoundManagerTest, PitchFollowsSemitonesWithinItsLimits) {
     }
 }
 
-TEST_F(SoundManagerTest, ThirtyTwoInstancesPlayAndReleasedOnesAreReclaimed) {
+TEST_F(SoundManagerTest, ThirtyTwoInstancesPlayAndReleasedOnesAreReclaimed)
+{
     std::vector<SoundInstance*> playing;
     for (int i = 0; i < 32; ++i) {
         SoundInstance* const instance = manager.GetSoundInstance(0);
@@ -89,7 +94,8 @@ TEST_F(SoundManagerTest, ThirtyTwoInstancesPlayAndReleasedOnesAreReclaimed) {
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);  // found released during the search
 }
 
-TEST_F(SoundManagerTest, FinishedAutoReleaseInstancesAreSweptAtMostOncePerSecond) {
+TEST_F(SoundManagerTest, FinishedAutoReleaseInstancesAreSweptAtMostOncePerSecond)
+{
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(manager.GetSoundInstance(0)->Play(false, true));
     SoundInstance* const kept = manager.GetSoundInstance(0);
@@ -109,14 +115,16 @@ TEST_F(SoundManagerTest, FinishedAutoReleaseInstancesAreSweptAtMostOncePerSecond
     EXPECT_FALSE(kept->IsReleased());
 }
 
-TEST_F(SoundManagerTest, FailedDuplicationSkipsTheSound) {
+TEST_F(SoundManagerTest, FailedDuplicationSkipsTheSound)
+{
     plat::AudioMixer::FailDuplicatesForTesting(true);
     EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
     plat::AudioMixer::FailDuplicatesForTesting(false);
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);
 }
 
-TEST(SoundManagerWithoutSound, LoadsSucceedAndNothingPlays) {
+TEST(SoundManagerWithoutSound, LoadsSucceedAndNothingPlays)
+{
     AudioFolders folders;
     ASSERT_TRUE(WriteFile(folders.Files() + "s.wav", MakeWav(1, 44100, 16, ConstantSound16(1, 4))));
     // No window, and no audio device: both are the no-sound path.

@@ -22,7 +22,8 @@ using Quor::DSoundManager;
 class SoundReaders : public ::testing::Test {
 protected:
     std::string File(const std::string& name) const { return folders.Files() + name; }
-    std::vector<uint8_t> SlotBytes(unsigned id) const {
+    std::vector<uint8_t> SlotBytes(unsigned id) const
+    {
         const plat::SoundBuffer* const b = manager.SlotBuffer(id);
         return b ? std::vector<uint8_t>(b->Data(), b->Data() + b->Length()) : std::vector<uint8_t>();
     }
@@ -32,7 +33,8 @@ protected:
     DSoundManager manager{FakeWindow(), false};
 };
 
-TEST_F(SoundReaders, ReadsWavInEveryPcmForm) {
+TEST_F(SoundReaders, ReadsWavInEveryPcmForm)
+{
     const struct {
         uint16_t channels;
         uint16_t bits;
@@ -53,7 +55,8 @@ TEST_F(SoundReaders, ReadsWavInEveryPcmForm) {
     EXPECT_EQ(manager.CountLoadedSounds(), 4);
 }
 
-TEST_F(SoundReaders, WalksChunksAndRejectsBrokenWavs) {
+TEST_F(SoundReaders, WalksChunksAndRejectsBrokenWavs)
+{
     const auto pcm = ConstantSound16(1234, 4);
     std::vector<uint8_t> list;
     PutTag(list, "LIST");
@@ -103,7 +106,8 @@ TEST_F(SoundReaders, WalksChunksAndRejectsBrokenWavs) {
     EXPECT_EQ(manager.SlotBuffer(7)->Format().channels, 1);
 }
 
-TEST_F(SoundReaders, FailedLoadByNameIsNotRememberedAsLoaded) {
+TEST_F(SoundReaders, FailedLoadByNameIsNotRememberedAsLoaded)
+{
     ASSERT_TRUE(WriteFile(File("bad.wav"), {'R', 'I', 'F', 'F'}));
     EXPECT_EQ(manager.LoadSound(File("bad")), -1);
     EXPECT_EQ(manager.LoadSound(File("bad")), -1);
@@ -113,7 +117,8 @@ TEST_F(SoundReaders, FailedLoadByNameIsNotRememberedAsLoaded) {
     EXPECT_EQ(manager.CountLoadedSounds(), 1);
 }
 
-TEST_F(SoundReaders, DecodesSunAudioMuLawAndSignedEightBit) {
+TEST_F(SoundReaders, DecodesSunAudioMuLawAndSignedEightBit)
+{
     const std::vector<uint8_t> muLaw = {0xFF, 0x7F, 0xF0, 0xC0, 0x90, 0x80, 0x00};
     ASSERT_TRUE(WriteFile(File("m.au"), MakeAu(1, 8000, 1, muLaw, static_cast<uint32_t>(muLaw.size()))));
     ASSERT_TRUE(manager.LoadSound(1, File("m")));
@@ -143,7 +148,8 @@ TEST_F(SoundReaders, DecodesSunAudioMuLawAndSignedEightBit) {
     }
 }
 
-TEST_F(SoundReaders, DecodesOggThroughTremor) {
+TEST_F(SoundReaders, DecodesOggThroughTremor)
+{
     ASSERT_TRUE(manager.LoadSound(4, std::string(BRAMBLEWAY_FIXTURES) + "/audio/tone"));
     const plat::SoundBuffer* const b = manager.SlotBuffer(4);
     ASSERT_NE(b, nullptr);
@@ -162,7 +168,8 @@ TEST_F(SoundReaders, DecodesOggThroughTremor) {
     EXPECT_EQ(manager.SlotBuffer(5), nullptr);
 }
 
-TEST_F(SoundReaders, DecodesMp3OnlyWithTheSampleLibrary) {
+TEST_F(SoundReaders, DecodesMp3OnlyWithTheSampleLibrary)
+{
     ASSERT_TRUE(WriteFile(File("s.mp3"), MakeSilentMp3(12)));
     EXPECT_FALSE(manager.LoadSound(1, File("s")));
     DSoundManager withLibrary(FakeWindow(), true);
@@ -175,7 +182,8 @@ TEST_F(SoundReaders, DecodesMp3OnlyWithTheSampleLibrary) {
         ASSERT_EQ(b->Data()[i], 0);
 }
 
-TEST_F(SoundReaders, ReadsSoundsFromThePakArchive) {
+TEST_F(SoundReaders, ReadsSoundsFromThePakArchive)
+{
     PakWriter writer;
     ASSERT_TRUE(writer.AddFile("packed\\zap.au", MakeAu(2, 8000, 1, {0x10, 0xF0}, 2), 0));
     ASSERT_TRUE(writer.WriteTo(File("sounds.pak")));
@@ -187,7 +195,8 @@ TEST_F(SoundReaders, ReadsSoundsFromThePakArchive) {
 // The cache works on names relative to the current folder, like the game's data.
 class SoundCache : public SoundReaders {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_NE(::getcwd(oldFolder, sizeof oldFolder), nullptr);
         ASSERT_EQ(::chdir(folders.Files().c_str()), 0);
         ::mkdir("sfx", 0700);
@@ -196,10 +205,13 @@ protected:
     char oldFolder[4096] = {};
 };
 
-TEST_F(SoundCache, WritesTheDecodedSoundWithItsSourceAndReadsItBack) {
+TEST_F(SoundCache, WritesTheDecodedSoundWithItsSourceAndReadsItBack)
+{
     const std::vector<uint8_t> muLaw = {0xFF, 0xF0, 0x80};
     ASSERT_TRUE(WriteFile("sfx/boom.au", MakeAu(1, 8000, 1, muLaw, 3)));
-    struct utimbuf times{1600000000, 1600000000};
+    struct utimbuf times {
+        1600000000, 1600000000
+    };
     ASSERT_EQ(::utime("sfx/boom.au", &times), 0);
     ASSERT_TRUE(manager.LoadSound(9, "sfx/boom"));
 
@@ -234,7 +246,7 @@ TEST_F(SoundCache, WritesTheDecodedSoundWithItsSourceAndReadsItBack) {
         expected.push_back(b ^ DSoundManager::kScrambleByte);
     EXPECT_EQ(ReadFile(cachePath), expected);
 
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(folders.CacheFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
@@ -246,14 +258,17 @@ TEST_F(SoundCache, WritesTheDecodedSoundWithItsSourceAndReadsItBack) {
     EXPECT_EQ(SlotBytes(9).back(), samples.back() ^ 0x01);
 
     // A changed source makes the cache stale: decoded again and the cache rewritten.
-    struct utimbuf later{1600000100, 1600000100};
+    struct utimbuf later {
+        1600000100, 1600000100
+    };
     ASSERT_EQ(::utime("sfx/boom.au", &later), 0);
     ASSERT_TRUE(manager.LoadSound(9, "sfx/boom"));
     EXPECT_EQ(SlotBytes(9), samples);
     EXPECT_NE(ReadFile(cachePath), marked);
 }
 
-TEST_F(SoundCache, IgnoresACorruptCache) {
+TEST_F(SoundCache, IgnoresACorruptCache)
+{
     const std::vector<uint8_t> muLaw = {0xFF, 0xF0};
     ASSERT_TRUE(WriteFile("sfx/tick.au", MakeAu(1, 8000, 1, muLaw, 2)));
     ASSERT_TRUE(manager.LoadSound(2, "sfx/tick"));
@@ -263,7 +278,8 @@ TEST_F(SoundCache, IgnoresACorruptCache) {
 
     std::vector<uint8_t> hugeData = good;
     const size_t dataSize = good.size() - 4 - 4;
-    hugeData[dataSize] = 0xFF, hugeData[dataSize + 1] = 0xFF, hugeData[dataSize + 2] = 0xFF, hugeData[dataSize + 3] = 0xFF;
+    hugeData[dataSize] = 0xFF, hugeData[dataSize + 1] = 0xFF, hugeData[dataSize + 2] = 0xFF,
+    hugeData[dataSize + 3] = 0xFF;
     std::vector<uint8_t> hugeChunk = good;
     hugeChunk[40] = 0xF0, hugeChunk[41] = 0xFF, hugeChunk[42] = 0xFF, hugeChunk[43] = 0xFF;  // "dep " size
     for (const auto& corrupt : {std::vector<uint8_t>(good.begin(), good.end() - 1), hugeData, hugeChunk,
@@ -275,12 +291,13 @@ TEST_F(SoundCache, IgnoresACorruptCache) {
     }
 }
 
-TEST_F(SoundCache, KeepsNoCacheForAbsoluteOrClimbingNames) {
+TEST_F(SoundCache, KeepsNoCacheForAbsoluteOrClimbingNames)
+{
     const struct {
         const char* name;
         bool cached;
-    } cases[] = {{"sfx/boom", true},   {"sfx\\boom", true}, {"/tmp/boom", false}, {"\\sfx\\boom", false},
-                 {"c:\\boom", false},  {"ab", false},       {"../boom", false},   {"sfx/../../boom", false},
+    } cases[] = {{"sfx/boom", true},    {"sfx\\boom", true}, {"/tmp/boom", false}, {"\\sfx\\boom", false},
+                 {"c:\\boom", false},   {"ab", false},       {"../boom", false},   {"sfx/../../boom", false},
                  {"sfx\\..\\x", false}, {"sfx/..boom", true}};
     for (const auto& c : cases)
         EXPECT_EQ(!DSoundManager::CachePathFor(c.name).empty(), c.cached) << c.name;
@@ -291,7 +308,8 @@ TEST_F(SoundCache, KeepsNoCacheForAbsoluteOrClimbingNames) {
     EXPECT_FALSE(plat::DirectoryExists(folders.CacheFolder()));
 }
 
-TEST_F(SoundCache, WavSourcesAreNotCached) {
+TEST_F(SoundCache, WavSourcesAreNotCached)
+{
     ASSERT_TRUE(WriteFile("sfx/plain.wav", MakeWav(1, 22050, 16, ConstantSound16(9, 3))));
     ASSERT_TRUE(manager.LoadSound(1, "sfx/plain"));
     EXPECT_FALSE(plat::FileExists(folders.CacheFolder() + "sfx/plain.wav"));

@@ -15,7 +15,8 @@ namespace {
 
 class CursorApp : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(plat::StartVideo());
         mApp.mWidth = 320;
         mApp.mHeight = 240;
@@ -29,12 +30,14 @@ protected:
     }
 
     // The system cursor's kind (-1 hidden) and the image the display draws, after choosing kind.
-    std::pair<int, Image*> Show(const int kind) {
+    std::pair<int, Image*> Show(const int kind)
+    {
         mApp.SetCursorKind(kind);
         return {mApp.mSystemCursorKind, mApp.GetDisplay()->GetCursorImage()};
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         // The images go before the display, which must not hold one of them as its cursor.
         for (int kind = 0; kind < kCursorKindCount; kind++)
             mApp.SetCursorImage(kind, nullptr);
@@ -45,10 +48,11 @@ protected:
     std::unique_ptr<DDImage> mImages[kCursorKindCount];
 };
 
-TEST_F(CursorApp, EveryKindWithoutImagesShowsItsSystemCursor) {
+TEST_F(CursorApp, EveryKindWithoutImagesShowsItsSystemCursor)
+{
     // 11 and 12 show nothing; a kind outside the table shows the arrow.
-    const int kExpected[][2] = {{0, 0},  {1, 1},  {2, 2},   {3, 3},   {4, 4},  {5, 5},  {6, 6},  {7, 7},
-                                {8, 8},  {9, 9},  {10, 10}, {11, -1}, {12, -1}, {13, 0}, {-1, 0}, {99, 0}};
+    const int kExpected[][2] = {{0, 0}, {1, 1}, {2, 2},   {3, 3},   {4, 4},   {5, 5},  {6, 6},  {7, 7},
+                                {8, 8}, {9, 9}, {10, 10}, {11, -1}, {12, -1}, {13, 0}, {-1, 0}, {99, 0}};
     for (const auto& row : kExpected) {
         const auto shown = Show(row[0]);
         EXPECT_EQ(shown.first, row[1]) << "kind " << row[0];
@@ -57,7 +61,8 @@ TEST_F(CursorApp, EveryKindWithoutImagesShowsItsSystemCursor) {
     }
 }
 
-TEST_F(CursorApp, ImagesShowWithCustomCursorsOnAndTheCustomKindAlways) {
+TEST_F(CursorApp, ImagesShowWithCustomCursorsOnAndTheCustomKindAlways)
+{
     for (int kind = 0; kind < kCursorKindCount; kind++)
         mApp.SetCursorImage(kind, mImages[kind].get());
     for (const bool custom : {false, true}) {
@@ -72,7 +77,8 @@ TEST_F(CursorApp, ImagesShowWithCustomCursorsOnAndTheCustomKindAlways) {
     }
 }
 
-TEST_F(CursorApp, PlaybackCrashAndALeavingMouseOverrideTheKind) {
+TEST_F(CursorApp, PlaybackCrashAndALeavingMouseOverrideTheKind)
+{
     mApp.SetCursorImage(1, mImages[1].get());
     // A playback draws the replayed cursor's image; the real mouse, outside here, is the arrow.
     mApp.mPlayingDemo = true;

@@ -31,7 +31,8 @@ namespace {
 // A real application with a display, on the scripted clock.
 class DebugApp : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(plat::StartVideo());
         mApp = std::make_unique<QuorAppBase>();
         mApp->mWidth = 320;
@@ -48,7 +49,8 @@ protected:
     std::unique_ptr<QuorAppBase> mApp;
 };
 
-TEST_F(DebugApp, TheFrameRateIsMeasuredOverASecondAndRounded) {
+TEST_F(DebugApp, TheFrameRateIsMeasuredOverASecondAndRounded)
+{
     QuorAppBase& app = *mApp;
     app.HandleDebugKey(KEYCODE_F3);
     ASSERT_TRUE(app.mOverlaysOn);
@@ -62,7 +64,7 @@ TEST_F(DebugApp, TheFrameRateIsMeasuredOverASecondAndRounded) {
     };
     const Case kCases[] = {
         {25, 40, "FPS: 40"},
-        {400, 3, "FPS: 3"},  // 3 frames in 1.2 s: 2.5 rounds up
+        {400, 3, "FPS: 3"},   // 3 frames in 1.2 s: 2.5 rounds up
         {1500, 1, "FPS: 1"},  // 0.67 rounds up
     };
     for (const Case& c : kCases) {
@@ -87,7 +89,8 @@ TEST_F(DebugApp, TheFrameRateIsMeasuredOverASecondAndRounded) {
     EXPECT_EQ(app.mFpsOverlayText, "12,345");
 }
 
-TEST_F(DebugApp, TheOverlayIsDrawnAtTheScreensBottomRight) {
+TEST_F(DebugApp, TheOverlayIsDrawnAtTheScreensBottomRight)
+{
     QuorAppBase& app = *mApp;
     app.HandleDebugKey(KEYCODE_F3);
     app.mForcePresent = true;
@@ -113,7 +116,8 @@ TEST_F(DebugApp, TheOverlayIsDrawnAtTheScreensBottomRight) {
     EXPECT_GT(lit, 30);  // the text, white on black
 }
 
-TEST_F(DebugApp, TheDemoClockShowsTheTimeLeftOncePerSecondOfPlayback) {
+TEST_F(DebugApp, TheDemoClockShowsTheTimeLeftOncePerSecondOfPlayback)
+{
     QuorAppBase& app = *mApp;
     app.mPlayingDemo = true;
     app.mDemoTotalUpdates = 372300;  // 1 h 2 min 3 s of 10 ms updates
@@ -140,7 +144,8 @@ TEST_F(DebugApp, TheDemoClockShowsTheTimeLeftOncePerSecondOfPlayback) {
 namespace Quor::test {
 namespace {
 
-std::string ReadText(const std::string& path) {
+std::string ReadText(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -150,12 +155,14 @@ std::string ReadText(const std::string& path) {
 // The dump writes below the data folder, which the test points at a scratch folder.
 class ImageDump : public DebugApp {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DebugApp::SetUp();
         mOldDataPath = GetAppDataPath();
         SetAppDataPath(mFolder.path() + "data/");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DebugApp::TearDown();
         SetAppDataPath(mOldDataPath);
     }
@@ -165,7 +172,8 @@ protected:
     std::string mOldDataPath;
 };
 
-TEST_F(ImageDump, EveryLiveImageIsWrittenAndListedLargestFirst) {
+TEST_F(ImageDump, EveryLiveImageIsWrittenAndListedLargestFirst)
+{
     // A 40 x 20 gradient and a named 10 x 10 image; the display's own images are live too.
     std::vector<uint32_t> pixels(40 * 20);
     for (size_t i = 0; i < pixels.size(); i++)
@@ -210,7 +218,8 @@ TEST_F(ImageDump, EveryLiveImageIsWrittenAndListedLargestFirst) {
     EXPECT_EQ(thumb->mHeight, 64);
 }
 
-TEST_F(ImageDump, AFolderLinkIsReplacedWithoutTouchingWhereItPoints) {
+TEST_F(ImageDump, AFolderLinkIsReplacedWithoutTouchingWhereItPoints)
+{
     const std::string outside = mFolder.path() + "outside/";
     ASSERT_TRUE(plat::MakeDirectories(outside));
     mFolder.Write("outside/keep.txt", "kept");
@@ -227,7 +236,8 @@ TEST_F(ImageDump, AFolderLinkIsReplacedWithoutTouchingWhereItPoints) {
     EXPECT_TRUE(plat::FileExists(DumpFolder() + "imagelist.html"));
 }
 
-TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds) {
+TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds)
+{
     // The data folder is a file: nothing can ever be made below it.
     const std::string file = mFolder.Write("data", "not a folder");
     mTime.sleeps.clear();
@@ -248,7 +258,8 @@ TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds) {
 namespace Quor::test {
 namespace {
 
-TEST_F(DebugApp, VideoStatsCountImagesAndTheirTexturesByFormat) {
+TEST_F(DebugApp, VideoStatsCountImagesAndTheirTexturesByFormat)
+{
     DDImage first(mApp->GetDisplay());
     DDImage second(mApp->GetDisplay());
     TextureData wide;

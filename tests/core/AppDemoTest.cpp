@@ -30,10 +30,12 @@ public:
     explicit Probe(const int& updates) : mUpdates(updates) {}
     void Add(const std::string& text) { mLog.push_back(std::to_string(mUpdates) + " " + text); }
     void MouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
-    void MouseDown(int x, int y, int clicks) override {
+    void MouseDown(int x, int y, int clicks) override
+    {
         Add("down " + std::to_string(clicks) + " " + std::to_string(x) + "," + std::to_string(y));
     }
-    void MouseUp(int x, int y, int clicks) override {
+    void MouseUp(int x, int y, int clicks) override
+    {
         Add("up " + std::to_string(clicks) + " " + std::to_string(x) + "," + std::to_string(y));
     }
     void MouseWheel(int delta) override { Add("wheel " + std::to_string(delta)); }
@@ -46,7 +48,8 @@ public:
 
 class DemoApp : public ScriptedApp {
 public:
-    DemoApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time), mProbe(mUpdateCount) {
+    DemoApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time), mProbe(mUpdateCount)
+    {
         GetEventPump().SetMainWindow(kMain);
         mDemoFileName = folder + "run.dmo";
         mProductVersion = "test 1";
@@ -58,7 +61,8 @@ public:
     }
     ~DemoApp() override { GetWidgetManager()->RemoveAllWidgets(); }
     void Send(uint32_t message, uintptr_t first = 0, intptr_t second = 0) { WindowProc(kMain, message, first, second); }
-    void RunUntilShutDown() {
+    void RunUntilShutDown()
+    {
         for (int guard = 0; !IsShuttingDown() && guard < 100000; guard++) {
             mTime.now += 1;
             LoopStep();
@@ -69,7 +73,8 @@ public:
 
 // The input both runs are given (a playback must ignore it), and file operations in updates.
 struct Script {
-    void operator()(DemoApp& app, bool sendInput) const {
+    void operator()(DemoApp& app, bool sendInput) const
+    {
         if (!sendInput && app.mUpdateCount != 10)
             return;
         using namespace plat;
@@ -109,7 +114,8 @@ struct Script {
 class AppDemo : public ::testing::Test {
 protected:
     // Runs the script: the file operations at update 20 go to mResults.
-    void Run(DemoApp& app, bool sendInput) {
+    void Run(DemoApp& app, bool sendInput)
+    {
         app.mOnUpdate = [this, &app, sendInput] {
             mScript(app, sendInput);
             if (app.mUpdateCount == 20) {
@@ -131,7 +137,8 @@ protected:
     std::vector<std::string> mResults;
 };
 
-TEST_F(AppDemo, APlaybackMakesTheRecordedWidgetCallsAtTheSameUpdates) {
+TEST_F(AppDemo, APlaybackMakesTheRecordedWidgetCallsAtTheSameUpdates)
+{
     std::vector<std::string> recorded;
     std::vector<std::string> recordedResults;
     {
@@ -169,7 +176,8 @@ TEST_F(AppDemo, APlaybackMakesTheRecordedWidgetCallsAtTheSameUpdates) {
 
 // A paste in an edit field reads the clipboard through the application, so a replay pastes
 // what the recorded run pasted.
-TEST_F(AppDemo, APasteReplaysTheRecordedClipboard) {
+TEST_F(AppDemo, APasteReplaysTheRecordedClipboard)
+{
     const auto paste = [](DemoApp& app) {
         EditWidget edit(1, nullptr);
         edit.Resize(0, 0, 200, 20);
@@ -198,7 +206,8 @@ TEST_F(AppDemo, APasteReplaysTheRecordedClipboard) {
     EXPECT_EQ(paste(app), "recorded");
 }
 
-TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone) {
+TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     DemoApp app(time, mFolder.path());
@@ -218,7 +227,8 @@ TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone) {
     EXPECT_FALSE(plat::FileExists(mFolder.path() + "x"));
 }
 
-TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer) {
+TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer)
+{
     const std::string value(16, 'v');
     {
         ScriptedTime time;
@@ -256,7 +266,8 @@ TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer) {
     EXPECT_EQ(type, plat::REG_SZ);
 }
 
-TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason) {
+TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     DemoApp app(time, mFolder.path());
@@ -274,7 +285,8 @@ TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason) {
     EXPECT_EQ(error, "This demo file appears to be for 'other 2'");
 }
 
-TEST_F(AppDemo, PlaybackKeysSetSpeedJumpsAndSilence) {
+TEST_F(AppDemo, PlaybackKeysSetSpeedJumpsAndSilence)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     DemoApp app(time, mFolder.path());

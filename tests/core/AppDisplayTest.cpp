@@ -23,7 +23,8 @@
 namespace Quor::test {
 namespace {
 
-TEST(AppWindow, PlacementKeepsTheWindowInsideTheWorkArea) {
+TEST(AppWindow, PlacementKeepsTheWindowInsideTheWorkArea)
+{
     struct Case {
         int preferredX;
         int preferredY;
@@ -33,12 +34,12 @@ TEST(AppWindow, PlacementKeepsTheWindowInsideTheWorkArea) {
     const int w = 806;
     const int h = 629;
     const Case kCases[] = {
-        {-500, -500, Rect(0, 0, 1920, 1040), Point(4, 4)},       // far off-screen: 4 pixels inside
-        {-500, -500, Rect(0, 30, 1920, 1010), Point(4, 34)},     // below a top panel
-        {1800, 100, Rect(0, 0, 1920, 1040), Point(1110, 100)},   // right edge stays 4 pixels inside
-        {100, 900, Rect(0, 0, 1920, 1040), Point(100, 407)},     // so does the bottom edge
-        {100, 200, Rect(0, 0, 1920, 1040), Point(100, 200)},     // inside: kept
-        {-1, 200, Rect(0, 0, 1920, 1040), Point(64, 64)},        // none: placed at (64, 64) first
+        {-500, -500, Rect(0, 0, 1920, 1040), Point(4, 4)},      // far off-screen: 4 pixels inside
+        {-500, -500, Rect(0, 30, 1920, 1010), Point(4, 34)},    // below a top panel
+        {1800, 100, Rect(0, 0, 1920, 1040), Point(1110, 100)},  // right edge stays 4 pixels inside
+        {100, 900, Rect(0, 0, 1920, 1040), Point(100, 407)},    // so does the bottom edge
+        {100, 200, Rect(0, 0, 1920, 1040), Point(100, 200)},    // inside: kept
+        {-1, 200, Rect(0, 0, 1920, 1040), Point(64, 64)},       // none: placed at (64, 64) first
     };
     for (const Case& c : kCases) {
         const Point at = QuorAppBase::WindowPositionFor(c.preferredX, c.preferredY, w, h, c.work);
@@ -53,14 +54,16 @@ TEST(AppWindow, PlacementKeepsTheWindowInsideTheWorkArea) {
 
 class DisplayApp : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(plat::StartVideo());
         plat::ScreenOverrides overrides = plat::GetScreenOverrides();
         overrides.desktopWidth = 1024;
         overrides.desktopHeight = 768;
         plat::SetScreenOverrides(overrides);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::ClearVideoFaults();
         plat::ResetScreenOverrides();
     }
@@ -71,7 +74,8 @@ struct Fault {
     int skip;
 };
 
-TEST_F(DisplayApp, EachInitialisationResultGetsItsReaction) {
+TEST_F(DisplayApp, EachInitialisationResultGetsItsReaction)
+{
     using plat::VideoCall;
     const plat::VideoResult kRefused = plat::video_error::DDERR_EXCLUSIVEMODEALREADYSET;
     struct Case {
@@ -87,10 +91,20 @@ TEST_F(DisplayApp, EachInitialisationResultGetsItsReaction) {
         {"working window", true, false, {}, -1, nullptr, true},
         {"colour depth refused in a window", true, false, {{VideoCall::CreateSurface, 0}}, -1, nullptr, false},
         {"full screen refused", false, false, {{VideoCall::SetCooperativeLevel, 0}}, -1, nullptr, true},
-        {"both fallbacks used up", true, false, {{VideoCall::CreateSurface, 0}, {VideoCall::SetCooperativeLevel, 0}},
-         1, "The video system could not be started: ", false},
-        {"colour depth after full screen failed", true, true, {{VideoCall::CreateSurface, 0}}, 1,
-         "Please set your desktop color depth to 16 bit.", true},
+        {"both fallbacks used up",
+         true,
+         false,
+         {{VideoCall::CreateSurface, 0}, {VideoCall::SetCooperativeLevel, 0}},
+         1,
+         "The video system could not be started: ",
+         false},
+        {"colour depth after full screen failed",
+         true,
+         true,
+         {{VideoCall::CreateSurface, 0}},
+         1,
+         "Please set your desktop color depth to 16 bit.",
+         true},
         {"no device", true, false, {{VideoCall::CreateDevice, 0}}, 1, "The video system could not be started: ", true},
     };
     for (const Case& c : kCases) {
@@ -122,12 +136,14 @@ TEST_F(DisplayApp, EachInitialisationResultGetsItsReaction) {
             ASSERT_NE(app.GetDisplay(), nullptr);
             EXPECT_TRUE(app.GetDisplay()->IsReady()) << c.name;
             EXPECT_EQ(app.mIsWindowed, c.windowedAfter) << c.name;
-            EXPECT_EQ(app.GetWidgetManager()->mImage, static_cast<Image*>(app.GetDisplay()->GetScreenImage())) << c.name;
+            EXPECT_EQ(app.GetWidgetManager()->mImage, static_cast<Image*>(app.GetDisplay()->GetScreenImage()))
+                << c.name;
         }
     }
 }
 
-TEST_F(DisplayApp, A3DFailureFallsBackTo2DWithoutAMessage) {
+TEST_F(DisplayApp, A3DFailureFallsBackTo2DWithoutAMessage)
+{
     plat::ScopedMessageBoxScript boxes;
     QuorAppBase app;
     app.mWidth = 800;
@@ -148,7 +164,8 @@ TEST_F(DisplayApp, A3DFailureFallsBackTo2DWithoutAMessage) {
     EXPECT_TRUE(app.IsHardware3DOn());
 }
 
-TEST_F(DisplayApp, AfterTheDestructorEveryProcessWidePointerIsNull) {
+TEST_F(DisplayApp, AfterTheDestructorEveryProcessWidePointerIsNull)
+{
     {
         QuorAppBase app;
         app.mWidth = 320;
@@ -168,7 +185,8 @@ public:
     bool SkipChangeDirectory(const std::string&) override { return true; }
 };
 
-TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero) {
+TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero)
+{
     testsupport::TempFolder folder;
     const std::string savedDataPath = GetAppDataPath();
     plat::SingleInstance running("InstanceTest", folder.path());
@@ -199,7 +217,8 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero) {
     EXPECT_TRUE(notified);
 }
 
-TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInactiveWindow) {
+TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInactiveWindow)
+{
     uint32_t now = 50000;
     plat::ScopedFakeClock clock([&now] { return now; }, [&now](uint32_t ms) { now += ms; });
     struct Case {
@@ -234,7 +253,8 @@ TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInacti
     }
 }
 
-TEST_F(DisplayApp, ARecordedOrReplayedRunDealsFromTheDemoSeed) {
+TEST_F(DisplayApp, ARecordedOrReplayedRunDealsFromTheDemoSeed)
+{
     // Every tick reading differs, so a seed taken from the clock twice is two seeds.
     uint32_t tick = 5000;
     plat::ScopedFakeClock clock([&tick] { return tick += 7; }, [&tick](uint32_t ms) { tick += ms; });

@@ -19,18 +19,22 @@ constexpr uint32_t kMain = 7;
 class InputApp : public ScriptedApp {
 public:
     explicit InputApp(ScriptedTime& time) : ScriptedApp(time) { GetEventPump().SetMainWindow(kMain); }
-    void SetWindowed(bool windowed) override {
+    void SetWindowed(bool windowed) override
+    {
         mWindowedCalls.push_back(windowed);
         mWantWindowed = windowed;
     }
-    intptr_t Send(uint32_t message, uintptr_t first = 0, intptr_t second = 0) {
+    intptr_t Send(uint32_t message, uintptr_t first = 0, intptr_t second = 0)
+    {
         return WindowProc(kMain, message, first, second);
     }
-    void ReplayAll() {
+    void ReplayAll()
+    {
         while (ReplayQueuedMessages()) {
         }
     }
-    std::vector<uint32_t> QueuedKinds() const {
+    std::vector<uint32_t> QueuedKinds() const
+    {
         std::vector<uint32_t> kinds;
         for (const WindowMessage& m : mMessageQueue)
             kinds.push_back(m.message);
@@ -50,7 +54,8 @@ public:
 
 class AppInput : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         mProbe.Resize(0, 0, 800, 600);
         mApp.GetWidgetManager()->Resize(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
         mApp.GetWidgetManager()->AddWidget(&mProbe);
@@ -64,7 +69,8 @@ protected:
     Probe mProbe;
 };
 
-TEST_F(AppInput, TheQueueCoalescesClosesTimersAndDisplayChanges) {
+TEST_F(AppInput, TheQueueCoalescesClosesTimersAndDisplayChanges)
+{
     using namespace plat;
     struct Case {
         std::vector<uint32_t> sent;
@@ -90,7 +96,8 @@ TEST_F(AppInput, TheQueueCoalescesClosesTimersAndDisplayChanges) {
     EXPECT_TRUE(mApp.mMessageQueue.empty());
 }
 
-TEST_F(AppInput, ButtonsDoubleClicksAndWholeWheelNotches) {
+TEST_F(AppInput, ButtonsDoubleClicksAndWholeWheelNotches)
+{
     using namespace plat;
     const intptr_t at = MakeLParam(30, 40);
     mApp.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -106,14 +113,15 @@ TEST_F(AppInput, ButtonsDoubleClicksAndWholeWheelNotches) {
     for (const int delta : {120, -240, 60, -60, 360})
         mApp.Send(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16, at);
     mApp.ReplayAll();
-    EXPECT_EQ(mProbe.mLog, (std::vector<std::string>{"down 1", "up 1", "down -1", "up -1", "down 3", "up 3",
-                                                    "down 2", "up 1", "down -2", "up -1", "wheel 1", "wheel -2",
-                                                    "wheel 0", "wheel 0", "wheel 3"}));
+    EXPECT_EQ(mProbe.mLog,
+              (std::vector<std::string>{"down 1", "up 1", "down -1", "up -1", "down 3", "up 3", "down 2", "up 1",
+                                        "down -2", "up -1", "wheel 1", "wheel -2", "wheel 0", "wheel 0", "wheel 3"}));
     EXPECT_EQ(mApp.GetWidgetManager()->mLastMouseX, 30);
     EXPECT_EQ(mApp.GetWidgetManager()->mLastMouseY, 40);
 }
 
-TEST_F(AppInput, AltEnterTogglesTheModeOncePerPressAndLeavesNoKeyHeld) {
+TEST_F(AppInput, AltEnterTogglesTheModeOncePerPressAndLeavesNoKeyHeld)
+{
     using namespace plat;
     mApp.mWantWindowed = true;
     for (int press = 0; press < 2; press++) {
@@ -139,7 +147,8 @@ TEST_F(AppInput, AltEnterTogglesTheModeOncePerPressAndLeavesNoKeyHeld) {
     EXPECT_FALSE(mApp.ConsumesAltChar('x'));
 }
 
-TEST_F(AppInput, AltF4ClosesThroughShutdown) {
+TEST_F(AppInput, AltF4ClosesThroughShutdown)
+{
     using namespace plat;
     mApp.Send(WM_SYSKEYDOWN, KEYCODE_MENU);
     mApp.Send(WM_SYSKEYDOWN, KEYCODE_F4);
@@ -150,7 +159,8 @@ TEST_F(AppInput, AltF4ClosesThroughShutdown) {
     EXPECT_TRUE(mApp.mWindowClosed);
 }
 
-TEST_F(AppInput, MinimisingMutesOnceAndRestoringKeepsAManualMute) {
+TEST_F(AppInput, MinimisingMutesOnceAndRestoringKeepsAManualMute)
+{
     using namespace plat;
     mApp.Send(WM_SIZE, SIZE_MINIMIZED);
     mApp.Send(WM_SIZE, SIZE_MINIMIZED);
@@ -174,7 +184,8 @@ TEST_F(AppInput, MinimisingMutesOnceAndRestoringKeepsAManualMute) {
     EXPECT_EQ(mApp.mMuteCount, 1);
 }
 
-TEST_F(AppInput, TheLinkWatchdogShutsDownOrForgetsOnItsTimeline) {
+TEST_F(AppInput, TheLinkWatchdogShutsDownOrForgetsOnItsTimeline)
+{
     using namespace plat;
     struct Case {
         bool active;
@@ -183,9 +194,9 @@ TEST_F(AppInput, TheLinkWatchdogShutsDownOrForgetsOnItsTimeline) {
         bool stillOpening;
     };
     const Case kCases[] = {
-        {true, true, 1000, false},   // the browser took the focus: at once
-        {false, false, 8010, false}, // already inactive: after 8 s (the timer ran 5 s without gaps)
-        {true, false, 0, false},     // stays active: forgotten after 12 s, the program keeps running
+        {true, true, 1000, false},    // the browser took the focus: at once
+        {false, false, 8010, false},  // already inactive: after 8 s (the timer ran 5 s without gaps)
+        {true, false, 0, false},      // stays active: forgotten after 12 s, the program keeps running
     };
     for (const Case& c : kCases) {
         ScriptedTime time;
@@ -215,7 +226,8 @@ TEST_F(AppInput, TheLinkWatchdogShutsDownOrForgetsOnItsTimeline) {
     }
 }
 
-TEST_F(AppInput, KeysAndCharactersReachTheFocusedWidget) {
+TEST_F(AppInput, KeysAndCharactersReachTheFocusedWidget)
+{
     using namespace plat;
     mApp.Send(WM_KEYDOWN, KEYCODE_LEFT);
     mApp.Send(WM_KEYUP, KEYCODE_LEFT);
@@ -224,7 +236,8 @@ TEST_F(AppInput, KeysAndCharactersReachTheFocusedWidget) {
     EXPECT_FALSE(mApp.GetWidgetManager()->IsKeyDown(KEYCODE_LEFT));
 }
 
-TEST_F(AppInput, CtrlAltDSwitchesTheDebugKeysWithAClick) {
+TEST_F(AppInput, CtrlAltDSwitchesTheDebugKeysWithAClick)
+{
     using namespace plat;
     const std::shared_ptr<AudioMixer> mixer = AudioMixer::CreateWithoutDevice();
     AudioMixer::OverrideDeviceForTesting(mixer);
@@ -251,7 +264,8 @@ TEST_F(AppInput, CtrlAltDSwitchesTheDebugKeysWithAClick) {
     AudioMixer::OverrideDeviceForTesting(nullptr);
 }
 
-TEST_F(AppInput, TheScreenSaverForgivesThreeMouseMovesAndEndsOnRealInput) {
+TEST_F(AppInput, TheScreenSaverForgivesThreeMouseMovesAndEndsOnRealInput)
+{
     using namespace plat;
     struct Message {
         uint32_t window;

@@ -10,7 +10,8 @@
 namespace Quor::test {
 namespace {
 
-TEST(AppLoop, TheMultiplierSetsTheStepAndTheUpdatesAFrameMayRun) {
+TEST(AppLoop, TheMultiplierSetsTheStepAndTheUpdatesAFrameMayRun)
+{
     struct Case {
         double multiplier;
         int stepMs;
@@ -37,7 +38,8 @@ TEST(AppLoop, TheMultiplierSetsTheStepAndTheUpdatesAFrameMayRun) {
     }
 }
 
-TEST(AppLoop, AFrozenMainThreadCatchesUpAtMost200Ms) {
+TEST(AppLoop, AFrozenMainThreadCatchesUpAtMost200Ms)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     ScriptedApp app(time);
@@ -49,7 +51,8 @@ TEST(AppLoop, AFrozenMainThreadCatchesUpAtMost200Ms) {
     EXPECT_EQ(app.mFrames, (std::vector<int>{10, 10}));
 }
 
-TEST(AppLoop, VSyncUpdatesAt60HzRunFiveUpdatesEveryThreeFrames) {
+TEST(AppLoop, VSyncUpdatesAt60HzRunFiveUpdatesEveryThreeFrames)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     ScriptedApp app(time);
@@ -69,7 +72,8 @@ TEST(AppLoop, VSyncUpdatesAt60HzRunFiveUpdatesEveryThreeFrames) {
     EXPECT_FALSE(app.mVSyncBroken);
 }
 
-TEST(AppLoop, ThreeFastVSyncChecksInARowSwitchTheModeOffForGood) {
+TEST(AppLoop, ThreeFastVSyncChecksInARowSwitchTheModeOffForGood)
+{
     // 100 due updates in 800 ms or less count as one fast check: presents that do not wait for
     // the blank. One slow check in between starts the count again.
     struct Case {
@@ -110,7 +114,8 @@ public:
     std::string mName;
 };
 
-TEST(AppLoop, AWidgetDeferredInAnOuterStepOutlivesTheNestedStep) {
+TEST(AppLoop, AWidgetDeferredInAnOuterStepOutlivesTheNestedStep)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     ScriptedApp app(time);
@@ -145,7 +150,8 @@ TEST(AppLoop, AWidgetDeferredInAnOuterStepOutlivesTheNestedStep) {
 class LoadingApp : public ScriptedApp {
 public:
     using ScriptedApp::ScriptedApp;
-    void LoadingThreadBody() override {
+    void LoadingThreadBody() override
+    {
         mLoadingTasksTotal = 4;
         mLoadingTasksDone = 3;
         mReachedThree = true;
@@ -156,7 +162,8 @@ public:
     std::atomic<bool> mGo{false};
 };
 
-TEST(AppLoop, LoadingProgressAndTheHandOverOnTheMainThread) {
+TEST(AppLoop, LoadingProgressAndTheHandOverOnTheMainThread)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     LoadingApp app(time);
@@ -182,7 +189,8 @@ TEST(AppLoop, LoadingProgressAndTheHandOverOnTheMainThread) {
     app.WaitForLoadingThread();
 }
 
-TEST(AppLoop, AShutdownRequestedFromAnotherThreadRunsOnTheMainThread) {
+TEST(AppLoop, AShutdownRequestedFromAnotherThreadRunsOnTheMainThread)
+{
     ScriptedTime time;
     ScriptedClock clock(time);
     ScriptedApp app(time);

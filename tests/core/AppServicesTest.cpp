@@ -24,25 +24,31 @@ namespace {
 
 class TrackedDialog : public Dialog {
 public:
-    TrackedDialog(int id, bool modal, int& deleted) : Dialog(id, modal, "Head", "Lines", "", BUTTONS_YES_NO), mDeleted(deleted) {}
+    TrackedDialog(int id, bool modal, int& deleted)
+        : Dialog(id, modal, "Head", "Lines", "", BUTTONS_YES_NO), mDeleted(deleted)
+    {
+    }
     ~TrackedDialog() override { mDeleted++; }
     int& mDeleted;
 };
 
 class ServicesApp : public ScriptedApp {
 public:
-    explicit ServicesApp(ScriptedTime& time) : ScriptedApp(time) {
+    explicit ServicesApp(ScriptedTime& time) : ScriptedApp(time)
+    {
         mWidth = 800;
         mHeight = 600;
         GetWidgetManager()->Resize(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
     }
-    Dialog* MakeDialog(int id, bool modal, const std::string&, const std::string&, const std::string&, int) override {
+    Dialog* MakeDialog(int id, bool modal, const std::string&, const std::string&, const std::string&, int) override
+    {
         return new TrackedDialog(id, modal, mDeletedDialogs);
     }
     void OnButtonClick(int id) override { mClicks.push_back(id); }
     void OnButtonDown(int id) override { mDowns.push_back(id); }
     void OnShutdown() override { mShutdowns++; }
-    bool IsChild(Widget* widget) const {
+    bool IsChild(Widget* widget) const
+    {
         for (Widget* child : GetWidgetManager()->mWidgets)
             if (child == widget)
                 return true;
@@ -62,7 +68,8 @@ protected:
     ServicesApp mApp{mTime};
 };
 
-TEST_F(AppServices, ADialogWithoutWidthIsPlacedInTheUpperMiddle) {
+TEST_F(AppServices, ADialogWithoutWidthIsPlacedInTheUpperMiddle)
+{
     Dialog* const dialog = mApp.ShowDialog(5, false, "Head", "Lines", "", Dialog::BUTTONS_YES_NO);
     EXPECT_EQ(dialog->mX, 200);
     EXPECT_EQ(dialog->mY, 120);
@@ -72,7 +79,8 @@ TEST_F(AppServices, ADialogWithoutWidthIsPlacedInTheUpperMiddle) {
     EXPECT_TRUE(mApp.IsChild(dialog));
 }
 
-TEST_F(AppServices, ShowingAnOpenIdReplacesTheDialogAndDeletesTheOldOneLater) {
+TEST_F(AppServices, ShowingAnOpenIdReplacesTheDialogAndDeletesTheOldOneLater)
+{
     Dialog* const first = mApp.ShowDialog(5, true, "", "", "", 0);
     Dialog* const second = mApp.ShowDialog(5, true, "", "", "", 0);
     EXPECT_FALSE(mApp.IsChild(first));
@@ -89,7 +97,8 @@ TEST_F(AppServices, ShowingAnOpenIdReplacesTheDialogAndDeletesTheOldOneLater) {
     EXPECT_EQ(mApp.mDeletedDialogs, 2);
 }
 
-TEST_F(AppServices, DialogButtonsReachTheGameWithDerivedIds) {
+TEST_F(AppServices, DialogButtonsReachTheGameWithDerivedIds)
+{
     mApp.OnDialogButtonClick(5, Dialog::ID_NO);
     mApp.OnDialogButtonClick(5, Dialog::ID_YES);
     mApp.OnDialogButtonClick(5, 7);
@@ -98,7 +107,8 @@ TEST_F(AppServices, DialogButtonsReachTheGameWithDerivedIds) {
     EXPECT_EQ(mApp.mDowns, (std::vector<int>{2009}));
 }
 
-TEST_F(AppServices, ClosingGivesAnUnsetResultZeroButKeepsNoResult) {
+TEST_F(AppServices, ClosingGivesAnUnsetResultZeroButKeepsNoResult)
+{
     Dialog* const unset = mApp.ShowDialog(1, false, "", "", "", 0);
     unset->mResult = -1;
     Dialog* const untouched = mApp.ShowDialog(2, false, "", "", "", 0);
@@ -110,7 +120,8 @@ TEST_F(AppServices, ClosingGivesAnUnsetResultZeroButKeepsNoResult) {
     delete untouched;
 }
 
-TEST_F(AppServices, NoErrorPopupOnceShutDown) {
+TEST_F(AppServices, NoErrorPopupOnceShutDown)
+{
     const plat::ScopedMessageBoxScript boxes;
     mApp.ShowErrorPopup(std::string("first"));
     mApp.Shutdown();
@@ -120,7 +131,8 @@ TEST_F(AppServices, NoErrorPopupOnceShutDown) {
     EXPECT_EQ(boxes.Calls()[0].caption, "FATAL ERROR");
 }
 
-TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends) {
+TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends)
+{
     const testsupport::TempFolder folder;
     mApp.mScreenSaverLogPath = folder.Write("ScrError.txt", "left from an earlier run\n");
     const plat::ScopedMessageBoxScript boxes;
@@ -137,7 +149,8 @@ TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends) {
         << text.str();
 }
 
-TEST_F(AppServices, ShutdownRunsOnceAndOnlyOnTheMainThread) {
+TEST_F(AppServices, ShutdownRunsOnceAndOnlyOnTheMainThread)
+{
     mApp.mMainThreadId = std::this_thread::get_id();
     std::thread other([this] { mApp.Shutdown(); });
     other.join();
@@ -150,7 +163,8 @@ TEST_F(AppServices, ShutdownRunsOnceAndOnlyOnTheMainThread) {
     EXPECT_EQ(mApp.mShutdowns, 1);
 }
 
-TEST_F(AppServices, CrashInformationText) {
+TEST_F(AppServices, CrashInformationText)
+{
     mApp.mProductName = "Brambleway";
     mApp.mProductVersion = "1.0";
     mApp.mWantWindowed = false;
@@ -166,7 +180,8 @@ TEST_F(AppServices, CrashInformationText) {
 class BusyLoader : public ScriptedApp {
 public:
     using ScriptedApp::ScriptedApp;
-    void LoadingThreadBody() override {
+    void LoadingThreadBody() override
+    {
         mStarted = true;
         while (!mShutdownRequested)
             GetWidgetManager()->IsKeyDown(0);
@@ -176,7 +191,8 @@ public:
     std::atomic<bool> mLeftSafely{false};
 };
 
-TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst) {
+TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst)
+{
     ScriptedTime time;
     const plat::ScopedExitInterception exits;
     auto app = std::make_unique<BusyLoader>(time);
@@ -198,14 +214,16 @@ TEST(AppExit, AnExitDuringLoadingJoinsTheLoadingThreadFirst) {
 class BoxAskingLoader : public ScriptedApp {
 public:
     using ScriptedApp::ScriptedApp;
-    void LoadingThreadBody() override {
+    void LoadingThreadBody() override
+    {
         mAnswer = ShowMessageBox(std::string("Try the file again?"), std::string("Loading"), plat::MB_YESNO);
         ShowErrorPopup(std::string("A resource could not be loaded."));
     }
     std::atomic<int> mAnswer{0};
 };
 
-TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes) {
+TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes)
+{
     for (const bool fromLoop : {true, false}) {
         // The loading thread reads the clock too: an atomic one.
         std::atomic<uint32_t> now{100000};
@@ -235,7 +253,8 @@ TEST(AppLoadingBoxes, TheMainThreadShowsTheLoadingThreadsBoxes) {
 namespace Quor::test {
 namespace {
 
-TEST(AppScreenshots, TheNextNumberFollowsTheHighestInTheFolder) {
+TEST(AppScreenshots, TheNextNumberFollowsTheHighestInTheFolder)
+{
     const testsupport::TempFolder folder;
     EXPECT_EQ(QuorAppBase::HighestScreenshotNumber(folder.path()), 0);
     folder.Write("image7.png", "x");
@@ -250,7 +269,8 @@ public:
     using QuorAppBase::AskAboutHardwareAcceleration;
 };
 
-TEST(AppHardwareQuestions, AnsweredAfterASwitchWhileRunning) {
+TEST(AppHardwareQuestions, AnsweredAfterASwitchWhileRunning)
+{
     ASSERT_TRUE(plat::StartVideo());
     struct Case {
         const char* what;

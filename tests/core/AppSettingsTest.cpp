@@ -18,7 +18,8 @@ namespace {
 
 class SettingsApp : public ScriptedApp {
 public:
-    SettingsApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time) {
+    SettingsApp(ScriptedTime& time, const std::string& folder) : ScriptedApp(time)
+    {
         mRegKey = "Lanternbay\\Test";
         mSettingsFolder = folder;
     }
@@ -34,7 +35,8 @@ protected:
     SettingsApp mApp{mTime, mFolder.path()};
 };
 
-TEST_F(AppSettings, AValueNameWithASubkeyWritesIntoTheSubkey) {
+TEST_F(AppSettings, AValueNameWithASubkeyWritesIntoTheSubkey)
+{
     ASSERT_TRUE(mApp.WriteRegString("Test3D\\RuntimeError", "device lost"));
     std::string text;
     ASSERT_TRUE(Store().ReadString("Test3D", "RuntimeError", text));
@@ -50,7 +52,8 @@ TEST_F(AppSettings, AValueNameWithASubkeyWritesIntoTheSubkey) {
     EXPECT_FALSE(mApp.ReadRegInt("Count", number));
 }
 
-TEST_F(AppSettings, AnEmptyKeyFailsEveryOperationWithoutTouchingTheStore) {
+TEST_F(AppSettings, AnEmptyKeyFailsEveryOperationWithoutTouchingTheStore)
+{
     mApp.mRegKey.clear();
     int number = 0;
     bool flag = false;
@@ -64,12 +67,14 @@ TEST_F(AppSettings, AnEmptyKeyFailsEveryOperationWithoutTouchingTheStore) {
     EXPECT_TRUE(files.empty());
 }
 
-TEST_F(AppSettings, AFailedWriteIsReportedAsFailed) {
+TEST_F(AppSettings, AFailedWriteIsReportedAsFailed)
+{
     mApp.mSettingsFolder = mFolder.Write("a-file", "x") + "/";  // a file where the folder should be
     EXPECT_FALSE(mApp.WriteRegInt("A", 1));
 }
 
-TEST_F(AppSettings, VolumesAreStoredAsWholePercentAndReadBack) {
+TEST_F(AppSettings, VolumesAreStoredAsWholePercentAndReadBack)
+{
     struct Case {
         double volume;
         int stored;
@@ -90,7 +95,8 @@ TEST_F(AppSettings, VolumesAreStoredAsWholePercentAndReadBack) {
     }
 }
 
-TEST_F(AppSettings, MutedCountsOnlyThePlayersMutes) {
+TEST_F(AppSettings, MutedCountsOnlyThePlayersMutes)
+{
     int muted = -1;
     mApp.Mute(false);
     mApp.Mute(true);
@@ -109,7 +115,8 @@ TEST_F(AppSettings, MutedCountsOnlyThePlayersMutes) {
     EXPECT_TRUE(mApp.IsMuted());
 }
 
-TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly) {
+TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly)
+{
     int value = -1;
     mApp.LoadRegistrySettings();
     EXPECT_TRUE(mApp.mLastRunClean);
@@ -129,7 +136,8 @@ TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly) {
 class SwitchRecorder : public ScriptedApp {
 public:
     using ScriptedApp::ScriptedApp;
-    void HandleCommandLineSwitch(const std::string& name, const std::string& value) override {
+    void HandleCommandLineSwitch(const std::string& name, const std::string& value) override
+    {
         mSwitches.emplace_back(name, value);
     }
     std::vector<std::pair<std::string, std::string>> mSwitches;
@@ -137,7 +145,8 @@ public:
 
 using Switches = std::vector<std::pair<std::string, std::string>>;
 
-TEST(AppCommandLine, TokensNamesAndValues) {
+TEST(AppCommandLine, TokensNamesAndValues)
+{
     struct Case {
         const char* text;
         Switches expected;
@@ -160,7 +169,8 @@ TEST(AppCommandLine, TokensNamesAndValues) {
     }
 }
 
-TEST(AppCommandLine, ArgumentsAreRequotedSoBlanksSurvive) {
+TEST(AppCommandLine, ArgumentsAreRequotedSoBlanksSurvive)
+{
     ScriptedTime time;
     SwitchRecorder app(time);
     app.mCommandLine = {"-demofile=a b.dmo", "-x", "-y=1"};
@@ -171,12 +181,14 @@ TEST(AppCommandLine, ArgumentsAreRequotedSoBlanksSurvive) {
 
 class AppSwitches : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         mOldDataPath = GetAppDataPath();
         SetAppDataPath(mFolder.path());
     }
     void TearDown() override { SetAppDataPath(mOldDataPath); }
-    void Demos(int first, int last) const {
+    void Demos(int first, int last) const
+    {
         for (int n = first; n <= last; n++)
             mFolder.Write("quorapp" + std::to_string(n) + ".dmo", "d");
     }
@@ -187,7 +199,8 @@ protected:
     ScriptedApp mApp{mTime};
 };
 
-TEST_F(AppSwitches, DemoSwitchesAndFiles) {
+TEST_F(AppSwitches, DemoSwitchesAndFiles)
+{
     mApp.SplitCommandLine("-record -demofile=x.dmo");
     EXPECT_TRUE(mApp.mRecordingDemo);
     EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "x.dmo");
@@ -199,7 +212,8 @@ TEST_F(AppSwitches, DemoSwitchesAndFiles) {
     EXPECT_EQ(mApp.mStartFolder, "/opt/game");
 }
 
-TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder) {
+TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder)
+{
     Demos(1, 5);
     mFolder.Write("quorappx.dmo", "not numbered");
     mApp.SplitCommandLine("-recnum=3");
@@ -209,7 +223,8 @@ TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder) {
     EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp2.dmo"));
 }
 
-TEST_F(AppSwitches, NumberedPlaybackCountsBackFromTheNewest) {
+TEST_F(AppSwitches, NumberedPlaybackCountsBackFromTheNewest)
+{
     Demos(4, 7);
     mApp.SplitCommandLine("-playnum=2");
     EXPECT_TRUE(mApp.mPlayingDemo);
@@ -217,13 +232,15 @@ TEST_F(AppSwitches, NumberedPlaybackCountsBackFromTheNewest) {
     EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp4.dmo"));  // playing deletes nothing
 }
 
-TEST_F(AppSwitches, TheFirstNumberedRecordingIsOne) {
+TEST_F(AppSwitches, TheFirstNumberedRecordingIsOne)
+{
     mApp.SplitCommandLine("-recnum");
     EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp1.dmo");
     EXPECT_EQ(mApp.NextDemoNumber("quorapp", 5, false), 0);
 }
 
-TEST_F(AppSwitches, AnUnknownSwitchEndsTheProgramWithItsName) {
+TEST_F(AppSwitches, AnUnknownSwitchEndsTheProgramWithItsName)
+{
     const plat::ScopedMessageBoxScript boxes;
     const plat::ScopedExitInterception exits;
     try {

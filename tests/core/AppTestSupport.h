@@ -24,7 +24,9 @@ public:
                 [&time](uint32_t ms) {
                     time.sleeps.push_back(ms);
                     time.now += ms;
-                }) {}
+                })
+    {
+    }
 
 private:
     plat::ScopedFakeClock mFake;
@@ -32,13 +34,15 @@ private:
 
 class ScriptedApp : public QuorAppBase {
 public:
-    explicit ScriptedApp(ScriptedTime& time) : mTime(time) {
+    explicit ScriptedApp(ScriptedTime& time) : mTime(time)
+    {
         mLoadingHandedOver = true;  // no loading thread unless a test starts one
         mAutoStartLoadingThread = false;
         mCommandLineRead = true;
     }
 
-    bool RedrawScreen() override {
+    bool RedrawScreen() override
+    {
         mFrames.push_back(mUpdatesSinceFrame);
         mUpdatesSinceFrame = 0;
         if (mPresentTakes)
@@ -49,7 +53,8 @@ public:
         mLastDrawSkipped = false;
         return true;
     }
-    void RunUpdate() override {
+    void RunUpdate() override
+    {
         QuorAppBase::RunUpdate();
         mUpdatesSinceFrame++;
         if (mOnUpdate)
@@ -59,7 +64,8 @@ public:
     void OnLoadingDone() override { mLoadingDoneThreads.push_back(std::this_thread::get_id()); }
 
     // Loop steps until the number of drawn frames reaches the count (or a step budget runs out).
-    void RunFrames(size_t count) {
+    void RunFrames(size_t count)
+    {
         for (int guard = 0; mFrames.size() < count && guard < 1000000; guard++)
             LoopStep();
     }

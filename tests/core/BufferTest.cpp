@@ -63,12 +63,10 @@ TEST(Buffer, BitReadsAtTheEndOfTheData)
         uint32_t expected;
     };
     const Case cases[] = {
-        {0xC0, 6, 4, true, 0xFFFFFFF3u},  // 1, 1 read; bits 2-3 missing; 4-31 extended
-        {0xC0, 7, 8, true, 0xFFFFFF01u},
-        {0xC0, 6, 32, true, 0x3u},        // a full-width read has nothing above it to extend
-        {0xC0, 6, 4, false, 0x3u},
-        {0x70, 4, 6, true, 0x7u},         // the last bit read is 0
-        {0xFF, 8, 4, true, 0x0u},         // nothing read
+        {0xC0, 6, 4, true, 0xFFFFFFF3u},                             // 1, 1 read; bits 2-3 missing; 4-31 extended
+        {0xC0, 7, 8, true, 0xFFFFFF01u}, {0xC0, 6, 32, true, 0x3u},  // a full-width read has nothing above it to extend
+        {0xC0, 6, 4, false, 0x3u},       {0x70, 4, 6, true, 0x7u},   // the last bit read is 0
+        {0xFF, 8, 4, true, 0x0u},                                    // nothing read
         {0xFF, 0, 0, true, 0x0u},
     };
     for (const Case& c : cases) {
@@ -88,7 +86,8 @@ TEST(Buffer, LittleEndianValuesAndStrings)
     buffer.PutBool(true);
     buffer.PutString("");
     buffer.PutString("hey");
-    EXPECT_EQ(Contents(buffer), (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 1, 0, 0, 3, 0, 'h', 'e', 'y'}));
+    EXPECT_EQ(Contents(buffer),
+              (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 1, 0, 0, 3, 0, 'h', 'e', 'y'}));
     EXPECT_EQ(buffer.GetLong(), 0x12345678);
     EXPECT_EQ(buffer.GetShort(), -2);
     EXPECT_TRUE(buffer.GetBool());

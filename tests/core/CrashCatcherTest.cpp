@@ -111,13 +111,12 @@ TEST_P(CrashChildTest, LeavesAReportNamingTheCrashingFunction)
 
 INSTANTIATE_TEST_SUITE_P(
     Crashes, CrashChildTest,
-    testing::Values(CrashCase{"null-write", "Exception: Access Violation (code 0xc0000005) at address ", "CrashByNullWrite"},
-                    CrashCase{"abort", "Unknown exception: (code 0x40000015) at address ", "CrashByAbort"},
-                    CrashCase{"throw", "Unknown exception: (code 0xe06d7363) at address ", "CrashByUncaughtException"},
-                    CrashCase{"thread-overflow", "Exception: Stack Overflow (code 0xc00000fd) at address ",
-                              "CrashByStackOverflow"},
-                    CrashCase{"divide", "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
-                              "CrashByDivideByZero"}),
+    testing::Values(
+        CrashCase{"null-write", "Exception: Access Violation (code 0xc0000005) at address ", "CrashByNullWrite"},
+        CrashCase{"abort", "Unknown exception: (code 0x40000015) at address ", "CrashByAbort"},
+        CrashCase{"throw", "Unknown exception: (code 0xe06d7363) at address ", "CrashByUncaughtException"},
+        CrashCase{"thread-overflow", "Exception: Stack Overflow (code 0xc00000fd) at address ", "CrashByStackOverflow"},
+        CrashCase{"divide", "Exception: Integer Divide by Zero (code 0xc0000094) at address ", "CrashByDivideByZero"}),
     [](const testing::TestParamInfo<CrashCase>& info) {
         std::string name = info.param.how;
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
@@ -235,21 +234,36 @@ Quor::CrashReportForm SampleForm()
 TEST(CrashCatcher, ReportRequestLayout)
 {
     const std::string b = "---------------------------7d3e1f30eec";
-    const std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"alpha\"\r\n\r\na\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"zeta\"\r\n\r\nz\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"prod\"\r\n\r\nBrambleway\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"version\"\r\n\r\n0.1\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"usertext\"\r\n\r\nit broke\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"errortitle\"\r\n\r\n"
+    const std::string body = "--" + b +
+                             "\r\nContent-Disposition: form-data; name=\"alpha\"\r\n\r\na\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"zeta\"\r\n\r\nz\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"prod\"\r\n\r\nBrambleway\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"version\"\r\n\r\n0.1\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"usertext\"\r\n\r\nit broke\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"errortitle\"\r\n\r\n"
                              "Exception at 0001:00000010\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"errortext\"\r\n\r\nreport\r\n\r\n"
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"demofile\"; "
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"errortext\"\r\n\r\nreport\r\n\r\n"
+                             "--" +
+                             b +
+                             "\r\nContent-Disposition: form-data; name=\"demofile\"; "
                              "filename=\"stormbell.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
                              std::string("D\0M", 3) + "\r\n--" + b + "--\r\n";
     const std::string expected = "POST /orvane_error.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + b +
                                  "\r\nUser-Agent: Mozilla/4.0 (compatible; stormbell)\r\nHost: reports.example:81\r\n"
-                                 "Content-Length: " + std::to_string(body.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + body;
+                                 "Content-Length: " +
+                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     EXPECT_EQ(Quor::BuildCrashReportRequest("reports.example:81", SampleForm()), expected);
 }
 
@@ -264,9 +278,6 @@ TEST(CrashCatcher, ReportRequestReachesAServer)
     EXPECT_EQ(server.Request(), request);
 }
 
-TEST(CrashCatcher, NoReportServerIsConfigured)
-{
-    EXPECT_TRUE(Quor::CrashSubmitHost.empty());
-}
+TEST(CrashCatcher, NoReportServerIsConfigured) { EXPECT_TRUE(Quor::CrashSubmitHost.empty()); }
 
 }  // namespace

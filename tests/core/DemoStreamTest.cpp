@@ -20,7 +20,8 @@ public:
 
     void Add(const std::string& text) { calls.push_back(std::to_string(now) + " " + text); }
     void DemoMouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
-    void DemoMouseButton(int x, int y, int button, bool down) override {
+    void DemoMouseButton(int x, int y, int button, bool down) override
+    {
         Add(std::string(down ? "down " : "up ") + std::to_string(button) + " at " + std::to_string(x) + "," +
             std::to_string(y));
     }
@@ -29,7 +30,8 @@ public:
     void DemoKeyDown(int key) override { Add("keydown " + std::to_string(key)); }
     void DemoKeyUp(int key) override { Add("keyup " + std::to_string(key)); }
     void DemoChar(int c) override { Add("char " + std::to_string(c)); }
-    void DemoWindowClosed() override {
+    void DemoWindowClosed() override
+    {
         Add("closed");
         stopped = true;
     }
@@ -37,13 +39,15 @@ public:
     void DemoMouseLeft() override { Add("left"); }
     void DemoLoadingDone() override { Add("loaded"); }
     void DemoMouseWheel(int notches) override { Add("wheel " + std::to_string(notches)); }
-    void DemoScreenSetting(bool windowed, int rate) override {
+    void DemoScreenSetting(bool windowed, int rate) override
+    {
         Add("screen " + std::to_string(windowed) + " " + std::to_string(rate));
     }
     bool DemoStopped() override { return stopped; }
 };
 
-std::vector<std::string> Replay(const DemoStream& recorded, int64_t lastUpdate) {
+std::vector<std::string> Replay(const DemoStream& recorded, int64_t lastUpdate)
+{
     DemoStream stream;
     stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
     RecordingSink sink;
@@ -53,7 +57,8 @@ std::vector<std::string> Replay(const DemoStream& recorded, int64_t lastUpdate) 
 }
 
 // The deltas and codes of every header, as read back.
-std::vector<std::pair<int64_t, int>> Headers(const DemoStream& recorded) {
+std::vector<std::pair<int64_t, int>> Headers(const DemoStream& recorded)
+{
     DemoStream stream;
     stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
     std::vector<std::pair<int64_t, int>> headers;
@@ -69,7 +74,8 @@ std::vector<std::pair<int64_t, int>> Headers(const DemoStream& recorded) {
 
 }  // namespace
 
-TEST(DemoStreamTest, LongGapIsBridgedByFillers) {
+TEST(DemoStreamTest, LongGapIsBridgedByFillers)
+{
     DemoStream stream;
     stream.WriteCommand(40, DemoCode::WindowClosed);
     const std::vector<std::pair<int64_t, int>> expected = {
@@ -79,7 +85,8 @@ TEST(DemoStreamTest, LongGapIsBridgedByFillers) {
     EXPECT_EQ(Replay(stream, 50), std::vector<std::string>{"40 closed"});
 }
 
-TEST(DemoStreamTest, SmallMovesAreRelativeLargeOnesAbsolute) {
+TEST(DemoStreamTest, SmallMovesAreRelativeLargeOnesAbsolute)
+{
     struct Case {
         int dx, dy;
         bool relative;
@@ -98,18 +105,20 @@ TEST(DemoStreamTest, SmallMovesAreRelativeLargeOnesAbsolute) {
         sink.now = 3;
         reader.TakeEntry();
         reader.ExecuteEntry(sink);
-        EXPECT_EQ(sink.calls, std::vector<std::string>{"3 move " + std::to_string(100 + c.dx) + "," +
-                                                       std::to_string(100 + c.dy)});
+        EXPECT_EQ(sink.calls,
+                  std::vector<std::string>{"3 move " + std::to_string(100 + c.dx) + "," + std::to_string(100 + c.dy)});
     }
 }
 
-TEST(DemoStreamTest, NoMoveIsWrittenForTheSamePosition) {
+TEST(DemoStreamTest, NoMoveIsWrittenForTheSamePosition)
+{
     DemoStream stream;
     stream.WriteMousePosition(1, 0, 0);
     EXPECT_EQ(stream.GetBuffer().GetSize(), 0);
 }
 
-TEST(DemoStreamTest, PositionsOutsideTheFieldsAreClamped) {
+TEST(DemoStreamTest, PositionsOutsideTheFieldsAreClamped)
+{
     DemoStream stream;
     stream.WriteMousePosition(1, -40, 5000);
     EXPECT_EQ(stream.GetMouseX(), 0);
@@ -117,7 +126,8 @@ TEST(DemoStreamTest, PositionsOutsideTheFieldsAreClamped) {
     EXPECT_EQ(Replay(stream, 2), std::vector<std::string>{"1 move 0,4095"});
 }
 
-TEST(DemoStreamTest, InputEntriesReplayAtTheirUpdateCounts) {
+TEST(DemoStreamTest, InputEntriesReplayAtTheirUpdateCounts)
+{
     DemoStream stream;
     stream.WriteCommand(0, DemoCode::ScreenSetting);
     stream.PutBits(1, 8);
@@ -147,13 +157,14 @@ TEST(DemoStreamTest, InputEntriesReplayAtTheirUpdateCounts) {
     stream.PutBits(65, 8);
 
     const std::vector<std::string> expected = {
-        "0 screen 1 60", "2 keydown 200",      "2 keyup 200", "3 char 97",   "20 move 300,200",
+        "0 screen 1 60",         "2 keydown 200",   "2 keyup 200",        "3 char 97",   "20 move 300,200",
         "20 down -2 at 300,200", "21 move 310,190", "21 up 1 at 310,190", "22 wheel -2", "22 inactive",
-        "23 minimised",  "24 left",            "25 entered",  "26 loaded",   "30 closed"};
+        "23 minimised",          "24 left",         "25 entered",         "26 loaded",   "30 closed"};
     EXPECT_EQ(Replay(stream, 40), expected);
 }
 
-TEST(DemoStreamTest, PaddingBitsAreNotAnEntry) {
+TEST(DemoStreamTest, PaddingBitsAreNotAnEntry)
+{
     // One command entry of 10 bits leaves 6 padding bits in its second byte.
     DemoStream stream;
     stream.WriteCommand(1, DemoCode::MouseEntered);
@@ -171,7 +182,8 @@ TEST(DemoStreamTest, PaddingBitsAreNotAnEntry) {
     EXPECT_FALSE(reader.ReadHeader(1));
 }
 
-TEST(DemoStreamTest, CountedBytesBeyondTheStreamEndIt) {
+TEST(DemoStreamTest, CountedBytesBeyondTheStreamEndIt)
+{
     DemoStream stream;
     stream.WriteCommand(0, DemoCode::SyncData);
     stream.PutBits(0xFFFFFFF0u, 32);  // far more than follows
@@ -195,7 +207,8 @@ TEST(DemoStreamTest, CountedBytesBeyondTheStreamEndIt) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped) {
+TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped)
+{
     DemoStream stream;
     stream.WriteCommand(1, DemoCode::FileExists);  // its payload bit is then misread, as recorded runs expect
     stream.WriteCommand(2, DemoCode::KeyDown);
@@ -205,7 +218,8 @@ TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped) {
     EXPECT_EQ(calls.back(), "2 keydown 13");
 }
 
-TEST(DemoJumpTest, TargetsBeforeTheEnd) {
+TEST(DemoJumpTest, TargetsBeforeTheEnd)
+{
     struct Case {
         int64_t total;
         int64_t ms;
@@ -217,19 +231,21 @@ TEST(DemoJumpTest, TargetsBeforeTheEnd) {
         EXPECT_EQ(DemoJumpTarget(c.total, c.ms, 10), c.target) << c.total << " " << c.ms;
 }
 
-TEST(DemoJumpTest, JumpToTimeTextIsTheRemainingTime) {
+TEST(DemoJumpTest, JumpToTimeTextIsTheRemainingTime)
+{
     struct Case {
         const char* text;
         int64_t target;
     };
     // 100000 updates of 10 ms: 1000 s of play.
-    const Case cases[] = {{"0:10", 98900}, {"1:00:00", 0}, {"10", 98900}, {"0:0:0", 99900},
-                          {"", 99900},     {"99999999999999999999:99", 0}};
+    const Case cases[] = {{"0:10", 98900},  {"1:00:00", 0}, {"10", 98900},
+                          {"0:0:0", 99900}, {"", 99900},    {"99999999999999999999:99", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(DemoJumpTargetForText(c.text, 100000, 10), c.target) << c.text;
 }
 
-TEST(DemoJumpTest, ClockShowsHoursMinutesSeconds) {
+TEST(DemoJumpTest, ClockShowsHoursMinutesSeconds)
+{
     EXPECT_EQ(DemoClockText(366100, 10), "01:01:01");
     EXPECT_EQ(DemoClockText(-5, 10), "00:00:00");
 }
@@ -238,7 +254,8 @@ TEST(DemoJumpTest, ClockShowsHoursMinutesSeconds) {
 
 namespace {
 
-DemoFileContents SampleContents() {
+DemoFileContents SampleContents()
+{
     DemoFileContents contents;
     contents.seed = 0x12345678;
     contents.productVersion = "1.2.3";
@@ -250,13 +267,14 @@ DemoFileContents SampleContents() {
 
 }  // namespace
 
-TEST(DemoFileTest, HeaderRoundTripIsByteExact) {
+TEST(DemoFileTest, HeaderRoundTripIsByteExact)
+{
     const std::vector<uint8_t> bytes = SerializeDemoFile(SampleContents());
-    const std::vector<uint8_t> expected = {
-        0x78, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 5, 0, '1', '.', '2', '.', '3',
-        // marker block: size 25, count 2, "start" 5, "boss" 900
-        25, 0, 0, 0, 2, 0, 0, 0, 5, 0, 's', 't', 'a', 'r', 't', 5, 0, 0, 0, 4, 0, 'b', 'o', 's', 's', 0x84, 3, 0, 0,
-        0xD2, 4, 0, 0, 0xAB, 0xCD, 0x01};
+    const std::vector<uint8_t> expected = {0x78, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 5, 0, '1', '.',
+                                           '2', '.', '3',
+                                           // marker block: size 25, count 2, "start" 5, "boss" 900
+                                           25, 0, 0, 0, 2, 0, 0, 0, 5, 0, 's', 't', 'a', 'r', 't', 5, 0, 0, 0, 4, 0,
+                                           'b', 'o', 's', 's', 0x84, 3, 0, 0, 0xD2, 4, 0, 0, 0xAB, 0xCD, 0x01};
     EXPECT_EQ(bytes, expected);
 
     DemoFileContents read;
@@ -271,9 +289,9 @@ TEST(DemoFileTest, HeaderRoundTripIsByteExact) {
     EXPECT_EQ(SerializeDemoFile(read), bytes);
 }
 
-TEST(DemoFileTest, VersionOneHasNoMarkerBlock) {
-    const std::vector<uint8_t> bytes = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 9, 0, 0, 0, 1, 0, 'v',
-                                        10,   0,    0,    0,    0x55};
+TEST(DemoFileTest, VersionOneHasNoMarkerBlock)
+{
+    const std::vector<uint8_t> bytes = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 9, 0, 0, 0, 1, 0, 'v', 10, 0, 0, 0, 0x55};
     DemoFileContents read;
     std::string error;
     ASSERT_TRUE(ParseDemoFile(bytes, "v", read, error)) << error;
@@ -282,7 +300,8 @@ TEST(DemoFileTest, VersionOneHasNoMarkerBlock) {
     EXPECT_EQ(read.stream, std::vector<uint8_t>{0x55});
 }
 
-TEST(DemoFileTest, Rejections) {
+TEST(DemoFileTest, Rejections)
+{
     const std::vector<uint8_t> good = SerializeDemoFile(SampleContents());
     struct Case {
         const char* what;
@@ -314,7 +333,8 @@ TEST(DemoFileTest, Rejections) {
     }
 }
 
-TEST(DemoMarkersTest, TheListShowsMarkersAheadWithTheirTimeToTheEnd) {
+TEST(DemoMarkersTest, TheListShowsMarkersAheadWithTheirTimeToTheEnd)
+{
     const std::vector<DemoMarker> markers = {{"start", 5}, {"boss", 1000}, {"end", 366100}};
     std::vector<int64_t> targets;
     EXPECT_EQ(DemoMarkerLines(markers, 5, 366200, 10, &targets),

@@ -16,12 +16,10 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-std::string WriteArchive(const testsupport::TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+std::string WriteArchive(const testsupport::TempFolder& folder, const std::string& name,
+                         const std::vector<uint8_t>& bytes)
 {
     return folder.Write(name, std::string(bytes.begin(), bytes.end()));
 }
@@ -73,11 +71,10 @@ TEST(PakInterface, ArchiveBytesAreScrambledInTheArchiveLayout)
 {
     PakWriter writer;
     ASSERT_TRUE(writer.AddFile("a\\b", Bytes("hi"), 0x0102030405060708ull));
-    const std::vector<uint8_t> plain = {
-        0xC0, 0x4A, 0xC0, 0xBA, 0, 0, 0, 0,                   // magic, version
-        0x00, 3, 'a', '\\', 'b', 2, 0, 0, 0,                    // flags, name, size
-        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x80,  // time, end of table
-        'h', 'i'};
+    const std::vector<uint8_t> plain = {0xC0, 0x4A, 0xC0, 0xBA, 0,    0,    0,    0,           // magic, version
+                                        0x00, 3,    'a',  '\\', 'b',  2,    0,    0,    0,     // flags, name, size
+                                        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x80,  // time, end of table
+                                        'h',  'i'};
     std::vector<uint8_t> expected;
     for (const uint8_t byte : plain)
         expected.push_back(static_cast<uint8_t>(byte ^ 0xF7));
@@ -466,7 +463,8 @@ TEST(PakInterface, SearchPatterns)
 TEST_F(PakInCurrentFolder, SearchEndsPastAnEntryWithAnEmptyName)
 {
     // The writer refuses empty names, but an archive from elsewhere may hold one.
-    const std::vector<uint8_t> plain = {0xC0, 0x4A, 0xC0, 0xBA, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 'z'};
+    const std::vector<uint8_t> plain = {0xC0, 0x4A, 0xC0, 0xBA, 0, 0, 0, 0, 0, 0, 1,    0,
+                                        0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0x80, 'z'};
     std::vector<uint8_t> bytes;
     for (const uint8_t byte : plain)
         bytes.push_back(PakFormat::Scramble(byte));

@@ -12,12 +12,23 @@ TEST(ParseUtils, ParseInt)
         int value;
     };
     const Case cases[] = {
-        {"123", true, 123},      {"0x1f", true, 31},       {"0X1F", true, 31},
-        {"-42", true, -42},      {"12a", false, 0},        {"", false, 0},
-        {"-", true, 0},          {"-x10", true, -16},      {"x10", false, 0},
-        {"-0x10", false, 0},     {"0x", true, 0},          {"1x", false, 0},
-        {"ff", false, 0},        {" 1", false, 0},         {"+1", false, 0},
-        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
+        {"123", true, 123},
+        {"0x1f", true, 31},
+        {"0X1F", true, 31},
+        {"-42", true, -42},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"-", true, 0},
+        {"-x10", true, -16},
+        {"x10", false, 0},
+        {"-0x10", false, 0},
+        {"0x", true, 0},
+        {"1x", false, 0},
+        {"ff", false, 0},
+        {" 1", false, 0},
+        {"+1", false, 0},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
     };
     for (const Case& c : cases) {
         int value = 99;
@@ -34,9 +45,9 @@ TEST(ParseUtils, ParseDouble)
         double value;
     };
     const Case cases[] = {
-        {"-2.50", true, -2.5}, {"1e3", false, 0.0}, {"", false, 0.0},   {"3", true, 3.0},
+        {"-2.50", true, -2.5}, {"1e3", false, 0.0},  {"", false, 0.0},      {"3", true, 3.0},
         {".5", true, 0.5},     {"1.25", true, 1.25}, {"1.2.3", false, 0.0}, {"1-2", false, 0.0},
-        {"+1", false, 0.0},    {"-", true, 0.0},    {"12.", true, 12.0},
+        {"+1", false, 0.0},    {"-", true, 0.0},     {"12.", true, 12.0},
     };
     for (const Case& c : cases) {
         double value = 99.0;

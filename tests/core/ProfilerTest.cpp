@@ -10,7 +10,7 @@ uint64_t gNow = 0;
 
 Quor::PerfProfiler MakeProfiler()
 {
-    return Quor::PerfProfiler([] { return gNow; }, [] { return uint64_t {1000}; });
+    return Quor::PerfProfiler([] { return gNow; }, [] { return uint64_t{1000}; });
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ protected:
         text = m;
     }};
 
-    void Write(const std::string& contents)
-    {
-        std::ofstream(source, std::ios::binary) << contents;
-    }
+    void Write(const std::string& contents) { std::ofstream(source, std::ios::binary) << contents; }
 };
 
 TEST_F(TweakableValuesTest, SplitsSiteTexts)
@@ -59,7 +56,7 @@ TEST_F(TweakableValuesTest, SplitsSiteTexts)
         {"/src/board.cpp120,7", true, "/src/board.cpp", 120, 7},
         {"a1,0", true, "a", 1, 0},
         {"board.cpp120", false, "", 0, 0},
-        {"120,7", false, "", 0, 0},       // no path at all
+        {"120,7", false, "", 0, 0},  // no path at all
         {"board.cpp,7", false, "", 0, 0},
     };
     for (const Case& c : cases) {
@@ -76,14 +73,15 @@ TEST_F(TweakableValuesTest, SplitsSiteTexts)
 
 TEST_F(TweakableValuesTest, ReadsEachKindOfValueFromTheSource)
 {
-    Write("int a = M(12);\n"
-          "float b = M(0.5f);\n"
-          "const char* c = M(\"tab\\there \\\"q\\\" \\\\\");\n"
-          "// M(99) in a comment is not a site\n"
-          "const char* d = \"M(98)\"; int e = M(0x1F);\n"
-          "/* M(97)\n"
-          "   still a comment */ int f = M(-4), g = M2(2.25);\n"
-          "int h = M(LIMIT);\n");
+    Write(
+        "int a = M(12);\n"
+        "float b = M(0.5f);\n"
+        "const char* c = M(\"tab\\there \\\"q\\\" \\\\\");\n"
+        "// M(99) in a comment is not a site\n"
+        "const char* d = \"M(98)\"; int e = M(0x1F);\n"
+        "/* M(97)\n"
+        "   still a comment */ int f = M(-4), g = M2(2.25);\n"
+        "int h = M(LIMIT);\n");
     registry.NamedConstants()["LIMIT"] = 640;
     struct Expect {
         int line;
@@ -92,8 +90,8 @@ TEST_F(TweakableValuesTest, ReadsEachKindOfValueFromTheSource)
         const char* text;
     };
     const Expect expected[] = {
-        {1, 12, 0.0, ""}, {2, 0, 0.5, ""}, {3, 0, 0.0, "tab\there \"q\" \\"}, {5, 31, 0.0, ""},
-        {7, -4, 0.0, ""}, {7, 0, 2.25, ""}, {8, 640, 0.0, ""},
+        {1, 12, 0.0, ""}, {2, 0, 0.5, ""},   {3, 0, 0.0, "tab\there \"q\" \\"}, {5, 31, 0.0, ""}, {7, -4, 0.0, ""},
+        {7, 0, 2.25, ""}, {8, 640, 0.0, ""},
     };
     std::vector<std::unique_ptr<SiteRecord>> sites;
     for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {

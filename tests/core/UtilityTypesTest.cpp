@@ -51,7 +51,7 @@ TEST(CriticalLock, OwnerMayEnterAgainOthersWait)
     {
         Quor::LockScope inner(lock);  // recursive: no deadlock
     }
-    std::atomic<bool> otherGotIt {true};
+    std::atomic<bool> otherGotIt{true};
     std::thread([&] { otherGotIt = lock.TryEnter(); }).join();
     EXPECT_FALSE(otherGotIt.load());
 }

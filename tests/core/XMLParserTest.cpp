@@ -126,7 +126,7 @@ TEST(XMLParser, ErrorsCarryTheirTextAndLine)
         {"<a>\n<b x=\"1", "Unexpected End of File", 2},
         {"<a>text", "Unexpected End of File", 1},
         {"\xEF\xBB\xBF<a>x\xC0\x80</a>", "Unexpected End of File", 1},  // overlong form inside an item
-        {"\xEF\xBB\xBF\xC0\x80", "Illegal Character", 1},              // ... and between items
+        {"\xEF\xBB\xBF\xC0\x80", "Illegal Character", 1},               // ... and between items
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.text);

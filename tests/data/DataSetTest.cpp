@@ -31,7 +31,8 @@ namespace {
 using datagen::ResourceRow;
 
 // Exit status of the generator, or -1 when it died of a signal (a crash).
-int RunGenerator(const std::string& out, const std::string& table = BRAMBLEWAY_RESOURCE_TABLE) {
+int RunGenerator(const std::string& out, const std::string& table = BRAMBLEWAY_RESOURCE_TABLE)
+{
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
@@ -48,24 +49,32 @@ int RunGenerator(const std::string& out, const std::string& table = BRAMBLEWAY_R
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ListFiles(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
+void ListFiles(const std::string& root, const std::string& rel, std::vector<std::string>& out)
+{
     DIR* dir = opendir((root + rel).c_str());
-    if (!dir) return;
+    if (!dir)
+        return;
     while (const dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..")
+            continue;
         struct stat st;
         const std::string child = rel + "/" + name;
-        if (stat((root + child).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) ListFiles(root, child, out);
-        else out.push_back(child);
+        if (stat((root + child).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            ListFiles(root, child, out);
+        else
+            out.push_back(child);
     }
     closedir(dir);
 }
 
-std::string ReadText(const std::string& path) {
+std::string ReadText(const std::string& path)
+{
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(path, bytes)) return "";
+    if (!plat::ReadWholeFile(path, bytes))
+        return "";
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -74,11 +83,13 @@ struct Png {
     unsigned width = 0, height = 0;
 };
 
-Png DecodePng(const std::string& path) {
+Png DecodePng(const std::string& path)
+{
     Png result;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return result;
     image.format = PNG_FORMAT_RGBA;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     result.ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
@@ -95,7 +106,8 @@ struct Entry {
 };
 
 // Just enough of the manifest's XML to follow sections, SetDefaults and entries.
-bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::string& error) {
+bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::string& error)
+{
     std::string group, pathPrefix, idPrefix;
     for (size_t pos = 0; (pos = xml.find('<', pos)) != std::string::npos;) {
         if (xml.compare(pos, 4, "<!--") == 0) {
@@ -105,7 +117,8 @@ bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::stri
                 return false;
             }
             pos = xml.find("-->", pos);
-            if (pos == std::string::npos) break;
+            if (pos == std::string::npos)
+                break;
             continue;
         }
         const size_t end = xml.find('>', pos);
@@ -115,13 +128,15 @@ bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::stri
         }
         const std::string tag = xml.substr(pos + 1, end - pos - 1);
         pos = end + 1;
-        if (tag.empty() || tag[0] == '?' || tag[0] == '/') continue;
+        if (tag.empty() || tag[0] == '?' || tag[0] == '/')
+            continue;
         const size_t nameEnd = tag.find_first_of(" /");
         const std::string name = tag.substr(0, nameEnd);
         std::map<std::string, std::string> attrs;
         for (size_t a = nameEnd; a != std::string::npos && a < tag.size();) {
             const size_t eq = tag.find("=\"", a);
-            if (eq == std::string::npos) break;
+            if (eq == std::string::npos)
+                break;
             size_t keyStart = tag.find_last_of(' ', eq);
             keyStart = keyStart == std::string::npos ? 0 : keyStart + 1;
             const size_t close = tag.find('"', eq + 2);
@@ -149,7 +164,8 @@ bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::stri
 
 class DataSet : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string error;
         ASSERT_TRUE(datagen::LoadResourceTable(BRAMBLEWAY_RESOURCE_TABLE, rows_, error)) << error;
 #if BRAMBLEWAY_DATASET_STAGED
@@ -173,13 +189,15 @@ std::vector<ResourceRow> DataSet::rows_;
 std::string DataSet::first_;
 std::unique_ptr<testsupport::TempFolder> DataSet::ownedFirst_;
 
-TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup) {
+TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup)
+{
     std::vector<Entry> entries;
     std::string error;
     ASSERT_TRUE(ReadManifest(ReadText(first_ + "/properties/resources_full.xml"), entries, error)) << error;
     std::vector<const ResourceRow*> expected;
     for (const ResourceRow& r : rows_)
-        if (r.InManifest()) expected.push_back(&r);
+        if (r.InManifest())
+            expected.push_back(&r);
     ASSERT_EQ(entries.size(), expected.size());
     std::set<std::string> seen;
     std::map<std::string, int> kinds;
@@ -195,21 +213,35 @@ TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup) {
     EXPECT_EQ(kinds["Image"], 406);
     EXPECT_EQ(kinds["Sound"], 39);
     EXPECT_EQ(kinds["Font"], 5);
-    const std::vector<std::string> groups = {"Init", "TitleScreen", "Main_Menu", "Habitat_Amazon", "Habitat_GrandCanyon",
-                                             "Habitat_Alaska", "Habitat_Arctic", "Habitat_Europe", "Habitat_Desert",
-                                             "Habitat_Africa", "Habitat_Asia", "Habitat_Australia", "Habitat_Pacific", "Game"};
+    const std::vector<std::string> groups = {"Init",
+                                             "TitleScreen",
+                                             "Main_Menu",
+                                             "Habitat_Amazon",
+                                             "Habitat_GrandCanyon",
+                                             "Habitat_Alaska",
+                                             "Habitat_Arctic",
+                                             "Habitat_Europe",
+                                             "Habitat_Desert",
+                                             "Habitat_Africa",
+                                             "Habitat_Asia",
+                                             "Habitat_Australia",
+                                             "Habitat_Pacific",
+                                             "Game"};
     std::vector<std::string> order;
     for (const Entry& e : entries)
-        if (order.empty() || order.back() != e.group) order.push_back(e.group);
+        if (order.empty() || order.back() != e.group)
+            order.push_back(e.group);
     EXPECT_EQ(order, groups);
 }
 
-TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize) {
+TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize)
+{
     std::vector<Entry> entries;
     std::string error;
     ASSERT_TRUE(ReadManifest(ReadText(first_ + "/properties/resources_full.xml"), entries, error)) << error;
     std::map<std::string, const ResourceRow*> byId;
-    for (const ResourceRow& r : rows_) byId[r.id] = &r;
+    for (const ResourceRow& r : rows_)
+        byId[r.id] = &r;
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.id);
         const ResourceRow* row = byId[e.id];
@@ -238,7 +270,8 @@ TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize) {
             ASSERT_FALSE(text.empty()) << path;
             auto listOf = [&](const std::string& command) {
                 const size_t at = text.find(command);
-                if (at == std::string::npos) return std::string();
+                if (at == std::string::npos)
+                    return std::string();
                 return text.substr(at, text.find(";\n", at) - at);
             };
             auto countChars = [](const std::string& list) {
@@ -247,15 +280,18 @@ TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize) {
                     if (list[i] == '\'' || list[i] == '"') {
                         const char q = list[i];
                         i += 2;
-                        if (i < list.size() && list[i] == '\\') ++i;  // escaped backslash
-                        while (i < list.size() && list[i] != q) ++i;
+                        if (i < list.size() && list[i] == '\\')
+                            ++i;  // escaped backslash
+                        while (i < list.size() && list[i] != q)
+                            ++i;
                         ++n;
                     }
                 return n;
             };
             auto countGroups = [](const std::string& list) {
                 int n = 0;
-                for (const char c : list) n += c == '(';
+                for (const char c : list)
+                    n += c == '(';
                 return n - 1;  // the outer list
             };
             const int chars = countChars(listOf("Define Chars"));
@@ -278,10 +314,12 @@ TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize) {
     }
 }
 
-TEST_F(DataSet, SongsDecodeAsLoopsOfThirtyToNinetySeconds) {
+TEST_F(DataSet, SongsDecodeAsLoopsOfThirtyToNinetySeconds)
+{
     int songs = 0;
     for (const ResourceRow& r : rows_) {
-        if (r.kind != "music") continue;
+        if (r.kind != "music")
+            continue;
         SCOPED_TRACE(r.file);
         ++songs;
         FILE* file = std::fopen((first_ + "/" + r.file).c_str(), "rb");
@@ -296,7 +334,8 @@ TEST_F(DataSet, SongsDecodeAsLoopsOfThirtyToNinetySeconds) {
         int section = 0;
         long got = 0;
         long long bytes = 0;
-        while ((got = ov_read(&vf, buffer, sizeof buffer, &section)) > 0) bytes += got;
+        while ((got = ov_read(&vf, buffer, sizeof buffer, &section)) > 0)
+            bytes += got;
         EXPECT_EQ(got, 0) << "decode error";
         EXPECT_GT(bytes, 0);
         ov_clear(&vf);
@@ -304,7 +343,8 @@ TEST_F(DataSet, SongsDecodeAsLoopsOfThirtyToNinetySeconds) {
     EXPECT_EQ(songs, 16);
 }
 
-TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
+TEST_F(DataSet, SecondRunGivesIdenticalBytes)
+{
     const testsupport::TempFolder secondFolder;
     const std::string second = secondFolder.path();
     ASSERT_FALSE(second.empty());
@@ -317,10 +357,12 @@ TEST_F(DataSet, SecondRunGivesIdenticalBytes) {
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
-    for (const std::string& f : a) EXPECT_TRUE(ReadText(first_ + f) == ReadText(second + f)) << f << " differs";
+    for (const std::string& f : a)
+        EXPECT_TRUE(ReadText(first_ + f) == ReadText(second + f)) << f << " differs";
 }
 
-TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash) {
+TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash)
+{
     const std::string header = "id\tgroup\tkind\tfile\twidth\theight\tcels\tanim\tdelay\trecipe\targ\n";
     const std::vector<std::string> rows = {
         "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\temoji\tnot-hex\n",

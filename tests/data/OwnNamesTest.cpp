@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // and STORY_WAPO_LETTER_PART_ONE, and the office name those initials stand for.
 const std::vector<std::string> kIdNames = {"Jane", "August", "Jason", "WAPO", "WAPPO", "Wild Animal Protection"};
 
-std::vector<std::string> LowerWords(const std::string& text) {
+std::vector<std::string> LowerWords(const std::string& text)
+{
     std::vector<std::string> words;
     std::string word;
     for (const char c : text + " ") {
@@ -39,16 +40,19 @@ std::vector<std::string> LowerWords(const std::string& text) {
 
 // The id name found in a text as whole words, in any letter case ("jane_phone.png",
 // "Jane's", "WILD ANIMAL&cr;PROTECTION"), or "" when there is none.
-std::string IdNameIn(const std::string& text) {
+std::string IdNameIn(const std::string& text)
+{
     const std::vector<std::string> words = LowerWords(text);
     for (const std::string& name : kIdNames) {
         const std::vector<std::string> nameWords = LowerWords(name);
-        if (std::search(words.begin(), words.end(), nameWords.begin(), nameWords.end()) != words.end()) return name;
+        if (std::search(words.begin(), words.end(), nameWords.begin(), nameWords.end()) != words.end())
+            return name;
     }
     return "";
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -57,7 +61,8 @@ std::string ReadFile(const fs::path& path) {
 
 const fs::path kSource = BRAMBLEWAY_SOURCE_DIR;
 
-TEST(OwnNames, MatchWholeWordsInAnyCase) {
+TEST(OwnNames, MatchWholeWordsInAnyCase)
+{
     const struct {
         const char* text;
         const char* found;
@@ -70,10 +75,12 @@ TEST(OwnNames, MatchWholeWordsInAnyCase) {
         {"Janet and Augusta met Jasonia", ""},
         {"IMAGE_GAME_STORY_JANEPORTRET", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(IdNameIn(c.text), c.found) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(IdNameIn(c.text), c.found) << c.text;
 }
 
-TEST(OwnNames, NoTextShowsANameAnIdCarries) {
+TEST(OwnNames, NoTextShowsANameAnIdCarries)
+{
     const auto table = strings_check::ParseStringTable(ReadFile(kSource / "data" / "strings.xml"));
     ASSERT_EQ(table.error, "");
     ASSERT_FALSE(table.entries.empty());
@@ -81,7 +88,8 @@ TEST(OwnNames, NoTextShowsANameAnIdCarries) {
         EXPECT_EQ(IdNameIn(entry.text), "") << entry.id << " on line " << entry.line << ": " << entry.text;
 }
 
-TEST(OwnNames, NoDrawnWordOrFileNameShowsANameAnIdCarries) {
+TEST(OwnNames, NoDrawnWordOrFileNameShowsANameAnIdCarries)
+{
     std::vector<datagen::ResourceRow> rows;
     std::string error;
     ASSERT_TRUE(datagen::LoadResourceTable(BRAMBLEWAY_RESOURCE_TABLE, rows, error)) << error;
@@ -94,12 +102,14 @@ TEST(OwnNames, NoDrawnWordOrFileNameShowsANameAnIdCarries) {
     const std::regex resourceId("(IMAGE|SOUND|FONT|MUSIC)_[A-Z0-9_]*");
     int scanned = 0;
     for (const auto& file : fs::directory_iterator(kSource / "tools" / "datagen")) {
-        if (file.path().extension() != ".cpp") continue;
+        if (file.path().extension() != ".cpp")
+            continue;
         ++scanned;
         const std::string code = ReadFile(file.path());
         for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it) {
             const std::string words = (*it)[1];
-            if (std::regex_match(words, resourceId)) continue;
+            if (std::regex_match(words, resourceId))
+                continue;
             EXPECT_EQ(IdNameIn(words), "") << file.path().filename().string() << " draws \"" << words << "\"";
         }
     }

@@ -14,7 +14,8 @@ using datagen::ResourceRow;
 
 const std::string kHeader = "id\tgroup\tkind\tfile\twidth\theight\tcels\tanim\tdelay\trecipe\targ\n";
 
-TEST(ResourceTable, RejectsMalformedRows) {
+TEST(ResourceTable, RejectsMalformedRows)
+{
     struct Case {
         const char* what;
         std::string line;
@@ -38,13 +39,15 @@ TEST(ResourceTable, RejectsMalformedRows) {
     }
 }
 
-TEST(ResourceTable, ReadsRowsSkippingCommentsAndHeader) {
+TEST(ResourceTable, ReadsRowsSkippingCommentsAndHeader)
+{
     std::vector<ResourceRow> rows;
     std::string error;
-    ASSERT_TRUE(datagen::ParseResourceTable("# note\n" + kHeader +
-                                                "IMAGE_A\tGame\timage\timages/a.png\t96\t96\t8\tonce\t2\tanim\tburst\r\n"
-                                                "MUSIC_0\t-\tmusic\tmusic/t.ogg\t0\t0\t1\tnone\t0\tsong\ttitle\n",
-                                            rows, error))
+    ASSERT_TRUE(
+        datagen::ParseResourceTable("# note\n" + kHeader +
+                                        "IMAGE_A\tGame\timage\timages/a.png\t96\t96\t8\tonce\t2\tanim\tburst\r\n"
+                                        "MUSIC_0\t-\tmusic\tmusic/t.ogg\t0\t0\t1\tnone\t0\tsong\ttitle\n",
+                                    rows, error))
         << error;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].id, "IMAGE_A");
@@ -58,13 +61,16 @@ TEST(ResourceTable, ReadsRowsSkippingCommentsAndHeader) {
 
 class GameLayout : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::vector<ResourceRow> rows;
         std::string error;
         ASSERT_TRUE(datagen::LoadResourceTable(BRAMBLEWAY_RESOURCE_TABLE, rows, error)) << error;
-        for (const ResourceRow& r : rows) byId_[r.id] = r;
+        for (const ResourceRow& r : rows)
+            byId_[r.id] = r;
     }
-    const ResourceRow& Row(const std::string& id) {
+    const ResourceRow& Row(const std::string& id)
+    {
         static const ResourceRow missing;
         const auto it = byId_.find(id);
         EXPECT_NE(it, byId_.end()) << id;
@@ -73,16 +79,21 @@ protected:
     std::map<std::string, ResourceRow> byId_;
 };
 
-TEST_F(GameLayout, AnimationsTheGameWaitsForPlayOnceWithEnoughCels) {
+TEST_F(GameLayout, AnimationsTheGameWaitsForPlayOnceWithEnoughCels)
+{
     struct Case {
         const char* id;
         int minCels;
     };
     // With "loop" the game would wait forever; with too few cels it never reaches its cue.
-    const Case cases[] = {{"IMAGE_GAME_EFFECTANIM_001", 2},  {"IMAGE_GAME_EFFECTANIM_TWIRL", 2},
-                          {"IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP", 19}, {"IMAGE_GAME_EFFECTANIM_003", 4},
-                          {"IMAGE_GAME_WATER_EFFECT", 2},    {"IMAGE_GAME_FIREBALL_EFFECT", 40},
-                          {"IMAGE_GAME_SPIDER_WEB_FIRE", 2}, {"IMAGE_GAME_POSION_CLOUD", 31}};
+    const Case cases[] = {{"IMAGE_GAME_EFFECTANIM_001", 2},
+                          {"IMAGE_GAME_EFFECTANIM_TWIRL", 2},
+                          {"IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP", 19},
+                          {"IMAGE_GAME_EFFECTANIM_003", 4},
+                          {"IMAGE_GAME_WATER_EFFECT", 2},
+                          {"IMAGE_GAME_FIREBALL_EFFECT", 40},
+                          {"IMAGE_GAME_SPIDER_WEB_FIRE", 2},
+                          {"IMAGE_GAME_POSION_CLOUD", 31}};
     for (const Case& c : cases) {
         const ResourceRow& r = Row(c.id);
         EXPECT_NE(r.anim, "loop") << c.id;
@@ -97,7 +108,8 @@ TEST_F(GameLayout, AnimationsTheGameWaitsForPlayOnceWithEnoughCels) {
     }
 }
 
-TEST_F(GameLayout, SizesTheCodeComputesWith) {
+TEST_F(GameLayout, SizesTheCodeComputesWith)
+{
     // Tiles and power items are 86 x 86; plates fit the 89-pixel pitch.
     for (const auto& [id, r] : byId_) {
         if (r.recipe == "tile" || r.recipe == "tile_label") {
@@ -129,7 +141,8 @@ TEST_F(GameLayout, SizesTheCodeComputesWith) {
     EXPECT_EQ(Row("IMAGE_GAME_FIREBALL_EFFECT").width, 172);
 }
 
-TEST_F(GameLayout, DigitAndLetterRowsShareOneWidth) {
+TEST_F(GameLayout, DigitAndLetterRowsShareOneWidth)
+{
     struct Family {
         std::vector<std::string> ids;
         int maxWidth;
@@ -143,7 +156,8 @@ TEST_F(GameLayout, DigitAndLetterRowsShareOneWidth) {
     families[1].ids.push_back("IMAGE_GAME_BIG_PLUS");
     families[1].ids.push_back("IMAGE_GAME_BIG_MINUS");
     families[1].maxWidth = 200;
-    for (const char* l : {"G", "A", "M", "E1", "O", "V", "E2", "R"}) families[2].ids.push_back(std::string("IMAGE_GAME_LETTER_") + l);
+    for (const char* l : {"G", "A", "M", "E1", "O", "V", "E2", "R"})
+        families[2].ids.push_back(std::string("IMAGE_GAME_LETTER_") + l);
     families[2].maxWidth = 90;
     for (const Family& f : families)
         for (const std::string& id : f.ids) {

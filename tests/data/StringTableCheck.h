@@ -13,15 +13,15 @@
 namespace strings_check {
 
 struct Entry {
-  std::string id;    // the element's tag name
-  std::string text;  // the decoded "value" attribute
-  int line = 0;      // line of the element's start, 1 for the first
+    std::string id;    // the element's tag name
+    std::string text;  // the decoded "value" attribute
+    int line = 0;      // line of the element's start, 1 for the first
 };
 
 struct ParseResult {
-  std::vector<Entry> entries;  // in file order; a repeated id appears twice
-  std::string error;           // empty when the whole file was read
-  int errorLine = 0;
+    std::vector<Entry> entries;  // in file order; a repeated id appears twice
+    std::string error;           // empty when the whole file was read
+    int errorLine = 0;
 };
 
 ParseResult ParseStringTable(const std::string& bytes);
@@ -30,8 +30,8 @@ ParseResult ParseStringTable(const std::string& bytes);
 // face (the glyph source of our image fonts) at a pixel size, and the line spacing the
 // wrapped-text drawing uses. An estimate until the real fonts can be measured.
 struct FontBudget {
-  double pixelSize;
-  int lineHeight;
+    double pixelSize;
+    int lineHeight;
 };
 
 double EstimateWidth(const std::string& line, const FontBudget& font);

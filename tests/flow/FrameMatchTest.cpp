@@ -21,7 +21,8 @@ using namespace Quor;
 class Scene : public Widget {
 public:
     explicit Scene(Image* image) : mImage(image) {}
-    void Draw(Graphics* g) override {
+    void Draw(Graphics* g) override
+    {
         g->SetColor(Color(20, 90, 160));
         g->FillRect(0, 0, mWidth, mHeight);
         g->SetColor(Color(250, 200, 40, 128));
@@ -31,7 +32,8 @@ public:
     Image* mImage;
 };
 
-std::vector<uint32_t> DrawFrame(QuorAppBase& app) {
+std::vector<uint32_t> DrawFrame(QuorAppBase& app)
+{
     app.GetWidgetManager()->MarkAllDirty();
     app.GetWidgetManager()->DrawDirtyWidgets();
     app.GetDisplay()->Redraw();
@@ -43,7 +45,8 @@ std::vector<uint32_t> DrawFrame(QuorAppBase& app) {
     return pixels;
 }
 
-TEST(FrameMatch, A3DFrameMatchesTheSoftwareFrame) {
+TEST(FrameMatch, A3DFrameMatchesTheSoftwareFrame)
+{
     ASSERT_TRUE(plat::StartVideo());
     QuorAppBase app;
     app.mWidth = 320;

@@ -12,7 +12,8 @@ namespace {
 
 using namespace Quor;
 
-TEST(PushedInput, KeysAndTextReachTheFocusedEditField) {
+TEST(PushedInput, KeysAndTextReachTheFocusedEditField)
+{
     ASSERT_TRUE(plat::StartVideo());
     QuorAppBase app;
     app.mWidth = 320;

@@ -14,7 +14,8 @@ namespace {
 
 class SheetHost : public Quor::FontSources {
 public:
-    SheetHost() {
+    SheetHost()
+    {
         std::vector<uint32_t> pixels(32 * 16);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = (i % 3) ? 0xFFFFFFFFu : 0x80FF0000u;
@@ -23,7 +24,8 @@ public:
     }
 
 private:
-    Quor::Image* Load(const std::string& path) const {
+    Quor::Image* Load(const std::string& path) const
+    {
         if (path.find("missing") != std::string::npos)
             return nullptr;
         auto* sheet = new Quor::MemoryImage(nullptr);
@@ -37,7 +39,8 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     SheetHost host;
     auto* fontData = new Quor::FontData();
     fontData->LoadFromText(&host, "fonts/fuzz.txt", std::string(reinterpret_cast<const char*>(data), size));

@@ -51,10 +51,7 @@ public:
     void SetSfxVolume(double volume) override { sfxVolume = volume; }
 
     void SetCursorKind(int kind) override { cursorKinds.push_back(kind); }
-    void SetCursorImage(int kind, Quor::Image* image) override
-    {
-        cursorImages.push_back({kind, image});
-    }
+    void SetCursorImage(int kind, Quor::Image* image) override { cursorImages.push_back({kind, image}); }
     void GetMousePos(float& x, float& y) const override
     {
         x = mouseX;
@@ -135,8 +132,7 @@ public:
     ReceivingAwardsScreen* GetReceivingAwardsScreen() override { return receivingAwards; }
     void OpenGameSession(int continueSaved, int habitatIndex) override
     {
-        screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " +
-                              std::to_string(habitatIndex));
+        screenCalls.push_back("OpenGameSession " + std::to_string(continueSaved) + " " + std::to_string(habitatIndex));
         gameRunning = true;
     }
     void CloseGameSession() override

@@ -63,7 +63,8 @@ TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
         int32_t stored;
         double read;
     };
-    const Case cases[] = {{-1, 0.0}, {-2147483647 - 1, 0.0}, {1024, 1.0}, {1025, 1.0}, {2147483647, 1.0}, {1, 1 / 1024.0}};
+    const Case cases[] = {{-1, 0.0},   {-2147483647 - 1, 0.0}, {1024, 1.0},
+                          {1025, 1.0}, {2147483647, 1.0},      {1, 1 / 1024.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});

@@ -18,9 +18,8 @@ class HabitatDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        strings.texts = {{"NAME_ANACONDA", "Anaconda"}, {"NAME_JAGUAR", "Jaguar"},
-                         {"NAME_CAPYBARA", "Capybara"}, {"DESC_CAPYBARA", "Big rodent"},
-                         {"NAME_GRASS", "Grass"},       {"DESC_GRASS", "Green"}};
+        strings.texts = {{"NAME_ANACONDA", "Anaconda"},   {"NAME_JAGUAR", "Jaguar"}, {"NAME_CAPYBARA", "Capybara"},
+                         {"DESC_CAPYBARA", "Big rodent"}, {"NAME_GRASS", "Grass"},   {"DESC_GRASS", "Green"}};
         BuildHabitatDatabase(HabitatSources{strings, images, registry});
     }
     const Habitat& Get(const std::string& name) const
@@ -35,7 +34,7 @@ protected:
     HabitatRegistry registry;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HabitatDatabase, EveryHabitatHasItsContent)
 {
@@ -70,8 +69,8 @@ TEST_F(HabitatDatabase, EveryHabitatHasItsContent)
         EXPECT_EQ(h.builderIndex, c.number - 1);
         EXPECT_EQ(h.groupName, c.group);
         EXPECT_EQ(h.musicFile, c.music);
-        const int itemCount = static_cast<int>(std::count_if(
-            h.creatures.begin(), h.creatures.end(), [](const Creature* k) { return k->foodLevel < 0; }));
+        const int itemCount = static_cast<int>(
+            std::count_if(h.creatures.begin(), h.creatures.end(), [](const Creature* k) { return k->foodLevel < 0; }));
         EXPECT_EQ(h.GetCreatureCount() - itemCount, c.animalsAndPlants);
         EXPECT_EQ(itemCount, c.items);
         EXPECT_EQ(static_cast<int>(h.links.size()), c.links);
@@ -185,7 +184,13 @@ TEST_F(HabitatDatabase, AustraliaHasNoWater)
 
 TEST(HabitatBuilder, ATableNamingAnUnknownCreatureIsRejected)
 {
-    const HabitatTable bad{"Bad", 11, "Habitat_Bad", "music/bad.ogg", "L", "B", "T",
+    const HabitatTable bad{"Bad",
+                           11,
+                           "Habitat_Bad",
+                           "music/bad.ogg",
+                           "L",
+                           "B",
+                           "T",
                            {{0, "NAME_FOX", 4, "IMAGE_TILE_FOX", nullptr}},
                            {},
                            {{"FOX", "HARE"}},
@@ -193,7 +198,6 @@ TEST(HabitatBuilder, ATableNamingAnUnknownCreatureIsRejected)
     FakeStrings strings;
     RecordingImages images;
     HabitatRegistry registry;
-    EXPECT_THROW(BuildHabitatFromTable(bad, HabitatSources{strings, images, registry}),
-                 std::logic_error);
+    EXPECT_THROW(BuildHabitatFromTable(bad, HabitatSources{strings, images, registry}), std::logic_error);
     EXPECT_EQ(registry.GetHabitatCount(), 0);
 }

@@ -44,7 +44,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(HabitatResources, LoadingAGroup)
 {
@@ -59,8 +59,7 @@ TEST(HabitatResources, LoadingAGroup)
     const Case cases[] = {
         {"Habitat_Desert", true, true, true, {"load Habitat_Desert", "bind Habitat_Desert"}, true},
         {"Habitat_Desert", false, true, false, {"load Habitat_Desert", "failure"}, false},
-        {"Habitat_Desert", true, false, false,
-         {"load Habitat_Desert", "bind Habitat_Desert", "failure"}, false},
+        {"Habitat_Desert", true, false, false, {"load Habitat_Desert", "bind Habitat_Desert", "failure"}, false},
         {"habitat_desert", true, true, true, {"load habitat_desert"}, false},  // no habitat group
         {"undefined", true, true, true, {"load undefined"}, false},
     };

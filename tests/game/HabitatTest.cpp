@@ -25,7 +25,7 @@ LevelInfo Level(Creature* a, int countA, Creature* b, int countB)
     return level;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Habitat, AddCreatureTwiceChangesNothing)
 {
@@ -60,8 +60,8 @@ TEST(Habitat, FoodWebQueriesAndEaterLists)
         bool linked;
     };
     const Case cases[] = {
-        {bear, fox, true},  {fox, hare, true}, {hare, grass, true}, {bear, hare, true},
-        {bear, grass, false}, {fox, grass, false}, {owl, fox, false}, {grass, grass, false},
+        {bear, fox, true},    {fox, hare, true},   {hare, grass, true}, {bear, hare, true},
+        {bear, grass, false}, {fox, grass, false}, {owl, fox, false},   {grass, grass, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(h.AreLinked(c.a, c.b), c.linked) << c.a->name << " / " << c.b->name;
@@ -170,10 +170,7 @@ protected:
     unsigned int savedState = 0;
 };
 
-TEST_F(HabitatPickers, NoBoardGivesNoCreature)
-{
-    EXPECT_EQ(h.PickCreatureForBoard(0, nullptr, true), nullptr);
-}
+TEST_F(HabitatPickers, NoBoardGivesNoCreature) { EXPECT_EQ(h.PickCreatureForBoard(0, nullptr, true), nullptr); }
 
 TEST_F(HabitatPickers, RarestInPlayAnimalWinsWhenTheRandomPickStaysOut)
 {
@@ -210,7 +207,7 @@ TEST_F(HabitatPickers, TilesOutOfPlayDoNotCount)
     eagle->inPlay = hare->inPlay = true;
     ScriptedBoard board;
     board.Add(eagle, 4);
-    board.Add(grass, 9);  // grass is not in play: neither counted nor chosen
+    board.Add(grass, 9);                // grass is not in play: neither counted nor chosen
     board.tiles.push_back({hare, -1});  // a tile showing no food level does not count
     board.tiles.push_back({hare, -1});
     board.Add(hare, 1);
@@ -239,7 +236,7 @@ TEST_F(HabitatPickers, PowerItemRules)
         bool hunterOnBoard;
         int row;
         bool initialBuild;
-        bool itemsExpected;    // some item (torch, water or hunter) is ever placed
+        bool itemsExpected;          // some item (torch, water or hunter) is ever placed
         bool levelMinusOneExpected;  // torch or water is ever placed
     };
     const Case cases[] = {

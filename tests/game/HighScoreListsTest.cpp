@@ -43,7 +43,8 @@ TEST(HighScoreLists, AFirstStartHasTheDefaultRowsAndWrites180Bytes)
     ASSERT_TRUE(lists.Save(store, kFolder));
     const std::vector<uint8_t>& file = store.files[kPath];
     ASSERT_EQ(file.size(), 180u);
-    const std::vector<uint8_t> firstRecord = {8, 0, 'P', 'l', 'a', 'y', 'e', 'r', ' ', '1', 13, 0, 0, 0, 0x26, 0x02, 0, 0};
+    const std::vector<uint8_t> firstRecord = {8,   0,  'P', 'l', 'a', 'y',  'e',  'r', ' ',
+                                              '1', 13, 0,   0,   0,   0x26, 0x02, 0,   0};
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 18), firstRecord);
 }
 
@@ -100,9 +101,11 @@ TEST(HighScoreLists, ADamagedFileGivesTheDefaultRowsAndIsKeptAside)
     longName[1] = 0xFF;
     std::vector<uint8_t> extra = good;
     extra.push_back(0);
-    const std::vector<std::vector<uint8_t>> damaged = {
-        {}, std::vector<uint8_t>(good.begin(), good.begin() + 1), std::vector<uint8_t>(good.begin(), good.end() - 1),
-        longName, extra};
+    const std::vector<std::vector<uint8_t>> damaged = {{},
+                                                       std::vector<uint8_t>(good.begin(), good.begin() + 1),
+                                                       std::vector<uint8_t>(good.begin(), good.end() - 1),
+                                                       longName,
+                                                       extra};
     for (const std::vector<uint8_t>& bytes : damaged) {
         SCOPED_TRACE(bytes.size());
         MemorySaveFiles store;

@@ -29,7 +29,7 @@ LevelInfo LevelWith(const std::vector<GoalCase>& goals, std::vector<Creature>& c
     return level;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LevelInfo, AveragePercentDone)
 {
@@ -38,10 +38,10 @@ TEST(LevelInfo, AveragePercentDone)
         int expected;
     };
     const Case cases[] = {
-        {{{6, 2}, {4, 4}}, 33},        // 66.67 and 0 averaged, truncated
-        {{{4, 0}, {-1, -1}}, 100},     // on-board entries are not counted
-        {{{-1, -1}}, 0},               // nothing counted: 0, not a division by zero
-        {{{0, 0}, {10, 5}}, 50},       // a goal that started at 0 has no share
+        {{{6, 2}, {4, 4}}, 33},     // 66.67 and 0 averaged, truncated
+        {{{4, 0}, {-1, -1}}, 100},  // on-board entries are not counted
+        {{{-1, -1}}, 0},            // nothing counted: 0, not a division by zero
+        {{{0, 0}, {10, 5}}, 50},    // a goal that started at 0 has no share
         {{}, 0},
     };
     std::vector<Creature> creatures;

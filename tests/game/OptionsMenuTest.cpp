@@ -138,8 +138,7 @@ TEST_F(OptionsFixture, ScreenModeChangesOnDoneAndACreditsRoundTripResetsTheBox)
     EXPECT_FALSE(menu->mFullScreenBox->mChecked);
     menu->OnDone();
     EXPECT_EQ(app.screenModeChanges, 0);
-    EXPECT_EQ(app.screenCalls,
-              (std::vector<std::string>{"ShowCreditsMenu", "HideCreditsMenu", "HideOptionsMenu"}));
+    EXPECT_EQ(app.screenCalls, (std::vector<std::string>{"ShowCreditsMenu", "HideCreditsMenu", "HideOptionsMenu"}));
 
     Click(menu->mFullScreenBox);
     menu->OnDone();

@@ -229,12 +229,20 @@ TEST_F(Profiles, BadCountsAndLeftoverBytesAreRefused)
         std::function<void(std::vector<uint8_t>&)> damage;
     };
     const Case cases[] = {
-        {"huge profile count", [](std::vector<uint8_t>& b) { b[3] = 0x7F; b[0] = 0xFF; }},
+        {"huge profile count",
+         [](std::vector<uint8_t>& b) {
+             b[3] = 0x7F;
+             b[0] = 0xFF;
+         }},
         {"negative profile count", [](std::vector<uint8_t>& b) { b[0] = b[1] = b[2] = b[3] = 0xFF; }},
         {"count above the profiles held", [](std::vector<uint8_t>& b) { b[0] = 2; }},
         {"huge goal count", [&](std::vector<uint8_t>& b) { b[goalCountAt + 3] = 0x40; }},
         {"negative goal count", [&](std::vector<uint8_t>& b) { b[goalCountAt + 3] = 0x80; }},
-        {"name longer than the file", [](std::vector<uint8_t>& b) { b[8] = 0xFF; b[9] = 0xFF; }},
+        {"name longer than the file",
+         [](std::vector<uint8_t>& b) {
+             b[8] = 0xFF;
+             b[9] = 0xFF;
+         }},
         {"a byte left over", [](std::vector<uint8_t>& b) { b.push_back(0); }},
     };
     for (const Case& c : cases) {

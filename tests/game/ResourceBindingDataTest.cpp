@@ -14,7 +14,8 @@
 
 namespace {
 
-TEST(ResourceBindingDataTest, TheStartUpGroupsBindFromTheArchive) {
+TEST(ResourceBindingDataTest, TheStartUpGroupsBindFromTheArchive)
+{
     ASSERT_TRUE(gPakInterface->AddArchive((std::filesystem::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
     restest::FakeResourceHost host;
     Quor::ResourceManager manager(&host.soundManager, &host.images);

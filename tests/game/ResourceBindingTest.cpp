@@ -17,26 +17,25 @@ using Quor::ResourceManager;
 
 // The runs game code indexes by arithmetic start at these numbers. Tile marks count from 1:
 // mark k is drawn with image 216 + k, so mark 1 is the gold coin.
-TEST(ResourceIdTest, RunsStartWhereTheGameCountsFrom) {
+TEST(ResourceIdTest, RunsStartWhereTheGameCountsFrom)
+{
     const struct {
         ResourceId id;
         int number;
     } cases[] = {
-        {FONT_LEGALS_ID, 0},           {SOUND_LOGO_ID, 14},
-        {IMAGE_GAME_GOLDCOIN_ID, 216 + 1}, {IMAGE_GAME_PNT_300_ID, 283},
-        {IMAGE_GAME_PNT_550_ID, 288},  {IMAGE_GAME_NUM_0_ID, 293},
-        {IMAGE_GAME_NUM_9_ID, 302},    {IMAGE_GAME_BIG_0_ID, 303},
-        {IMAGE_GAME_BIG_9_ID, 312},    {IMAGE_GAME_LETTER_G_ID, 315},
-        {IMAGE_GAME_LETTER_R_ID, 322}, {IMAGE_GAME_STAGE_AM_ID, 336},
-        {IMAGE_GAME_STAGE_PA_ID, 345}, {IMAGE_AWARD_AMAZON_ID, 363},
-        {IMAGE_AWARD_MINIGAME_ID, 382}, {SOUND_BUTTON_ACTION_ID, 412},
-        {SOUND_STORY_APPEAR_ID, 449},  {RESOURCE_ID_MAX, 450},
+        {FONT_LEGALS_ID, 0},           {SOUND_LOGO_ID, 14},           {IMAGE_GAME_GOLDCOIN_ID, 216 + 1},
+        {IMAGE_GAME_PNT_300_ID, 283},  {IMAGE_GAME_PNT_550_ID, 288},  {IMAGE_GAME_NUM_0_ID, 293},
+        {IMAGE_GAME_NUM_9_ID, 302},    {IMAGE_GAME_BIG_0_ID, 303},    {IMAGE_GAME_BIG_9_ID, 312},
+        {IMAGE_GAME_LETTER_G_ID, 315}, {IMAGE_GAME_LETTER_R_ID, 322}, {IMAGE_GAME_STAGE_AM_ID, 336},
+        {IMAGE_GAME_STAGE_PA_ID, 345}, {IMAGE_AWARD_AMAZON_ID, 363},  {IMAGE_AWARD_MINIGAME_ID, 382},
+        {SOUND_BUTTON_ACTION_ID, 412}, {SOUND_STORY_APPEAR_ID, 449},  {RESOURCE_ID_MAX, 450},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(c.id), c.number);
 }
 
-TEST(ResourceIdTest, GetResourceByIdReadsTheVariableOfItsKind) {
+TEST(ResourceIdTest, GetResourceByIdReadsTheVariableOfItsKind)
+{
     int marker = 0;
     auto* const image = reinterpret_cast<Quor::Image*>(&marker);
     auto* const font = reinterpret_cast<Quor::Font*>(&marker + 1);
@@ -56,11 +55,11 @@ class BinderTest : public ::testing::Test {
 protected:
     // The title screen's resources, in byte order of their ids (the order the binder asks).
     const std::vector<std::string> kTitleIds = {"IMAGE_LOADING_LABEL", "IMAGE_LOADING_PROGRESS_BAR",
-                                                "IMAGE_TITLE_BACKGROUND", "IMAGE_TITLE_COMPANY_LOGO",
-                                                "SOUND_LOGO"};
+                                                "IMAGE_TITLE_BACKGROUND", "IMAGE_TITLE_COMPANY_LOGO", "SOUND_LOGO"};
 
     // A manager with the given ids of group "TitleScreen" loaded.
-    void LoadTitleScreen(ResourceManager& manager, const std::string& leftOut) {
+    void LoadTitleScreen(ResourceManager& manager, const std::string& leftOut)
+    {
         std::string entries;
         for (const std::string& id : kTitleIds) {
             if (id == leftOut)
@@ -72,21 +71,23 @@ protected:
                 entries += "<Image id=\"" + id + "\" path=\"" + folder.Path(id + ".png") + "\"/>";
             }
         }
-        ASSERT_TRUE(manager.ReadManifest(folder.WriteManifest("<Resources id=\"TitleScreen\">" + entries +
-                                                              "</Resources>")))
+        ASSERT_TRUE(
+            manager.ReadManifest(folder.WriteManifest("<Resources id=\"TitleScreen\">" + entries + "</Resources>")))
             << manager.GetFailureText();
         ASSERT_TRUE(manager.LoadGroup("TitleScreen")) << manager.GetFailureText();
     }
 
     // Old values that a binder must leave alone.
-    void Preset() {
-        for (Quor::Image** variable : {&IMAGE_LOADING_LABEL, &IMAGE_LOADING_PROGRESS_BAR, &IMAGE_TITLE_BACKGROUND,
-                                       &IMAGE_TITLE_COMPANY_LOGO})
+    void Preset()
+    {
+        for (Quor::Image** variable :
+             {&IMAGE_LOADING_LABEL, &IMAGE_LOADING_PROGRESS_BAR, &IMAGE_TITLE_BACKGROUND, &IMAGE_TITLE_COMPANY_LOGO})
             *variable = kOld;
         SOUND_LOGO = -7;
     }
 
-    intptr_t Value(const std::string& id) const {
+    intptr_t Value(const std::string& id) const
+    {
         if (id == "SOUND_LOGO")
             return SOUND_LOGO;
         return reinterpret_cast<intptr_t>(id == "IMAGE_LOADING_LABEL"          ? IMAGE_LOADING_LABEL
@@ -95,7 +96,8 @@ protected:
                                                                                : IMAGE_TITLE_COMPANY_LOGO);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         IMAGE_LOADING_LABEL = IMAGE_LOADING_PROGRESS_BAR = IMAGE_TITLE_BACKGROUND = IMAGE_TITLE_COMPANY_LOGO = nullptr;
         SOUND_LOGO = 0;
     }
@@ -105,7 +107,8 @@ protected:
     restest::TestFolder folder;
 };
 
-TEST_F(BinderTest, EveryResourceOfTheGroupIsBoundAndTheHandlesAreDropped) {
+TEST_F(BinderTest, EveryResourceOfTheGroupIsBoundAndTheHandlesAreDropped)
+{
     restest::FakeResourceHost host;
     ResourceManager manager(&host.soundManager, &host.images);
     LoadTitleScreen(manager, "");
@@ -126,7 +129,8 @@ TEST_F(BinderTest, EveryResourceOfTheGroupIsBoundAndTheHandlesAreDropped) {
     EXPECT_EQ(host.UseCounts(), usesBefore);
 }
 
-TEST_F(BinderTest, TheFirstMissingResourceStopsTheBinderAndLaterOnesKeepTheirValues) {
+TEST_F(BinderTest, TheFirstMissingResourceStopsTheBinderAndLaterOnesKeepTheirValues)
+{
     for (size_t missing = 0; missing < kTitleIds.size(); ++missing) {
         SCOPED_TRACE(kTitleIds[missing]);
         restest::FakeResourceHost host;
@@ -145,7 +149,8 @@ TEST_F(BinderTest, TheFirstMissingResourceStopsTheBinderAndLaterOnesKeepTheirVal
     }
 }
 
-TEST_F(BinderTest, BindersAreFoundByGroupName) {
+TEST_F(BinderTest, BindersAreFoundByGroupName)
+{
     restest::FakeResourceHost host;
     ResourceManager manager(&host.soundManager, &host.images);
     LoadTitleScreen(manager, "");

@@ -159,15 +159,15 @@ TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
         std::function<void()> make;
         bool keepsContents;
     } cases[] = {
-        {"mode 000", [&] {
-             ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size(), 0000));
-         }, true},
+        {"mode 000", [&] { ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size(), 0000)); }, true},
         {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, false},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
-        {"over the size cap", [&] {
+        {"over the size cap",
+         [&] {
              ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size()));
              ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PlatformSaveFiles::kMaxFileBytes + 1)), 0);
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

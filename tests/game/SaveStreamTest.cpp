@@ -44,8 +44,8 @@ TEST(SaveStream, CountsAreBoundedByTheBytesThatRemain)
         bool ok;
     };
     const Case cases[] = {
-        {0, 0, 10, true},         {3, 30, 10, true},         {3, 29, 10, false},
-        {-1, 100, 1, false},      {0x7FFFFFFF, 16, 4, false}, {2, 2, 0, true},
+        {0, 0, 10, true},    {3, 30, 10, true},          {3, 29, 10, false},
+        {-1, 100, 1, false}, {0x7FFFFFFF, 16, 4, false}, {2, 2, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -26,10 +26,10 @@ struct BoundScreenResources {
     }
     ~BoundScreenResources()
     {
-        for (Quor::Image** image : {&IMAGE_GAME_BUTTON_LARGE, &IMAGE_GAME_BUTTON_LARGE_OVER, &IMAGE_GAME_SUBMENU,
-                                    &IMAGE_GAME_SLIDER_RAIL, &IMAGE_GAME_SLIDER_THUMB, &IMAGE_GAME_CHECKBOX_CHECKED,
-                                    &IMAGE_GAME_CHECKBOX_UNCHECKED, &IMAGE_GAME_SCAN_LINES, &IMAGE_MENU_BACKGROUND,
-                                    &IMAGE_MENU_NEW_PLAYER})
+        for (Quor::Image** image :
+             {&IMAGE_GAME_BUTTON_LARGE, &IMAGE_GAME_BUTTON_LARGE_OVER, &IMAGE_GAME_SUBMENU, &IMAGE_GAME_SLIDER_RAIL,
+              &IMAGE_GAME_SLIDER_THUMB, &IMAGE_GAME_CHECKBOX_CHECKED, &IMAGE_GAME_CHECKBOX_UNCHECKED,
+              &IMAGE_GAME_SCAN_LINES, &IMAGE_MENU_BACKGROUND, &IMAGE_MENU_NEW_PLAYER})
             *image = nullptr;
         FONT_IN_GAME_LABELS = nullptr;
         FONT_LEGALS = nullptr;

@@ -10,7 +10,7 @@ namespace {
 
 const std::string kFixture = std::string(BRAMBLEWAY_FIXTURES) + "/game/strings.xml";
 
-} // namespace
+}  // namespace
 
 TEST(StringTableLoad, ReadsTheEntriesDirectlyInsideStrings)
 {

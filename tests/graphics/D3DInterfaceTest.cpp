@@ -24,7 +24,8 @@ namespace {
 // A display whose 3D test passes and whose renderer is the real one.
 class D3DInterfaceTest : public DisplayTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DisplayTest::SetUp();
         plat::ResetDevice3DProfile();
         store = std::make_unique<plat::SettingsStore>("Brambleway\\Tests", folder.path());
@@ -33,9 +34,8 @@ protected:
         d3d = owned.get();
         plat::SettingsStore* settings = store.get();
         const std::string lists = folder.path();
-        display = std::make_unique<Quor::DDInterface>(&host, std::move(owned), [settings, lists] {
-            return std::make_unique<Quor::D3DTester>(settings, lists);
-        });
+        display = std::make_unique<Quor::DDInterface>(
+            &host, std::move(owned), [settings, lists] { return std::make_unique<Quor::D3DTester>(settings, lists); });
         ASSERT_EQ(display->Init(window.get(), true), Quor::RESULT_OK) << display->GetLastError();
         ASSERT_TRUE(display->Is3D());
         ASSERT_NE(d3d->GetDevice(), nullptr);
@@ -43,13 +43,15 @@ protected:
         Quor::SetNativeDisplay(display.get());
         Clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Quor::SetNativeDisplay(nullptr);
         display.reset();
         plat::ResetDevice3DProfile();
         DisplayTest::TearDown();
     }
-    void Clear() {
+    void Clear()
+    {
         ASSERT_TRUE(d3d->BeginFrame());
         ASSERT_FALSE(plat::VideoFailed(d3d->GetDevice()->Clear(0xFF000000u)));
     }
@@ -60,14 +62,16 @@ protected:
     D3DInterface* d3d = nullptr;
 };
 
-bool Near(uint32_t a, uint32_t b, int tolerance) {
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
             return false;
     return true;
 }
 
-uint32_t Widen(uint32_t value, int bits) {
+uint32_t Widen(uint32_t value, int bits)
+{
     uint32_t out = value << (8 - bits);
     for (int have = bits; have < 8; have += bits)
         out |= out >> have;
@@ -75,35 +79,43 @@ uint32_t Widen(uint32_t value, int bits) {
 }
 
 // A colour as the texture format keeps it, then widened back to eight bits a channel.
-uint32_t Quantise(uint32_t c, int format) {
+uint32_t Quantise(uint32_t c, int format)
+{
     if (format == Quor::TextureFormatA4R4G4B4)
         return Widen(c >> 28, 4) << 24 | Widen((c >> 20) & 0xF, 4) << 16 | Widen((c >> 12) & 0xF, 4) << 8 |
                Widen((c >> 4) & 0xF, 4);
     if (format == Quor::TextureFormatR5G6B5)
-        return 0xFF000000u | Widen((c >> 19) & 0x1F, 5) << 16 | Widen((c >> 10) & 0x3F, 6) << 8 | Widen((c >> 3) & 0x1F, 5);
+        return 0xFF000000u | Widen((c >> 19) & 0x1F, 5) << 16 | Widen((c >> 10) & 0x3F, 6) << 8 |
+               Widen((c >> 3) & 0x1F, 5);
     return c;
 }
 
-TEST_F(D3DInterfaceTest, FrameStartsWithTheFixedStates) {
+TEST_F(D3DInterfaceTest, FrameStartsWithTheFixedStates)
+{
     const plat::Device3D& device = *d3d->GetDevice();
     using plat::RenderState;
     using plat::TextureStageState;
     const struct {
         RenderState state;
         uint32_t value;
-    } renderStates[] = {{RenderState::AlphaBlendEnable, 1}, {RenderState::SrcBlend, plat::kBlendSrcAlpha},
-                        {RenderState::DestBlend, plat::kBlendInvSrcAlpha}, {RenderState::Lighting, 0},
-                        {RenderState::DitherEnable, 0}, {RenderState::SpecularEnable, 0},
-                        {RenderState::ZWriteEnable, 0}, {RenderState::ZEnable, 0},
+    } renderStates[] = {{RenderState::AlphaBlendEnable, 1},
+                        {RenderState::SrcBlend, plat::kBlendSrcAlpha},
+                        {RenderState::DestBlend, plat::kBlendInvSrcAlpha},
+                        {RenderState::Lighting, 0},
+                        {RenderState::DitherEnable, 0},
+                        {RenderState::SpecularEnable, 0},
+                        {RenderState::ZWriteEnable, 0},
+                        {RenderState::ZEnable, 0},
                         {RenderState::CullMode, plat::kCullNone}};
     for (const auto& s : renderStates)
         EXPECT_EQ(device.GetRenderState(s.state), s.value) << int(s.state);
     const struct {
         TextureStageState state;
         uint32_t value;
-    } stageStates[] = {{TextureStageState::MinFilter, plat::kFilterPoint}, {TextureStageState::MagFilter, plat::kFilterPoint},
-                       {TextureStageState::MipFilter, plat::kFilterNone}, {TextureStageState::AlphaOp, plat::kTopModulate},
-                       {TextureStageState::AddressU, plat::kAddressClamp}, {TextureStageState::AddressV, plat::kAddressClamp}};
+    } stageStates[] = {
+        {TextureStageState::MinFilter, plat::kFilterPoint}, {TextureStageState::MagFilter, plat::kFilterPoint},
+        {TextureStageState::MipFilter, plat::kFilterNone},  {TextureStageState::AlphaOp, plat::kTopModulate},
+        {TextureStageState::AddressU, plat::kAddressClamp}, {TextureStageState::AddressV, plat::kAddressClamp}};
     for (const auto& s : stageStates)
         EXPECT_EQ(device.GetTextureStageState(s.state), s.value) << int(s.state);
     EXPECT_TRUE(d3d->IsSceneOpen());
@@ -111,7 +123,8 @@ TEST_F(D3DInterfaceTest, FrameStartsWithTheFixedStates) {
     EXPECT_FALSE(d3d->IsSceneOpen());
 }
 
-TEST_F(D3DInterfaceTest, DrawModeAndFilterStates) {
+TEST_F(D3DInterfaceTest, DrawModeAndFilterStates)
+{
     Quor::MemoryImage image;
     image.CreateBlank(8, 8);
     const plat::Device3D& device = *d3d->GetDevice();
@@ -119,13 +132,14 @@ TEST_F(D3DInterfaceTest, DrawModeAndFilterStates) {
     EXPECT_EQ(device.GetRenderState(plat::RenderState::DestBlend), plat::kBlendOne);
     ASSERT_TRUE(d3d->BltClipF(&image, 0, 0, Quor::Rect(0, 0, 8, 8), nullptr, Quor::Color::White, Quor::DrawModeNormal));
     EXPECT_EQ(device.GetRenderState(plat::RenderState::DestBlend), plat::kBlendInvSrcAlpha);
-    for (const auto state : {plat::TextureStageState::MinFilter, plat::TextureStageState::MagFilter,
-                             plat::TextureStageState::MipFilter})
+    for (const auto state :
+         {plat::TextureStageState::MinFilter, plat::TextureStageState::MagFilter, plat::TextureStageState::MipFilter})
         EXPECT_EQ(device.GetTextureStageState(state), plat::kFilterLinear);
     EXPECT_TRUE(D3DInterface::gLinearFilter);
 }
 
-TEST_F(D3DInterfaceTest, EachTextureFormatDrawsTheImagesPixels) {
+TEST_F(D3DInterfaceTest, EachTextureFormatDrawsTheImagesPixels)
+{
     struct Case {
         const char* label;
         int flags;
@@ -175,7 +189,8 @@ TEST_F(D3DInterfaceTest, EachTextureFormatDrawsTheImagesPixels) {
     }
 }
 
-TEST_F(D3DInterfaceTest, BitsComeBackFromTexturesUntilThePixelsChange) {
+TEST_F(D3DInterfaceTest, BitsComeBackFromTexturesUntilThePixelsChange)
+{
     struct Case {
         int flags;
         uint32_t pixel;
@@ -204,7 +219,8 @@ TEST_F(D3DInterfaceTest, BitsComeBackFromTexturesUntilThePixelsChange) {
 
 // A palette image goes up as its indices with the palette beside them, draws its colours,
 // and its pixels come back through the palette once the image has let go of them.
-TEST_F(D3DInterfaceTest, PaletteImageGoesUpAsIndicesAndComesBackThroughItsPalette) {
+TEST_F(D3DInterfaceTest, PaletteImageGoesUpAsIndicesAndComesBackThroughItsPalette)
+{
     const int w = 20, h = 12;
     const uint32_t colours[] = {0xFF102030u, 0x80FF0000u, 0x00000000u, 0xC000FF80u, 0xFFFFFFFFu};
     std::vector<uint32_t> pixels(size_t(w * h));
@@ -253,7 +269,8 @@ TEST_F(D3DInterfaceTest, PaletteImageGoesUpAsIndicesAndComesBackThroughItsPalett
     EXPECT_EQ(std::vector<uint32_t>(back, back + w * h), pixels);
 }
 
-TEST_F(D3DInterfaceTest, NewPaletteColoursReachTheTexturesKeptFromBefore) {
+TEST_F(D3DInterfaceTest, NewPaletteColoursReachTheTexturesKeptFromBefore)
+{
     const int w = 8, h = 4;
     std::vector<uint32_t> pixels(size_t(w * h), 0xFF204060u);
     pixels[0] = 0xFFFFFFFFu;
@@ -277,7 +294,8 @@ TEST_F(D3DInterfaceTest, NewPaletteColoursReachTheTexturesKeptFromBefore) {
     EXPECT_EQ(At(3, 2), 0x80C000u);
 }
 
-TEST_F(D3DInterfaceTest, RefusedPaletteSendsPaletteImagesUpAsColoursFromThenOn) {
+TEST_F(D3DInterfaceTest, RefusedPaletteSendsPaletteImagesUpAsColoursFromThenOn)
+{
     std::vector<uint32_t> pixels(16, 0x80FF0000u);
     pixels[5] = 0xFF0000FFu;
     Quor::MemoryImage image;
@@ -291,7 +309,8 @@ TEST_F(D3DInterfaceTest, RefusedPaletteSendsPaletteImagesUpAsColoursFromThenOn) 
     EXPECT_EQ(D3DInterface::gTextureFormats & Quor::TextureFormatPalette8, 0);
 }
 
-TEST_F(D3DInterfaceTest, NarrowImageRepeatsItsLastColumnOnce) {
+TEST_F(D3DInterfaceTest, NarrowImageRepeatsItsLastColumnOnce)
+{
     std::vector<uint32_t> pixels(33 * 2);
     for (int i = 0; i < 66; ++i)
         pixels[size_t(i)] = 0xFF000000u | uint32_t(i);
@@ -317,7 +336,8 @@ TEST_F(D3DInterfaceTest, NarrowImageRepeatsItsLastColumnOnce) {
     texture.Unlock();
 }
 
-TEST(TextureLayoutTest, PieceSizesFollowTheDeviceLimits) {
+TEST(TextureLayoutTest, PieceSizesFollowTheDeviceLimits)
+{
     EXPECT_EQ(Quor::PieceSizeTable(800), 256);
     EXPECT_EQ(Quor::PieceSizeTable(600), 64);
     EXPECT_EQ(Quor::PieceSizeTable(100), 128);
@@ -353,7 +373,8 @@ TEST(TextureLayoutTest, PieceSizesFollowTheDeviceLimits) {
     }
 }
 
-TEST_F(D3DInterfaceTest, DeviceWithoutLimitsCutsImagesIntoSmallPieces) {
+TEST_F(D3DInterfaceTest, DeviceWithoutLimitsCutsImagesIntoSmallPieces)
+{
     plat::Device3DProfile profile;
     profile.caps.maxTextureWidth = 0;
     plat::SetDevice3DProfile(profile);
@@ -367,7 +388,8 @@ TEST_F(D3DInterfaceTest, DeviceWithoutLimitsCutsImagesIntoSmallPieces) {
     EXPECT_EQ(image.mTextureData->rows, 2);
 }
 
-TEST_F(D3DInterfaceTest, TrianglesAcrossPiecesMatchOnePieceDrawing) {
+TEST_F(D3DInterfaceTest, TrianglesAcrossPiecesMatchOnePieceDrawing)
+{
     // A 100-wide image in 64-wide pieces, drawn as two triangles, against the same picture in
     // one piece.
     std::vector<uint32_t> pixels(100 * 20);
@@ -383,7 +405,8 @@ TEST_F(D3DInterfaceTest, TrianglesAcrossPiecesMatchOnePieceDrawing) {
         Quor::MemoryImage image;
         image.SetBits(pixels.data(), 100, 20, true);
         image.mTextureFlags = flags;
-        ASSERT_TRUE(d3d->DrawTrianglesTex(&image, tris, 2, Quor::Color::White, Quor::DrawModeNormal, 2.5f, 3.5f, false));
+        ASSERT_TRUE(
+            d3d->DrawTrianglesTex(&image, tris, 2, Quor::Color::White, Quor::DrawModeNormal, 2.5f, 3.5f, false));
         EXPECT_EQ(image.mTextureData->columns, flags ? 2 : 1);
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 106; ++x)
@@ -395,7 +418,8 @@ TEST_F(D3DInterfaceTest, TrianglesAcrossPiecesMatchOnePieceDrawing) {
     EXPECT_EQ(differ, 0);
 }
 
-TEST_F(D3DInterfaceTest, QuadsPartlyOutsideTheClipAreClipped) {
+TEST_F(D3DInterfaceTest, QuadsPartlyOutsideTheClipAreClipped)
+{
     Quor::MemoryImage image;
     std::vector<uint32_t> white(16 * 16, 0xFFFFFFFF);
     image.SetBits(white.data(), 16, 16, true);
@@ -408,7 +432,8 @@ TEST_F(D3DInterfaceTest, QuadsPartlyOutsideTheClipAreClipped) {
     EXPECT_TRUE(Near(At(9, 9), 0xFFFFFF, 2));
 }
 
-TEST_F(D3DInterfaceTest, UntexturedPrimitives) {
+TEST_F(D3DInterfaceTest, UntexturedPrimitives)
+{
     const int two[2][2] = {{0, 0}, {10, 10}};
     ASSERT_TRUE(d3d->FillPoly(two, 2, nullptr, Quor::Color(255, 255, 255), Quor::DrawModeNormal, 0, 0));
     for (int y = 0; y < 12; ++y)
@@ -432,7 +457,8 @@ TEST_F(D3DInterfaceTest, UntexturedPrimitives) {
     EXPECT_EQ(At(35, 11), 0u);
 }
 
-TEST(PolygonClipTest, InterpolatesColoursPerByte) {
+TEST(PolygonClipTest, InterpolatesColoursPerByte)
+{
     plat::Vertex3D blue, red;
     blue.diffuse = 0xFF0000FF;
     red.diffuse = 0x00FF0000;
@@ -443,10 +469,12 @@ TEST(PolygonClipTest, InterpolatesColoursPerByte) {
     EXPECT_TRUE(tiny.empty());
 }
 
-TEST_F(D3DInterfaceTest, FailedCallIsRecordedAndDropsThreeDAtThePresent) {
+TEST_F(D3DInterfaceTest, FailedCallIsRecordedAndDropsThreeDAtThePresent)
+{
     plat::InjectVideoFault(plat::VideoCall::DrawPrimitive, plat::video_error::DDERR_SURFACELOST);
     ASSERT_TRUE(d3d->FillRect(Quor::Rect(0, 0, 4, 4), Quor::Color(255, 0, 0), Quor::DrawModeNormal));
-    const std::string expected = "DrawPrimitive (Rect): " + Quor::HResultToErrorName(plat::video_error::DDERR_SURFACELOST);
+    const std::string expected =
+        "DrawPrimitive (Rect): " + Quor::HResultToErrorName(plat::video_error::DDERR_SURFACELOST);
     EXPECT_EQ(d3d->GetLastError(), expected);
     std::string stored;
     EXPECT_TRUE(store->ReadString("Test3D", "RuntimeError", stored));
@@ -455,7 +483,8 @@ TEST_F(D3DInterfaceTest, FailedCallIsRecordedAndDropsThreeDAtThePresent) {
     EXPECT_FALSE(display->Is3D());
 }
 
-TEST_F(D3DInterfaceTest, FailedTextureCreationLeavesTheImageUndrawnAndRetries) {
+TEST_F(D3DInterfaceTest, FailedTextureCreationLeavesTheImageUndrawnAndRetries)
+{
     Quor::MemoryImage image;
     image.CreateBlank(8, 8);
     plat::InjectVideoFault(plat::VideoCall::CreateTexture, plat::video_error::DDERR_OUTOFVIDEOMEMORY);
@@ -463,7 +492,8 @@ TEST_F(D3DInterfaceTest, FailedTextureCreationLeavesTheImageUndrawnAndRetries) {
     EXPECT_TRUE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 8, 8), Quor::Color::White, Quor::DrawModeNormal, false));
 }
 
-TEST_F(D3DInterfaceTest, EmptyImageHasNoTextureAndDrawsNothing) {
+TEST_F(D3DInterfaceTest, EmptyImageHasNoTextureAndDrawsNothing)
+{
     Quor::MemoryImage image;
     const Quor::TriVertex tri[1][3] = {{{0, 0, 0, 0, 0}, {4, 0, 1, 0, 0}, {0, 4, 0, 1, 0}}};
     EXPECT_FALSE(d3d->Blt(&image, 0, 0, Quor::Rect(0, 0, 4, 4), Quor::Color::White, Quor::DrawModeNormal, false));
@@ -471,7 +501,8 @@ TEST_F(D3DInterfaceTest, EmptyImageHasNoTextureAndDrawsNothing) {
     EXPECT_EQ(image.mTextureData, nullptr);
 }
 
-TEST_F(D3DInterfaceTest, FailedRenderTargetDrawsNothingThatFrame) {
+TEST_F(D3DInterfaceTest, FailedRenderTargetDrawsNothingThatFrame)
+{
     d3d->EndFrame();
     plat::InjectVideoFault(plat::VideoCall::SetRenderTarget, plat::video_error::DDERR_SURFACELOST);
     EXPECT_FALSE(d3d->FillRect(Quor::Rect(0, 0, 4, 4), Quor::Color(255, 0, 0), Quor::DrawModeNormal));
@@ -487,7 +518,8 @@ TEST_F(D3DInterfaceTest, FailedRenderTargetDrawsNothingThatFrame) {
 // onto the same surface: the two pictures agree within the renderer's rounding. Where the two
 // rasterisers follow different edge rules (a line's end point, the outline of a blit at a float
 // position), the pixels on that outline may differ.
-TEST_F(D3DInterfaceTest, ScreenDrawingThroughTheRendererMatchesSoftware) {
+TEST_F(D3DInterfaceTest, ScreenDrawingThroughTheRendererMatchesSoftware)
+{
     Quor::DDImage* const screen = display->GetScreenImage();
     ASSERT_NE(screen, nullptr);
     // A pattern with partial alpha, kept in 8888 so no texture format rounds it.
@@ -562,7 +594,8 @@ TEST_F(D3DInterfaceTest, ScreenDrawingThroughTheRendererMatchesSoftware) {
 }
 
 // A polygon goes to the renderer whole; in software the drawing context breaks it into spans.
-TEST_F(D3DInterfaceTest, ScreenPolygonGoesToTheRenderer) {
+TEST_F(D3DInterfaceTest, ScreenPolygonGoesToTheRenderer)
+{
     Quor::DDImage* const screen = display->GetScreenImage();
     const Quor::Point square[4] = {{2, 2}, {10, 2}, {10, 10}, {2, 10}};
     EXPECT_TRUE(screen->FillPolygon(square, 4, Quor::Rect(0, 0, 64, 64), Quor::Color(0, 0, 255), 0, 0, 0));

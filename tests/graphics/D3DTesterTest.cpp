@@ -20,27 +20,32 @@ namespace {
 
 class D3DTesterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat::ClearVideoFaults();
         plat::ResetDevice3DProfile();
         plat::ResetScreenOverrides();
         store = std::make_unique<plat::SettingsStore>("Brambleway\\Tests", folder.path());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::ClearVideoFaults();
         plat::ResetDevice3DProfile();
         plat::ResetScreenOverrides();
     }
-    std::unique_ptr<D3DTester> Run(int minimum = 6, int recommended = 14) {
+    std::unique_ptr<D3DTester> Run(int minimum = 6, int recommended = 14)
+    {
         auto tester = std::make_unique<D3DTester>(store.get(), folder.path());
         tester->SetMemoryLimits(minimum, recommended);
         tester->TestD3D(nullptr, nullptr);
         return tester;
     }
-    void WriteList(const std::string& name, const std::string& text) {
+    void WriteList(const std::string& name, const std::string& text)
+    {
         std::ofstream(folder.path() + name, std::ios::binary) << text;
     }
-    std::string Stored(const std::string& name) {
+    std::string Stored(const std::string& name)
+    {
         std::string text;
         EXPECT_TRUE(store->ReadString("Test3D", name, text)) << name;
         return text;
@@ -52,7 +57,8 @@ protected:
 
 std::string ErrorName(plat::VideoResult code) { return Quor::HResultToErrorName(code); }
 
-TEST_F(D3DTesterTest, SoftwareDevicePassesOnEveryTargetDepthAndStoresTheVerdict) {
+TEST_F(D3DTesterTest, SoftwareDevicePassesOnEveryTargetDepthAndStoresTheVerdict)
+{
     for (const plat::PixelLayout& format : {plat::PixelLayout::Argb32(), plat::PixelLayout::Rgb565()}) {
         plat::ScreenOverrides overrides = plat::GetScreenOverrides();
         overrides.screenFormat = format;
@@ -78,7 +84,8 @@ TEST_F(D3DTesterTest, SoftwareDevicePassesOnEveryTargetDepthAndStoresTheVerdict)
     }
 }
 
-TEST_F(D3DTesterTest, StoredPassIsReusedWithoutRenderingAndKeepsItsWarning) {
+TEST_F(D3DTesterTest, StoredPassIsReusedWithoutRenderingAndKeepsItsWarning)
+{
     Run();
     store->WriteString("Test3D", "Warning", "Stored doubt");
     // Rendering would now fail: the stored verdict must stand without it.
@@ -89,7 +96,8 @@ TEST_F(D3DTesterTest, StoredPassIsReusedWithoutRenderingAndKeepsItsWarning) {
     EXPECT_FALSE(tester->HasFreshVerdict());
 }
 
-TEST_F(D3DTesterTest, VerdictForOtherLimitsOrAdapterIsNotReused) {
+TEST_F(D3DTesterTest, VerdictForOtherLimitsOrAdapterIsNotReused)
+{
     Run();
     plat::InjectVideoFault(plat::VideoCall::DrawPrimitive, plat::video_error::DDERR_EXCEPTION);
     EXPECT_NE(Run(6, 15)->GetFailureReason(), "");
@@ -102,10 +110,12 @@ TEST_F(D3DTesterTest, VerdictForOtherLimitsOrAdapterIsNotReused) {
     EXPECT_NE(Run()->GetFailureReason(), "");
 }
 
-TEST_F(D3DTesterTest, StoredFailureIsTestedAgainAndIsNoLongerFresh) {
+TEST_F(D3DTesterTest, StoredFailureIsTestedAgainAndIsNoLongerFresh)
+{
     plat::InjectVideoFault(plat::VideoCall::DrawPrimitive, plat::video_error::DDERR_SURFACELOST);
     const auto failed = Run();
-    EXPECT_EQ(failed->GetFailureReason(), "DXError - DrawPrimitive: " + ErrorName(plat::video_error::DDERR_SURFACELOST));
+    EXPECT_EQ(failed->GetFailureReason(),
+              "DXError - DrawPrimitive: " + ErrorName(plat::video_error::DDERR_SURFACELOST));
     EXPECT_TRUE(failed->HasFreshVerdict());
     EXPECT_EQ(Stored("FailureReason"), failed->GetFailureReason());
 
@@ -115,7 +125,8 @@ TEST_F(D3DTesterTest, StoredFailureIsTestedAgainAndIsNoLongerFresh) {
     EXPECT_EQ(Stored("FailureReason"), "");
 }
 
-TEST_F(D3DTesterTest, EachFailureAndWarningReason) {
+TEST_F(D3DTesterTest, EachFailureAndWarningReason)
+{
     struct Case {
         const char* label;
         plat::VideoCall call;  // Count: no fault
@@ -133,10 +144,24 @@ TEST_F(D3DTesterTest, EachFailureAndWarningReason) {
         {"low memory", plat::VideoCall::Count, 0, 1u << 20, all, 0, 200000, "", "Low video memory."},
         {"memory query fails", plat::VideoCall::GetAvailableVideoMemory, generic, 1u << 30, all, 6, 14, "",
          "GetAvailableVidMem failed: " + name},
-        {"only 4444", plat::VideoCall::Count, 0, 1u << 30, {plat::TextureLayout::Argb4444()}, 6, 14, "",
+        {"only 4444",
+         plat::VideoCall::Count,
+         0,
+         1u << 30,
+         {plat::TextureLayout::Argb4444()},
+         6,
+         14,
+         "",
          "A8R8G8B8 texture format not supported."},
-        {"no usable format", plat::VideoCall::Count, 0, 1u << 30, {plat::TextureLayout::Rgb565()}, 6, 14,
-         "A4R4G4B4 and A8R8G8B8 texture formats not supported.", "A8R8G8B8 texture format not supported."},
+        {"no usable format",
+         plat::VideoCall::Count,
+         0,
+         1u << 30,
+         {plat::TextureLayout::Rgb565()},
+         6,
+         14,
+         "A4R4G4B4 and A8R8G8B8 texture formats not supported.",
+         "A8R8G8B8 texture format not supported."},
         {"identity", plat::VideoCall::GetAdapterIdentity, generic, 1u << 30, all, 6, 14,
          "DXError - GetDeviceIdentifier: " + name, ""},
         {"target", plat::VideoCall::CreateSurface, generic, 1u << 30, all, 6, 14,
@@ -148,8 +173,8 @@ TEST_F(D3DTesterTest, EachFailureAndWarningReason) {
         {"texture", plat::VideoCall::CreateTexture, generic, 1u << 30, all, 6, 14,
          "DXError - CreateSurface (TextureSurface1): " + name, ""},
         {"clear", plat::VideoCall::Clear3D, generic, 1u << 30, all, 6, 14, "DXError - Clear: " + name, ""},
-        {"texture lock", plat::VideoCall::LockTexture, generic, 1u << 30, all, 6, 14,
-         "DXError - Lock Texture: " + name, ""},
+        {"texture lock", plat::VideoCall::LockTexture, generic, 1u << 30, all, 6, 14, "DXError - Lock Texture: " + name,
+         ""},
         {"blend state", plat::VideoCall::SetRenderState, generic, 1u << 30, all, 6, 14,
          "DXError - D3DRENDERSTATE_ALPHABLENDENABLE, TRUE: " + name, ""},
         // The two draws lock the target first.
@@ -173,7 +198,8 @@ TEST_F(D3DTesterTest, EachFailureAndWarningReason) {
     }
 }
 
-TEST_F(D3DTesterTest, WithoutSettingsTheTestRunsAndStoresNothing) {
+TEST_F(D3DTesterTest, WithoutSettingsTheTestRunsAndStoresNothing)
+{
     plat::SettingsStore none("");
     D3DTester tester(&none, folder.path());
     tester.SetMemoryLimits(6, 14);
@@ -182,7 +208,8 @@ TEST_F(D3DTesterTest, WithoutSettingsTheTestRunsAndStoresNothing) {
     EXPECT_TRUE(tester.HasFreshVerdict());
 }
 
-TEST_F(D3DTesterTest, HardwareListsAndVendorRule) {
+TEST_F(D3DTesterTest, HardwareListsAndVendorRule)
+{
     struct Case {
         const char* label;
         const char* blocked;  // null: no file
@@ -215,7 +242,8 @@ TEST_F(D3DTesterTest, HardwareListsAndVendorRule) {
     }
 }
 
-TEST_F(D3DTesterTest, BadHardwareListsAreReadSafely) {
+TEST_F(D3DTesterTest, BadHardwareListsAreReadSafely)
+{
     // A line far longer than one read, NUL bytes and a last line without its end.
     std::string junk(10000, 'x');
     junk += std::string("\0\0\xFF\xFE\n", 5) + "software 3D";
@@ -232,14 +260,16 @@ TEST_F(D3DTesterTest, BadHardwareListsAreReadSafely) {
     EXPECT_FALSE(tester.IsHardwareAllowed("Brambleway software 3D device"));
 }
 
-TEST_F(D3DTesterTest, UnlistedAdapterGetsTheWarningButPasses) {
+TEST_F(D3DTesterTest, UnlistedAdapterGetsTheWarningButPasses)
+{
     WriteList("vhw.dat", "GeForce\n");
     const auto tester = Run();
     EXPECT_EQ(tester->GetFailureReason(), "");
     EXPECT_EQ(tester->GetWarning(), "Unsupported video card: Brambleway software 3D device");
 }
 
-TEST_F(D3DTesterTest, JudgingTheReadBack) {
+TEST_F(D3DTesterTest, JudgingTheReadBack)
+{
     D3DTestImage image;
     image.Resize(100, 100);
     image.FillRect(0, 0, 100, 100, 0xFF7F007F);
@@ -265,13 +295,15 @@ TEST_F(D3DTesterTest, JudgingTheReadBack) {
 class ScriptedSync : public Quor::VerdictSync {
 public:
     bool IsPlayingBack() const override { return playing; }
-    void SyncString(std::string& value) override {
+    void SyncString(std::string& value) override
+    {
         if (playing)
             value = strings[next++];
         else
             strings.push_back(value);
     }
-    void SyncBool(bool& value) override {
+    void SyncBool(bool& value) override
+    {
         if (playing)
             value = flag;
         else
@@ -283,7 +315,8 @@ public:
     bool flag = false;
 };
 
-TEST_F(D3DTesterTest, DemoRecordsTheVerdictAndPlaybackUsesItWithoutTesting) {
+TEST_F(D3DTesterTest, DemoRecordsTheVerdictAndPlaybackUsesItWithoutTesting)
+{
     ScriptedSync sync;
     {
         D3DTester recording(store.get(), folder.path(), &sync);

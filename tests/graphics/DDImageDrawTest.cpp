@@ -16,23 +16,27 @@ namespace {
 class SurfaceDrawTest : public DisplayTest {
 protected:
     // An image of one colour that lives on its surface only.
-    std::unique_ptr<DDImage> OnSurface(uint32_t argb, int width, int height) {
+    std::unique_ptr<DDImage> OnSurface(uint32_t argb, int width, int height)
+    {
         return OnSurface(std::vector<uint32_t>(size_t(width) * size_t(height), argb), width, height);
     }
-    std::unique_ptr<DDImage> OnSurface(const std::vector<uint32_t>& pixels, int width, int height) {
+    std::unique_ptr<DDImage> OnSurface(const std::vector<uint32_t>& pixels, int width, int height)
+    {
         auto image = std::make_unique<DDImage>(display.get());
         image->SetBits(pixels.data(), width, height, true);
         EXPECT_TRUE(image->CreateSurfaceFromBits());
         image->FreeMemoryCopies();
         return image;
     }
-    static std::unique_ptr<MemoryImage> Sprite(const std::vector<uint32_t>& pixels, int width, int height) {
+    static std::unique_ptr<MemoryImage> Sprite(const std::vector<uint32_t>& pixels, int width, int height)
+    {
         auto image = std::make_unique<MemoryImage>(nullptr);
         image->SetBits(pixels.data(), width, height, true);
         return image;
     }
     // The raw surface value; 32-bit values without the alpha byte.
-    static uint32_t Raw(DDImage& image, int x, int y) {
+    static uint32_t Raw(DDImage& image, int x, int y)
+    {
         const plat::VideoSurface* surface = image.GetSurface();
         const uint32_t p = surface->ReadPixel(x, y);
         return surface->GetFormat().depth == 32 ? p & 0xFFFFFF : p;
@@ -45,7 +49,8 @@ const plat::PixelLayout k555 = plat::PixelLayout::Rgb555();
 
 }  // namespace
 
-TEST_F(SurfaceDrawTest, FillsRoundAsEachDepthDoes) {
+TEST_F(SurfaceDrawTest, FillsRoundAsEachDepthDoes)
+{
     const struct {
         plat::PixelLayout format;
         uint32_t start;  // 0xAARRGGBB before the fill
@@ -74,7 +79,8 @@ TEST_F(SurfaceDrawTest, FillsRoundAsEachDepthDoes) {
     }
 }
 
-TEST_F(SurfaceDrawTest, StraightLinesAreFills) {
+TEST_F(SurfaceDrawTest, StraightLinesAreFills)
+{
     InitWith(k32);
     auto line = OnSurface(0xFF000000, 12, 8);
     line->DrawLine(3.7, 5.0, 8.2, 5.0, Color(0, 0, 255), 0);
@@ -91,7 +97,8 @@ TEST_F(SurfaceDrawTest, StraightLinesAreFills) {
             EXPECT_EQ(Raw(*smooth, x, y), Raw(*plain, x, y)) << x << "," << y;
 }
 
-TEST_F(SurfaceDrawTest, SlopedLinesDrawOnePixelPerMajorStep) {
+TEST_F(SurfaceDrawTest, SlopedLinesDrawOnePixelPerMajorStep)
+{
     for (const plat::PixelLayout& format : {k32, k565}) {
         InitWith(format);
         auto image = OnSurface(0xFF000000, 12, 5);
@@ -114,7 +121,8 @@ TEST_F(SurfaceDrawTest, SlopedLinesDrawOnePixelPerMajorStep) {
     }
 }
 
-TEST_F(SurfaceDrawTest, AntiAliasedLinesBlendNeighboursAndAdditiveOnesDrawNothing) {
+TEST_F(SurfaceDrawTest, AntiAliasedLinesBlendNeighboursAndAdditiveOnesDrawNothing)
+{
     InitWith(k32);
     auto image = OnSurface(0xFF000000, 12, 6);
     image->DrawLineAA(1.0, 1.0, 9.0, 3.0, Color(255, 255, 255), 0);
@@ -131,7 +139,8 @@ TEST_F(SurfaceDrawTest, AntiAliasedLinesBlendNeighboursAndAdditiveOnesDrawNothin
         EXPECT_EQ(Raw(*untouched, x, 2), 0u);
 }
 
-TEST_F(SurfaceDrawTest, CoverageFillWeighsByCoverage) {
+TEST_F(SurfaceDrawTest, CoverageFillWeighsByCoverage)
+{
     InitWith(k565);
     auto image = OnSurface(0xFF000000, 4, 1);
     Span span{0, 0, 3};
@@ -143,7 +152,8 @@ TEST_F(SurfaceDrawTest, CoverageFillWeighsByCoverage) {
     EXPECT_EQ(Raw(*image, 3, 0), 0u);
 }
 
-TEST_F(SurfaceDrawTest, BlitsFromTheNativeCopy) {
+TEST_F(SurfaceDrawTest, BlitsFromTheNativeCopy)
+{
     const struct {
         plat::PixelLayout format;
         uint32_t sprite;  // one pixel
@@ -153,15 +163,15 @@ TEST_F(SurfaceDrawTest, BlitsFromTheNativeCopy) {
         uint32_t start;
         uint32_t expected;
     } cases[] = {
-        {k32, 0xFF112233, false, Color::White, 0, 0xFF000000, 0x112233},      // opaque copy
-        {k32, 0x80FF0000, false, Color::White, 0, 0xFF000000, 0x800000},      // partial run
-        {k565, 0x80FF0000, false, Color::White, 0, 0xFF000000, 0x8000},       // spread blend
+        {k32, 0xFF112233, false, Color::White, 0, 0xFF000000, 0x112233},         // opaque copy
+        {k32, 0x80FF0000, false, Color::White, 0, 0xFF000000, 0x800000},         // partial run
+        {k565, 0x80FF0000, false, Color::White, 0, 0xFF000000, 0x8000},          // spread blend
         {k565, 0xFFFFFFFF, false, Color(128, 128, 128), 0, 0xFF000000, 0x7BEF},  // grey tint, f = 16
         {k32, 0xFFFFFFFF, false, Color(128, 64, 32), 0, 0xFF000000, 0x7F3F1F},   // coloured tint
-        {k32, 0x80FF0000, true, Color::White, 0, 0xFF000000, 0x7F0000},       // volatile, raw bits
-        {k565, 0xFF0000FF, false, Color::White, 1, 0xFF0000FF, 0x001F},       // additive saturates
+        {k32, 0x80FF0000, true, Color::White, 0, 0xFF000000, 0x7F0000},          // volatile, raw bits
+        {k565, 0xFF0000FF, false, Color::White, 1, 0xFF0000FF, 0x001F},          // additive saturates
         {k32, 0xFF808080, false, Color(255, 255, 255, 128), 1, 0xFF101010, 0x505050},
-        {k32, 0x00FFFFFF, false, Color::White, 0, 0xFF102030, 0x102030},      // transparent: skipped
+        {k32, 0x00FFFFFF, false, Color::White, 0, 0xFF102030, 0x102030},  // transparent: skipped
     };
     for (const auto& c : cases) {
         InitWith(c.format);
@@ -174,7 +184,8 @@ TEST_F(SurfaceDrawTest, BlitsFromTheNativeCopy) {
     }
 }
 
-TEST_F(SurfaceDrawTest, LongRowsAreDrawnRunByRun) {
+TEST_F(SurfaceDrawTest, LongRowsAreDrawnRunByRun)
+{
     InitWith(k32);
     std::vector<uint32_t> row(301, 0xFF00FF00);
     row[0] = 0;
@@ -187,7 +198,8 @@ TEST_F(SurfaceDrawTest, LongRowsAreDrawnRunByRun) {
     EXPECT_EQ(Raw(*target, 300, 0), 0x00FF00u);
 }
 
-TEST_F(SurfaceDrawTest, MirroredBlitsWriteRightToLeft) {
+TEST_F(SurfaceDrawTest, MirroredBlitsWriteRightToLeft)
+{
     InitWith(k32);
     auto sprite = Sprite({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}, 4, 1);
     for (const int mode : {0, 1}) {
@@ -201,7 +213,8 @@ TEST_F(SurfaceDrawTest, MirroredBlitsWriteRightToLeft) {
     }
 }
 
-TEST_F(SurfaceDrawTest, UntintedCopiesBetweenSurfacesUseTheSurfaceBlit) {
+TEST_F(SurfaceDrawTest, UntintedCopiesBetweenSurfacesUseTheSurfaceBlit)
+{
     InitWith(k32);
     const struct {
         Color color;
@@ -226,7 +239,8 @@ TEST_F(SurfaceDrawTest, UntintedCopiesBetweenSurfacesUseTheSurfaceBlit) {
     }
 }
 
-TEST_F(SurfaceDrawTest, KeyedAndTranslucentTargetsDrawInMemory) {
+TEST_F(SurfaceDrawTest, KeyedAndTranslucentTargetsDrawInMemory)
+{
     InitWith(k32);
     // A keyed target: fills go through memory, which gives up the surface.
     auto keyed = OnSurface({0x00000000, 0xFF000000}, 2, 1);
@@ -251,7 +265,8 @@ TEST_F(SurfaceDrawTest, KeyedAndTranslucentTargetsDrawInMemory) {
     EXPECT_EQ(translucent->GetBits()[0], 0x80102030u);
 }
 
-TEST_F(SurfaceDrawTest, ThreeDScreenDrawsNothingInSoftwareAndMovesCoverageSpans) {
+TEST_F(SurfaceDrawTest, ThreeDScreenDrawsNothingInSoftwareAndMovesCoverageSpans)
+{
     InitWith(k32);
     DDImage* const screen = display->GetScreenImage();
     screen->FillRect(Rect(0, 0, 4, 4), Color(0, 0, 255), 0);
@@ -279,7 +294,8 @@ TEST_F(SurfaceDrawTest, ThreeDScreenDrawsNothingInSoftwareAndMovesCoverageSpans)
     EXPECT_EQ(image->GetBits()[0] & 0xFFFFFF, 0x00FF00u);
 }
 
-TEST_F(SurfaceDrawTest, RotatedBlitSamplesInsideTheSource) {
+TEST_F(SurfaceDrawTest, RotatedBlitSamplesInsideTheSource)
+{
     InitWith(k32);
     auto sprite = Sprite(std::vector<uint32_t>(16, 0xFFFFFFFF), 4, 4);
     auto target = OnSurface(0xFF000000, 6, 6);
@@ -307,8 +323,7 @@ TEST_F(SurfaceDrawTest, RotatedBlitSamplesInsideTheSource) {
 
     // A quarter turn about the source's centre keeps the drawing inside the box.
     auto turned = OnSurface(0xFF000000, 6, 6);
-    turned->BltRotated(sprite.get(), 1, 1, Rect(0, 0, 4, 4), Rect(0, 0, 6, 6), Color(255, 0, 0), 0, M_PI / 2, 2,
-                       2);
+    turned->BltRotated(sprite.get(), 1, 1, Rect(0, 0, 4, 4), Rect(0, 0, 6, 6), Color(255, 0, 0), 0, M_PI / 2, 2, 2);
     int lit = 0;
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
@@ -319,7 +334,8 @@ TEST_F(SurfaceDrawTest, RotatedBlitSamplesInsideTheSource) {
     EXPECT_GT(lit, 0);
 }
 
-TEST_F(SurfaceDrawTest, NearestStretchRepeatsSourceColumns) {
+TEST_F(SurfaceDrawTest, NearestStretchRepeatsSourceColumns)
+{
     InitWith(k32);
     std::vector<uint32_t> row;
     for (uint32_t i = 0; i < 10; ++i)
@@ -338,7 +354,8 @@ TEST_F(SurfaceDrawTest, NearestStretchRepeatsSourceColumns) {
     EXPECT_EQ(Raw(*mirrored, 3, 0), 0u);
 }
 
-TEST_F(SurfaceDrawTest, FastStretchOfAnUntintedSurfaceUsesTheSurfaceBlit) {
+TEST_F(SurfaceDrawTest, FastStretchOfAnUntintedSurfaceUsesTheSurfaceBlit)
+{
     InitWith(k32);
     for (const Color& color : {Color::White, Color(255, 255, 255, 200)}) {
         auto source = OnSurface(0xFFFF0000, 2, 2);
@@ -350,7 +367,8 @@ TEST_F(SurfaceDrawTest, FastStretchOfAnUntintedSurfaceUsesTheSurfaceBlit) {
     }
 }
 
-TEST_F(SurfaceDrawTest, SmoothStretchOfAnOpaqueColourKeepsIt) {
+TEST_F(SurfaceDrawTest, SmoothStretchOfAnOpaqueColourKeepsIt)
+{
     InitWith(k565);
     auto sprite = Sprite(std::vector<uint32_t>(4, 0xFF0000FF), 2, 2);
     auto target = OnSurface(0xFF000000, 6, 6);
@@ -361,7 +379,8 @@ TEST_F(SurfaceDrawTest, SmoothStretchOfAnOpaqueColourKeepsIt) {
     EXPECT_EQ(Raw(*target, 5, 5), 0u);
 }
 
-TEST_F(SurfaceDrawTest, MatrixDrawingGoesIntoTheSurface) {
+TEST_F(SurfaceDrawTest, MatrixDrawingGoesIntoTheSurface)
+{
     for (const plat::PixelLayout& format : {k32, k565}) {
         InitWith(format);
         auto sprite = Sprite(std::vector<uint32_t>(16, 0xFFFF0000), 4, 4);
@@ -374,7 +393,8 @@ TEST_F(SurfaceDrawTest, MatrixDrawingGoesIntoTheSurface) {
     }
 }
 
-TEST_F(SurfaceDrawTest, OutOfRangeInputStaysInsideTheImages) {
+TEST_F(SurfaceDrawTest, OutOfRangeInputStaysInsideTheImages)
+{
     InitWith(k565);
     // Colour channels beyond 0..255 count as their nearest end (they index the saturation tables).
     auto image = OnSurface(0xFF000000, 4, 4);
@@ -390,7 +410,8 @@ TEST_F(SurfaceDrawTest, OutOfRangeInputStaysInsideTheImages) {
     EXPECT_EQ(Raw(*image, 0, 3), 0xF000u);  // tinted by 255 / 256
 }
 
-TEST_F(SurfaceDrawTest, MemoryDrawingOnTheScreenKeepsItsSurface) {
+TEST_F(SurfaceDrawTest, MemoryDrawingOnTheScreenKeepsItsSurface)
+{
     InitWith(k32);
     DDImage* const screen = display->GetScreenImage();
     screen->FillRect(Rect(0, 0, 4, 4), Color(0, 0, 255), 0);

@@ -11,7 +11,8 @@ namespace {
 
 class SurfaceImageTest : public DisplayTest {
 protected:
-    std::unique_ptr<DDImage> MakeImage(const std::vector<uint32_t>& pixels, int width, int height) {
+    std::unique_ptr<DDImage> MakeImage(const std::vector<uint32_t>& pixels, int width, int height)
+    {
         auto image = std::make_unique<DDImage>(display.get());
         image->SetBits(pixels.data(), width, height, true);
         return image;
@@ -20,7 +21,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SurfaceImageTest, ColourKeyAvoidsOpaqueColours) {
+TEST_F(SurfaceImageTest, ColourKeyAvoidsOpaqueColours)
+{
     const struct {
         plat::PixelLayout format;
         std::vector<uint32_t> pixels;
@@ -49,7 +51,8 @@ TEST_F(SurfaceImageTest, ColourKeyAvoidsOpaqueColours) {
     }
 }
 
-TEST_F(SurfaceImageTest, TranslucentImagesStayInMemory) {
+TEST_F(SurfaceImageTest, TranslucentImagesStayInMemory)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF000000, 0x80FFFFFF}, 2, 1);
     EXPECT_FALSE(image->CreateSurfaceFromBits());
@@ -57,7 +60,8 @@ TEST_F(SurfaceImageTest, TranslucentImagesStayInMemory) {
     EXPECT_TRUE(image->HasBits());
 }
 
-TEST_F(SurfaceImageTest, ReadBackRoundTrips) {
+TEST_F(SurfaceImageTest, ReadBackRoundTrips)
+{
     const struct {
         plat::PixelLayout format;
         std::vector<uint32_t> pixels;
@@ -89,7 +93,8 @@ TEST_F(SurfaceImageTest, ReadBackRoundTrips) {
     }
 }
 
-TEST_F(SurfaceImageTest, LocksNest) {
+TEST_F(SurfaceImageTest, LocksNest)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF102030}, 1, 1);
     ASSERT_TRUE(image->LockSurface());
@@ -103,7 +108,8 @@ TEST_F(SurfaceImageTest, LocksNest) {
     EXPECT_FALSE(image->UnlockSurface());
 }
 
-TEST_F(SurfaceImageTest, FailedLockOfANewSurfaceReleasesIt) {
+TEST_F(SurfaceImageTest, FailedLockOfANewSurfaceReleasesIt)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF102030, 0xFF405060}, 2, 1);
     plat::InjectVideoFault(plat::VideoCall::Lock, ve::DDERR_SURFACEBUSY);
@@ -113,7 +119,8 @@ TEST_F(SurfaceImageTest, FailedLockOfANewSurfaceReleasesIt) {
     EXPECT_EQ(image->GetSurface()->ReadPixel(1, 0) & 0xFFFFFF, 0x405060u);
 }
 
-TEST_F(SurfaceImageTest, DrawingKeepsThePixelsWhenTheSurfaceCannotBeLocked) {
+TEST_F(SurfaceImageTest, DrawingKeepsThePixelsWhenTheSurfaceCannotBeLocked)
+{
     InitWith(plat::PixelLayout::Argb32());
     const struct {
         bool onSurface;  // the surface holds the pixels, or only the bits do (no surface yet)
@@ -134,7 +141,8 @@ TEST_F(SurfaceImageTest, DrawingKeepsThePixelsWhenTheSurfaceCannotBeLocked) {
     }
 }
 
-TEST_F(SurfaceImageTest, DrawingGoesIntoTheSurface) {
+TEST_F(SurfaceImageTest, DrawingGoesIntoTheSurface)
+{
     InitWith(plat::PixelLayout::Rgb565());
     auto image = MakeImage(std::vector<uint32_t>(4, 0xFF000000), 2, 2);
     ASSERT_TRUE(image->CreateSurfaceFromBits());
@@ -150,7 +158,8 @@ TEST_F(SurfaceImageTest, DrawingGoesIntoTheSurface) {
     EXPECT_EQ(image->GetSurface()->ReadPixel(1, 1), 0x001Fu);
 }
 
-TEST_F(SurfaceImageTest, ChangedBitsReleaseTheSurface) {
+TEST_F(SurfaceImageTest, ChangedBitsReleaseTheSurface)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF102030}, 1, 1);
     ASSERT_TRUE(image->CreateSurfaceFromBits());
@@ -161,7 +170,8 @@ TEST_F(SurfaceImageTest, ChangedBitsReleaseTheSurface) {
     EXPECT_EQ(image->GetSurface()->ReadPixel(0, 0) & 0xFFFFFF, 0x445566u);
 }
 
-TEST_F(SurfaceImageTest, VideoMemoryChoiceRemakesTheSurfaceOnlyWhenItChanges) {
+TEST_F(SurfaceImageTest, VideoMemoryChoiceRemakesTheSurfaceOnlyWhenItChanges)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF102030}, 1, 1);
     ASSERT_TRUE(image->CreateSurfaceFromBits());
@@ -172,7 +182,8 @@ TEST_F(SurfaceImageTest, VideoMemoryChoiceRemakesTheSurfaceOnlyWhenItChanges) {
     EXPECT_EQ(image->GetBits()[0], 0xFF102030u);
 }
 
-TEST_F(SurfaceImageTest, ConvertToPaletteDropsTheSurface) {
+TEST_F(SurfaceImageTest, ConvertToPaletteDropsTheSurface)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0xFF102030, 0xFF405060}, 2, 1);
     ASSERT_TRUE(image->CreateSurfaceFromBits());
@@ -183,7 +194,8 @@ TEST_F(SurfaceImageTest, ConvertToPaletteDropsTheSurface) {
     EXPECT_EQ(image->GetPalette()[1], 0xFF405060u);
 }
 
-TEST_F(SurfaceImageTest, SpritesSurviveADisplayChange) {
+TEST_F(SurfaceImageTest, SpritesSurviveADisplayChange)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto image = MakeImage({0x00000000, 0xFF00FF00}, 2, 1);
     ASSERT_TRUE(image->CreateSurfaceFromBits());
@@ -202,7 +214,8 @@ TEST_F(SurfaceImageTest, SpritesSurviveADisplayChange) {
     EXPECT_EQ(bits[1], 0xFF00FF00u);
 }
 
-TEST_F(SurfaceImageTest, BlitBetweenSurfaceImagesUsesTheSourcePixels) {
+TEST_F(SurfaceImageTest, BlitBetweenSurfaceImagesUsesTheSourcePixels)
+{
     InitWith(plat::PixelLayout::Argb32());
     auto source = MakeImage({0x00000000, 0xFFFF0000}, 2, 1);
     ASSERT_TRUE(source->CreateSurfaceFromBits());

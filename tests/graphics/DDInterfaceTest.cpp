@@ -7,7 +7,8 @@
 using namespace Quor;
 namespace ve = plat::video_error;
 
-TEST(ErrorNameTest, NamesCodesAndFormatsTheRest) {
+TEST(ErrorNameTest, NamesCodesAndFormatsTheRest)
+{
     const struct {
         uint32_t code;
         const char* name;
@@ -27,23 +28,31 @@ TEST(ErrorNameTest, NamesCodesAndFormatsTheRest) {
         EXPECT_EQ(HResultToErrorName(plat::VideoResult(c.code)), c.name) << std::hex << c.code;
 }
 
-TEST(AspectTest, NarrowerComparesRatios) {
+TEST(AspectTest, NarrowerComparesRatios)
+{
     EXPECT_TRUE(IsAspectNarrower(AspectRatio(16, 10), AspectRatio(4, 3)));
     EXPECT_FALSE(IsAspectNarrower(AspectRatio(4, 3), AspectRatio(4, 3)));
     EXPECT_FALSE(IsAspectNarrower(AspectRatio(4, 3), AspectRatio(16, 10)));
 }
 
-TEST(ResultTextTest, EveryCodeHasItsText) {
-    const char* texts[] = {"RESULT_OK",           "RESULT_FAIL",           "RESULT_DD_CREATE_FAIL",
-                           "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL", "RESULT_DISPCHANGE_FAIL",
-                           "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN"};
+TEST(ResultTextTest, EveryCodeHasItsText)
+{
+    const char* texts[] = {"RESULT_OK",
+                           "RESULT_FAIL",
+                           "RESULT_DD_CREATE_FAIL",
+                           "RESULT_SURFACE_FAIL",
+                           "RESULT_EXCLUSIVE_FAIL",
+                           "RESULT_DISPCHANGE_FAIL",
+                           "RESULT_INVALID_COLORDEPTH",
+                           "RESULT_UNKNOWN"};
     for (int code = 0; code < 8; ++code)
         EXPECT_EQ(DDInterface::ResultToString(code), texts[code]);
     EXPECT_EQ(DDInterface::ResultToString(-1), "RESULT_UNKNOWN");
     EXPECT_EQ(DDInterface::ResultToString(8), "RESULT_UNKNOWN");
 }
 
-TEST_F(DisplayTest, WindowedInitSetsPixelFormatAndTables) {
+TEST_F(DisplayTest, WindowedInitSetsPixelFormatAndTables)
+{
     const struct {
         plat::PixelLayout format;
         int widths[3];
@@ -80,7 +89,8 @@ TEST_F(DisplayTest, WindowedInitSetsPixelFormatAndTables) {
     }
 }
 
-TEST_F(DisplayTest, InjectedFailuresGiveTheirResultCodes) {
+TEST_F(DisplayTest, InjectedFailuresGiveTheirResultCodes)
+{
     const struct {
         bool windowed;
         plat::VideoCall call;
@@ -115,7 +125,8 @@ TEST_F(DisplayTest, InjectedFailuresGiveTheirResultCodes) {
     }
 }
 
-TEST_F(DisplayTest, PrimaryOfNeitherDepthIsRefused) {
+TEST_F(DisplayTest, PrimaryOfNeitherDepthIsRefused)
+{
     UseScreenFormat({24, 0xFF0000, 0xFF00, 0xFF});
     display->CheckResult("before", ve::DSERR_GENERIC);
     EXPECT_EQ(display->Init(window.get(), true), RESULT_INVALID_COLORDEPTH);
@@ -128,7 +139,8 @@ TEST_F(DisplayTest, PrimaryOfNeitherDepthIsRefused) {
     EXPECT_EQ(surface, nullptr);
 }
 
-TEST_F(DisplayTest, FullScreenLetterboxesOnlyWith3DOnAWiderDesktop) {
+TEST_F(DisplayTest, FullScreenLetterboxesOnlyWith3DOnAWiderDesktop)
+{
     plat::ScreenOverrides overrides;
     overrides.desktopWidth = 1680;
     overrides.desktopHeight = 1050;
@@ -161,7 +173,8 @@ TEST_F(DisplayTest, FullScreenLetterboxesOnlyWith3DOnAWiderDesktop) {
     }
 }
 
-TEST_F(DisplayTest, RefreshRateIsKeptBetween60And100) {
+TEST_F(DisplayTest, RefreshRateIsKeptBetween60And100)
+{
     const struct {
         int reported;
         unsigned rate;
@@ -180,7 +193,8 @@ TEST_F(DisplayTest, RefreshRateIsKeptBetween60And100) {
     }
 }
 
-TEST_F(DisplayTest, FailedAttachOfThe3DRendererGivesResult7) {
+TEST_F(DisplayTest, FailedAttachOfThe3DRendererGivesResult7)
+{
     display->Set3D(true);
     renderer->attachOk = false;
     renderer->lastError = "no device";
@@ -188,7 +202,8 @@ TEST_F(DisplayTest, FailedAttachOfThe3DRendererGivesResult7) {
     EXPECT_EQ(display->GetLastError(), "3D init error: no device");
 }
 
-TEST_F(DisplayTest, RendererErrorStopsTheNextRedrawAndTurns3DOff) {
+TEST_F(DisplayTest, RendererErrorStopsTheNextRedrawAndTurns3DOff)
+{
     display->Set3D(true);
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     EXPECT_TRUE(display->Redraw());
@@ -199,7 +214,8 @@ TEST_F(DisplayTest, RendererErrorStopsTheNextRedrawAndTurns3DOff) {
     EXPECT_EQ(renderer->frames, 1);
 }
 
-TEST_F(DisplayTest, FailedPresentReportsItsLabel) {
+TEST_F(DisplayTest, FailedPresentReportsItsLabel)
+{
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     plat::InjectVideoFault(plat::VideoCall::Blt, ve::DDERR_SURFACELOST);
     EXPECT_FALSE(display->Redraw());
@@ -207,7 +223,8 @@ TEST_F(DisplayTest, FailedPresentReportsItsLabel) {
     EXPECT_TRUE(display->Redraw());
 }
 
-TEST_F(DisplayTest, SurfaceImagesRegisterWithTheDisplay) {
+TEST_F(DisplayTest, SurfaceImagesRegisterWithTheDisplay)
+{
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     const size_t before = display->GetSurfaceImages().size();
     {
@@ -218,7 +235,8 @@ TEST_F(DisplayTest, SurfaceImagesRegisterWithTheDisplay) {
     EXPECT_EQ(display->GetSurfaceImages().size(), before);
 }
 
-TEST_F(DisplayTest, CursorImageChangesOnlyToAnotherImage) {
+TEST_F(DisplayTest, CursorImageChangesOnlyToAnotherImage)
+{
     DDImage first(display.get());
     DDImage second(display.get());
     EXPECT_TRUE(display->SetCursorImage(&first));

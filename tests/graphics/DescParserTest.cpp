@@ -15,7 +15,8 @@ namespace {
 // Records each command as its text form and the line it started on.
 class RecordingParser : public DescParser {
 public:
-    bool HandleCommand(ListDataElement* command) override {
+    bool HandleCommand(ListDataElement* command) override
+    {
         mCommands.push_back(ElementToText(command));
         mLines.push_back(mCurrentLineNum);
         return ElementToText(command->mElementVector[0]) != "Fail";
@@ -25,14 +26,16 @@ public:
     std::vector<int> mLines;
 };
 
-std::string Tokens(RecordingParser& parser, const std::string& text, bool* ok) {
+std::string Tokens(RecordingParser& parser, const std::string& text, bool* ok)
+{
     ListDataElement list;
     size_t position = 0;
     *ok = parser.ParseToList(text, &list, false, &position);
     return DescParser::ElementToText(&list);
 }
 
-ListDataElement* ListOf(std::initializer_list<const char*> tokens) {
+ListDataElement* ListOf(std::initializer_list<const char*> tokens)
+{
     auto* list = new ListDataElement();
     for (const char* t : tokens)
         list->mElementVector.push_back(new SingleDataElement(t));
@@ -41,7 +44,8 @@ ListDataElement* ListOf(std::initializer_list<const char*> tokens) {
 
 }  // namespace
 
-TEST(DescParser, Tokeniser) {
+TEST(DescParser, Tokeniser)
+{
     const struct {
         const char* text;
         bool ok;
@@ -73,7 +77,8 @@ TEST(DescParser, Tokeniser) {
     }
 }
 
-TEST(DescParser, DeepNestingIsRefused) {
+TEST(DescParser, DeepNestingIsRefused)
+{
     RecordingParser parser;
     bool ok = true;
     Tokens(parser, "A " + std::string(100000, '('), &ok);
@@ -81,7 +86,8 @@ TEST(DescParser, DeepNestingIsRefused) {
     EXPECT_EQ(parser.GetErrorText(), "Lists Nested Too Deeply");
 }
 
-TEST(DescParser, ReaderSplitsCommandsAndCountsLines) {
+TEST(DescParser, ReaderSplitsCommandsAndCountsLines)
+{
     RecordingParser parser;
     const std::string text =
         "# comment; not a command\n"
@@ -91,8 +97,8 @@ TEST(DescParser, ReaderSplitsCommandsAndCountsLines) {
         "Three \\;Four;\r\n"
         "Five (a\n b)";  // no final ";"
     EXPECT_TRUE(parser.ParseDescriptorText(text));
-    EXPECT_EQ(parser.mCommands, (std::vector<std::string>{"(One, 1)", "(Two, 'x;y')", "(Three)", "(Four)",
-                                                          "(Five, (a, b))"}));
+    EXPECT_EQ(parser.mCommands,
+              (std::vector<std::string>{"(One, 1)", "(Two, 'x;y')", "(Three)", "(Four)", "(Five, (a, b))"}));
     EXPECT_EQ(parser.mLines, (std::vector<int>{3, 3, 5, 5, 6}));
     EXPECT_EQ(parser.GetCurrentLine(), 0);
 
@@ -104,7 +110,8 @@ TEST(DescParser, ReaderSplitsCommandsAndCountsLines) {
     EXPECT_EQ(missing.GetErrorText(), "Missing Command");
 }
 
-TEST(DescParser, ReadsFilesThroughThePakLayer) {
+TEST(DescParser, ReadsFilesThroughThePakLayer)
+{
     const std::string path = testing::TempDir() + "desc_reader_test.txt";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
@@ -117,7 +124,8 @@ TEST(DescParser, ReadsFilesThroughThePakLayer) {
     std::remove(path.c_str());
 }
 
-TEST(DescParser, UnquoteAndImmediate) {
+TEST(DescParser, UnquoteAndImmediate)
+{
     const struct {
         const char* token;
         const char* unquoted;
@@ -132,7 +140,8 @@ TEST(DescParser, UnquoteAndImmediate) {
         EXPECT_FALSE(DescParser::IsImmediate(t)) << t;
 }
 
-TEST(DescParser, ConversionsAndDefines) {
+TEST(DescParser, ConversionsAndDefines)
+{
     RecordingParser parser;
     parser.Define("Nums", ListOf({"1", "2"}));
     parser.Define("word", new SingleDataElement("'hello'"));
@@ -175,7 +184,8 @@ TEST(DescParser, ConversionsAndDefines) {
     EXPECT_TRUE(strings.empty());
 }
 
-TEST(DescParser, SelfDoublingDefinesAreBounded) {
+TEST(DescParser, SelfDoublingDefinesAreBounded)
+{
     FontData data;
     std::string text = "Define A (1 2);\n";
     for (int i = 0; i < 40; ++i)
@@ -187,7 +197,8 @@ TEST(DescParser, SelfDoublingDefinesAreBounded) {
     EXPECT_NE(host.mPopups.back().find("Value Too Large"), std::string::npos);
 }
 
-TEST(DescParser, AllDefinesTogetherAreBounded) {
+TEST(DescParser, AllDefinesTogetherAreBounded)
+{
     std::string text = "Define Big (";
     for (int i = 0; i < 60000; ++i)
         text += "1 ";
@@ -202,7 +213,8 @@ TEST(DescParser, AllDefinesTogetherAreBounded) {
     EXPECT_NE(host.mPopups[0].find("Value Too Large on Line 18:"), std::string::npos);
 }
 
-TEST(FontDescriptorErrors, MessagesNameFileLineAndCommand) {
+TEST(FontDescriptorErrors, MessagesNameFileLineAndCommand)
+{
     const struct {
         const char* text;
         const char* message;
@@ -228,13 +240,13 @@ TEST(FontDescriptorErrors, MessagesNameFileLineAndCommand) {
         EXPECT_FALSE(data.IsInitialized()) << c.text;
         ASSERT_FALSE(host.mPopups.empty()) << c.text;
         const std::string& popup = host.mPopups.front();
-        EXPECT_EQ(popup.rfind("Font Descriptor Error in fonts/test.txt\r\n" + std::string(c.message), 0), 0u)
-            << popup;
+        EXPECT_EQ(popup.rfind("Font Descriptor Error in fonts/test.txt\r\n" + std::string(c.message), 0), 0u) << popup;
         EXPECT_NE(popup.find(" on Line " + std::to_string(c.line) + ":\r\n\r\n"), std::string::npos) << popup;
     }
 }
 
-TEST(FontDescriptorErrors, UndefinedLayerIsFollowedByInvalidParameter) {
+TEST(FontDescriptorErrors, UndefinedLayerIsFollowedByInvalidParameter)
+{
     FontTestHost host;
     FontData data;
     data.LoadFromText(&host, "f.txt", "LayerSetAscent Nope 3");

@@ -38,38 +38,47 @@ public:
     void RemoveImageTexture(Quor::MemoryImage*) override {}
     bool RecoverBits(Quor::MemoryImage*) override { return false; }
     // The screen's drawing is only counted here; the real renderer's tests check what it draws.
-    bool Blt(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int, bool) override {
+    bool Blt(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int, bool) override
+    {
         return Drew();
     }
     bool BltClipF(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Rect*, const Quor::Color&,
-                  int) override {
+                  int) override
+    {
         return Drew();
     }
-    bool BltMirror(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int) override {
+    bool BltMirror(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Color&, int) override
+    {
         return Drew();
     }
     bool StretchBlt(const Quor::Rect&, const Quor::Rect&, Quor::MemoryImage*, const Quor::Rect*, const Quor::Color&,
-                    int, bool, bool) override {
+                    int, bool, bool) override
+    {
         return Drew();
     }
     bool BltRotated(Quor::MemoryImage*, float, float, const Quor::Rect&, const Quor::Rect*, const Quor::Color&, int,
-                    float, float, double) override {
+                    float, float, double) override
+    {
         return Drew();
     }
     bool BltTransformed(Quor::MemoryImage*, const Quor::Rect*, const Quor::Color&, int, const Quor::Rect&,
-                        const Quor::Matrix3&, bool, float, float, bool) override {
+                        const Quor::Matrix3&, bool, float, float, bool) override
+    {
         return Drew();
     }
     bool DrawLine(double, double, double, double, const Quor::Color&, int) override { return Drew(); }
     bool FillRect(const Quor::Rect&, const Quor::Color&, int) override { return Drew(); }
-    bool FillPoly(const int (*)[2], int, const Quor::Rect*, const Quor::Color&, int, int, int) override {
+    bool FillPoly(const int (*)[2], int, const Quor::Rect*, const Quor::Color&, int, int, int) override
+    {
         return Drew();
     }
-    bool DrawTrianglesTex(Quor::MemoryImage*, const Quor::TriVertex (*)[3], int, const Quor::Color&, int, float,
-                          float, bool) override {
+    bool DrawTrianglesTex(Quor::MemoryImage*, const Quor::TriVertex (*)[3], int, const Quor::Color&, int, float, float,
+                          bool) override
+    {
         return Drew();
     }
-    bool Drew() {
+    bool Drew()
+    {
         ++draws;
         return true;
     }
@@ -82,7 +91,8 @@ public:
 
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat::ClearVideoFaults();
         plat::ResetScreenOverrides();
         host.settings.width = 80;
@@ -94,24 +104,28 @@ protected:
         renderer = ownedRenderer.get();
         display = std::make_unique<Quor::DDInterface>(&host, std::move(ownedRenderer));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         display.reset();
         window.reset();
         plat::ClearVideoFaults();
         plat::ResetScreenOverrides();
     }
     // A windowed display on a screen of the given format.
-    void InitWith(const plat::PixelLayout& format) {
+    void InitWith(const plat::PixelLayout& format)
+    {
         UseScreenFormat(format);
         ASSERT_EQ(display->Init(window.get(), true), Quor::RESULT_OK) << display->GetLastError();
     }
-    void UseScreenFormat(const plat::PixelLayout& format) {
+    void UseScreenFormat(const plat::PixelLayout& format)
+    {
         plat::ScreenOverrides overrides = plat::GetScreenOverrides();
         overrides.screenFormat = format;
         plat::SetScreenOverrides(overrides);
     }
     // The pixel at (x, y) of a surface, as 0xRRGGBB through the display's format.
-    uint32_t SurfaceRGB(const plat::VideoSurface& surface, int x, int y) const {
+    uint32_t SurfaceRGB(const plat::VideoSurface& surface, int x, int y) const
+    {
         const uint32_t p = surface.ReadPixel(x, y);
         const auto channel = [p](int width, int shift) { return ((p >> shift) << (8 - width)) & 0xFFu; };
         return channel(display->mRedBits, display->mRedShift) << 16 |
@@ -126,7 +140,8 @@ protected:
         int height = 0;
         uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     };
-    Shown ReadShown() const {
+    Shown ReadShown() const
+    {
         Shown shown;
         EXPECT_TRUE(window->GetPresenter()->ReadPresented(shown.pixels, shown.width, shown.height));
         if (shown.pixels.empty()) {  // a failed read still gives something to index

@@ -10,18 +10,23 @@ using namespace Quor;
 namespace {
 
 // Distinct, opaque colours per 8 x 8 block, so any misplaced pixel shows.
-uint32_t Pattern(int x, int y) { return 0xFF000000u | uint32_t((x / 8) * 40) << 16 | uint32_t((y / 8) * 40) << 8 | 0x30; }
+uint32_t Pattern(int x, int y)
+{
+    return 0xFF000000u | uint32_t((x / 8) * 40) << 16 | uint32_t((y / 8) * 40) << 8 | 0x30;
+}
 
 // What a 32-bit surface fill leaves of an opaque colour: each channel scaled by c / 256, so
 // 255 comes out as 254.
-uint32_t Filled32(uint32_t argb) {
+uint32_t Filled32(uint32_t argb)
+{
     uint32_t out = argb & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
         out |= ((((argb >> shift) & 0xFF) * 255) >> 8) << shift;
     return out;
 }
 
-void FillPattern(DDImage& image) {
+void FillPattern(DDImage& image)
+{
     for (int y = 0; y < image.GetHeight(); y += 8)
         for (int x = 0; x < image.GetWidth(); x += 8)
             image.FillRect(Rect(x, y, 8, 8).Intersection(Rect(0, 0, image.GetWidth(), image.GetHeight())),
@@ -30,7 +35,8 @@ void FillPattern(DDImage& image) {
 
 }  // namespace
 
-TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented) {
+TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented)
+{
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     DDImage* const screen = display->GetScreenImage();
     screen->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 255), 0);
@@ -46,7 +52,8 @@ TEST_F(DisplayTest, FrameDrawnIntoTheScreenImageIsPresented) {
     EXPECT_EQ(shown.At(40, 30), 0xFF0000FEu);
 }
 
-TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
+TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow)
+{
     ASSERT_EQ(display->Init(window.get(), false), RESULT_OK) << display->GetLastError();
     EXPECT_TRUE(window->IsFullScreen());
     DDImage* const screen = display->GetScreenImage();
@@ -65,7 +72,8 @@ TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow) {
     EXPECT_FALSE(window->IsFullScreen());
 }
 
-TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
+TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces)
+{
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     DDImage* const screen = display->GetScreenImage();
     FillPattern(*screen);
@@ -96,7 +104,7 @@ TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
     const struct {
         int x, y;
         const char* where;
-    } moves[] = {{30, 30, "first draw"}, {34, 27, "overlapping move"}, {60, 40, "apart"},
+    } moves[] = {{30, 30, "first draw"},          {34, 27, "overlapping move"},          {60, 40, "apart"},
                  {2, 3, "clipped at the corner"}, {77, 58, "clipped at the far corner"}, {40, 30, "back inside"}};
     for (const auto& m : moves) {
         display->SetCursorPos(m.x, m.y);
@@ -115,7 +123,8 @@ TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces) {
     expectCursorAt(20, 10, "moved after redraw");
 }
 
-TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
+TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread)
+{
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     display->GetScreenImage()->FillRect(Rect(0, 0, 80, 60), Color(0, 0, 0), 0);
     ASSERT_TRUE(display->Redraw());
@@ -139,7 +148,8 @@ TEST_F(DisplayTest, CursorMovedByAnotherThreadIsShownByTheMainThread) {
     EXPECT_EQ(shown.At(10, 20), 0xFF000000u);
 }
 
-TEST_F(DisplayTest, TimedPresentsShowTheWholeFrame) {
+TEST_F(DisplayTest, TimedPresentsShowTheWholeFrame)
+{
     host.settings.waitForVSync = true;
     host.settings.paceBySleeping = false;
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);

@@ -9,7 +9,8 @@
 
 class FakeDisplay : public Quor::NativeDisplay {
 public:
-    FakeDisplay() : mPrevious(Quor::GetNativeDisplay()) {
+    FakeDisplay() : mPrevious(Quor::GetNativeDisplay())
+    {
         SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
         Quor::SetNativeDisplay(this);
     }

@@ -12,11 +12,13 @@
 
 class FontTestHost : public Quor::FontSources {
 public:
-    FontTestHost() {
+    FontTestHost()
+    {
         images = &mCache;
         showError = [this](const std::string& text) { mPopups.push_back(text); };
     }
-    ~FontTestHost() {
+    ~FontTestHost()
+    {
         for (auto& entry : mWaiting)
             delete entry.second;
     }
@@ -24,7 +26,8 @@ public:
     FontTestHost& operator=(const FontTestHost&) = delete;
 
     // Registers an image under the path; the cache takes it on the first request.
-    Quor::MemoryImage* AddImage(const std::string& path, int width, int height, uint32_t pixel) {
+    Quor::MemoryImage* AddImage(const std::string& path, int width, int height, uint32_t pixel)
+    {
         auto* image = new Quor::MemoryImage(nullptr);
         const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
         image->SetBits(pixels.data(), width, height, true);
@@ -36,7 +39,8 @@ public:
     std::vector<std::string> mRequests;  // the loads the cache asked for
 
 private:
-    Quor::Image* Load(const std::string& path) {
+    Quor::Image* Load(const std::string& path)
+    {
         mRequests.push_back(path);
         const auto it = mWaiting.find(path);
         if (it == mWaiting.end())

@@ -54,10 +54,7 @@ std::vector<Code> LiteralCodes(const int minimumCodeSize, const std::vector<int>
 }
 
 // Colour i of a table is 0xFF000000 | i * 0x010203 (so index 0 is opaque black).
-uint32_t TableColor(const int index)
-{
-    return 0xFF000000u | uint32_t(index) * 0x010203u;
-}
+uint32_t TableColor(const int index) { return 0xFF000000u | uint32_t(index) * 0x010203u; }
 
 struct GifParts {
     int width = 1;
@@ -66,7 +63,7 @@ struct GifParts {
     Bytes extensions;
     bool interlaced = false;
     int minimumCodeSize = 2;
-    Bytes data;               // packed codes, split into sub-blocks
+    Bytes data;                 // packed codes, split into sub-blocks
     bool cutDataShort = false;  // no terminating sub-block or trailer
 };
 
@@ -142,8 +139,8 @@ TEST(GifReader, GraphicControlTransparency)
     for (const Case& test : cases) {
         GifParts parts;
         parts.width = 4;
-        parts.extensions = {0x21, 0xFE, 2, 'h', 'i', 0,                     // a comment first
-                            0x21, 0xF9, 4, test.flags, 0, 0, 3, 0};
+        parts.extensions = {0x21, 0xFE, 2, 'h',        'i', 0,  // a comment first
+                            0x21, 0xF9, 4, test.flags, 0,   0, 3, 0};
         parts.data = PackCodes(LiteralCodes(2, {0, 1, 2, 3}));
         const ImagePtr image = ReadGif(MakeGif(parts));
         ASSERT_NE(image, nullptr);
@@ -192,7 +189,10 @@ TEST(GifReader, DamagedDataLeavesTheRestTransparentBlack)
         {"end code early", 1, PackCodes(LiteralCodes(2, {3})), false, {3, -1, -1, -1}},
         {"code past the next free one", 1, PackCodes({{4, 3}, {1, 3}, {7, 3}, {2, 3}}), false, {1, -1, -1, -1}},
         {"first code not a single byte", 1, PackCodes({{4, 3}, {6, 3}, {1, 3}}), false, {-1, -1, -1, -1}},
-        {"first code after clear is the next free", 1, PackCodes({{4, 3}, {1, 3}, {4, 3}, {6, 3}}), false,
+        {"first code after clear is the next free",
+         1,
+         PackCodes({{4, 3}, {1, 3}, {4, 3}, {6, 3}}),
+         false,
          {1, -1, -1, -1}},
         // Indices past the table in use, or with no table at all, are transparent black.
         {"index past a two-entry table", 0, PackCodes(LiteralCodes(2, {1, 2, 3, 0})), false, {1, -1, -1, 0}},

@@ -12,12 +12,14 @@ using namespace Quor;
 
 namespace {
 
-void Fill(MemoryImage& image, int width, int height, uint32_t pixel) {
+void Fill(MemoryImage& image, int width, int height, uint32_t pixel)
+{
     const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
     image.SetBits(pixels.data(), width, height, true);
 }
 
-std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background) {
+std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background)
+{
     std::set<std::pair<int, int>> changed;
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
@@ -28,7 +30,8 @@ std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background) {
 
 }  // namespace
 
-TEST(Graphics, DefaultsAndNullDestination) {
+TEST(Graphics, DefaultsAndNullDestination)
+{
     Graphics g;
     EXPECT_EQ(g.mDestImage, GetNullImage());
     EXPECT_EQ(g.mClipRect, Rect(0, 0, 0, 0));
@@ -40,7 +43,8 @@ TEST(Graphics, DefaultsAndNullDestination) {
     EXPECT_EQ(h.mClipRect, Rect(0, 0, 40, 30));
 }
 
-TEST(Graphics, SaveAndRestoreTranslationScaleAndClip) {
+TEST(Graphics, SaveAndRestoreTranslationScaleAndClip)
+{
     RecordingImage image(100, 100);
     Graphics g(&image);
     g.RestoreState();  // empty stack: nothing changes
@@ -71,7 +75,8 @@ TEST(Graphics, SaveAndRestoreTranslationScaleAndClip) {
     EXPECT_EQ(heap->mClipRect, g.mClipRect);
 }
 
-TEST(Graphics, ClipRectNarrowsAndSetClipRectCanWiden) {
+TEST(Graphics, ClipRectNarrowsAndSetClipRectCanWiden)
+{
     RecordingImage image(100, 80);
     Graphics g(&image);
     g.Translate(10, 10);
@@ -85,7 +90,8 @@ TEST(Graphics, ClipRectNarrowsAndSetClipRectCanWiden) {
     EXPECT_EQ(g.mClipRect, Rect(0, 0, 100, 80));
 }
 
-TEST(Graphics, IntCoordinatesTruncateTowardZero) {
+TEST(Graphics, IntCoordinatesTruncateTowardZero)
+{
     const struct {
         float translation;
         int x;
@@ -102,7 +108,8 @@ TEST(Graphics, IntCoordinatesTruncateTowardZero) {
     }
 }
 
-TEST(Graphics, FillRectSkipsTransparentButLinesDoNot) {
+TEST(Graphics, FillRectSkipsTransparentButLinesDoNot)
+{
     RecordingImage image(50, 50);
     Graphics g(&image);
     g.SetColor(Color(255, 0, 0, 0));
@@ -121,7 +128,8 @@ TEST(Graphics, FillRectSkipsTransparentButLinesDoNot) {
     EXPECT_EQ(image.mCalls[2].rect.mWidth * image.mCalls[2].rect.mHeight, 0);
 }
 
-TEST(Graphics, DrawRectOutlineWholeOrClipped) {
+TEST(Graphics, DrawRectOutlineWholeOrClipped)
+{
     MemoryImage whole;
     Fill(whole, 20, 20, 0xFF000000u);
     Graphics g(&whole);
@@ -152,19 +160,17 @@ TEST(Graphics, DrawRectOutlineWholeOrClipped) {
     EXPECT_EQ(rec.mCalls[0].rect, Rect(2, 3, 4, 5));
 }
 
-TEST(Graphics, ClipLineTable) {
+TEST(Graphics, ClipLineTable)
+{
     const struct {
         double x1, y1, x2, y2;
         bool kept;
         double ex1, ey1, ex2, ey2;
     } cases[] = {
-        {2, 2, 8, 8, true, 2, 2, 8, 8},
-        {-10, 5, 20, 5, true, 0, 5, 9, 5},     // right limit inclusive at 9
-        {20, 5, -10, 5, true, 0, 5, 9, 5},     // end points come back ordered
-        {-5, -5, -1, -1, false, 0, 0, 0, 0},
-        {0, -10, 0, 30, true, 0, 0, 0, 9},      // along the left edge: kept
-        {-10, -10, 20, 20, true, 0, 0, 9, 9},
-        {10, 0, 15, 5, false, 0, 0, 0, 0},
+        {2, 2, 8, 8, true, 2, 2, 8, 8},       {-10, 5, 20, 5, true, 0, 5, 9, 5},  // right limit inclusive at 9
+        {20, 5, -10, 5, true, 0, 5, 9, 5},                                        // end points come back ordered
+        {-5, -5, -1, -1, false, 0, 0, 0, 0},  {0, -10, 0, 30, true, 0, 0, 0, 9},  // along the left edge: kept
+        {-10, -10, 20, 20, true, 0, 0, 9, 9}, {10, 0, 15, 5, false, 0, 0, 0, 0},
     };
     RecordingImage image(10, 10);
     Graphics g(&image);
@@ -180,7 +186,8 @@ TEST(Graphics, ClipLineTable) {
     }
 }
 
-TEST(Graphics, DrawImageClipsAndChecksTheSource) {
+TEST(Graphics, DrawImageClipsAndChecksTheSource)
+{
     RecordingImage dest(100, 100);
     RecordingImage src(20, 10);
     Graphics g(&dest);
@@ -209,7 +216,8 @@ TEST(Graphics, DrawImageClipsAndChecksTheSource) {
     EXPECT_EQ(dest.mCalls[0].color, Color(1, 2, 3, 4));
 }
 
-TEST(Graphics, MirrorTakesTheCutFromTheSourceLeft) {
+TEST(Graphics, MirrorTakesTheCutFromTheSourceLeft)
+{
     RecordingImage dest(30, 30);
     RecordingImage src(20, 10);
     Graphics g(&dest);
@@ -219,7 +227,8 @@ TEST(Graphics, MirrorTakesTheCutFromTheSourceLeft) {
     EXPECT_EQ(dest.mCalls[0].src, Rect(10, 0, 10, 10));
 }
 
-TEST(Graphics, ScaledDrawImageStretchesAboutTheOrigin) {
+TEST(Graphics, ScaledDrawImageStretchesAboutTheOrigin)
+{
     RecordingImage dest(200, 200);
     RecordingImage src(10, 7);
     Graphics g(&dest);
@@ -236,7 +245,8 @@ TEST(Graphics, ScaledDrawImageStretchesAboutTheOrigin) {
     EXPECT_EQ(dest.mCalls[0].clip, Rect(0, 0, 200, 200));
 }
 
-TEST(Graphics, DrawImageCelRange) {
+TEST(Graphics, DrawImageCelRange)
+{
     RecordingImage dest(100, 100);
     RecordingImage sheet(40, 30);
     sheet.mNumRows = 3;
@@ -250,7 +260,8 @@ TEST(Graphics, DrawImageCelRange) {
     EXPECT_EQ(dest.mCalls[0].src, Rect(0, 20, 20, 10));
 }
 
-TEST(Graphics, TransformDrawPicksThePlainOperations) {
+TEST(Graphics, TransformDrawPicksThePlainOperations)
+{
     RecordingImage dest(200, 200);
     RecordingImage src(20, 10);
     Graphics g(&dest);
@@ -280,7 +291,8 @@ TEST(Graphics, TransformDrawPicksThePlainOperations) {
     EXPECT_EQ(dest.mCalls[3].rect, Rect(30, 40, 40, 20));
 }
 
-TEST(Graphics, NineSliceBoxTilesEdgesAndCentre) {
+TEST(Graphics, NineSliceBoxTilesEdgesAndCentre)
+{
     MemoryImage dest;
     Fill(dest, 40, 40, 0xFF000000u);
     MemoryImage box;

@@ -30,14 +30,16 @@ struct Loaded {
     std::unique_ptr<ImageFont> font;
     MemoryImage* sheet = nullptr;
 
-    explicit Loaded(const std::string& extra) {
+    explicit Loaded(const std::string& extra)
+    {
         sheet = host.AddImage("fonts/sheet.png", 16, 10, 0xFFFFFFFFu);
         data->LoadFromText(&host, "fonts/test.txt", std::string(kBase) + extra);
         font = std::make_unique<ImageFont>(data);
     }
 };
 
-std::vector<DrawCall> Blts(const RecordingImage& image) {
+std::vector<DrawCall> Blts(const RecordingImage& image)
+{
     std::vector<DrawCall> out;
     for (const auto& c : image.mCalls)
         if (c.op == "Blt" || c.op == "StretchBlt")
@@ -47,11 +49,13 @@ std::vector<DrawCall> Blts(const RecordingImage& image) {
 
 }  // namespace
 
-TEST(ImageFont, MeasuresAndDrawsGlyphRectangles) {
-    Loaded f("LayerSetCharOffsets Main ('B') ((1 2));\n"
-             "LayerSetKerningPairs Main ('AB') (-2);\n"
-             "LayerSetSpacing Main 1;\n"
-             "SetCharMap ('b') ('B');\n");
+TEST(ImageFont, MeasuresAndDrawsGlyphRectangles)
+{
+    Loaded f(
+        "LayerSetCharOffsets Main ('B') ((1 2));\n"
+        "LayerSetKerningPairs Main ('AB') (-2);\n"
+        "LayerSetSpacing Main 1;\n"
+        "SetCharMap ('b') ('B');\n");
     ASSERT_TRUE(f.data->IsInitialized()) << (f.host.mPopups.empty() ? "" : f.host.mPopups[0]);
     ImageFont& font = *f.font;
     EXPECT_EQ(font.GetPointSize(), 12);
@@ -84,24 +88,26 @@ TEST(ImageFont, MeasuresAndDrawsGlyphRectangles) {
     EXPECT_EQ(g.GetColor(), Color(0, 0, 0, 255));
 }
 
-TEST(ImageFont, CommandsAndDefines) {
-    Loaded f("CreateHorzSpanRectList Spans (0 10 99 20) (5 6);\n"
-             "Define Copy Spans;\n"
-             "Define Word hello;\n"
-             "LayerSetKerningPairs Main ('AB') (200);\n"
-             "LayerSetCharOrders Main ('A') (3);\n"
-             "LayerSetBaseOrder Main 2;\n"
-             "LayerSetDrawMode Main 1;\n"
-             "LayerSetColorMult Main (1 0.5 0 1);\n"
-             "LayerSetColorAdd Main 0x00FF0000;\n"
-             "LayerSetOffset Main (4 -3);\n"
-             "LayerPointRange Main 10 14;\n"
-             "LayerSetPointSize Main 12;\n"
-             "LayerSetHeight Main 11;\n"
-             "LayerSetAscentPadding Main 1;\n"
-             "LayerSetLineSpacingOffset Main 2;\n"
-             "LayerRequireTags Main ('bold');\n"
-             "LayerExcludeTags Main (Word);\n");
+TEST(ImageFont, CommandsAndDefines)
+{
+    Loaded f(
+        "CreateHorzSpanRectList Spans (0 10 99 20) (5 6);\n"
+        "Define Copy Spans;\n"
+        "Define Word hello;\n"
+        "LayerSetKerningPairs Main ('AB') (200);\n"
+        "LayerSetCharOrders Main ('A') (3);\n"
+        "LayerSetBaseOrder Main 2;\n"
+        "LayerSetDrawMode Main 1;\n"
+        "LayerSetColorMult Main (1 0.5 0 1);\n"
+        "LayerSetColorAdd Main 0x00FF0000;\n"
+        "LayerSetOffset Main (4 -3);\n"
+        "LayerPointRange Main 10 14;\n"
+        "LayerSetPointSize Main 12;\n"
+        "LayerSetHeight Main 11;\n"
+        "LayerSetAscentPadding Main 1;\n"
+        "LayerSetLineSpacingOffset Main 2;\n"
+        "LayerRequireTags Main ('bold');\n"
+        "LayerExcludeTags Main (Word);\n");
     ASSERT_TRUE(f.data->IsInitialized()) << (f.host.mPopups.empty() ? "" : f.host.mPopups[0]);
     EXPECT_EQ(f.font->LookupDefine("spans"), "((0, 10, 5, 20), (5, 10, 6, 20))");
     EXPECT_EQ(f.font->LookupDefine("Copy"), "((0, 10, 5, 20), (5, 10, 6, 20))");
@@ -155,13 +161,15 @@ TEST(ImageFont, CommandsAndDefines) {
     EXPECT_EQ(g.GetDrawMode(), 0);
 }
 
-TEST(ImageFont, LayerOrderDecidesDrawOrder) {
-    Loaded f("CreateLayerFrom Shadow Main;\n"
-             "LayerSetBaseOrder Shadow -1;\n"
-             "LayerSetColorMult Shadow 0xFF000000;\n"
-             "LayerSetOffset Shadow (1 1);\n"
-             "LayerSetCharOrders Main ('C') (-500);\n"
-             "CreateLayer Main;\n");  // reported, yet still a layer
+TEST(ImageFont, LayerOrderDecidesDrawOrder)
+{
+    Loaded f(
+        "CreateLayerFrom Shadow Main;\n"
+        "LayerSetBaseOrder Shadow -1;\n"
+        "LayerSetColorMult Shadow 0xFF000000;\n"
+        "LayerSetOffset Shadow (1 1);\n"
+        "LayerSetCharOrders Main ('C') (-500);\n"
+        "CreateLayer Main;\n");  // reported, yet still a layer
     ASSERT_EQ(f.host.mPopups.size(), 1u);
     EXPECT_NE(f.host.mPopups[0].find("Layer Already Exists"), std::string::npos);
     EXPECT_TRUE(f.data->IsInitialized());
@@ -182,7 +190,8 @@ TEST(ImageFont, LayerOrderDecidesDrawOrder) {
     EXPECT_EQ(order, expected);
 }
 
-TEST(ImageFont, PoolLimitsOneDraw) {
+TEST(ImageFont, PoolLimitsOneDraw)
+{
     Loaded f("");
     RecordingImage dest(100000, 20);
     Graphics g(&dest);
@@ -194,7 +203,8 @@ TEST(ImageFont, PoolLimitsOneDraw) {
     EXPECT_EQ(Blts(dest).size(), size_t(ImageFont::kGlyphPoolSize));
 }
 
-TEST(ImageFont, ScaledLayersScaleMetricsAndGlyphs) {
+TEST(ImageFont, ScaledLayersScaleMetricsAndGlyphs)
+{
     Loaded f("LayerSetPointSize Main 12;\n");
     ImageFont& font = *f.font;
     font.SetPointSize(24);
@@ -221,7 +231,8 @@ TEST(ImageFont, ScaledLayersScaleMetricsAndGlyphs) {
     EXPECT_EQ(copy->CharWidth('B'), 12);
 }
 
-TEST(ImageFont, OutOfBoundsRectangleStopsTheParse) {
+TEST(ImageFont, OutOfBoundsRectangleStopsTheParse)
+{
     Loaded f("LayerSetImageMap Main ('A' 'B') ((1 1 2 2) (10 0 7 10));\n");
     ASSERT_FALSE(f.host.mPopups.empty());
     EXPECT_NE(f.host.mPopups[0].find("Image rectangle out of bounds"), std::string::npos);
@@ -236,7 +247,8 @@ TEST(ImageFont, OutOfBoundsRectangleStopsTheParse) {
     EXPECT_TRUE(dest.mCalls.empty());
 }
 
-TEST(ImageFont, LoadsADescriptorFileAndDrawsOntoAMemoryImage) {
+TEST(ImageFont, LoadsADescriptorFileAndDrawsOntoAMemoryImage)
+{
     const std::string folder = testing::TempDir();
     const std::string path = folder + "image_font_test.txt";
     FILE* file = std::fopen(path.c_str(), "w");
@@ -274,7 +286,8 @@ TEST(ImageFont, LoadsADescriptorFileAndDrawsOntoAMemoryImage) {
         }
 }
 
-TEST(ImageFont, LegacyStripAndMetrics) {
+TEST(ImageFont, LegacyStripAndMetrics)
+{
     const std::string path = testing::TempDir() + "legacy_metrics.txt";
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_TRUE(file);

@@ -16,10 +16,7 @@ namespace {
 const std::vector<uint32_t> kTgaPixels = {0x80112233, 0xFF445566};
 const std::vector<uint32_t> kPngPixels = {0xFFABCDEF, 0x40102030};
 
-void WritePng(const std::string& path)
-{
-    ASSERT_TRUE(ImageLib::SavePNG(path, *MakeImage(2, 1, kPngPixels)));
-}
+void WritePng(const std::string& path) { ASSERT_TRUE(ImageLib::SavePNG(path, *MakeImage(2, 1, kPngPixels))); }
 
 }  // namespace
 

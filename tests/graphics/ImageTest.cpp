@@ -21,10 +21,10 @@ public:
     std::vector<Rect> mFills;
 };
 
-
 }  // namespace
 
-TEST(Image, NewImageIsEmptyWithOneCel) {
+TEST(Image, NewImageIsEmptyWithOneCel)
+{
     const FillRecorder image;
     EXPECT_EQ(image.GetWidth(), 0);
     EXPECT_EQ(image.GetHeight(), 0);
@@ -33,7 +33,8 @@ TEST(Image, NewImageIsEmptyWithOneCel) {
     EXPECT_EQ(image.mAnimInfo, nullptr);
 }
 
-TEST(Image, DrawRectIsFourFillsAroundTheOutline) {
+TEST(Image, DrawRectIsFourFillsAroundTheOutline)
+{
     struct Case {
         Rect rect;
         std::vector<Rect> fills;
@@ -49,14 +50,16 @@ TEST(Image, DrawRectIsFourFillsAroundTheOutline) {
     }
 }
 
-TEST(Image, FillSpansFillsOneRowPerSpan) {
+TEST(Image, FillSpansFillsOneRowPerSpan)
+{
     FillRecorder image;
     const Span spans[] = {{4, 1, 3}, {5, 0, 7}};
     image.FillSpans(spans, 2, Color::White, DrawModeNormal);
     EXPECT_EQ(image.mFills, (std::vector<Rect>{{1, 4, 3, 1}, {0, 5, 7, 1}}));
 }
 
-TEST(Image, CopyAndCopyCelInfoDeepCopyTheAnimation) {
+TEST(Image, CopyAndCopyCelInfoDeepCopyTheAnimation)
+{
     FillRecorder source;
     source.mNumRows = 4;
     source.mNumCols = 2;
@@ -83,7 +86,8 @@ TEST(Image, CopyAndCopyCelInfoDeepCopyTheAnimation) {
     EXPECT_EQ(target.mAnimInfo->mFrameDelay, 7);
 }
 
-TEST(CelAnimInfo, SetUpCompletesTheDescription) {
+TEST(CelAnimInfo, SetUpCompletesTheDescription)
+{
     struct Case {
         const char* name;
         int type, delay, frames, begin, end;
@@ -114,7 +118,8 @@ TEST(CelAnimInfo, SetUpCompletesTheDescription) {
     }
 }
 
-TEST(CelAnimInfo, SetFrameDelayGrowsTheList) {
+TEST(CelAnimInfo, SetFrameDelayGrowsTheList)
+{
     CelAnimInfo info;
     info.SetFrameDelay(8, 2);
     EXPECT_EQ(info.mPerFrameDelay, (std::vector<int>{0, 0, 8}));
@@ -122,11 +127,11 @@ TEST(CelAnimInfo, SetFrameDelayGrowsTheList) {
     EXPECT_EQ(info.mPerFrameDelay, (std::vector<int>{3, 0, 8}));
 }
 
-TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning) {
+TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning)
+{
     std::atomic<int> deletions{0};
-    SharedImageCache cache([&](const std::string&, const std::string&, uint32_t) -> Image* {
-        return new CountedImage(&deletions);
-    });
+    SharedImageCache cache(
+        [&](const std::string&, const std::string&, uint32_t) -> Image* { return new CountedImage(&deletions); });
     {
         ImageRef first = cache.Acquire("a");
         Image* const image = first.GetImage();
@@ -148,7 +153,8 @@ TEST(ImageRef, SharedUsesAreCountedAndTheLastReleaseAsksForPruning) {
     EXPECT_EQ(deletions, 1);
 }
 
-TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted) {
+TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted)
+{
     SharedImageEntry entry;
     std::atomic<int> deletions{0};
     entry.mImage = new CountedImage(&deletions);
@@ -163,7 +169,8 @@ TEST(ImageRef, AnEntryOutsideACacheIsOnlyCounted) {
     delete entry.mImage;
 }
 
-TEST(ImageRef, OwnedImageIsDeletedOnceAndNeverByCopies) {
+TEST(ImageRef, OwnedImageIsDeletedOnceAndNeverByCopies)
+{
     std::atomic<int> deletions{0};
     {
         ImageRef owner;
@@ -192,7 +199,8 @@ TEST(ImageRef, OwnedImageIsDeletedOnceAndNeverByCopies) {
     EXPECT_EQ(deletions, 1);
 }
 
-TEST(ImageRef, UseCountSurvivesTwoThreads) {
+TEST(ImageRef, UseCountSurvivesTwoThreads)
+{
     SharedImageEntry entry;
     ImageRef held;
     held.AssignShared(&entry);

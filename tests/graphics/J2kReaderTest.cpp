@@ -13,8 +13,8 @@ namespace {
 struct Component {
     int precision;
     bool isSigned;
-    int subsampling;            // 1 or 2, both ways
-    std::vector<int> samples;   // row-major, at the component's own size
+    int subsampling;           // 1 or 2, both ways
+    std::vector<int> samples;  // row-major, at the component's own size
 };
 
 // A lossless JPEG 2000 file of the given components, written by OpenJPEG.
@@ -56,23 +56,16 @@ bool EncodeJ2k(const std::string& path, const OPJ_CODEC_FORMAT format, const int
     return encoded;
 }
 
-std::vector<int> Fill(const size_t count, const int value)
-{
-    return std::vector<int>(count, value);
-}
+std::vector<int> Fill(const size_t count, const int value) { return std::vector<int>(count, value); }
 
 // SOC, SIZ (2 x 1, one unsigned 8-bit component), COD (no wavelet levels), QCD, one tile part
 // whose one packet is empty, EOC: every sample decodes to zero, which is mid-grey once unsigned.
 const Bytes kHandMadeCodeStream = {
-    0xFF, 0x4F,
-    0xFF, 0x51, 0x00, 0x29, 0x00, 0x00, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01, 0x07, 0x01, 0x01,
-    0xFF, 0x52, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x04, 0x04, 0x00, 0x01,
-    0xFF, 0x5C, 0x00, 0x04, 0x00, 0x40,
-    0xFF, 0x90, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x01,
-    0xFF, 0x93,
-    0x00,
-    0xFF, 0xD9,
+    0xFF, 0x4F, 0xFF, 0x51, 0x00, 0x29, 0x00, 0x00, 0,    0,    0,    2,    0,    0,    0,    1,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    2,    0,    0,    0,    1,    0,    0,
+    0,    0,    0,    0,    0,    0,    0x00, 0x01, 0x07, 0x01, 0x01, 0xFF, 0x52, 0x00, 0x0C, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x04, 0x04, 0x00, 0x01, 0xFF, 0x5C, 0x00, 0x04, 0x00, 0x40, 0xFF, 0x90, 0x00,
+    0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x01, 0xFF, 0x93, 0x00, 0xFF, 0xD9,
 };
 
 class J2kReader : public ::testing::Test {
@@ -94,24 +87,45 @@ TEST_F(J2kReader, ComponentsOfAnyPrecisionBecomeOpaqueEightBitPixels)
         std::vector<uint32_t> expected;  // 2 x 2
     };
     const Case cases[] = {
-        {"grey", OPJ_CODEC_J2K, {{8, false, 1, {0x00, 0x40, 0x80, 0xFF}}}, OPJ_CLRSPC_GRAY,
+        {"grey",
+         OPJ_CODEC_J2K,
+         {{8, false, 1, {0x00, 0x40, 0x80, 0xFF}}},
+         OPJ_CLRSPC_GRAY,
          {0xFF000000, 0xFF404040, 0xFF808080, 0xFFFFFFFF}},
-        {"RGB in JP2", OPJ_CODEC_JP2,
-         {{8, false, 1, {0x10, 0x20, 0x30, 0x40}}, {8, false, 1, {0x50, 0x60, 0x70, 0x80}},
+        {"RGB in JP2",
+         OPJ_CODEC_JP2,
+         {{8, false, 1, {0x10, 0x20, 0x30, 0x40}},
+          {8, false, 1, {0x50, 0x60, 0x70, 0x80}},
           {8, false, 1, {0x90, 0xA0, 0xB0, 0xC0}}},
-         OPJ_CLRSPC_SRGB, {0xFF105090, 0xFF2060A0, 0xFF3070B0, 0xFF4080C0}},
-        {"12-bit grey", OPJ_CODEC_J2K, {{12, false, 1, {0xABC, 0x000, 0xFFF, 0x123}}}, OPJ_CLRSPC_GRAY,
+         OPJ_CLRSPC_SRGB,
+         {0xFF105090, 0xFF2060A0, 0xFF3070B0, 0xFF4080C0}},
+        {"12-bit grey",
+         OPJ_CODEC_J2K,
+         {{12, false, 1, {0xABC, 0x000, 0xFFF, 0x123}}},
+         OPJ_CLRSPC_GRAY,
          {0xFFABABAB, 0xFF000000, 0xFFFFFFFF, 0xFF121212}},
-        {"4-bit grey", OPJ_CODEC_J2K, {{4, false, 1, {0, 15, 8, 1}}}, OPJ_CLRSPC_GRAY,
+        {"4-bit grey",
+         OPJ_CODEC_J2K,
+         {{4, false, 1, {0, 15, 8, 1}}},
+         OPJ_CLRSPC_GRAY,
          {0xFF000000, 0xFFFFFFFF, 0xFF888888, 0xFF111111}},
-        {"signed grey", OPJ_CODEC_J2K, {{8, true, 1, {-128, 127, 0, -1}}}, OPJ_CLRSPC_GRAY,
+        {"signed grey",
+         OPJ_CODEC_J2K,
+         {{8, true, 1, {-128, 127, 0, -1}}},
+         OPJ_CLRSPC_GRAY,
          {0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF7F7F7F}},
-        {"alpha component not used", OPJ_CODEC_JP2,
-         {{8, false, 1, Fill(4, 0x11)}, {8, false, 1, Fill(4, 0x22)}, {8, false, 1, Fill(4, 0x33)},
+        {"alpha component not used",
+         OPJ_CODEC_JP2,
+         {{8, false, 1, Fill(4, 0x11)},
+          {8, false, 1, Fill(4, 0x22)},
+          {8, false, 1, Fill(4, 0x33)},
           {8, false, 1, Fill(4, 0x00)}},
-         OPJ_CLRSPC_SRGB, std::vector<uint32_t>(4, 0xFF112233)},
-        {"subsampled YCC, neutral chroma", OPJ_CODEC_JP2,
-         {{8, false, 1, {100, 50, 200, 0}}, {8, false, 2, {128}}, {8, false, 2, {128}}}, OPJ_CLRSPC_SYCC,
+         OPJ_CLRSPC_SRGB,
+         std::vector<uint32_t>(4, 0xFF112233)},
+        {"subsampled YCC, neutral chroma",
+         OPJ_CODEC_JP2,
+         {{8, false, 1, {100, 50, 200, 0}}, {8, false, 2, {128}}, {8, false, 2, {128}}},
+         OPJ_CLRSPC_SYCC,
          {0xFF646464, 0xFF323232, 0xFFC8C8C8, 0xFF000000}},
     };
     for (const Case& test : cases) {
@@ -129,8 +143,8 @@ TEST_F(J2kReader, ComponentsOfAnyPrecisionBecomeOpaqueEightBitPixels)
 TEST_F(J2kReader, SubsampledRedChromaIsConvertedToRgb)
 {
     const std::string path = folder.path() + "a.jp2";
-    ASSERT_TRUE(EncodeJ2k(path, OPJ_CODEC_JP2, 4, 4, {{8, false, 1, Fill(16, 100)}, {8, false, 2, Fill(4, 128)},
-                                                      {8, false, 2, Fill(4, 228)}},
+    ASSERT_TRUE(EncodeJ2k(path, OPJ_CODEC_JP2, 4, 4,
+                          {{8, false, 1, Fill(16, 100)}, {8, false, 2, Fill(4, 128)}, {8, false, 2, Fill(4, 228)}},
                           OPJ_CLRSPC_SYCC));
     const ImagePtr image(ImageLib::ReadJ2K(path));
     ASSERT_NE(image, nullptr);
@@ -150,8 +164,8 @@ TEST_F(J2kReader, HandMadeCodeStreamThroughLoadImageFile)
 
 TEST_F(J2kReader, FormatComesFromTheFirstBytesNotTheName)
 {
-    ASSERT_TRUE(EncodeJ2k(folder.path() + "pic.jp2", OPJ_CODEC_J2K, 2, 2, {{8, false, 1, Fill(4, 0x40)}},
-                          OPJ_CLRSPC_GRAY));
+    ASSERT_TRUE(
+        EncodeJ2k(folder.path() + "pic.jp2", OPJ_CODEC_J2K, 2, 2, {{8, false, 1, Fill(4, 0x40)}}, OPJ_CLRSPC_GRAY));
     const ImagePtr image(ImageLib::LoadImageFile(folder.path() + "pic.jp2", false));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Pixels(*image), std::vector<uint32_t>(4, 0xFF404040));

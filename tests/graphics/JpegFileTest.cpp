@@ -46,10 +46,7 @@ void WriteFlatJpeg(const std::string& path, const J_COLOR_SPACE space, const Byt
     std::fclose(file);
 }
 
-int Channel(const uint32_t pixel, const int shift)
-{
-    return int((pixel >> shift) & 0xFF);
-}
+int Channel(const uint32_t pixel, const int shift) { return int((pixel >> shift) & 0xFF); }
 
 void ExpectNear(const uint32_t actual, const uint32_t expected, const int tolerance)
 {

@@ -27,7 +27,8 @@ struct PixelCase {
 
 }  // namespace
 
-TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding) {
+TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding)
+{
     const PixelCase cases[] = {
         {"opaque", 0xFF000000, Color(10, 20, 30), DrawModeNormal, 0xFF0A141E},
         {"half white on black", 0xFF000000, Color(255, 255, 255, 128), DrawModeNormal, 0xFF7F7F7F},
@@ -49,7 +50,8 @@ TEST(MemoryImageFill, FillRectBlendsWithTheExactRounding) {
     }
 }
 
-TEST(MemoryImageFill, TranslucentFillMatchesTheCompositeOnLongMixedRows) {
+TEST(MemoryImageFill, TranslucentFillMatchesTheCompositeOnLongMixedRows)
+{
     std::mt19937 random(3);
     const int width = 37, height = 4;
     std::vector<uint32_t> pixels(size_t(width) * height);
@@ -80,15 +82,18 @@ TEST(MemoryImageFill, TranslucentFillMatchesTheCompositeOnLongMixedRows) {
     }
 }
 
-TEST(MemoryImageFill, ClearRectMakesTransparentBlack) {
+TEST(MemoryImageFill, ClearRectMakesTransparentBlack)
+{
     MemoryImage image(nullptr);
     Fill(image, 4, 3, 0xFF123456);
     image.ClearRect(Rect(1, 1, 3, 2));
-    EXPECT_EQ(Changed(image, 0xFF123456), (std::set<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+    EXPECT_EQ(Changed(image, 0xFF123456),
+              (std::set<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
     EXPECT_EQ(At(image, 3, 2), 0u);
 }
 
-TEST(MemoryImageFill, CoverageSpansWeighTheColourAlpha) {
+TEST(MemoryImageFill, CoverageSpansWeighTheColourAlpha)
+{
     MemoryImage image(nullptr);
     Fill(image, 4, 2, 0xFF000000);
     Span spans[] = {{0, 1, 2}, {1, 1, 3}};
@@ -97,11 +102,12 @@ TEST(MemoryImageFill, CoverageSpansWeighTheColourAlpha) {
     EXPECT_EQ(At(image, 1, 0), Grey(254));  // coverage 255: a = 255
     EXPECT_EQ(At(image, 2, 0), Grey(0));    // coverage 0: a = 0, left alone
     EXPECT_EQ(At(image, 1, 1), Grey(254));
-    EXPECT_EQ(At(image, 2, 1), Grey(63));   // a = (255 * 65) >> 8 = 64
+    EXPECT_EQ(At(image, 2, 1), Grey(63));  // a = (255 * 65) >> 8 = 64
     EXPECT_EQ(Changed(image, Grey(0)).size(), 3u);
 }
 
-TEST(MemoryImageLine, StraightLinesAreFills) {
+TEST(MemoryImageLine, StraightLinesAreFills)
+{
     MemoryImage image(nullptr);
     Fill(image, 12, 12, 0xFF000000);
     image.DrawLine(8.2, 5.0, 3.7, 5.0, Color(255, 0, 0), DrawModeNormal);
@@ -123,7 +129,8 @@ TEST(MemoryImageLine, StraightLinesAreFills) {
     EXPECT_EQ(changed.count({2, 5}) + changed.count({9, 5}), 0u);
 }
 
-TEST(MemoryImageLine, LinePixelsUseTheirOwnRounding) {
+TEST(MemoryImageLine, LinePixelsUseTheirOwnRounding)
+{
     const PixelCase cases[] = {
         {"opaque white is 254", 0xFF000000, Color::White, DrawModeNormal, Grey(254)},
         {"translucent", Grey(100), Color(255, 255, 255, 128), DrawModeNormal, Grey(177)},
@@ -148,8 +155,9 @@ TEST(MemoryImageLine, LinePixelsUseTheirOwnRounding) {
     EXPECT_EQ(image.GetChangeCount(), changes + 1);
 }
 
-TEST(MemoryImageLine, EveryOctantRunsEndToEndWithoutGaps) {
-    const std::pair<int, int> ends[] = {{17, 13}, {13, 17}, {7, 17}, {3, 13}, {3, 7},  {7, 3},
+TEST(MemoryImageLine, EveryOctantRunsEndToEndWithoutGaps)
+{
+    const std::pair<int, int> ends[] = {{17, 13}, {13, 17}, {7, 17},  {3, 13}, {3, 7}, {7, 3},
                                         {13, 3},  {17, 7},  {16, 16}, {4, 16}, {4, 4}, {16, 4}};
     for (const int mode : {DrawModeNormal, DrawModeAdditive}) {
         for (const auto& [ex, ey] : ends) {
@@ -162,8 +170,8 @@ TEST(MemoryImageLine, EveryOctantRunsEndToEndWithoutGaps) {
                     image.DrawLine(10, 10, ex, ey, Color::White, mode);
                 const auto changed = Changed(image, 0xFF000000);
                 const int dx = std::abs(ex - 10), dy = std::abs(ey - 10);
-                const std::string label = std::to_string(ex) + "," + std::to_string(ey) + (reversed ? " reversed" : "") +
-                                          " mode " + std::to_string(mode);
+                const std::string label = std::to_string(ex) + "," + std::to_string(ey) +
+                                          (reversed ? " reversed" : "") + " mode " + std::to_string(mode);
                 EXPECT_EQ(int(changed.size()), std::max(dx, dy) + 1) << label;
                 EXPECT_EQ(changed.count({10, 10}), 1u) << label;
                 EXPECT_EQ(changed.count({ex, ey}), 1u) << label;
@@ -177,7 +185,8 @@ TEST(MemoryImageLine, EveryOctantRunsEndToEndWithoutGaps) {
     }
 }
 
-TEST(MemoryImageLineAA, CoverageOfAShallowLine) {
+TEST(MemoryImageLineAA, CoverageOfAShallowLine)
+{
     MemoryImage image(nullptr);
     Fill(image, 5, 3, Grey(0));
     image.DrawLineAA(0, 0, 4, 2, Color::White, DrawModeNormal);
@@ -205,7 +214,8 @@ TEST(MemoryImageLineAA, CoverageOfAShallowLine) {
     EXPECT_EQ(additive.GetChangeCount(), changes + 1);
 }
 
-TEST(MemoryImageLineAA, StaysInsideTheImageAndItsChannels) {
+TEST(MemoryImageLineAA, StaysInsideTheImageAndItsChannels)
+{
     struct Case {
         const char* name;
         int width, height;
@@ -290,7 +300,8 @@ const BltCase kBltCases[] = {
 
 }  // namespace
 
-TEST(MemoryImageBlt, ExactPixelsForEveryPathAndSourceKind) {
+TEST(MemoryImageBlt, ExactPixelsForEveryPathAndSourceKind)
+{
     for (const bool palette : {false, true}) {
         for (const BltCase& c : kBltCases) {
             const std::string label = std::string(c.name) + (palette ? " (palette)" : "");
@@ -313,7 +324,8 @@ TEST(MemoryImageBlt, ExactPixelsForEveryPathAndSourceKind) {
     }
 }
 
-TEST(MemoryImageBlt, RunPathMatchesThePerPixelFormulaOnLongMixedRows) {
+TEST(MemoryImageBlt, RunPathMatchesThePerPixelFormulaOnLongMixedRows)
+{
     std::mt19937 random(7);
     const int width = 600, height = 3;  // runs longer than 255 are split
     std::vector<uint32_t> source(size_t(width) * height), dest(source.size());
@@ -343,7 +355,8 @@ TEST(MemoryImageBlt, RunPathMatchesThePerPixelFormulaOnLongMixedRows) {
     }
 }
 
-TEST(MemoryImageBlt, WhitePathMatchesTheCompositeOnLongMixedRows) {
+TEST(MemoryImageBlt, WhitePathMatchesTheCompositeOnLongMixedRows)
+{
     std::mt19937 random(11);
     const int width = 41, height = 3;
     std::vector<uint32_t> source(size_t(width) * height), dest(source.size());
@@ -374,7 +387,8 @@ TEST(MemoryImageBlt, WhitePathMatchesTheCompositeOnLongMixedRows) {
     }
 }
 
-TEST(MemoryImageBlt, SourceRectangleLandsExactlyAtEveryEdge) {
+TEST(MemoryImageBlt, SourceRectangleLandsExactlyAtEveryEdge)
+{
     MemoryImage src(nullptr);
     std::vector<uint32_t> pixels(9);
     for (uint32_t i = 0; i < 9; ++i)
@@ -399,7 +413,8 @@ TEST(MemoryImageBlt, SourceRectangleLandsExactlyAtEveryEdge) {
     }
 }
 
-TEST(MemoryImageBlt, OnlyMemoryImagesAreSources) {
+TEST(MemoryImageBlt, OnlyMemoryImagesAreSources)
+{
     class Plain : public Image {};
     Plain plain;
     MemoryImage dst(nullptr);

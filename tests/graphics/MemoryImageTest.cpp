@@ -11,7 +11,8 @@ using namespace Quor;
 
 namespace {
 
-void ExpectAlphaFlags(const MemoryImage& image, bool transparency, bool partialAlpha) {
+void ExpectAlphaFlags(const MemoryImage& image, bool transparency, bool partialAlpha)
+{
     EXPECT_EQ(image.HasTransparency(), transparency);
     EXPECT_EQ(image.HasPartialAlpha(), partialAlpha);
 }
@@ -22,7 +23,8 @@ std::vector<int> Row(const uint8_t* table, int count) { return std::vector<int>(
 
 }  // namespace
 
-TEST(MemoryImage, JoinsAndLeavesTheLiveSet) {
+TEST(MemoryImage, JoinsAndLeavesTheLiveSet)
+{
     FakeDisplay display;
     {
         MemoryImage image;
@@ -35,7 +37,8 @@ TEST(MemoryImage, JoinsAndLeavesTheLiveSet) {
     EXPECT_EQ(display.mForgotten, 2);
 }
 
-TEST(MemoryImage, AlphaRunsCountToTheEndOfEachRunInItsRow) {
+TEST(MemoryImage, AlphaRunsCountToTheEndOfEachRunInItsRow)
+{
     MemoryImage image(nullptr);
     const uint32_t row[] = {0x00000000, 0x00FFFFFF, 0xFF000000, 0xFF123456, 0xFFFFFFFF, 0x80000000,
                             0x80000000, 0x01000000, 0xFE000000, 0xFF000000, 0x00000000, 0x00000000};
@@ -55,7 +58,8 @@ TEST(MemoryImage, AlphaRunsCountToTheEndOfEachRunInItsRow) {
         ASSERT_EQ(runs[x], 300 - x) << x;
 }
 
-TEST(MemoryImage, AdditiveRunsSplitOnBlackNativeColour) {
+TEST(MemoryImage, AdditiveRunsSplitOnBlackNativeColour)
+{
     FakeDisplay display;
     MemoryImage image;
     // Colour 0 counts as black, and so does any colour under alpha 0 once premultiplied.
@@ -64,7 +68,8 @@ TEST(MemoryImage, AdditiveRunsSplitOnBlackNativeColour) {
     EXPECT_EQ(Row(image.GetAdditiveRuns(display), 5), (std::vector<int>{2, 1, 2, 1, 1}));
 }
 
-TEST(MemoryImage, NativeCopyIsPremultipliedInTheDisplayFormat) {
+TEST(MemoryImage, NativeCopyIsPremultipliedInTheDisplayFormat)
+{
     FakeDisplay display;
     MemoryImage image;
     const uint32_t pixels[] = {0x80C80000, 0xFFFFFFFF, 0x00FFFFFF};
@@ -82,7 +87,8 @@ TEST(MemoryImage, NativeCopyIsPremultipliedInTheDisplayFormat) {
     EXPECT_EQ(image.GetPremultipliedNativeBits(rgb565)[1], 0xFF00FFFFu);
 }
 
-TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy) {
+TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy)
+{
     struct Case {
         const char* name;
         int depth;
@@ -107,7 +113,8 @@ TEST(MemoryImage, DroppedBitsComeBackFromTheNativeCopy) {
     }
 }
 
-TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
+TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D)
+{
     FakeDisplay display;
     display.Set3D(true);
     MemoryImage image;
@@ -128,7 +135,8 @@ TEST(MemoryImage, DropBitsWaitsForTheTextureWith3D) {
     image.mTextureData = nullptr;
 }
 
-TEST(MemoryImage, PixelsSurviveDropBitsWithoutADisplay) {
+TEST(MemoryImage, PixelsSurviveDropBitsWithoutADisplay)
+{
     FakeDisplay display;
     display.ForgetPixelFormat();
     MemoryImage image;
@@ -138,7 +146,8 @@ TEST(MemoryImage, PixelsSurviveDropBitsWithoutADisplay) {
     EXPECT_EQ(image.GetBits()[0], 0xFF102030u);
 }
 
-TEST(MemoryImage, PaletteHoldsUpTo256ColoursInOrderOfAppearance) {
+TEST(MemoryImage, PaletteHoldsUpTo256ColoursInOrderOfAppearance)
+{
     MemoryImage image(nullptr);
     std::vector<uint32_t> pixels;
     for (uint32_t i = 0; i < 256; ++i)
@@ -164,7 +173,8 @@ TEST(MemoryImage, PaletteHoldsUpTo256ColoursInOrderOfAppearance) {
     EXPECT_EQ(Pixels(image), pixels);
 }
 
-TEST(MemoryImage, PaletteIndicesFollowRunsOfOneColourAndReturnsToEarlierOnes) {
+TEST(MemoryImage, PaletteIndicesFollowRunsOfOneColourAndReturnsToEarlierOnes)
+{
     MemoryImage image(nullptr);
     const std::vector<uint32_t> pixels = {0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF,
                                           0x80FF0000, 0x80FF0000, 0xFF0000FF, 0xFF0000FF};
@@ -175,7 +185,8 @@ TEST(MemoryImage, PaletteIndicesFollowRunsOfOneColourAndReturnsToEarlierOnes) {
     EXPECT_EQ(Pixels(image), pixels);
 }
 
-TEST(MemoryImage, PaletteSmallImageFillsUnusedEntriesWithZero) {
+TEST(MemoryImage, PaletteSmallImageFillsUnusedEntriesWithZero)
+{
     MemoryImage image(nullptr);
     const uint32_t pixels[] = {0x80FF0000, 0xFF00FF00};
     image.SetBits(pixels, 2, 1, true);
@@ -187,7 +198,8 @@ TEST(MemoryImage, PaletteSmallImageFillsUnusedEntriesWithZero) {
     ExpectAlphaFlags(image, true, true);
 }
 
-TEST(MemoryImage, AlphaFlagsFollowScanningBlankingAndForcing) {
+TEST(MemoryImage, AlphaFlagsFollowScanningBlankingAndForcing)
+{
     MemoryImage image(nullptr);
     image.CreateBlank(10, 10);
     ExpectAlphaFlags(image, true, true);
@@ -205,7 +217,8 @@ TEST(MemoryImage, AlphaFlagsFollowScanningBlankingAndForcing) {
     ExpectAlphaFlags(image, false, true);
 }
 
-TEST(MemoryImage, SetBitsWithItsOwnBitsChangesNothing) {
+TEST(MemoryImage, SetBitsWithItsOwnBitsChangesNothing)
+{
     MemoryImage image(nullptr);
     const uint32_t pixels[] = {1, 2, 3, 4};
     image.SetBits(pixels, 2, 2, false);
@@ -218,7 +231,8 @@ TEST(MemoryImage, SetBitsWithItsOwnBitsChangesNothing) {
     EXPECT_EQ(Pixels(image), std::vector<uint32_t>(4, 0u));
 }
 
-TEST(MemoryImage, CopyLeavesASourceWithoutBitsAsItWas) {
+TEST(MemoryImage, CopyLeavesASourceWithoutBitsAsItWas)
+{
     FakeDisplay display;
     MemoryImage source;
     const uint32_t pixels[] = {0xFF102030, 0x80FF0000};
@@ -237,7 +251,8 @@ TEST(MemoryImage, CopyLeavesASourceWithoutBitsAsItWas) {
     EXPECT_TRUE(copy.HasPartialAlpha());
 }
 
-TEST(MemoryImage, FreeingCachesKeepsThePixels) {
+TEST(MemoryImage, FreeingCachesKeepsThePixels)
+{
     FakeDisplay display;
     MemoryImage image;
     const uint32_t pixel = 0xFF405060;
@@ -257,7 +272,8 @@ TEST(MemoryImage, FreeingCachesKeepsThePixels) {
     EXPECT_TRUE(image.HasNativeCopy());
 }
 
-TEST(MemoryImage, TakesDecodedPixelsWithoutACopy) {
+TEST(MemoryImage, TakesDecodedPixelsWithoutACopy)
+{
     ImageLib::DecodedImage decoded;
     decoded.mWidth = 2;
     decoded.mHeight = 1;
@@ -274,7 +290,8 @@ TEST(MemoryImage, TakesDecodedPixelsWithoutACopy) {
     EXPECT_FALSE(image.HasPartialAlpha());
 }
 
-TEST(MemoryImage, OutlivesItsDisplay) {
+TEST(MemoryImage, OutlivesItsDisplay)
+{
     auto display = std::make_unique<FakeDisplay>();
     MemoryImage image;
     EXPECT_EQ(image.GetNativeDisplay(), display.get());

@@ -18,7 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // An n x n image of random opaque colours, some pixels fully transparent.
-void RandomSprite(MemoryImage& image, int n, unsigned seed) {
+void RandomSprite(MemoryImage& image, int n, unsigned seed)
+{
     std::mt19937 random(seed);
     std::vector<uint32_t> pixels(size_t(n) * size_t(n));
     for (uint32_t& p : pixels)
@@ -27,7 +28,8 @@ void RandomSprite(MemoryImage& image, int n, unsigned seed) {
 }
 
 // The same image turned by quarter turns (counter-clockwise on screen).
-void QuarterTurns(MemoryImage& from, int turns, MemoryImage& to) {
+void QuarterTurns(MemoryImage& from, int turns, MemoryImage& to)
+{
     const int n = from.GetWidth();
     std::vector<uint32_t> pixels(size_t(n) * size_t(n));
     for (int j = 0; j < n; ++j)
@@ -47,14 +49,16 @@ const Rect kWhole(0, 0, 32, 32);
 
 // An opaque pixel composited over opaque black: one step darker (c * 255 >> 8), since
 // blending weighs out of 256.
-uint32_t Darker(uint32_t p) {
+uint32_t Darker(uint32_t p)
+{
     return 0xFF000000u | ((((p >> 16) & 0xFF) * 255 >> 8) << 16) | ((((p >> 8) & 0xFF) * 255 >> 8) << 8) |
            ((p & 0xFF) * 255 >> 8);
 }
 
 }  // namespace
 
-TEST(MemoryImageRotated, OpaqueWhiteAtAWholePositionDropsItsEdgesAndComesOut253) {
+TEST(MemoryImageRotated, OpaqueWhiteAtAWholePositionDropsItsEdgesAndComesOut253)
+{
     MemoryImage dest(nullptr), sprite(nullptr);
     Fill(dest, 20, 20, 0xFF000000u);
     Fill(sprite, 10, 10, 0xFFFFFFFFu);
@@ -68,7 +72,8 @@ TEST(MemoryImageRotated, OpaqueWhiteAtAWholePositionDropsItsEdgesAndComesOut253)
     EXPECT_EQ(sprite.mDrawn, 1);
 }
 
-TEST(MemoryImageRotated, ExactValuesOfTheFilteredComposite) {
+TEST(MemoryImageRotated, ExactValuesOfTheFilteredComposite)
+{
     struct Case {
         const char* name;
         uint32_t source, dest;
@@ -92,18 +97,20 @@ TEST(MemoryImageRotated, ExactValuesOfTheFilteredComposite) {
     }
 }
 
-TEST(MemoryImageRotated, BoxOutsideTheClipChangesNothing) {
+TEST(MemoryImageRotated, BoxOutsideTheClipChangesNothing)
+{
     MemoryImage dest(nullptr), sprite(nullptr);
     Fill(dest, 16, 16, 0xFF000000u);
     Fill(sprite, 4, 4, 0xFFFFFFFFu);
     const int count = dest.GetChangeCount();
-    dest.BltRotated(&sprite, 20.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color::White, DrawModeNormal, 0.7,
-                    2.0f, 2.0f);
+    dest.BltRotated(&sprite, 20.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color::White, DrawModeNormal, 0.7, 2.0f,
+                    2.0f);
     EXPECT_EQ(dest.GetChangeCount(), count);
     EXPECT_EQ(sprite.mDrawn, 1);
 }
 
-TEST(MemoryImageRotated, QuarterTurnsMatchTheTurnedImage) {
+TEST(MemoryImageRotated, QuarterTurnsMatchTheTurnedImage)
+{
     // Turned about the centre of the middle pixels, each destination pixel samples one source
     // pixel exactly; the spans kept differ, so the turned draws are compared where both drew.
     constexpr int n = 8;
@@ -118,8 +125,8 @@ TEST(MemoryImageRotated, QuarterTurnsMatchTheTurnedImage) {
         const float centre = (n - 1) / 2.0f;
         viaRotation.BltRotated(&sprite, 10.0f, 11.0f, Rect(0, 0, n, n), kWhole, Color::White, DrawModeNormal,
                                turns * kPi / 2, centre, centre);
-        viaImage.BltRotated(&turned, 10.0f, 11.0f, Rect(0, 0, n, n), kWhole, Color::White, DrawModeNormal, 0.0,
-                            centre, centre);
+        viaImage.BltRotated(&turned, 10.0f, 11.0f, Rect(0, 0, n, n), kWhole, Color::White, DrawModeNormal, 0.0, centre,
+                            centre);
         int compared = 0;
         for (const auto& p : Changed(viaRotation, 0xFF404040u))
             if (At(viaImage, p.first, p.second) != 0xFF404040u) {
@@ -131,7 +138,8 @@ TEST(MemoryImageRotated, QuarterTurnsMatchTheTurnedImage) {
     }
 }
 
-TEST(MemoryImageTransformed, QuarterTurnsMatchThePlainBlit) {
+TEST(MemoryImageTransformed, QuarterTurnsMatchThePlainBlit)
+{
     // Through the triangle fillers a turned or unturned sprite lands texel for texel, so it
     // matches the plain blit of the turned image exactly, nearest and filtered alike.
     constexpr int n = 9;
@@ -157,7 +165,8 @@ TEST(MemoryImageTransformed, QuarterTurnsMatchThePlainBlit) {
     }
 }
 
-TEST(MemoryImageTransformed, PartOfTheSourceScaledAndClipped) {
+TEST(MemoryImageTransformed, PartOfTheSourceScaledAndClipped)
+{
     // The right half of a two-colour image, doubled, drawn through a clip.
     MemoryImage sprite(nullptr), dest(nullptr);
     const uint32_t pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FF00u};
@@ -165,8 +174,8 @@ TEST(MemoryImageTransformed, PartOfTheSourceScaledAndClipped) {
     Fill(dest, 8, 8, 0xFF000000u);
     Matrix3 matrix;
     matrix.Scale(2.0f, 2.0f);
-    dest.BltTransformed(&sprite, 4.0f, 4.0f, matrix, Rect(0, 0, 8, 4), Color::White, DrawModeNormal,
-                        Rect(1, 0, 1, 2), false);
+    dest.BltTransformed(&sprite, 4.0f, 4.0f, matrix, Rect(0, 0, 8, 4), Color::White, DrawModeNormal, Rect(1, 0, 1, 2),
+                        false);
     std::set<std::pair<int, int>> expected;
     for (int y = 2; y < 4; ++y)
         for (int x = 3; x < 5; ++x)
@@ -175,10 +184,12 @@ TEST(MemoryImageTransformed, PartOfTheSourceScaledAndClipped) {
     EXPECT_EQ(At(dest, 3, 2), 0xFF00FF00u);
 }
 
-TEST(MemoryImageTriangles, VertexColoursTintAndOffset) {
+TEST(MemoryImageTriangles, VertexColoursTintAndOffset)
+{
     MemoryImage dest(nullptr);
     Fill(dest, 8, 8, 0xFF000000u);
-    const TriVertex grey[1][3] = {{{-2, -2, 0, 0, 0xFF808080u}, {6, -2, 0, 0, 0xFF808080u}, {-2, 6, 0, 0, 0xFF808080u}}};
+    const TriVertex grey[1][3] = {
+        {{-2, -2, 0, 0, 0xFF808080u}, {6, -2, 0, 0, 0xFF808080u}, {-2, 6, 0, 0, 0xFF808080u}}};
     dest.DrawTexturedTriangles(nullptr, grey, 1, Rect(0, 0, 8, 8), Color::White, DrawModeNormal, 2.0f, 2.0f, false);
     // Moved to (0, 0), (8, 0), (0, 8): pixels with x + y < 8, the long edge left out.
     EXPECT_EQ(At(dest, 0, 0), 0xFF808080u);
@@ -188,12 +199,12 @@ TEST(MemoryImageTriangles, VertexColoursTintAndOffset) {
 
     // Without vertex colours the colour alone tints.
     const TriVertex plain[1][3] = {{{0, 0, 0, 0, 0}, {8, 0, 0, 0, 0}, {0, 8, 0, 0, 0}}};
-    dest.DrawTexturedTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), Color(0, 0, 255, 255), DrawModeNormal, 0, 0,
-                               false);
+    dest.DrawTexturedTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), Color(0, 0, 255, 255), DrawModeNormal, 0, 0, false);
     EXPECT_EQ(At(dest, 1, 1), 0xFF0000FFu);
 }
 
-TEST(MemoryImageTriangles, AnImageThatIsNotInMemoryDrawsNothing) {
+TEST(MemoryImageTriangles, AnImageThatIsNotInMemoryDrawsNothing)
+{
     struct Other : Image {};
     Other other;
     MemoryImage dest(nullptr);
@@ -206,7 +217,8 @@ TEST(MemoryImageTriangles, AnImageThatIsNotInMemoryDrawsNothing) {
     EXPECT_EQ(dest.GetChangeCount(), count);
 }
 
-TEST(MemoryImageStretch, SetupsCutTheSourceInProportion) {
+TEST(MemoryImageStretch, SetupsCutTheSourceInProportion)
+{
     Rect dest;
     DoubleRect part;
     ASSERT_TRUE(StretchBltSetup(Rect(-2, 0, 8, 4), Rect(0, 0, 4, 4), Rect(0, 0, 4, 2), dest, part));
@@ -220,7 +232,8 @@ TEST(MemoryImageStretch, SetupsCutTheSourceInProportion) {
     EXPECT_FALSE(StretchBltSetup(Rect(0, 0, 0, 4), Rect(0, 0, 4, 4), Rect(0, 0, 4, 2), dest, part));
 }
 
-TEST(MemoryImageStretch, FastStretchPicksNearestPixelsAndOnlyUntinted) {
+TEST(MemoryImageStretch, FastStretchPicksNearestPixelsAndOnlyUntinted)
+{
     MemoryImage sprite(nullptr), dest(nullptr);
     const uint32_t two[2] = {0xFF112233u, 0xFF445566u};
     sprite.SetBits(two, 2, 1, true);
@@ -233,7 +246,8 @@ TEST(MemoryImageStretch, FastStretchPicksNearestPixelsAndOnlyUntinted) {
     EXPECT_EQ(Pixels(dest), (std::vector<uint32_t>{Darker(two[0]), Darker(two[0]), Darker(two[1]), Darker(two[1])}));
 }
 
-TEST(MemoryImageStretch, FilteredStretchToAndFromOnePixel) {
+TEST(MemoryImageStretch, FilteredStretchToAndFromOnePixel)
+{
     {
         MemoryImage one(nullptr), dest(nullptr);
         Fill(one, 1, 1, 0xFFC86432u);
@@ -259,7 +273,8 @@ TEST(MemoryImageStretch, FilteredStretchToAndFromOnePixel) {
     }
 }
 
-TEST(MemoryImageStretch, FilteredStretchStaysInsideItsBuffersAtTheEdges) {
+TEST(MemoryImageStretch, FilteredStretchStaysInsideItsBuffersAtTheEdges)
+{
     // Enlarging samples the last column with its right neighbour, and a clipped shrink starts
     // half a pixel before its first destination column: both are kept inside the image.
     MemoryImage sprite(nullptr);

@@ -25,7 +25,8 @@ struct GatedLoader {
     std::shared_future<void> gate;
     uint32_t maskColor = 0;
 
-    Image* operator()(const std::string&, const std::string&, uint32_t mask) {
+    Image* operator()(const std::string&, const std::string&, uint32_t mask)
+    {
         maskColor = mask;
         if (loads.fetch_add(1) == 0) {
             entered.set_value();
@@ -35,14 +36,16 @@ struct GatedLoader {
     }
 };
 
-void WaitUntil(const std::function<bool()>& condition) {
+void WaitUntil(const std::function<bool()>& condition)
+{
     while (!condition())
         std::this_thread::yield();
 }
 
 }  // namespace
 
-TEST(SharedImageCache, OneLoadPerEntryAndTheLastReleaseLetsPruneFreeIt) {
+TEST(SharedImageCache, OneLoadPerEntryAndTheLastReleaseLetsPruneFreeIt)
+{
     std::atomic<int> deletions{0};
     int loads = 0;
     SharedImageCache cache([&](const std::string& path, const std::string& variant, uint32_t) -> Image* {
@@ -83,7 +86,8 @@ TEST(SharedImageCache, OneLoadPerEntryAndTheLastReleaseLetsPruneFreeIt) {
     EXPECT_EQ(loads, 4);
 }
 
-TEST(SharedImageCache, AnAcquireDuringALoadWaitsAndPruneSkipsTheLoadingEntry) {
+TEST(SharedImageCache, AnAcquireDuringALoadWaitsAndPruneSkipsTheLoadingEntry)
+{
     std::promise<void> open;
     GatedLoader loader;
     loader.gate = open.get_future().share();

@@ -17,12 +17,14 @@ namespace {
 
 struct Canvas {
     MemoryImage image{nullptr};
-    Canvas(int width, int height) {
+    Canvas(int width, int height)
+    {
         const std::vector<uint32_t> black(size_t(width) * size_t(height), 0xFF000000u);
         image.SetBits(black.data(), width, height, true);
     }
     // Bounding box of the pixels that are no longer black; empty when none.
-    Rect Touched() {
+    Rect Touched()
+    {
         int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
         const uint32_t* bits = image.GetBits();
         for (int y = 0; y < image.GetHeight(); ++y)
@@ -39,7 +41,8 @@ struct Canvas {
 
 }  // namespace
 
-TEST(SysFont, FaceNamesMapToInstalledFaces) {
+TEST(SysFont, FaceNamesMapToInstalledFaces)
+{
     EXPECT_EQ(plat::SystemFontRenderer::MapFaceName("Arial"), "DejaVu Sans");
     EXPECT_EQ(plat::SystemFontRenderer::MapFaceName("Arial Unicode MS"), "DejaVu Sans");
     EXPECT_EQ(plat::SystemFontRenderer::MapFaceName("tahoma"), "DejaVu Sans");
@@ -48,7 +51,8 @@ TEST(SysFont, FaceNamesMapToInstalledFaces) {
     EXPECT_EQ(SysFont::PointsToPixels(12, 120), 20);
 }
 
-TEST(SysFont, MetricsAndWidths) {
+TEST(SysFont, MetricsAndWidths)
+{
     SysFont font("Arial", 12);
     ASSERT_TRUE(font.IsValid());
     EXPECT_GT(font.GetAscent(), 10);
@@ -68,7 +72,8 @@ TEST(SysFont, MetricsAndWidths) {
     EXPECT_GT(bold.StringWidth("Hello"), font.StringWidth("Hello"));
 }
 
-TEST(SysFont, DrawsReadableTextInItsCell) {
+TEST(SysFont, DrawsReadableTextInItsCell)
+{
     SysFont font("Arial", 12);
     ASSERT_TRUE(font.IsValid());
     Canvas canvas(200, 60);
@@ -104,7 +109,8 @@ TEST(SysFont, DrawsReadableTextInItsCell) {
     EXPECT_LE(cut.mX + cut.mWidth, 20);
 }
 
-TEST(SysFont, ShadowUnderlineDuplicateAndNullImage) {
+TEST(SysFont, ShadowUnderlineDuplicateAndNullImage)
+{
     SysFont font("Arial", 12, false, false, true);
     font.mDrawShadow = true;
     std::unique_ptr<Font> copy(font.Duplicate());
@@ -124,14 +130,14 @@ TEST(SysFont, ShadowUnderlineDuplicateAndNullImage) {
     EXPECT_EQ(none.DrawTaggedString("abc", 0, 10, 0), font.StringWidth("abc"));
 }
 
-TEST(SysFont, WrappedTextMeasuresWithTheFont) {
+TEST(SysFont, WrappedTextMeasuresWithTheFont)
+{
     SysFont font("Arial", 12);
     Graphics g;
     g.SetFont(&font);
     const int one = g.MeasureWrappedHeight("word", 500);
     EXPECT_EQ(one, font.GetAscent() + font.GetDescent());
-    EXPECT_EQ(g.MeasureWrappedHeight("word word word", font.StringWidth("word ")),
-              one + 2 * font.GetLineSpacing());
+    EXPECT_EQ(g.MeasureWrappedHeight("word word word", font.StringWidth("word ")), one + 2 * font.GetLineSpacing());
 }
 
 namespace {
@@ -140,7 +146,8 @@ constexpr uint32_t kGray = 0xFF808080u;
 
 // Bounding box of the pixels that differ from the gray background.
 template <typename PixelAt>
-Rect InkBox(int width, int height, PixelAt at) {
+Rect InkBox(int width, int height, PixelAt at)
+{
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -159,7 +166,8 @@ class SysFontOnSurface : public DisplayTest {};
 
 // On a surface image the text cell's top is one row below y - ascent, and the shadow and bold
 // copies are drawn whole; in any other image they are cut at the measured cell.
-TEST_F(SysFontOnSurface, PlacesTheCellOneRowLowerAndDrawsShadowAndBoldWhole) {
+TEST_F(SysFontOnSurface, PlacesTheCellOneRowLowerAndDrawsShadowAndBoldWhole)
+{
     InitWith(plat::PixelLayout::Argb32());
     SysFont font("Arial", 12, false, false, true);  // the underline runs the whole measured width
     ASSERT_TRUE(font.IsValid());

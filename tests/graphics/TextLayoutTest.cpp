@@ -16,7 +16,8 @@ struct Segment {
     Color color;
 };
 
-std::vector<Segment> Drawn(const FixedFont& font) {
+std::vector<Segment> Drawn(const FixedFont& font)
+{
     std::vector<Segment> out;
     for (const auto& d : font.mDrawn)
         if (!d.text.empty())
@@ -26,7 +27,8 @@ std::vector<Segment> Drawn(const FixedFont& font) {
 
 }  // namespace
 
-TEST(TaggedString, ColourEscapes) {
+TEST(TaggedString, ColourEscapes)
+{
     const Color start(10, 20, 30, 200);
     const struct {
         const char* name;
@@ -60,7 +62,8 @@ TEST(TaggedString, ColourEscapes) {
     }
 }
 
-TEST(TaggedString, JustifyOffsetAndLength) {
+TEST(TaggedString, JustifyOffsetAndLength)
+{
     RecordingImage image(200, 100);
     Graphics g(&image);
     FixedFont font;
@@ -78,7 +81,8 @@ TEST(TaggedString, JustifyOffsetAndLength) {
     EXPECT_EQ(font.mDrawn.size(), 4u);  // measuring draws nothing
 }
 
-TEST(TaggedString, EscapesOffMakeCaretOrdinary) {
+TEST(TaggedString, EscapesOffMakeCaretOrdinary)
+{
     RecordingImage image(100, 100);
     Graphics g(&image);
     FixedFont font;
@@ -87,7 +91,8 @@ TEST(TaggedString, EscapesOffMakeCaretOrdinary) {
     EXPECT_EQ(g.DrawTaggedString("^FF0000^", 0, 0, 0), 80);
 }
 
-TEST(TaggedString, UserTextKeepsItsCarets) {
+TEST(TaggedString, UserTextKeepsItsCarets)
+{
     RecordingImage image(200, 100);
     Graphics g(&image);
     FixedFont font;
@@ -106,7 +111,8 @@ TEST(TaggedString, UserTextKeepsItsCarets) {
 }
 
 // FixedFont: ascent 12, height 16 (descent 4), line spacing 20. One line: 16, each more: +20.
-TEST(WrappedText, LinesAndHeights) {
+TEST(WrappedText, LinesAndHeights)
+{
     const struct {
         const char* name;
         std::string text;
@@ -141,7 +147,8 @@ TEST(WrappedText, LinesAndHeights) {
     }
 }
 
-TEST(WrappedText, BaselinesColourAndBand) {
+TEST(WrappedText, BaselinesColourAndBand)
+{
     RecordingImage image(300, 300);
     Graphics g(&image);
     FixedFont font;

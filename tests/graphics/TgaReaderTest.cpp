@@ -22,10 +22,10 @@ TEST(TgaReader, SkipsTheIdFieldAndColourMap)
 {
     const testsupport::TempFolder folder;
     Bytes bytes = MakeTga(1, 1, {0xCAFEBABE});
-    bytes[0] = 3;       // ID length
-    bytes[1] = 1;       // a colour map is present
-    bytes[5] = 2;       // of two entries
-    bytes[7] = 24;      // of three bytes each
+    bytes[0] = 3;   // ID length
+    bytes[1] = 1;   // a colour map is present
+    bytes[5] = 2;   // of two entries
+    bytes[7] = 24;  // of three bytes each
     bytes.insert(bytes.begin() + 18, {'I', 'D', '!', 1, 2, 3, 4, 5, 6});
     WriteFile(folder.path() + "a.tga", bytes);
     const ImagePtr image(ImageLib::ReadTGA(folder.path() + "a.tga"));
@@ -52,12 +52,8 @@ TEST(TgaReader, RefusesOtherKindsAndBadHeaders)
         uint8_t value;
     };
     const Case cases[] = {
-        {"bottom-left origin", 17, 0x08},
-        {"no alpha bits", 17, 0x20},
-        {"24 bits", 16, 24},
-        {"run-length compressed", 2, 10},
-        {"colour-mapped", 2, 1},
-        {"zero width", 12, 0},
+        {"bottom-left origin", 17, 0x08},   {"no alpha bits", 17, 0x20}, {"24 bits", 16, 24},
+        {"run-length compressed", 2, 10},   {"colour-mapped", 2, 1},     {"zero width", 12, 0},
         {"width beyond the cap", 13, 0x41},  // 16641
     };
     for (const Case& test : cases) {

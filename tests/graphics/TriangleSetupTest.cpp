@@ -21,23 +21,27 @@ struct FillerCall {
     TriRecord v[3];
 };
 
-std::vector<FillerCall>& Calls() {
+std::vector<FillerCall>& Calls()
+{
     static std::vector<FillerCall> calls;
     return calls;
 }
 
 template <size_t Index>
 void RecordCall(const TriRecord& a, const TriRecord& b, const TriRecord& c, uint8_t*, int, const TextureBlock*,
-                const ColorBlock&) {
+                const ColorBlock&)
+{
     Calls().push_back({int(Index), {a, b, c}});
 }
 
 template <size_t... Index>
-TriangleFillerTable MakeRecordingTable(std::index_sequence<Index...>) {
+TriangleFillerTable MakeRecordingTable(std::index_sequence<Index...>)
+{
     return TriangleFillerTable{{&RecordCall<Index>...}};
 }
 
-const TriangleFillerTable& RecordingTable() {
+const TriangleFillerTable& RecordingTable()
+{
     static const TriangleFillerTable table = MakeRecordingTable(std::make_index_sequence<128>());
     return table;
 }
@@ -45,15 +49,17 @@ const TriangleFillerTable& RecordingTable() {
 TriVertex V(float x, float y, float u = 0, float v = 0, uint32_t color = 0) { return TriVertex{x, y, u, v, color}; }
 
 std::vector<FillerCall> Record(const Rect& clip, const std::vector<TriVertex>& strip, const TextureBlock* texture,
-                               int bits) {
+                               int bits)
+{
     Calls().clear();
     uint8_t pixel[4];
-    DrawTriangleStrip(clip, ColorBlock{}, strip.data(), int(strip.size()), texture, bits, pixel, 4,
-                      TriangleFormat8888, RecordingTable());
+    DrawTriangleStrip(clip, ColorBlock{}, strip.data(), int(strip.size()), texture, bits, pixel, 4, TriangleFormat8888,
+                      RecordingTable());
     return Calls();
 }
 
-bool SamePoint(const TriRecord& r, const TriVertex& v) {
+bool SamePoint(const TriRecord& r, const TriVertex& v)
+{
     return r.x == int32_t(std::floor(v.x * 65536.0)) && r.y == int32_t(std::floor(v.y * 65536.0));
 }
 
@@ -66,21 +72,23 @@ struct Canvas {
     Canvas(int w, int h, uint32_t fill) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
     uint8_t* Bits() { return reinterpret_cast<uint8_t*>(pixels.data()); }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    void Draw(const std::vector<TriVertex>& strip, const Rect& clip, const ColorBlock& color, bool additive) {
-        DrawTriangleStrip(clip, color, strip.data(), int(strip.size()), nullptr, TriangleFillTinted, Bits(),
-                          width * 4, TriangleFormat8888,
-                          additive ? AdditiveTriangleFillers() : NormalTriangleFillers());
+    void Draw(const std::vector<TriVertex>& strip, const Rect& clip, const ColorBlock& color, bool additive)
+    {
+        DrawTriangleStrip(clip, color, strip.data(), int(strip.size()), nullptr, TriangleFillTinted, Bits(), width * 4,
+                          TriangleFormat8888, additive ? AdditiveTriangleFillers() : NormalTriangleFillers());
     }
 };
 
 // A quad as a strip of four vertices.
-std::vector<TriVertex> Quad(float left, float top, float right, float bottom) {
+std::vector<TriVertex> Quad(float left, float top, float right, float bottom)
+{
     return {V(left, top), V(right, top), V(left, bottom), V(right, bottom)};
 }
 
 }  // namespace
 
-TEST(TriangleSetup, TriangleInsideTheClipReachesTheFillerUnchanged) {
+TEST(TriangleSetup, TriangleInsideTheClipReachesTheFillerUnchanged)
+{
     const TextureBlock texture = MakeTextureBlock(nullptr, 16, 8);
     const std::vector<TriVertex> strip = {V(2.25f, 3.5f, 0.25f, 0.5f, 0x80FF4020u), V(10, 3, 1, 0, 0xFF000000u),
                                           V(4, 9.75f, 0, 1, 0x01020304u)};
@@ -102,13 +110,15 @@ TEST(TriangleSetup, TriangleInsideTheClipReachesTheFillerUnchanged) {
     EXPECT_EQ(calls[0].v[2].v, 8 * 65536);
 }
 
-TEST(TriangleSetup, DropsTrianglesOutsideAndShortStrips) {
+TEST(TriangleSetup, DropsTrianglesOutsideAndShortStrips)
+{
     EXPECT_TRUE(Record(Rect(0, 0, 10, 10), {V(20, 20), V(30, 20), V(20, 30)}, nullptr, 0).empty());
     EXPECT_TRUE(Record(Rect(0, 0, 10, 10), {V(-5, 1), V(-1, 1), V(-3, 8)}, nullptr, 0).empty());
     EXPECT_TRUE(Record(Rect(0, 0, 10, 10), {V(1, 1), V(5, 1)}, nullptr, 0).empty());
 }
 
-TEST(TriangleSetup, StripSwapsTheLastTwoVerticesOfOddTriangles) {
+TEST(TriangleSetup, StripSwapsTheLastTwoVerticesOfOddTriangles)
+{
     const std::vector<TriVertex> strip = {V(1, 1), V(5, 1), V(1, 5), V(5, 5)};
     const std::vector<FillerCall> calls = Record(Rect(0, 0, 10, 10), strip, nullptr, 0);
     ASSERT_EQ(calls.size(), 2u);
@@ -118,10 +128,10 @@ TEST(TriangleSetup, StripSwapsTheLastTwoVerticesOfOddTriangles) {
             EXPECT_TRUE(SamePoint(calls[size_t(t)].v[i], strip[size_t(expected[t][i])])) << t << "," << i;
 }
 
-TEST(TriangleSetup, TriangleCrossingAllFourEdgesBecomesAFanOfFive) {
+TEST(TriangleSetup, TriangleCrossingAllFourEdgesBecomesAFanOfFive)
+{
     // A triangle whose corners lie beyond three sides and whose edges cut all four.
-    const std::vector<FillerCall> calls =
-        Record(Rect(0, 0, 10, 10), {V(-3, 4), V(6, -4), V(13, 14)}, nullptr, 0);
+    const std::vector<FillerCall> calls = Record(Rect(0, 0, 10, 10), {V(-3, 4), V(6, -4), V(13, 14)}, nullptr, 0);
     ASSERT_EQ(calls.size(), 5u);
     for (const FillerCall& call : calls) {
         // A fan: every triangle starts at the polygon's first vertex, and each continues
@@ -141,7 +151,8 @@ TEST(TriangleSetup, TriangleCrossingAllFourEdgesBecomesAFanOfFive) {
     }
 }
 
-TEST(TriangleSetup, IndexFollowsTextureAlphaColoursTintFilterAndFormat) {
+TEST(TriangleSetup, IndexFollowsTextureAlphaColoursTintFilterAndFormat)
+{
     MemoryImage opaque(nullptr), translucent(nullptr);
     const uint32_t solid[4] = {0xFF102030u, 0xFF102030u, 0xFF102030u, 0xFF102030u};
     const uint32_t soft[4] = {0x80102030u, 0xFF102030u, 0xFF102030u, 0xFF102030u};
@@ -169,7 +180,8 @@ TEST(TriangleSetup, IndexFollowsTextureAlphaColoursTintFilterAndFormat) {
     EXPECT_EQ(TriangleFormatIndex(0x444), -1);
 }
 
-TEST(TriangleFillers, SharedEdgesCoverEveryPixelOnce) {
+TEST(TriangleFillers, SharedEdgesCoverEveryPixelOnce)
+{
     // A 6 x 6 grid of cells, two triangles per cell with alternating diagonals, drawn
     // additively: every pixel inside the mesh gains exactly one step, none gains two.
     struct Case {
@@ -227,7 +239,8 @@ TEST(TriangleFillers, SharedEdgesCoverEveryPixelOnce) {
     }
 }
 
-TEST(TriangleFillers, ClipCutsAgainstEveryEdge) {
+TEST(TriangleFillers, ClipCutsAgainstEveryEdge)
+{
     const Rect clip(2, 1, 12, 12);
     struct Case {
         const char* name;
@@ -257,7 +270,8 @@ TEST(TriangleFillers, ClipCutsAgainstEveryEdge) {
     }
 }
 
-TEST(TriangleFillers, WriteEveryDestinationFormat) {
+TEST(TriangleFillers, WriteEveryDestinationFormat)
+{
     struct Case {
         const char* name;
         int format;
@@ -290,14 +304,15 @@ TEST(TriangleFillers, WriteEveryDestinationFormat) {
         DrawTriangleStrip(Rect(0, 0, 4, 4), c.color, quad.data(), 4, nullptr, TriangleFillTinted, buffer.data(),
                           4 * bytes, c.format, c.additive ? AdditiveTriangleFillers() : NormalTriangleFillers());
         for (int i = 0; i < 16; ++i) {
-            const uint32_t p = wide ? reinterpret_cast<uint32_t*>(buffer.data())[i]
-                                    : reinterpret_cast<uint16_t*>(buffer.data())[i];
+            const uint32_t p =
+                wide ? reinterpret_cast<uint32_t*>(buffer.data())[i] : reinterpret_cast<uint16_t*>(buffer.data())[i];
             EXPECT_EQ(p, c.after) << i << " " << std::hex << p;
         }
     }
 }
 
-TEST(TriangleFillers, ThreadsClipWithoutSharingState) {
+TEST(TriangleFillers, ThreadsClipWithoutSharingState)
+{
     const std::vector<TriVertex> strip = {V(-3, 4), V(6, -4), V(13, 14), V(20, -2), V(-6, 11)};
     const auto draw = [&](Canvas& canvas) {
         for (int i = 0; i < 300; ++i)
@@ -315,7 +330,8 @@ TEST(TriangleFillers, ThreadsClipWithoutSharingState) {
         EXPECT_EQ(canvas.pixels, reference.pixels);
 }
 
-TEST(TriangleFillers, WildStripsStayInsideTheClip) {
+TEST(TriangleFillers, WildStripsStayInsideTheClip)
+{
     // Random strips with coordinates near the buffer, far away, infinite or not a number,
     // through every filler: bytes outside the clip keep their marker, and under the address
     // sanitizer nothing is read or written outside the buffer or the texture.

@@ -9,16 +9,14 @@
 
 using namespace Quor;
 
-TEST(Color, PackedFormReadsAlphaZeroAsOpaque) {
+TEST(Color, PackedFormReadsAlphaZeroAsOpaque)
+{
     struct Case {
         uint32_t packed;
         int r, g, b, a;
     } cases[] = {
-        {0x00FF0000u, 255, 0, 0, 255},
-        {0x80FF0000u, 255, 0, 0, 128},
-        {0x00000000u, 0, 0, 0, 255},
-        {0x01020304u, 2, 3, 4, 1},
-        {0xFFFFFFFFu, 255, 255, 255, 255},
+        {0x00FF0000u, 255, 0, 0, 255}, {0x80FF0000u, 255, 0, 0, 128},     {0x00000000u, 0, 0, 0, 255},
+        {0x01020304u, 2, 3, 4, 1},     {0xFFFFFFFFu, 255, 255, 255, 255},
     };
     for (const Case& c : cases) {
         const Color color(int(c.packed));
@@ -26,14 +24,16 @@ TEST(Color, PackedFormReadsAlphaZeroAsOpaque) {
     }
 }
 
-TEST(Color, ToIntPacksWithoutMasking) {
+TEST(Color, ToIntPacksWithoutMasking)
+{
     EXPECT_EQ(Color::White.ToInt(), -1);
     EXPECT_EQ(Color(1, 2, 3, 4).ToInt(), 0x04010203);
     // An out-of-range channel spills into its neighbour instead of being cut.
     EXPECT_EQ(uint32_t(Color(256, 0, 0, 0).ToInt()), 0x01000000u);
 }
 
-TEST(Color, WhiteMeansAllFourChannels) {
+TEST(Color, WhiteMeansAllFourChannels)
+{
     EXPECT_TRUE(Color(255, 255, 255).IsWhite());
     EXPECT_FALSE(Color(255, 255, 255, 254).IsWhite());
     EXPECT_TRUE(Color(255, 255, 255, 254) != Color::White);
@@ -42,14 +42,13 @@ TEST(Color, WhiteMeansAllFourChannels) {
     EXPECT_EQ(Color(), Color::Black);
 }
 
-TEST(Rect, IntersectionKeepsTouchingEdgesAndDropsDisjoint) {
+TEST(Rect, IntersectionKeepsTouchingEdgesAndDropsDisjoint)
+{
     struct Case {
         Rect a, b, expected;
     } cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},
-        {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
-        {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},  {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},    {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
         {{0, 0, 10, 10}, {0, 12, 10, 10}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -59,7 +58,8 @@ TEST(Rect, IntersectionKeepsTouchingEdgesAndDropsDisjoint) {
     EXPECT_EQ(DoubleRect(0, 0, 1.5, 1.5).Intersection(DoubleRect(1, 1, 2, 2)), DoubleRect(1, 1, 0.5, 0.5));
 }
 
-TEST(Matrix3, OperationsApplyAfterTheHeldTransform) {
+TEST(Matrix3, OperationsApplyAfterTheHeldTransform)
+{
     Matrix3 m;
     m.Translate(10, 0);
     m.Scale(2, 3);  // scales the translation too
@@ -79,21 +79,54 @@ TEST(Matrix3, OperationsApplyAfterTheHeldTransform) {
     EXPECT_FLOAT_EQ(v.z, 0.0f);
 }
 
-TEST(Transform2D, StaysSimpleOnlyForTheCheapForms) {
+TEST(Transform2D, StaysSimpleOnlyForTheCheapForms)
+{
     struct Case {
         const char* name;
         void (*apply)(Transform2D&);
         bool complex;
     } cases[] = {
         {"mirror", [](Transform2D& t) { t.Scale(-1, 1); }, false},
-        {"mirror twice", [](Transform2D& t) { t.Scale(-1, 1); t.Scale(-1, 1); }, false},
+        {"mirror twice",
+         [](Transform2D& t) {
+             t.Scale(-1, 1);
+             t.Scale(-1, 1);
+         },
+         false},
         {"mirror and stretch", [](Transform2D& t) { t.Scale(-2, 1); }, true},
         {"negative y", [](Transform2D& t) { t.Scale(1, -1); }, true},
-        {"translate then scale", [](Transform2D& t) { t.Translate(3, 4); t.Scale(2, 2); }, true},
-        {"scale then translate", [](Transform2D& t) { t.Scale(2, 2); t.Translate(3, 4); }, false},
-        {"scale then rotate", [](Transform2D& t) { t.Scale(2, 2); t.RotateRad(1); }, true},
-        {"rotate then scale", [](Transform2D& t) { t.RotateRad(1); t.Scale(2, 2); }, true},
-        {"rotate twice", [](Transform2D& t) { t.Translate(1, 1); t.RotateDeg(30); t.Translate(2, 0); t.RotateDeg(15); }, false},
+        {"translate then scale",
+         [](Transform2D& t) {
+             t.Translate(3, 4);
+             t.Scale(2, 2);
+         },
+         true},
+        {"scale then translate",
+         [](Transform2D& t) {
+             t.Scale(2, 2);
+             t.Translate(3, 4);
+         },
+         false},
+        {"scale then rotate",
+         [](Transform2D& t) {
+             t.Scale(2, 2);
+             t.RotateRad(1);
+         },
+         true},
+        {"rotate then scale",
+         [](Transform2D& t) {
+             t.RotateRad(1);
+             t.Scale(2, 2);
+         },
+         true},
+        {"rotate twice",
+         [](Transform2D& t) {
+             t.Translate(1, 1);
+             t.RotateDeg(30);
+             t.Translate(2, 0);
+             t.RotateDeg(15);
+         },
+         false},
     };
     for (const Case& c : cases) {
         Transform2D t;
@@ -112,7 +145,8 @@ TEST(Transform2D, StaysSimpleOnlyForTheCheapForms) {
     EXPECT_FLOAT_EQ(moved.mTransX1, 0.0f);
 }
 
-TEST(Transform2D, SimpleMatrixIsSecondTranslationRotationFirstTranslation) {
+TEST(Transform2D, SimpleMatrixIsSecondTranslationRotationFirstTranslation)
+{
     Transform2D t;
     t.Translate(-5, -7);
     t.RotateRad(0.7f);

@@ -20,87 +20,97 @@ namespace physics_test {
 using namespace BriscaPHX2D;
 
 struct Hit {
-  xShape* self;
-  xShape* other;
-  Vec2 point;
-  float depth;
-  Vec2 normal;
+    xShape* self;
+    xShape* other;
+    Vec2 point;
+    float depth;
+    Vec2 normal;
 };
 
 // Records every notification; answers with `accept`, and may run a hook first.
 class Recorder : public xEntity {
- public:
-  bool notifyCollision(xShape* self, xShape* other, const Vec2& point, float depth, const Vec2& normal) override {
-    hits.push_back({self, other, point, depth, normal});
-    if (onHit) onHit(self, other);
-    return accept;
-  }
-  std::vector<Hit> hits;
-  bool accept = true;
-  void (*onHit)(xShape*, xShape*) = nullptr;
+public:
+    bool notifyCollision(xShape* self, xShape* other, const Vec2& point, float depth, const Vec2& normal) override
+    {
+        hits.push_back({self, other, point, depth, normal});
+        if (onHit)
+            onHit(self, other);
+        return accept;
+    }
+    std::vector<Hit> hits;
+    bool accept = true;
+    void (*onHit)(xShape*, xShape*) = nullptr;
 };
 
 inline xPrimitive* Circle(float r) { return new xPrimitiveCircle(r); }
 inline xPrimitive* Box(float w, float h) { return new xPrimitiveBox(w, h); }
-inline xPrimitive* Segment(float ax, float ay, float bx, float by) {
-  return new xPrimitiveLineSeg(Vec2(ax, ay), Vec2(bx, by));
+inline xPrimitive* Segment(float ax, float ay, float bx, float by)
+{
+    return new xPrimitiveLineSeg(Vec2(ax, ay), Vec2(bx, by));
 }
 
 class Scene {
- public:
-  Scene() { EXPECT_NE(bscCreateBriscaSDK(), nullptr); }
-  ~Scene() {
-    for (xShape* s : m_shapes) delete s;
-    for (xBody* b : m_bodies) delete b;
-    bscDestroyBriscaSDK();
-  }
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
-
-  // An initialised (so active) body at that placement.
-  xBody* body(const Vec3& at) {
-    xBody3DOFDesc desc;
-    xBody* const b = desc.createBody();
-    b->initialize();
-    b->setAbsPlacement(at);
-    m_bodies.push_back(b);
-    return b;
-  }
-
-  // A shape placed at `at`; with a body it is attached to it and follows it, else it is static.
-  xShape* shape(xPrimitive* envelope, const Vec3& at, xBody* onBody = nullptr, xEntity* owner = nullptr,
-                const char* category = "default") {
-    xPrimitiveShapeDesc desc;
-    desc.setEnvelope(envelope);
-    desc.setCategory(category);
-    xShape* const s = desc.createShape();
-    s->setOwner(owner);
-    s->initialize();
-    s->setAbsPlacement(at);
-    if (onBody != nullptr) {
-      s->setBody(onBody);
-      s->setAscendant(onBody);
+public:
+    Scene() { EXPECT_NE(bscCreateBriscaSDK(), nullptr); }
+    ~Scene()
+    {
+        for (xShape* s : m_shapes)
+            delete s;
+        for (xBody* b : m_bodies)
+            delete b;
+        bscDestroyBriscaSDK();
     }
-    m_shapes.push_back(s);
-    return s;
-  }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
-  // A dynamic shape on a body of its own.
-  xShape* dynamic(xPrimitive* envelope, const Vec3& at, xEntity* owner = nullptr, const char* category = "default") {
-    return shape(envelope, at, body(at), owner, category);
-  }
+    // An initialised (so active) body at that placement.
+    xBody* body(const Vec3& at)
+    {
+        xBody3DOFDesc desc;
+        xBody* const b = desc.createBody();
+        b->initialize();
+        b->setAbsPlacement(at);
+        m_bodies.push_back(b);
+        return b;
+    }
 
-  xCollisionContext* collision() const { return g_ptrSDK->collisionContext(); }
-  xArray<xTempContact>& contacts() const { return g_ptrSDK->physicsContext()->tempContacts(); }
-  // One contact generation from an empty contact list.
-  void generate() {
-    contacts().clear();
-    collision()->generateContacts();
-  }
+    // A shape placed at `at`; with a body it is attached to it and follows it, else it is static.
+    xShape* shape(xPrimitive* envelope, const Vec3& at, xBody* onBody = nullptr, xEntity* owner = nullptr,
+                  const char* category = "default")
+    {
+        xPrimitiveShapeDesc desc;
+        desc.setEnvelope(envelope);
+        desc.setCategory(category);
+        xShape* const s = desc.createShape();
+        s->setOwner(owner);
+        s->initialize();
+        s->setAbsPlacement(at);
+        if (onBody != nullptr) {
+            s->setBody(onBody);
+            s->setAscendant(onBody);
+        }
+        m_shapes.push_back(s);
+        return s;
+    }
 
- private:
-  std::vector<xBody*> m_bodies;
-  std::vector<xShape*> m_shapes;
+    // A dynamic shape on a body of its own.
+    xShape* dynamic(xPrimitive* envelope, const Vec3& at, xEntity* owner = nullptr, const char* category = "default")
+    {
+        return shape(envelope, at, body(at), owner, category);
+    }
+
+    xCollisionContext* collision() const { return g_ptrSDK->collisionContext(); }
+    xArray<xTempContact>& contacts() const { return g_ptrSDK->physicsContext()->tempContacts(); }
+    // One contact generation from an empty contact list.
+    void generate()
+    {
+        contacts().clear();
+        collision()->generateContacts();
+    }
+
+private:
+    std::vector<xBody*> m_bodies;
+    std::vector<xShape*> m_shapes;
 };
 
 }  // namespace physics_test

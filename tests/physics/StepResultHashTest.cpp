@@ -25,73 +25,78 @@ namespace {
 
 // FNV-1a over the bit patterns of the values, so that -0 and 0, or two NaNs, still differ.
 class StateHash {
- public:
-  void add(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    addBits(bits);
-  }
-  void add(int v) { addBits(static_cast<uint32_t>(v)); }
-  uint64_t value() const { return m_h; }
-
- private:
-  void addBits(uint32_t bits) {
-    for (int i = 0; i < 4; ++i) {
-      m_h ^= (bits >> (8 * i)) & 0xffu;
-      m_h *= 0x100000001b3ull;
+public:
+    void add(float v)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        addBits(bits);
     }
-  }
-  uint64_t m_h = 0xcbf29ce484222325ull;
+    void add(int v) { addBits(static_cast<uint32_t>(v)); }
+    uint64_t value() const { return m_h; }
+
+private:
+    void addBits(uint32_t bits)
+    {
+        for (int i = 0; i < 4; ++i) {
+            m_h ^= (bits >> (8 * i)) & 0xffu;
+            m_h *= 0x100000001b3ull;
+        }
+    }
+    uint64_t m_h = 0xcbf29ce484222325ull;
 };
 
 // Every body's placement and velocity in the given order, then every contact of the last step.
-uint64_t hashState(const std::vector<xBody*>& bodies, const xArray<xTempContact>& contacts) {
-  StateHash h;
-  std::map<const xBody*, int> index;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    xBody* const b = bodies[i];
-    if (b == nullptr) continue;
-    index[b] = static_cast<int>(i);
-    const Vec3 p = b->absPlacement();
-    h.add(p.x);
-    h.add(p.y);
-    h.add(p.angle);
-    const Vec2 v = b->getVelocity();
-    h.add(v.x);
-    h.add(v.y);
-    h.add(b->getAngVelocity());
-    h.add(b->isActive() ? 1 : 0);
-  }
-  h.add(contacts.size());
-  for (int i = 0; i < contacts.size(); ++i) {
-    const xTempContact& c = contacts[i];
-    const auto at = [&index](const xBody* b) {
-      const auto it = index.find(b);
-      return it == index.end() ? -1 : it->second;
-    };
-    h.add(at(c.body));
-    h.add(at(c.otherBody));
-    h.add(c.point.x);
-    h.add(c.point.y);
-    h.add(c.normal.x);
-    h.add(c.normal.y);
-    h.add(c.depth);
-  }
-  return h.value();
+uint64_t hashState(const std::vector<xBody*>& bodies, const xArray<xTempContact>& contacts)
+{
+    StateHash h;
+    std::map<const xBody*, int> index;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        xBody* const b = bodies[i];
+        if (b == nullptr)
+            continue;
+        index[b] = static_cast<int>(i);
+        const Vec3 p = b->absPlacement();
+        h.add(p.x);
+        h.add(p.y);
+        h.add(p.angle);
+        const Vec2 v = b->getVelocity();
+        h.add(v.x);
+        h.add(v.y);
+        h.add(b->getAngVelocity());
+        h.add(b->isActive() ? 1 : 0);
+    }
+    h.add(contacts.size());
+    for (int i = 0; i < contacts.size(); ++i) {
+        const xTempContact& c = contacts[i];
+        const auto at = [&index](const xBody* b) {
+            const auto it = index.find(b);
+            return it == index.end() ? -1 : it->second;
+        };
+        h.add(at(c.body));
+        h.add(at(c.otherBody));
+        h.add(c.point.x);
+        h.add(c.point.y);
+        h.add(c.normal.x);
+        h.add(c.normal.y);
+        h.add(c.depth);
+    }
+    return h.value();
 }
 
-std::string hex(uint64_t v) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%016" PRIx64, v);
-  return text;
+std::string hex(uint64_t v)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, v);
+    return text;
 }
 
 struct BenchCase {
-  physics_scenes::Kind kind;
-  int n;
-  int iterations;
-  int steps;
-  uint64_t hash;
+    physics_scenes::Kind kind;
+    int n;
+    int iterations;
+    int steps;
+    uint64_t hash;
 };
 
 // The steps of the scenes of 1000 are few, yet enough for every pile to be in contact.
@@ -113,45 +118,49 @@ const BenchCase kBenchCases[] = {
     {physics_scenes::Kind::Game, 60, 50, 120, 0x2e1cfb9d24ccb73aull},
 };
 
-TEST(StepResultHash, BenchmarkScenesEndInTheRecordedState) {
-  for (const BenchCase& c : kBenchCases) {
-    const physics_scenes::Scene scene = physics_scenes::makeScene(c.kind, c.n);
-    physics_scenes::BriscaWorld world(scene, c.iterations);
-    for (int i = 0; i < c.steps; ++i) world.step();
-    EXPECT_EQ(hex(hashState(world.bodies(), world.contacts())), hex(c.hash))
-        << physics_scenes::kindName(c.kind) << " of " << c.n << " at " << c.iterations << " passes";
-    // Every scene but the free circles and the chains ends with contacts to compare.
-    const bool touches = c.kind != physics_scenes::Kind::FreeCircles && c.kind != physics_scenes::Kind::Chain;
-    EXPECT_EQ(world.contacts().size() > 0, touches) << physics_scenes::kindName(c.kind) << " of " << c.n;
-  }
+TEST(StepResultHash, BenchmarkScenesEndInTheRecordedState)
+{
+    for (const BenchCase& c : kBenchCases) {
+        const physics_scenes::Scene scene = physics_scenes::makeScene(c.kind, c.n);
+        physics_scenes::BriscaWorld world(scene, c.iterations);
+        for (int i = 0; i < c.steps; ++i)
+            world.step();
+        EXPECT_EQ(hex(hashState(world.bodies(), world.contacts())), hex(c.hash))
+            << physics_scenes::kindName(c.kind) << " of " << c.n << " at " << c.iterations << " passes";
+        // Every scene but the free circles and the chains ends with contacts to compare.
+        const bool touches = c.kind != physics_scenes::Kind::FreeCircles && c.kind != physics_scenes::Kind::Chain;
+        EXPECT_EQ(world.contacts().size() > 0, touches) << physics_scenes::kindName(c.kind) << " of " << c.n;
+    }
 }
 
 // Segments, turned boxes meeting corner first, circles against boxes, a let-through item,
 // sub-steps and sleep, in one scene.
-TEST(StepResultHash, MixedSceneEndsInTheRecordedState) {
-  SettingsGuard settings;
-  physics_test::Scene scene;
-  xConfigurator& cfg = *xConfigurator::Instance();
-  cfg.subSteppingEnabled = true;
-  cfg.sleepEnabled = true;
-  cfg.maxIterations = 20;
-  scene.shape(physics_test::Segment(-30.0f, 0.0f, 30.0f, 0.0f), Vec3(0.0f, 12.0f, 0.0f));
-  scene.shape(physics_test::Box(2.0f, 14.0f), Vec3(-9.0f, 5.0f, 0.3f));
-  scene.shape(physics_test::Box(2.0f, 14.0f), Vec3(9.0f, 5.0f, -0.2f));
-  std::vector<xBody*> bodies;
-  for (int i = 0; i < 36; ++i) {
-    const float x = -6.0f + 2.1f * static_cast<float>(i % 6);
-    const float y = 10.0f - 1.7f * static_cast<float>(i / 6);
-    const Vec3 at(x, y, 0.6f * static_cast<float>(i % 5));
-    xPrimitive* const envelope = i % 3 == 0 ? physics_test::Circle(0.6f + 0.1f * static_cast<float>(i % 4))
-                                            : physics_test::Box(1.0f + 0.2f * static_cast<float>(i % 3), 0.8f);
-    xShape* const s = scene.dynamic(envelope, at, nullptr, i == 20 ? "item" : "default");
-    s->activate();
-    bodies.push_back(s->getMainBody());
-  }
-  for (int i = 0; i < 150; ++i) g_ptrSDK->updateF(0.02f);
-  ASSERT_GT(scene.contacts().size(), 0);
-  EXPECT_EQ(hex(hashState(bodies, scene.contacts())), hex(0xb929df3b8f006dfaull));
+TEST(StepResultHash, MixedSceneEndsInTheRecordedState)
+{
+    SettingsGuard settings;
+    physics_test::Scene scene;
+    xConfigurator& cfg = *xConfigurator::Instance();
+    cfg.subSteppingEnabled = true;
+    cfg.sleepEnabled = true;
+    cfg.maxIterations = 20;
+    scene.shape(physics_test::Segment(-30.0f, 0.0f, 30.0f, 0.0f), Vec3(0.0f, 12.0f, 0.0f));
+    scene.shape(physics_test::Box(2.0f, 14.0f), Vec3(-9.0f, 5.0f, 0.3f));
+    scene.shape(physics_test::Box(2.0f, 14.0f), Vec3(9.0f, 5.0f, -0.2f));
+    std::vector<xBody*> bodies;
+    for (int i = 0; i < 36; ++i) {
+        const float x = -6.0f + 2.1f * static_cast<float>(i % 6);
+        const float y = 10.0f - 1.7f * static_cast<float>(i / 6);
+        const Vec3 at(x, y, 0.6f * static_cast<float>(i % 5));
+        xPrimitive* const envelope = i % 3 == 0 ? physics_test::Circle(0.6f + 0.1f * static_cast<float>(i % 4))
+                                                : physics_test::Box(1.0f + 0.2f * static_cast<float>(i % 3), 0.8f);
+        xShape* const s = scene.dynamic(envelope, at, nullptr, i == 20 ? "item" : "default");
+        s->activate();
+        bodies.push_back(s->getMainBody());
+    }
+    for (int i = 0; i < 150; ++i)
+        g_ptrSDK->updateF(0.02f);
+    ASSERT_GT(scene.contacts().size(), 0);
+    EXPECT_EQ(hex(hashState(bodies, scene.contacts())), hex(0xb929df3b8f006dfaull));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(Clock, FakeClockReplacesTickAndSleep)
 
 TEST(Thread, RunsTheBodyAndJoins)
 {
-    std::atomic<int> ran {0};
+    std::atomic<int> ran{0};
     plat::Thread thread;
     ASSERT_TRUE(thread.Start([&] {
         plat::SetCurrentThreadPriority(plat::ThreadPriority::AboveNormal);

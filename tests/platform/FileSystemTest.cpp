@@ -20,10 +20,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 }  // namespace
 
@@ -199,9 +196,9 @@ void ExitWithHomesWithoutHomeVariable(const bool asUnknownUser)
         if (value[0] == '\0')
             ::setenv("HOME", "", 1);
         const bool ok = home.empty()
-            ? plat::ConfigHome().empty() && plat::DataHome().empty() && plat::CacheHome().empty()
-            : plat::ConfigHome() == home + "/.config/" && plat::DataHome() == home + "/.local/share/" &&
-                  plat::CacheHome() == home + "/.cache/";
+                            ? plat::ConfigHome().empty() && plat::DataHome().empty() && plat::CacheHome().empty()
+                            : plat::ConfigHome() == home + "/.config/" && plat::DataHome() == home + "/.local/share/" &&
+                                  plat::CacheHome() == home + "/.cache/";
         if (!ok)
             std::exit(11);
     }

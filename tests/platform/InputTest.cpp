@@ -14,7 +14,8 @@ namespace {
 
 using namespace Quor;
 
-TEST(KeyTable, EveryNamedKeyMapsBothWays) {
+TEST(KeyTable, EveryNamedKeyMapsBothWays)
+{
     std::vector<int> codes = {KEYCODE_BACK,  KEYCODE_TAB,    KEYCODE_RETURN, KEYCODE_SHIFT,     KEYCODE_CONTROL,
                               KEYCODE_MENU,  KEYCODE_ESCAPE, KEYCODE_SPACE,  KEYCODE_PRIOR,     KEYCODE_NEXT,
                               KEYCODE_END,   KEYCODE_HOME,   KEYCODE_LEFT,   KEYCODE_UP,        KEYCODE_RIGHT,
@@ -34,9 +35,15 @@ TEST(KeyTable, EveryNamedKeyMapsBothWays) {
         SDL_Keycode sdl;
         int code;
     };
-    const Case kCases[] = {{SDLK_a, 'A'},          {SDLK_z, 'Z'},          {SDLK_RSHIFT, KEYCODE_SHIFT},
-                           {SDLK_RCTRL, KEYCODE_CONTROL}, {SDLK_RALT, KEYCODE_MENU}, {SDLK_KP_ENTER, KEYCODE_RETURN},
-                           {SDLK_F10, KEYCODE_F10}, {SDLK_UNKNOWN, 0},    {SDLK_AUDIOPLAY, 0}};
+    const Case kCases[] = {{SDLK_a, 'A'},
+                           {SDLK_z, 'Z'},
+                           {SDLK_RSHIFT, KEYCODE_SHIFT},
+                           {SDLK_RCTRL, KEYCODE_CONTROL},
+                           {SDLK_RALT, KEYCODE_MENU},
+                           {SDLK_KP_ENTER, KEYCODE_RETURN},
+                           {SDLK_F10, KEYCODE_F10},
+                           {SDLK_UNKNOWN, 0},
+                           {SDLK_AUDIOPLAY, 0}};
     for (const Case& c : kCases)
         EXPECT_EQ(KeyCodeFromSdlKey(c.sdl), c.code) << c.sdl;
     // The reverse direction gives the main key of a shared code.
@@ -45,7 +52,8 @@ TEST(KeyTable, EveryNamedKeyMapsBothWays) {
     EXPECT_EQ(SdlKeyFromKeyCode(0xFF), SDLK_UNKNOWN);
 }
 
-TEST(Clipboard, Windows1252TextSurvivesARoundTrip) {
+TEST(Clipboard, Windows1252TextSurvivesARoundTrip)
+{
     ASSERT_TRUE(StartEvents());
     // Accented letters, the euro sign and curly quotes lie above 127 in 1252 and need UTF-8.
     const std::string text = "Caf\xE9 \x80 5 \x93quoted\x94 \xFC\xDF";
@@ -57,12 +65,14 @@ TEST(Clipboard, Windows1252TextSurvivesARoundTrip) {
 
 class PumpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(StartEvents());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         mPump.SetMainWindow(kWindow);
     }
-    std::vector<WindowMessage> Drain() {
+    std::vector<WindowMessage> Drain()
+    {
         std::vector<WindowMessage> out;
         mPump.Pump(out);
         return out;
@@ -71,7 +81,8 @@ protected:
     EventPump mPump;
 };
 
-TEST_F(PumpTest, KeysGiveKeyMessagesAndTheCharactersSdlTypesNoTextFor) {
+TEST_F(PumpTest, KeysGiveKeyMessagesAndTheCharactersSdlTypesNoTextFor)
+{
     struct Case {
         int code;
         bool alt;
@@ -83,7 +94,10 @@ TEST_F(PumpTest, KeysGiveKeyMessagesAndTheCharactersSdlTypesNoTextFor) {
         {KEYCODE_BACK, false, false, {{WM_KEYDOWN, KEYCODE_BACK}, {WM_CHAR, 8}, {WM_KEYUP, KEYCODE_BACK}}},
         {KEYCODE_RETURN, false, false, {{WM_KEYDOWN, KEYCODE_RETURN}, {WM_CHAR, 13}, {WM_KEYUP, KEYCODE_RETURN}}},
         {'V', false, true, {{WM_KEYDOWN, 'V'}, {WM_CHAR, 22}, {WM_KEYUP, 'V'}}},
-        {KEYCODE_RETURN, true, false, {{WM_SYSKEYDOWN, KEYCODE_RETURN}, {WM_SYSCHAR, 13}, {WM_SYSKEYUP, KEYCODE_RETURN}}},
+        {KEYCODE_RETURN,
+         true,
+         false,
+         {{WM_SYSKEYDOWN, KEYCODE_RETURN}, {WM_SYSCHAR, 13}, {WM_SYSKEYUP, KEYCODE_RETURN}}},
         {KEYCODE_F4, true, false, {{WM_SYSKEYDOWN, KEYCODE_F4}, {WM_SYSKEYUP, KEYCODE_F4}}},
         {KEYCODE_F10, false, false, {{WM_SYSKEYDOWN, KEYCODE_F10}, {WM_SYSKEYUP, KEYCODE_F10}}},
     };
@@ -99,7 +113,8 @@ TEST_F(PumpTest, KeysGiveKeyMessagesAndTheCharactersSdlTypesNoTextFor) {
     }
 }
 
-TEST_F(PumpTest, TextBecomesWindows1252Bytes) {
+TEST_F(PumpTest, TextBecomesWindows1252Bytes)
+{
     ASSERT_TRUE(PushTextEvent(kWindow, "a\xE9\x80"));
     const auto out = Drain();
     ASSERT_EQ(out.size(), 3u);
@@ -110,7 +125,8 @@ TEST_F(PumpTest, TextBecomesWindows1252Bytes) {
         EXPECT_EQ(m.message, WM_CHAR);
 }
 
-TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel) {
+TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel)
+{
     PushMouseMoveEvent(kWindow, 30, -2);
     PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_LEFT, true, 1);
     PushMouseButtonEvent(kWindow, 30, 40, SDL_BUTTON_LEFT, false, 1);
@@ -121,9 +137,8 @@ TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel) {
     PushMouseWheelEvent(kWindow, -2);
     PushMouseButtonEvent(99, 30, 40, SDL_BUTTON_LEFT, true, 1);  // another window: dropped
     const auto out = Drain();
-    const std::vector<uint32_t> kMessages = {WM_MOUSEMOVE,     WM_LBUTTONDOWN,   WM_LBUTTONUP,
-                                             WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
-                                             WM_MBUTTONUP,     WM_MOUSEWHEEL};
+    const std::vector<uint32_t> kMessages = {WM_MOUSEMOVE,     WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                             WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL};
     ASSERT_EQ(out.size(), kMessages.size());
     for (size_t i = 0; i < out.size(); i++)
         EXPECT_EQ(out[i].message, kMessages[i]) << i;
@@ -138,7 +153,8 @@ TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel) {
     EXPECT_EQ(y, 40);
 }
 
-TEST_F(PumpTest, WindowEventsAndTheInstanceNotification) {
+TEST_F(PumpTest, WindowEventsAndTheInstanceNotification)
+{
     PushFocusEvent(kWindow, false);
     PushMinimiseEvent(kWindow, true);
     PushMinimiseEvent(kWindow, false);
@@ -151,8 +167,8 @@ TEST_F(PumpTest, WindowEventsAndTheInstanceNotification) {
     for (const WindowMessage& m : out)
         got.emplace_back(m.message, m.wParam);
     const std::vector<std::pair<uint32_t, uintptr_t>> kExpected = {
-        {WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED},
-        {WM_CLOSE, 0},       {WM_CLOSE, 0},             {WM_INSTANCE_NOTIFY, 0}};
+        {WM_ACTIVATEAPP, 0}, {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED}, {WM_CLOSE, 0},
+        {WM_CLOSE, 0},       {WM_INSTANCE_NOTIFY, 0}};
     EXPECT_EQ(got, kExpected);
 }
 

@@ -47,7 +47,7 @@ TEST(LinkOpener, OnlyWebAddressesAreOpened)
         EXPECT_EQ(plat::OpenLink(c.address), c.opened) << c.address;
         if (c.opened) {
             ASSERT_EQ(recorder.Calls().size(), 1u);
-            EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string> {"xdg-open", c.address}));
+            EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string>{"xdg-open", c.address}));
         } else {
             EXPECT_TRUE(recorder.Calls().empty()) << c.address;
         }
@@ -83,12 +83,12 @@ TEST(ProgramLauncher, OnlyExecutableFilesInsideTheFolderStart)
     plat::ScopedSpawnRecorder recorder;
     EXPECT_TRUE(plat::LaunchProgram("fscommand//qarlo.exe", folder));
     EXPECT_TRUE(plat::LaunchProgram("FSCOMMAND\\QARLO.EXE", folder));
-    for (const char* refused : {"fscommand/plain.txt", "fscommand", "../outside.sh", "link.sh", "missing.exe",
-                                "/bin/sh", ""}) {
+    for (const char* refused :
+         {"fscommand/plain.txt", "fscommand", "../outside.sh", "link.sh", "missing.exe", "/bin/sh", ""}) {
         EXPECT_FALSE(plat::LaunchProgram(refused, folder)) << refused;
     }
     ASSERT_EQ(recorder.Calls().size(), 2u);
-    EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string> {folder + "fscommand/qarlo.exe"}));
+    EXPECT_EQ(recorder.Calls()[0], (std::vector<std::string>{folder + "fscommand/qarlo.exe"}));
 }
 
 TEST(ProgramLauncher, StartsTheProgramWithoutArguments)

@@ -31,7 +31,8 @@ TEST(MessageBox, ScriptAnswersInOrderAndRecords)
 {
     plat::ScopedMessageBoxScript script({plat::IDNO, plat::IDRETRY});
     EXPECT_EQ(plat::ShowMessageBox("Use 3D?", "Question", plat::MB_YESNO | plat::MB_ICONQUESTION), plat::IDNO);
-    EXPECT_EQ(plat::ShowMessageBox("Failed to connect to server.", "Connection Failed", plat::MB_RETRYCANCEL), plat::IDRETRY);
+    EXPECT_EQ(plat::ShowMessageBox("Failed to connect to server.", "Connection Failed", plat::MB_RETRYCANCEL),
+              plat::IDRETRY);
     EXPECT_EQ(plat::ShowMessageBox("Can't find bass.dll.", "Error", plat::MB_OK | plat::MB_ICONERROR), plat::IDOK);
     ASSERT_EQ(script.Calls().size(), 3u);
     EXPECT_EQ(script.Calls()[1].caption, "Connection Failed");

@@ -70,7 +70,7 @@ TEST(SettingsStore, ValuesOfEveryTypeSurviveInTheirSubkeys)
     std::vector<uint8_t> data;
     ASSERT_TRUE(store.ReadValue("Test3D", "DisplayGUID", type, data));
     EXPECT_EQ(type, plat::REG_BINARY);
-    EXPECT_EQ(data, (std::vector<uint8_t> {0, 1, 0xFF, '\n', '='}));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 1, 0xFF, '\n', '='}));
 
     // Types are kept apart: a binary value is not a number, a number is not a string.
     EXPECT_FALSE(store.ReadNumber("Test3D", "DisplayGUID", number));
@@ -146,9 +146,8 @@ TEST(SettingsStore, ANonPlainFileIsLeftAlone)
         int (*make)(const std::string& target, const std::string& path);
     } cases[] = {
         {"a FIFO", [](const std::string&, const std::string& path) { return ::mkfifo(path.c_str(), 0600); }},
-        {"a link to a file too large", [](const std::string& target, const std::string& path) {
-             return ::symlink(target.c_str(), path.c_str());
-         }},
+        {"a link to a file too large",
+         [](const std::string& target, const std::string& path) { return ::symlink(target.c_str(), path.c_str()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,19 +166,21 @@ TEST(SettingsStore, ANonPlainFileIsLeftAlone)
 
 TEST(SettingsStore, KeyAndNamesNeverBecomePaths)
 {
-    for (const std::string& key : std::vector<std::string> {"..", ".", "../../etc/passwd", "a\\..\\..\\b", "/abs", std::string(400, 'k'), "\x01\xFF"}) {
+    for (const std::string& key : std::vector<std::string>{"..", ".", "../../etc/passwd", "a\\..\\..\\b", "/abs",
+                                                           std::string(400, 'k'), "\x01\xFF"}) {
         const std::string name = plat::SettingsStore::FileNameForKey(key);
         EXPECT_EQ(name.find('/'), std::string::npos) << key;
         EXPECT_NE(name.front(), '.') << key;
         EXPECT_LT(name.size(), 200u) << key;
     }
     EXPECT_NE(plat::SettingsStore::FileNameForKey("a/b"), plat::SettingsStore::FileNameForKey("a_b"));
-    EXPECT_EQ(plat::SettingsStore::FileNameForKey("Lanternbay\\BWEN"), plat::SettingsStore::FileNameForKey("lanternbay/bwen"));
+    EXPECT_EQ(plat::SettingsStore::FileNameForKey("Lanternbay\\BWEN"),
+              plat::SettingsStore::FileNameForKey("lanternbay/bwen"));
 
     TempFolder dir;
     plat::SettingsStore store("../../escape", dir.path() + "inner");
     ASSERT_TRUE(store.WriteNumber("../../sub", "../name\n[x]", 1));
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string> {"inner"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"inner"});
     EXPECT_EQ(FolderEntries(dir.path() + "inner").size(), 1u);
     uint32_t number = 0;
     EXPECT_TRUE(store.ReadNumber("../../sub", "../name\n[x]", number));

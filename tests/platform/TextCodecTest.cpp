@@ -28,10 +28,22 @@ TEST(TextCodec, HexDigitValues)
         char c;
         int value;
     } cases[] = {
-        {'0', 0},   {'9', 9},   {'a', 10},  {'f', 15},  {'A', 10},   {'F', 15},
+        {'0', 0},
+        {'9', 9},
+        {'a', 10},
+        {'f', 15},
+        {'A', 10},
+        {'F', 15},
         // The neighbours of each range, and bytes above ASCII.
-        {'/', -1},  {':', -1},  {'`', -1},  {'g', -1},  {'@', -1},   {'G', -1},
-        {'x', -1},  {'\0', -1}, {'\xC1', -1},
+        {'/', -1},
+        {':', -1},
+        {'`', -1},
+        {'g', -1},
+        {'@', -1},
+        {'G', -1},
+        {'x', -1},
+        {'\0', -1},
+        {'\xC1', -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plat::HexDigitValue(c.c), c.value) << int(static_cast<unsigned char>(c.c));

@@ -13,14 +13,16 @@ using plat::VideoSurface;
 
 namespace {
 
-std::shared_ptr<VideoSurface> MakeSurface(int width, int height, const plat::PixelLayout& format) {
+std::shared_ptr<VideoSurface> MakeSurface(int width, int height, const plat::PixelLayout& format)
+{
     plat::SurfaceDesc desc;
     desc.caps = plat::kCapsOffscreenPlain | plat::kCapsSystemMemory;
     return std::make_shared<VideoSurface>(desc, format, width, height);
 }
 
 // Writes each pixel through a lock, so the pitch is honoured as users of a lock must.
-void Paint(VideoSurface& surface, uint32_t (*value)(int x, int y)) {
+void Paint(VideoSurface& surface, uint32_t (*value)(int x, int y))
+{
     plat::SurfaceLock lock;
     ASSERT_EQ(surface.Lock(plat::kLockWait, lock), plat::kVideoOk);
     const int bytes = lock.format.depth / 8;
@@ -40,7 +42,8 @@ protected:
 
 }  // namespace
 
-TEST_F(VideoSurfaceTest, BlitOntoOrFromALockedSurfaceFails) {
+TEST_F(VideoSurfaceTest, BlitOntoOrFromALockedSurfaceFails)
+{
     auto a = MakeSurface(4, 4, plat::PixelLayout::Argb32());
     auto b = MakeSurface(4, 4, plat::PixelLayout::Argb32());
     plat::SurfaceLock lock;
@@ -53,9 +56,10 @@ TEST_F(VideoSurfaceTest, BlitOntoOrFromALockedSurfaceFails) {
     EXPECT_EQ(a->Blt(nullptr, b.get(), nullptr, plat::kBltWait), plat::kVideoOk);
 }
 
-TEST_F(VideoSurfaceTest, KeyedBlitSkipsKeyPixelsIn16And32Bits) {
+TEST_F(VideoSurfaceTest, KeyedBlitSkipsKeyPixelsIn16And32Bits)
+{
     for (const plat::PixelLayout& format : {plat::PixelLayout::Argb32(), plat::PixelLayout::Rgb565()}) {
-        auto source = MakeSurface(3, 1, format);   // odd 16-bit width: pitch is padded
+        auto source = MakeSurface(3, 1, format);  // odd 16-bit width: pitch is padded
         auto target = MakeSurface(3, 1, format);
         Paint(*source, [](int x, int) { return x == 1 ? 0x2u : 0x7u; });
         ASSERT_EQ(target->ColorFill(nullptr, 0x5), plat::kVideoOk);
@@ -68,7 +72,8 @@ TEST_F(VideoSurfaceTest, KeyedBlitSkipsKeyPixelsIn16And32Bits) {
     }
 }
 
-TEST_F(VideoSurfaceTest, StretchPicksTheNearestSourcePixel) {
+TEST_F(VideoSurfaceTest, StretchPicksTheNearestSourcePixel)
+{
     auto source = MakeSurface(2, 2, plat::PixelLayout::Argb32());
     Paint(*source, [](int x, int y) { return uint32_t(10 * y + x); });
     auto target = MakeSurface(4, 4, plat::PixelLayout::Argb32());
@@ -78,7 +83,8 @@ TEST_F(VideoSurfaceTest, StretchPicksTheNearestSourcePixel) {
             EXPECT_EQ(target->ReadPixel(x, y), uint32_t(10 * (y / 2) + x / 2));
 }
 
-TEST_F(VideoSurfaceTest, BlitOutsideFailsWithoutAClipperAndIsClippedWithOne) {
+TEST_F(VideoSurfaceTest, BlitOutsideFailsWithoutAClipperAndIsClippedWithOne)
+{
     auto source = MakeSurface(4, 4, plat::PixelLayout::Argb32());
     Paint(*source, [](int x, int y) { return uint32_t(10 * y + x + 1); });
     auto target = MakeSurface(4, 4, plat::PixelLayout::Argb32());
@@ -96,7 +102,8 @@ TEST_F(VideoSurfaceTest, BlitOutsideFailsWithoutAClipperAndIsClippedWithOne) {
     EXPECT_EQ(target->ReadPixel(1, 3), 14u);  // source (3, 1)
 }
 
-TEST_F(VideoSurfaceTest, OverlappingBlitWithinOneSurface) {
+TEST_F(VideoSurfaceTest, OverlappingBlitWithinOneSurface)
+{
     auto surface = MakeSurface(4, 1, plat::PixelLayout::Argb32());
     Paint(*surface, [](int x, int) { return uint32_t(x + 1); });
     const VideoRect dest{1, 0, 3, 1};
@@ -106,7 +113,8 @@ TEST_F(VideoSurfaceTest, OverlappingBlitWithinOneSurface) {
         EXPECT_EQ(surface->ReadPixel(x, 0), uint32_t(x == 0 ? 1 : x));
 }
 
-TEST_F(VideoSurfaceTest, InjectedFaultFiresOnceAfterTheSkippedCalls) {
+TEST_F(VideoSurfaceTest, InjectedFaultFiresOnceAfterTheSkippedCalls)
+{
     auto surface = MakeSurface(2, 2, plat::PixelLayout::Argb32());
     plat::InjectVideoFault(plat::VideoCall::Lock, ve::DDERR_SURFACELOST, 1);
     plat::SurfaceLock lock;
@@ -118,7 +126,8 @@ TEST_F(VideoSurfaceTest, InjectedFaultFiresOnceAfterTheSkippedCalls) {
     EXPECT_EQ(surface->Unlock(), plat::kVideoOk);
 }
 
-TEST_F(VideoSurfaceTest, FlipNeedsAChainAndExclusiveMode) {
+TEST_F(VideoSurfaceTest, FlipNeedsAChainAndExclusiveMode)
+{
     std::unique_ptr<plat::VideoDevice> device;
     ASSERT_EQ(plat::VideoDevice::Create(device), plat::kVideoOk);
     EXPECT_EQ(device->SetDisplayMode(640, 480, 32), ve::DDERR_NOEXCLUSIVEMODE);

@@ -29,10 +29,7 @@ int CellX(int cell)
     return BoardGeometry::kCellPitch * BoardGeometry::Column(cell) + BoardGeometry::kTileOffsetX + 43;
 }
 
-int CellY(int cell)
-{
-    return BoardGeometry::kCellPitch * BoardGeometry::Row(cell) + 43;
-}
+int CellY(int cell) { return BoardGeometry::kCellPitch * BoardGeometry::Row(cell) + 43; }
 
 bool Usable(const BoardTile* tile)
 {
@@ -40,10 +37,7 @@ bool Usable(const BoardTile* tile)
            tile->mFoodLevel >= 0 && !tile->mLost && !tile->mInfected && tile->mDropRows == 0;
 }
 
-int MinimumChain(int mode)
-{
-    return mode == MatchPairs ? 2 : 3;
-}
+int MinimumChain(int mode) { return mode == MatchPairs ? 2 : 3; }
 
 // The board's chain rules, as the press and the drags will meet them.
 bool Follows(int mode, const Habitat* habitat, const std::vector<int>& chain, const BoardTile* last,
@@ -171,10 +165,7 @@ int OpenGoals(const LevelInfo& level)
 
 Autoplayer::Autoplayer(FakeGameServices& app, Settings settings) : mApp(app), mSettings(settings) {}
 
-Autoplayer::~Autoplayer()
-{
-    Close();
-}
+Autoplayer::~Autoplayer() { Close(); }
 
 void Autoplayer::Open(const std::string& habitatName, int startLevel)
 {
@@ -183,8 +174,7 @@ void Autoplayer::Open(const std::string& habitatName, int startLevel)
     GameRandomState() = mSettings.seed;
     PlayerProfile* profile = mApp.GetProfiles().GetCurrentProfile();
     Habitat* habitat = mApp.GetHabitats().GetHabitat(habitatName);
-    const bool stored = startLevel > 0 && profile && habitat &&
-                        startLevel < static_cast<int>(habitat->levels.size());
+    const bool stored = startLevel > 0 && profile && habitat && startLevel < static_cast<int>(habitat->levels.size());
     if (stored) {
         // A stored profile standing at the start of that level.
         profile->adventuresStarted = 1;
@@ -460,8 +450,7 @@ void Autoplayer::Observe(Result& result)
         mChainsWithoutProgress = 0;
     if (state != mLoggedState || score != mLoggedScore || level != mLoggedLevel || goals != mLoggedGoals) {
         std::ostringstream line;
-        line << "f" << mFrame << " state " << state << " level " << level << " goals " << goals << " score "
-             << score;
+        line << "f" << mFrame << " state " << state << " level " << level << " goals " << goals << " score " << score;
         Log(result, line.str());
         mLoggedState = state;
         mLoggedScore = score;
@@ -475,7 +464,8 @@ void Autoplayer::Observe(Result& result)
         signature << ' ' << board->GetBoardState();
         for (int k = 0; k < kCells; ++k) {
             const BoardTile* tile = board->TileAtIndex(k);
-            signature << ' ' << (tile ? tile->GetState() : -1) << (tile && tile->mCreature ? tile->mCreature->name : "");
+            signature << ' ' << (tile ? tile->GetState() : -1)
+                      << (tile && tile->mCreature ? tile->mCreature->name : "");
         }
     }
     if (signature.str() != mLastSignature) {
@@ -490,7 +480,4 @@ void Autoplayer::Observe(Result& result)
     }
 }
 
-void Autoplayer::Log(Result& result, const std::string& event)
-{
-    result.log.push_back(event);
-}
+void Autoplayer::Log(Result& result, const std::string& event) { result.log.push_back(event); }

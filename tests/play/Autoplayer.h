@@ -21,7 +21,7 @@ public:
         unsigned seed = 1;
         int watchdogFrames = 3000;  // frames without any change before a run fails
         int maxFrames = 400000;
-        int restartsPerLevel = 4;   // game overs and dead ends a level may cost
+        int restartsPerLevel = 4;         // game overs and dead ends a level may cost
         int chainsWithoutProgress = 150;  // a level whose goals stand still this long is restarted
         // Runs once the session exists, before its first frame (a test's own set-up).
         std::function<void(GameSession&)> afterOpen;

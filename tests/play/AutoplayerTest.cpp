@@ -54,8 +54,8 @@ TEST_P(AutoplayerHabitat, IsPlayedLevelByLevelToItsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Habitats, AutoplayerHabitat,
-                         ::testing::Values("Amazon", "Grand Canyon", "Alaska", "Arctic", "Europe",
-                                           "Desert", "Africa", "Asia", "Australia", "Pacific"),
+                         ::testing::Values("Amazon", "Grand Canyon", "Alaska", "Arctic", "Europe", "Desert", "Africa",
+                                           "Asia", "Australia", "Pacific"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -36,7 +36,7 @@ struct ChainCase {
     std::vector<std::pair<int, int>> path;  // (column, row)
     std::string chainBeforeRelease;         // letters, lower case for a female
     size_t resolves;
-    std::vector<std::string> after;         // the grid after the release (empty: unchanged)
+    std::vector<std::string> after;  // the grid after the release (empty: unchanged)
 };
 
 }  // namespace
@@ -44,27 +44,65 @@ struct ChainCase {
 TEST(BoardChain, MousePathsBuildChainsByTheLevelsRule)
 {
     const std::vector<ChainCase> cases = {
-        {"food chain runs down from eater to eaten", FoodChain, {{12, "L"}, {18, "Z"}, {24, "G"}},
-         {{0, 2}, {0, 3}, {0, 4}}, "LZG", 1,
+        {"food chain runs down from eater to eaten",
+         FoodChain,
+         {{12, "L"}, {18, "Z"}, {24, "G"}},
+         {{0, 2}, {0, 3}, {0, 4}},
+         "LZG",
+         1,
          {"FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF"}},
-        {"a first step up empties the chain and the next move starts anew", FoodChain,
-         {{24, "G"}, {18, "Z"}, {12, "L"}}, {{0, 4}, {0, 3}, {0, 2}}, "L", 1, {}},
+        {"a first step up empties the chain and the next move starts anew",
+         FoodChain,
+         {{24, "G"}, {18, "Z"}, {12, "L"}},
+         {{0, 4}, {0, 3}, {0, 2}},
+         "L",
+         1,
+         {}},
         {"an unlinked tile is refused", FoodChain, {{12, "L"}, {18, "M"}}, {{0, 2}, {0, 3}}, "L", 1, {}},
-        {"a linked tile on the last one's level replaces it where it touches the one before", FoodChain,
-         {{12, "L"}, {18, "Z"}, {13, "M"}}, {{0, 2}, {0, 3}, {1, 2}}, "LM", 1, {}},
-        {"... and is refused where it does not", FoodChain, {{12, "L"}, {18, "Z"}, {25, "M"}},
-         {{0, 2}, {0, 3}, {1, 4}}, "LZ", 1, {}},
-        {"dragging back onto the chain steps it back", FoodChain, {{12, "L"}, {18, "Z"}, {24, "G"}},
-         {{0, 2}, {0, 3}, {0, 4}, {0, 3}}, "LZ", 1, {}},
-        {"a cell beyond the chain's end adds nothing", FoodChain, {{12, "L"}, {18, "Z"}, {30, "G"}},
-         {{0, 2}, {0, 3}, {0, 5}}, "LZ", 1, {}},
+        {"a linked tile on the last one's level replaces it where it touches the one before",
+         FoodChain,
+         {{12, "L"}, {18, "Z"}, {13, "M"}},
+         {{0, 2}, {0, 3}, {1, 2}},
+         "LM",
+         1,
+         {}},
+        {"... and is refused where it does not",
+         FoodChain,
+         {{12, "L"}, {18, "Z"}, {25, "M"}},
+         {{0, 2}, {0, 3}, {1, 4}},
+         "LZ",
+         1,
+         {}},
+        {"dragging back onto the chain steps it back",
+         FoodChain,
+         {{12, "L"}, {18, "Z"}, {24, "G"}},
+         {{0, 2}, {0, 3}, {0, 4}, {0, 3}},
+         "LZ",
+         1,
+         {}},
+        {"a cell beyond the chain's end adds nothing",
+         FoodChain,
+         {{12, "L"}, {18, "Z"}, {30, "G"}},
+         {{0, 2}, {0, 3}, {0, 5}},
+         "LZ",
+         1,
+         {}},
         {"a locked tile never joins", FoodChain, {{12, "L"}, {18, "Z#"}}, {{0, 2}, {0, 3}}, "L", 1, {}},
-        {"same creature: three in a row resolve", MatchSame, {{30, "Z"}, {31, "Z"}, {32, "Z"}, {24, "L"}},
-         {{0, 5}, {1, 5}, {2, 5}}, "ZZZ", 1,
+        {"same creature: three in a row resolve",
+         MatchSame,
+         {{30, "Z"}, {31, "Z"}, {32, "Z"}, {24, "L"}},
+         {{0, 5}, {1, 5}, {2, 5}},
+         "ZZZ",
+         1,
          {"FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "LFFFFF"}},
         {"same creature: two are dropped", MatchSame, {{30, "Z"}, {31, "Z"}}, {{0, 5}, {1, 5}}, "ZZ", 1, {}},
-        {"pairs: a male and a female resolve", MatchPairs, {{30, "Z"}, {31, "Zf"}, {32, "Z"}},
-         {{0, 5}, {1, 5}, {2, 5}}, "Zz", 1, {"FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFZFFF"}},
+        {"pairs: a male and a female resolve",
+         MatchPairs,
+         {{30, "Z"}, {31, "Zf"}, {32, "Z"}},
+         {{0, 5}, {1, 5}, {2, 5}},
+         "Zz",
+         1,
+         {"FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFZFFF"}},
         {"pairs: two males are refused", MatchPairs, {{30, "Z"}, {31, "Z"}}, {{0, 5}, {1, 5}}, "Z", 1, {}},
     };
     for (const ChainCase& c : cases) {
@@ -83,8 +121,7 @@ TEST(BoardChain, MousePathsBuildChainsByTheLevelsRule)
 
 TEST(BoardChain, ReleaseResolvesWithTheModesGoalCounting)
 {
-    const std::vector<std::pair<int, bool>> modes = {
-        {FoodChain, false}, {MatchSame, false}, {MatchPairs, true}};
+    const std::vector<std::pair<int, bool>> modes = {{FoodChain, false}, {MatchSame, false}, {MatchPairs, true}};
     for (const auto& [mode, countGoals] : modes) {
         BoardFixture f(Grid({}), mode);
         f.Drag({{0, 0}});

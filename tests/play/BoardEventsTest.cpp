@@ -15,8 +15,7 @@ const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F
 TEST(BoardEvents, PatternKindsFollowTheLevelsLimit)
 {
     BoardFixture f(kFiller, MatchSame);
-    const std::vector<std::pair<int, std::set<int>>> limits = {
-        {1, {0, 1}}, {5, {0, 1, 2, 3, 4, 5}}, {8, {6, 7, 8}}};
+    const std::vector<std::pair<int, std::set<int>>> limits = {{1, {0, 1}}, {5, {0, 1, 2, 3, 4, 5}}, {8, {6, 7, 8}}};
     for (const auto& [limit, expected] : limits) {
         f.session.level.patternLimit = limit;
         std::set<int> seen;
@@ -174,8 +173,8 @@ TEST(BoardEvents, TheShuffleSwapsOnlyOccupiedCellsThreeTimesThirtyFramesApart)
 TEST(BoardEvents, AHunterCagesAVictimAfterFortyFramesAndTheBoardResumes)
 {
     // Only the zebras of row 1 can be caught: the rest is webbed, items, or in the bottom row.
-    BoardFixture f({"F# F# F# F# F# F#", "Z Z Z Z Z Z", "F# X F# F# F# F#", "F# F# F# F# F# F#",
-                    "F# F# F# F# F# F#", "M M M M M M"});
+    BoardFixture f({"F# F# F# F# F# F#", "Z Z Z Z Z Z", "F# X F# F# F# F#", "F# F# F# F# F# F#", "F# F# F# F# F# F#",
+                    "M M M M M M"});
     BoardTile* hunter = f.board->TileAt(1, 2);
     f.board->StartHunterCapture(hunter);
     ASSERT_EQ(f.board->GetBoardState(), BoardHunterCapture);

@@ -90,8 +90,8 @@ TEST(BoardMends, AnItemCollectedMidDragDropsThePress)
 
 TEST(BoardMends, AHunterVictimThatLeftTheBoardIsNotCaged)
 {
-    BoardFixture f({"F# F# F# F# F# F#", "Z Z Z Z Z Z", "F# X F# F# F# F#", "F# F# F# F# F# F#",
-                    "F# F# F# F# F# F#", "M M M M M M"});
+    BoardFixture f({"F# F# F# F# F# F#", "Z Z Z Z Z Z", "F# X F# F# F# F#", "F# F# F# F# F# F#", "F# F# F# F# F# F#",
+                    "M M M M M M"});
     f.board->StartHunterCapture(f.board->TileAt(1, 2));
     ASSERT_EQ(f.board->mVictims.size(), 1u);
     BoardTile* victim = f.board->mVictims[0];

@@ -30,19 +30,39 @@
 // Binds the board's pictures and sounds for the life of a test, and unbinds them after.
 class BoundBoardResources {
 public:
-    BoundBoardResources() {
+    BoundBoardResources()
+    {
         std::map<std::string, Quor::Image**> images = {
 #define IMG(name) {#name, &name}
-            IMG(IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP), IMG(IMAGE_GAME_EFFECTANIM_003),
-            IMG(IMAGE_GAME_SPIDER_WEB_FIRE), IMG(IMAGE_GAME_HINT_EFFECT), IMG(IMAGE_GAME_EFFECTANIM_VIRUS),
-            IMG(IMAGE_GAME_WATER_EFFECT), IMG(IMAGE_GAME_EFFECTANIM_TWIRL), IMG(IMAGE_GAME_EFFECTSTREAK),
-            IMG(IMAGE_GAME_SHUFFLE_EFFECT), IMG(IMAGE_GAME_SPIDERWEB), IMG(IMAGE_GAME_BANANAS),
-            IMG(IMAGE_GAME_CAGE), IMG(IMAGE_GAME_HINT_GOLD), IMG(IMAGE_GAME_ANIMAL_DEAD),
-            IMG(IMAGE_GAME_ANIMAL_RESCUED), IMG(IMAGE_GAME_GENDER_MALE), IMG(IMAGE_GAME_GENDER_FEMALE),
-            IMG(IMAGE_GAME_PLATE_COPPPER), IMG(IMAGE_GAME_PLATE_SILVER), IMG(IMAGE_GAME_PLATE_GOLDEN),
-            IMG(IMAGE_GAME_LINE_ELEMENT), IMG(IMAGE_GAME_FRAMEX1), IMG(IMAGE_GAME_FRAMEX2),
-            IMG(IMAGE_GAME_FRAMEX3), IMG(IMAGE_GAME_FRAME_SQUARE), IMG(IMAGE_GAME_FRAMEX2L),
-            IMG(IMAGE_GAME_MASK_ARCTIC), IMG(IMAGE_GAME_LABEL_STAGE), IMG(IMAGE_GAME_STAGE_AM),
+            IMG(IMAGE_GAME_EFFECTANIM_TILE_SHOWING_UP),
+            IMG(IMAGE_GAME_EFFECTANIM_003),
+            IMG(IMAGE_GAME_SPIDER_WEB_FIRE),
+            IMG(IMAGE_GAME_HINT_EFFECT),
+            IMG(IMAGE_GAME_EFFECTANIM_VIRUS),
+            IMG(IMAGE_GAME_WATER_EFFECT),
+            IMG(IMAGE_GAME_EFFECTANIM_TWIRL),
+            IMG(IMAGE_GAME_EFFECTSTREAK),
+            IMG(IMAGE_GAME_SHUFFLE_EFFECT),
+            IMG(IMAGE_GAME_SPIDERWEB),
+            IMG(IMAGE_GAME_BANANAS),
+            IMG(IMAGE_GAME_CAGE),
+            IMG(IMAGE_GAME_HINT_GOLD),
+            IMG(IMAGE_GAME_ANIMAL_DEAD),
+            IMG(IMAGE_GAME_ANIMAL_RESCUED),
+            IMG(IMAGE_GAME_GENDER_MALE),
+            IMG(IMAGE_GAME_GENDER_FEMALE),
+            IMG(IMAGE_GAME_PLATE_COPPPER),
+            IMG(IMAGE_GAME_PLATE_SILVER),
+            IMG(IMAGE_GAME_PLATE_GOLDEN),
+            IMG(IMAGE_GAME_LINE_ELEMENT),
+            IMG(IMAGE_GAME_FRAMEX1),
+            IMG(IMAGE_GAME_FRAMEX2),
+            IMG(IMAGE_GAME_FRAMEX3),
+            IMG(IMAGE_GAME_FRAME_SQUARE),
+            IMG(IMAGE_GAME_FRAMEX2L),
+            IMG(IMAGE_GAME_MASK_ARCTIC),
+            IMG(IMAGE_GAME_LABEL_STAGE),
+            IMG(IMAGE_GAME_STAGE_AM),
 #undef IMG
         };
         std::ifstream table(std::string(BRAMBLEWAY_FIXTURES) + "/../../data/resources.tsv");
@@ -73,13 +93,23 @@ public:
         EXPECT_EQ(bound.size(), images.size()) << "pictures missing from data/resources.tsv";
         // Each sound plays as its own resource number, so tests can tell them apart.
 #define SND(name) name = name##_ID
-        SND(SOUND_LOCK_SPIDER); SND(SOUND_LOCK_BANANA); SND(SOUND_CAGE_RELEASE_REAL); SND(SOUND_SURPRISE_3);
-        SND(SOUND_FIREBALL_BURST); SND(SOUND_NUMBER_COUNTING); SND(SOUND_BUTTON_ROLLOVER);
-        SND(SOUND_UNLOCK_BANANA); SND(SOUND_FIREBALL_QUICKWHOOSH); SND(SOUND_COMBO_X4); SND(SOUND_WIND_TWIRL);
-        SND(SOUND_SURPRISE_1); SND(SOUND_CAGE_LOCK_REAL);
+        SND(SOUND_LOCK_SPIDER);
+        SND(SOUND_LOCK_BANANA);
+        SND(SOUND_CAGE_RELEASE_REAL);
+        SND(SOUND_SURPRISE_3);
+        SND(SOUND_FIREBALL_BURST);
+        SND(SOUND_NUMBER_COUNTING);
+        SND(SOUND_BUTTON_ROLLOVER);
+        SND(SOUND_UNLOCK_BANANA);
+        SND(SOUND_FIREBALL_QUICKWHOOSH);
+        SND(SOUND_COMBO_X4);
+        SND(SOUND_WIND_TWIRL);
+        SND(SOUND_SURPRISE_1);
+        SND(SOUND_CAGE_LOCK_REAL);
 #undef SND
     }
-    ~BoundBoardResources() {
+    ~BoundBoardResources()
+    {
         for (Quor::Image** slot : bound)
             *slot = nullptr;
     }
@@ -91,7 +121,8 @@ public:
 // are predictable.
 class TestHabitat : public Habitat {
 public:
-    TestHabitat() : Habitat("Amazon") {
+    TestHabitat() : Habitat("Amazon")
+    {
         filler = Make("filler", 1);
         grass = Make("grass", 1);
         zebra = Make("zebra", 2);
@@ -110,9 +141,10 @@ public:
         AddLink(zebra, mouse);  // two animals of one level, linked
         builderIndex = 0;
     }
-    Creature* ByLetter(char c) const {
-        const std::map<char, Creature*> letters = {{'F', filler}, {'G', grass},   {'Z', zebra}, {'L', lion},
-                                                   {'M', mouse},  {'H', hawk},    {'T', torch}, {'W', water},
+    Creature* ByLetter(char c) const
+    {
+        const std::map<char, Creature*> letters = {{'F', filler},  {'G', grass}, {'Z', zebra}, {'L', lion},
+                                                   {'M', mouse},   {'H', hawk},  {'T', torch}, {'W', water},
                                                    {'S', shuffle}, {'X', hunter}};
         const auto it = letters.find(c);
         return it == letters.end() ? nullptr : it->second;
@@ -120,7 +152,8 @@ public:
     Creature *filler, *grass, *zebra, *lion, *mouse, *hawk, *torch, *water, *shuffle, *hunter;
 
 private:
-    Creature* Make(const std::string& creatureName, int food) {
+    Creature* Make(const std::string& creatureName, int food)
+    {
         pictures.push_back(std::make_unique<BareImage>(86, 86));
         Creature* c = Adopt(std::make_unique<Creature>(pictures.back().get(), creatureName, food, nullptr));
         AddCreature(c);
@@ -130,7 +163,8 @@ private:
 };
 
 // Fills a stored board from six rows of tokens.
-inline void StoreGrid(PlayerProfile& profile, const std::vector<std::string>& rows) {
+inline void StoreGrid(PlayerProfile& profile, const std::vector<std::string>& rows)
+{
     EXPECT_EQ(rows.size(), 6u);
     int k = 0;
     for (const std::string& row : rows) {
@@ -143,10 +177,9 @@ inline void StoreGrid(PlayerProfile& profile, const std::vector<std::string>& ro
             if (token == ".") {
                 cell.creatureName = SavedTile::kNoTile;
             } else {
-                const std::map<char, std::string> names = {{'F', "filler"}, {'G', "grass"},  {'Z', "zebra"},
-                                                           {'L', "lion"},   {'M', "mouse"},  {'H', "hawk"},
-                                                           {'T', "torch"},  {'W', "water"},  {'S', "shuffle"},
-                                                           {'X', "hunter"}};
+                const std::map<char, std::string> names = {
+                    {'F', "filler"}, {'G', "grass"}, {'Z', "zebra"}, {'L', "lion"},    {'M', "mouse"},
+                    {'H', "hawk"},   {'T', "torch"}, {'W', "water"}, {'S', "shuffle"}, {'X', "hunter"}};
                 cell.creatureName = names.at(token[0]);
                 cell.variant = token.find('f') != std::string::npos ? 1 : 0;
                 cell.lock = token.find('#') != std::string::npos   ? LockSpiderWeb
@@ -169,7 +202,8 @@ inline void StoreGrid(PlayerProfile& profile, const std::vector<std::string>& ro
 // the fake application's widget manager and settled (every tile Idle, board Idle).
 class BoardFixture {
 public:
-    explicit BoardFixture(const std::vector<std::string>& rows, int mode = FoodChain) {
+    explicit BoardFixture(const std::vector<std::string>& rows, int mode = FoodChain)
+    {
         SeedRuntimeRand(7);
         GameRandomState() = 11;
         session.mode = mode;
@@ -185,14 +219,16 @@ public:
         Settle();
         session.onResolve = [this](bool forced, bool, bool) { ResolveLikeSession(forced); };
     }
-    ~BoardFixture() {
+    ~BoardFixture()
+    {
         app.widgetManager.RemoveWidget(board);
         delete board;
         app.Flush();
     }
 
     // Every tile Idle and drawn, the board Idle.
-    void Settle() {
+    void Settle()
+    {
         for (int k = 0; k < BoardGeometry::kCells; ++k)
             if (BoardTile* tile = board->TileAtIndex(k)) {
                 tile->SetState(TileIdle);
@@ -203,7 +239,8 @@ public:
     }
 
     // What the session does with a finished chain, without the scoring.
-    void ResolveLikeSession(bool forced) {
+    void ResolveLikeSession(bool forced)
+    {
         const auto& chain = board->GetChain();
         const size_t n = chain.size();
         if (n == 0)
@@ -228,7 +265,8 @@ public:
     }
 
     // Runs drawn frames of one update step each, deleting what the frame deferred.
-    void Frames(int count) {
+    void Frames(int count)
+    {
         for (int i = 0; i < count; ++i) {
             board->UpdateSmooth(1.0f);
             app.Flush();
@@ -240,7 +278,8 @@ public:
     static int CellY(int row) { return BoardGeometry::kCellPitch * row + 43; }
 
     // Presses on the first cell, drags through the rest and releases on the last.
-    void Drag(const std::vector<std::pair<int, int>>& cells) {
+    void Drag(const std::vector<std::pair<int, int>>& cells)
+    {
         board->MouseDown(CellX(cells[0].first), CellY(cells[0].second), 0, 1);
         for (size_t i = 1; i < cells.size(); ++i)
             board->MouseDrag(CellX(cells[i].first), CellY(cells[i].second));
@@ -248,7 +287,8 @@ public:
     void Release() { board->MouseUp(0, 0, 1); }
 
     // The grid as tokens of creature letters ('.' for empty), row by row.
-    std::vector<std::string> Letters() const {
+    std::vector<std::string> Letters() const
+    {
         std::vector<std::string> rows;
         for (int r = 0; r < 6; ++r) {
             std::string row;

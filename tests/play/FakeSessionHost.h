@@ -101,10 +101,7 @@ public:
     {
         popups.push_back({"diamond", nullptr, 0, p.x, p.y, 0});
     }
-    void AddShootCheer(const BriscaPHX2D::Vec2& p) override
-    {
-        popups.push_back({"cheer", nullptr, 1, p.x, p.y, 0});
-    }
+    void AddShootCheer(const BriscaPHX2D::Vec2& p) override { popups.push_back({"cheer", nullptr, 1, p.x, p.y, 0}); }
     void AddImagePopup(Quor::Image* image, int kind, float x, float y) override
     {
         popups.push_back({"image", image, kind, x, y, 0});
@@ -151,10 +148,7 @@ public:
         removalQueue.clear();
     }
 
-    int Count(const std::string& name) const
-    {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
-    }
+    int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
 
     // What tests set.
     int mode = FoodChain;

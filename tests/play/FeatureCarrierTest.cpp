@@ -215,7 +215,7 @@ TEST_F(FeatureCarrierTest, TheEventIsDroppedWithoutItsToolOrAFreeCreatureTile)
     struct Case {
         const char* what;
         int kind;
-        int torches, waters;      // on the board
+        int torches, waters;  // on the board
         int torchStock, waterStock;
         bool freeTile;
         bool spawns;

@@ -45,8 +45,12 @@ TEST(GamePhysicsSetup, CategoriesPairsAndRubberAreRegisteredOnce)
         const char* name;
         unsigned long flags;
     };
-    const Category categories[] = {{"ammo", 2},           {"spider", 2},          {"potato_cannon", 2},
-                                   {"entity_killer", 2},  {"collectable_bouncer", 2}, {"feature_carrier", 1},
+    const Category categories[] = {{"ammo", 2},
+                                   {"spider", 2},
+                                   {"potato_cannon", 2},
+                                   {"entity_killer", 2},
+                                   {"collectable_bouncer", 2},
+                                   {"feature_carrier", 1},
                                    {"hidden_solid_geometry", 2}};
     for (const Category& c : categories) {
         xCollisionCategory* found = xCategoryDispatcher::Instance()->findCategoryByName(c.name);
@@ -59,10 +63,16 @@ TEST(GamePhysicsSetup, CategoriesPairsAndRubberAreRegisteredOnce)
         unsigned long flags;
     };
     const Pair pairs[] = {
-        {"ammo", "ammo", 2},           {"ammo", "solid_geometry", 2},         {"spider", "ammo", 2},
-        {"potato_cannon", "potato_cannon", 1}, {"potato_cannon", "solid_geometry", 4},
-        {"potato_cannon", "ammo", 1},  {"potato_cannon", "spider", 4},        {"entity_killer", "ammo", 4},
-        {"ammo", "collectable_bouncer", 2},    {"solid_geometry", "feature_carrier", 1},
+        {"ammo", "ammo", 2},
+        {"ammo", "solid_geometry", 2},
+        {"spider", "ammo", 2},
+        {"potato_cannon", "potato_cannon", 1},
+        {"potato_cannon", "solid_geometry", 4},
+        {"potato_cannon", "ammo", 1},
+        {"potato_cannon", "spider", 4},
+        {"entity_killer", "ammo", 4},
+        {"ammo", "collectable_bouncer", 2},
+        {"solid_geometry", "feature_carrier", 1},
         {"hidden_solid_geometry", "potato_cannon", 1},
         {"ammo", "spider", 0},  // only the spider side holds that pair
     };

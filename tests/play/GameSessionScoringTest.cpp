@@ -19,8 +19,8 @@ struct ScoringCase {
     std::function<void(SessionRulesFixture&)> play;
     int score;
     Names popups;
-    int combos;        // combos created
-    int playerChains;  // level player chains
+    int combos;                  // combos created
+    int playerChains;            // level player chains
     int SessionStats::*counter;  // one more counter the case moves
     int counterValue;
     int goalLeft;  // count left of the first goal
@@ -38,63 +38,171 @@ TEST(SessionScoring, ChainsScoreByModeLengthAndMaker)
         return path;
     };
     const ScoringCase cases[] = {
-        {"MatchSame five", MatchSame,
-         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {3, 0, "Z"}, {4, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
-         [&](SessionRulesFixture& f) { f.Chain(row0(5)); }, 250, {"BIG_PLUS", "BIG_2", "BIG_5", "BIG_0"}, 1, 1,
-         &SessionStats::biggestCombo, 5, 5, SessionPlaying},
-        {"MatchSame full column pays the line only", MatchSame,
+        {"MatchSame five",
+         MatchSame,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {3, 0, "Z"}, {4, 0, "Z"}, {5, 5, "Z"}}),
+         {{'H', 5}},
+         [&](SessionRulesFixture& f) { f.Chain(row0(5)); },
+         250,
+         {"BIG_PLUS", "BIG_2", "BIG_5", "BIG_0"},
+         1,
+         1,
+         &SessionStats::biggestCombo,
+         5,
+         5,
+         SessionPlaying},
+        {"MatchSame full column pays the line only",
+         MatchSame,
          BoardWith({{0, 0, "Z"}, {0, 1, "Z"}, {0, 2, "Z"}, {0, 3, "Z"}, {0, 4, "Z"}, {0, 5, "Z"}, {5, 5, "Z"}}),
          {{'H', 5}},
-         [](SessionRulesFixture& f) { f.Chain({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}); }, 2000,
-         {"CHEER_BONUS_COL", "PNT_2000"}, 1, 1, &SessionStats::columnBonuses, 1, 5, SessionPlaying},
-        {"MatchSame full diagonal", MatchSame,
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}});
+         },
+         2000,
+         {"CHEER_BONUS_COL", "PNT_2000"},
+         1,
+         1,
+         &SessionStats::columnBonuses,
+         1,
+         5,
+         SessionPlaying},
+        {"MatchSame full diagonal",
+         MatchSame,
          BoardWith({{0, 0, "Z"}, {1, 1, "Z"}, {2, 2, "Z"}, {3, 3, "Z"}, {4, 4, "Z"}, {5, 5, "Z"}, {5, 0, "Z"}}),
          {{'H', 5}},
-         [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}); }, 4000,
-         {"CHEER_BONUS_SLOPE", "PNT_4000"}, 1, 1, &SessionStats::columnBonuses, 0, 5, SessionPlaying},
-        {"MatchSame taking the last of a creature is a master combo", MatchSame,
-         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'H', 5}},
-         [&](SessionRulesFixture& f) { f.Chain(row0(3)); }, 10000, {"CHEER_AWESOME", "MASTERCOMBO"}, 1, 1,
-         &SessionStats::masterCombos, 1, 5, SessionMasterComboRebuild},
-        {"MatchSame automatic three equal: base and bonus", MatchSame,
-         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
-         [](SessionRulesFixture& f) { f.AutomaticChain({0, 1, 2}); }, 5150,
-         {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0", "CHEER_FABULOUS", "COMBO_EXTRA"}, 1, 0,
-         &SessionStats::speciesCollected, 3, 5, SessionPlaying},
-        {"FoodChain automatic three equal: bonus only, goals move", FoodChain,
-         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}), {{'Z', 5}},
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+         },
+         4000,
+         {"CHEER_BONUS_SLOPE", "PNT_4000"},
+         1,
+         1,
+         &SessionStats::columnBonuses,
+         0,
+         5,
+         SessionPlaying},
+        {"MatchSame taking the last of a creature is a master combo",
+         MatchSame,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}),
+         {{'H', 5}},
+         [&](SessionRulesFixture& f) { f.Chain(row0(3)); },
+         10000,
+         {"CHEER_AWESOME", "MASTERCOMBO"},
+         1,
+         1,
+         &SessionStats::masterCombos,
+         1,
+         5,
+         SessionMasterComboRebuild},
+        {"MatchSame automatic three equal: base and bonus",
+         MatchSame,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}),
+         {{'H', 5}},
+         [](SessionRulesFixture& f) {
+             f.AutomaticChain({0, 1, 2});
+         },
+         5150,
+         {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0", "CHEER_FABULOUS", "COMBO_EXTRA"},
+         1,
+         0,
+         &SessionStats::speciesCollected,
+         3,
+         5,
+         SessionPlaying},
+        {"FoodChain automatic three equal: bonus only, goals move",
+         FoodChain,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}}),
+         {{'Z', 5}},
          [](SessionRulesFixture& f) {
              f.board->mPatternKind = PatternThreeAcross;
              f.board->mPatternAnchor = 0;
              f.session->RefreshBonusPattern();
          },
-         5000, {"CHEER_FABULOUS", "COMBO_EXTRA"}, 1, 0, &SessionStats::speciesCollected, 3, 2, SessionPlaying},
-        {"FoodChain player chain leaves the goals alone", FoodChain,
-         BoardWith({{0, 0, "L"}, {0, 1, "Z"}, {0, 2, "G"}}), {{'Z', 5}},
-         [](SessionRulesFixture& f) { f.Chain({{0, 0}, {0, 1}, {0, 2}}); }, 150,
-         {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0"}, 1, 1, &SessionStats::speciesCollected, 3, 5, SessionPlaying},
-        {"MatchPairs pair", MatchPairs, BoardWith({{0, 0, "Z"}, {1, 0, "Zf"}}), {{'Z', 3}},
-         [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}}); }, 550, {"PNT_550"}, 1, 1,
-         &SessionStats::pairsMatched, 1, 2, SessionPlaying},
-        {"MatchSearch find of a goal counts a combo", MatchSearch, BoardWith({{2, 2, "Z"}}), {{'Z', 3}},
+         5000,
+         {"CHEER_FABULOUS", "COMBO_EXTRA"},
+         1,
+         0,
+         &SessionStats::speciesCollected,
+         3,
+         2,
+         SessionPlaying},
+        {"FoodChain player chain leaves the goals alone",
+         FoodChain,
+         BoardWith({{0, 0, "L"}, {0, 1, "Z"}, {0, 2, "G"}}),
+         {{'Z', 5}},
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {0, 1}, {0, 2}});
+         },
+         150,
+         {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0"},
+         1,
+         1,
+         &SessionStats::speciesCollected,
+         3,
+         5,
+         SessionPlaying},
+        {"MatchPairs pair",
+         MatchPairs,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Zf"}}),
+         {{'Z', 3}},
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {1, 0}});
+         },
+         550,
+         {"PNT_550"},
+         1,
+         1,
+         &SessionStats::pairsMatched,
+         1,
+         2,
+         SessionPlaying},
+        {"MatchSearch find of a goal counts a combo",
+         MatchSearch,
+         BoardWith({{2, 2, "Z"}}),
+         {{'Z', 3}},
          [](SessionRulesFixture& f) {
              f.board->TileAt(2, 2)->mSearchTarget = true;
              f.Chain({{2, 2}});
          },
-         300, {"PNT_300"}, 1, 1, &SessionStats::speciesCollected, 1, 2, SessionPlaying},
-        {"MatchSearch find of no goal counts no combo", MatchSearch, BoardWith({{2, 2, "G"}}), {{'Z', 3}},
+         300,
+         {"PNT_300"},
+         1,
+         1,
+         &SessionStats::speciesCollected,
+         1,
+         2,
+         SessionPlaying},
+        {"MatchSearch find of no goal counts no combo",
+         MatchSearch,
+         BoardWith({{2, 2, "G"}}),
+         {{'Z', 3}},
          [](SessionRulesFixture& f) {
              f.board->TileAt(2, 2)->mSearchTarget = true;
              f.Chain({{2, 2}});
          },
-         300, {"PNT_300"}, 0, 1, &SessionStats::speciesCollected, 1, 3, SessionPlaying},
-        {"first Amazon level cheers the first combo once page 5 was read", MatchSame,
-         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}), {{'H', 5}},
+         300,
+         {"PNT_300"},
+         0,
+         1,
+         &SessionStats::speciesCollected,
+         1,
+         3,
+         SessionPlaying},
+        {"first Amazon level cheers the first combo once page 5 was read",
+         MatchSame,
+         BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}}),
+         {{'H', 5}},
          [&](SessionRulesFixture& f) {
              TutorialPages::MarkSeen(*f.profile, StoryPageFirstTutorial);
              f.Chain(row0(3));
          },
-         150, {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0", "RIGHTON"}, 1, 1, &SessionStats::levelCombos, 1, 5,
+         150,
+         {"BIG_PLUS", "BIG_1", "BIG_5", "BIG_0", "RIGHTON"},
+         1,
+         1,
+         &SessionStats::levelCombos,
+         1,
+         5,
          SessionPlaying},
     };
     for (const ScoringCase& c : cases) {
@@ -160,8 +268,7 @@ TEST(SessionScoring, PowerItemsPayAndStockByName)
             EXPECT_EQ(f.PopupNames(), Names{c.popup});
             EXPECT_EQ(f.profile->*c.stock, toolSetting < 0 ? 0 : c.stockAfter);
             EXPECT_EQ(f.session->mStats->combosCreated, 1);
-            EXPECT_EQ(f.board->TileAt(2, 5) == nullptr || f.board->TileAt(2, 5)->mCreature != f.habitat.torch,
-                      true);
+            EXPECT_EQ(f.board->TileAt(2, 5) == nullptr || f.board->TileAt(2, 5)->mCreature != f.habitat.torch, true);
         }
     }
 }
@@ -206,22 +313,37 @@ TEST(SessionScoring, WithShortLevelsTheFirstScoredChainOfThePlayerMeetsTheGoals)
         std::function<void(SessionRulesFixture&)> play;
         int nextState;
     } cases[] = {
-        {"same kind, scored", true, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}, {2, 0}}); },
+        {"same kind, scored", true, MatchSame,
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {1, 0}, {2, 0}});
+         },
          SessionGoalsMetNextLevel},
-        {"food chain, scored", true, FoodChain, [](SessionRulesFixture& f) { f.Chain({{0, 1}, {0, 2}, {0, 3}}); },
+        {"food chain, scored", true, FoodChain,
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 1}, {0, 2}, {0, 3}});
+         },
          SessionGoalsMetNextLevel},
-        {"too short, dropped", true, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}}); },
+        {"too short, dropped", true, MatchSame,
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {1, 0}});
+         },
          SessionPlaying},
-        {"the board's own chain", true, MatchSame, [](SessionRulesFixture& f) { f.AutomaticChain({0, 1, 2}); },
+        {"the board's own chain", true, MatchSame,
+         [](SessionRulesFixture& f) {
+             f.AutomaticChain({0, 1, 2});
+         },
          SessionPlaying},
-        {"normal play", false, MatchSame, [](SessionRulesFixture& f) { f.Chain({{0, 0}, {1, 0}, {2, 0}}); },
+        {"normal play", false, MatchSame,
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 0}, {1, 0}, {2, 0}});
+         },
          SessionPlaying},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SessionRulesFixture f(BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}, {0, 1, "L"},
-                                         {0, 2, "Z"}, {0, 3, "G"}}),
-                              c.mode, {{'H', 5}, {'M', 3}});
+        SessionRulesFixture f(
+            BoardWith({{0, 0, "Z"}, {1, 0, "Z"}, {2, 0, "Z"}, {5, 5, "Z"}, {0, 1, "L"}, {0, 2, "Z"}, {0, 3, "G"}}),
+            c.mode, {{'H', 5}, {'M', 3}});
         f.session->mShortLevels = c.shortLevels;
         c.play(f);
         EXPECT_EQ(f.session->mState, c.nextState);
@@ -330,8 +452,8 @@ TEST(ScorePopup, SessionListDropsExpiredPopupsAndDrawsTheRest)
     f.session->DrawScorePopups(&g);
     ASSERT_EQ(screen.mCalls.size(), 2u);
     EXPECT_EQ(screen.mCalls[0].source, IMAGE_GAME_PNT_300);
-    EXPECT_DOUBLE_EQ(screen.mCalls[0].x1, 60.0);  // centred: 100 - 80 / 2
-    EXPECT_DOUBLE_EQ(screen.mCalls[0].y1, 25.0);  // 40 - 30 / 2
+    EXPECT_DOUBLE_EQ(screen.mCalls[0].x1, 60.0);    // centred: 100 - 80 / 2
+    EXPECT_DOUBLE_EQ(screen.mCalls[0].y1, 25.0);    // 40 - 30 / 2
     EXPECT_EQ(screen.mCalls[0].color.mAlpha, 210);  // faded in frames 52 to 60
     EXPECT_EQ(screen.mCalls[0].color.mBlue, 200);
     EXPECT_EQ(screen.mCalls[1].source, IMAGE_GAME_CHEER_SHOOT);

@@ -36,11 +36,9 @@ TEST(SessionSurvivor, TheStartRollNeedsMoreThanSixtyPercentAndALuckyDraw)
         int survivorPercent;
         bool starts;
     } cases[] = {
-        {60, 100, false},  // exactly 60 is not enough
-        {70, 100, true},
-        {70, 0, false},    // the draw is at most 99, never above 100
-        {100, 100, true},
-        {0, 100, false},
+        {60, 100, false},                  // exactly 60 is not enough
+        {70, 100, true},  {70, 0, false},  // the draw is at most 99, never above 100
+        {100, 100, true}, {0, 100, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.percentDone) + "% done, chance " + std::to_string(c.survivorPercent));
@@ -142,7 +140,9 @@ TEST(SessionSurvivor, OnlyAHealthyFreeUnrescuedCreatureCanStillFallIll)
         {"infected", "Z", [](SessionRulesFixture&, BoardTile& t) { t.mInfected = true; }, true},
         {"lost", "Z", [](SessionRulesFixture&, BoardTile& t) { t.mLost = true; }, true},
         {"rescued cell", "Z",
-         [](SessionRulesFixture& f, BoardTile&) { f.board->mRescued[static_cast<size_t>(BoardGeometry::Cell(2, 3))] = true; },
+         [](SessionRulesFixture& f, BoardTile&) {
+             f.board->mRescued[static_cast<size_t>(BoardGeometry::Cell(2, 3))] = true;
+         },
          true},
         {"empty board", ".", nullptr, true},
     };

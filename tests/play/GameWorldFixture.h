@@ -38,7 +38,8 @@ protected:
         return dynamic_cast<Entity*>(made);
     }
 
-    // One 10 ms update: the world steps (by 1 unless the session halves it) and every entity updates; removals after the step.
+    // One 10 ms update: the world steps (by 1 unless the session halves it) and every entity updates; removals after
+    // the step.
     void Tick(int times = 1, float step = 1.0f)
     {
         for (int i = 0; i < times; ++i) {

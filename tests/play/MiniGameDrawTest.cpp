@@ -12,8 +12,8 @@ using namespace BriscaPHX2D;
 namespace {
 int CountOps(const RecordingImage& target, const std::string& op)
 {
-    return static_cast<int>(std::count_if(target.mCalls.begin(), target.mCalls.end(),
-                                          [&](const DrawCall& c) { return c.op == op; }));
+    return static_cast<int>(
+        std::count_if(target.mCalls.begin(), target.mCalls.end(), [&](const DrawCall& c) { return c.op == op; }));
 }
 
 class MiniGameDrawTest : public MiniGameTest {

@@ -15,8 +15,7 @@
 using namespace BriscaPHX2D;
 
 namespace {
-constexpr int kAmazon = 0, kAlaska = 2, kArctic = 3, kEurope = 4, kDesert = 5, kAfrica = 6, kAsia = 7,
-              kPacific = 9;
+constexpr int kAmazon = 0, kAlaska = 2, kArctic = 3, kEurope = 4, kDesert = 5, kAfrica = 6, kAsia = 7, kPacific = 9;
 
 std::vector<float> SortedX(const std::vector<SpiderEntity*>& spiders)
 {
@@ -110,8 +109,11 @@ TEST_F(MiniGameLayoutTest, EachBouncerCourseHasItsBarsAndTargets)
         int targets;
         float cannonX;
     };
-    const Case cases[] = {{kEurope, 4, 0, 20, 35},  {kDesert, 6, 0, 20, 35}, {kAfrica, 4, 0, 27, 35},
-                          {kAsia, 21, 0, 20, 10},   {kPacific, 4, 2, 20, 35}};
+    const Case cases[] = {{kEurope, 4, 0, 20, 35},
+                          {kDesert, 6, 0, 20, 35},
+                          {kAfrica, 4, 0, 27, 35},
+                          {kAsia, 21, 0, 20, 10},
+                          {kPacific, 4, 2, 20, 35}};
     for (const Case& c : cases) {
         Start(c.habitat);
         int boxes = 0, bumpers = 0;
@@ -319,8 +321,8 @@ TEST_F(MiniGameFlowTest, AHangingSpiderOnTheCannonEndsTheGameEarlyKeepingTheScor
     Start(kAmazon);
     widget->mScore = 300;
     SpiderEntity* spider = Listed<SpiderEntity>().front();
-    widget->mSpiderCannon->notifyCollision(widget->mSpiderCannon->GetCannonShape(), spider->GetShape(), Vec2(),
-                                           1, Vec2(0, -1));
+    widget->mSpiderCannon->notifyCollision(widget->mSpiderCannon->GetCannonShape(), spider->GetShape(), Vec2(), 1,
+                                           Vec2(0, -1));
     EXPECT_EQ(widget->mState, MiniGameFinishing);
     EXPECT_TRUE(widget->mFinished);
     EXPECT_FALSE(widget->mSuccess);

@@ -26,17 +26,45 @@ public:
             int width, height;
         } pictures[] = {
 #define PIC(n, w, h) {#n, &IMAGE_GAME_##n, w, h}
-            PIC(BIG_0, 32, 40), PIC(BIG_1, 32, 40), PIC(BIG_2, 32, 40), PIC(BIG_3, 32, 40), PIC(BIG_4, 32, 40),
-            PIC(BIG_5, 32, 40), PIC(BIG_6, 32, 40), PIC(BIG_7, 32, 40), PIC(BIG_8, 32, 40), PIC(BIG_9, 32, 40),
-            PIC(BIG_PLUS, 32, 40), PIC(BIG_MINUS, 32, 40), PIC(PNT_300, 80, 30), PIC(PNT_500, 80, 30),
-            PIC(PNT_550, 80, 30), PIC(PNT_750, 80, 30), PIC(PNT_900, 80, 30), PIC(PNT_2000, 80, 30),
-            PIC(PNT_4000, 80, 30), PIC(PNT_DIAMOND, 80, 30), PIC(CHEER_AWESOME, 200, 50),
-            PIC(CHEER_BONUS_COL, 200, 50), PIC(CHEER_BONUS_ROW, 200, 50), PIC(CHEER_BONUS_SLOPE, 200, 50),
-            PIC(CHEER_FANTASTIC, 200, 50), PIC(CHEER_FABULOUS, 200, 50), PIC(CHEER_MAGNIFICENT, 200, 50),
-            PIC(CHEER_GOALCOMPLETE, 200, 50), PIC(CHEER_SHOOT, 200, 50), PIC(MASTERCOMBO, 160, 40),
-            PIC(COMBO_BIG, 160, 40), PIC(COMBO_EXTRA, 160, 40), PIC(COLLECTORCOMBO, 160, 40),
-            PIC(RIGHTON, 200, 50), PIC(PLATE_COPPER_BONUS, 220, 60), PIC(PLATE_SILVER_BONUS, 220, 60),
-            PIC(PLATE_GOLDEN_BONUS, 220, 60), PIC(TORCH_CURSOR, 32, 32), PIC(BUCKET, 64, 64),
+            PIC(BIG_0, 32, 40),
+            PIC(BIG_1, 32, 40),
+            PIC(BIG_2, 32, 40),
+            PIC(BIG_3, 32, 40),
+            PIC(BIG_4, 32, 40),
+            PIC(BIG_5, 32, 40),
+            PIC(BIG_6, 32, 40),
+            PIC(BIG_7, 32, 40),
+            PIC(BIG_8, 32, 40),
+            PIC(BIG_9, 32, 40),
+            PIC(BIG_PLUS, 32, 40),
+            PIC(BIG_MINUS, 32, 40),
+            PIC(PNT_300, 80, 30),
+            PIC(PNT_500, 80, 30),
+            PIC(PNT_550, 80, 30),
+            PIC(PNT_750, 80, 30),
+            PIC(PNT_900, 80, 30),
+            PIC(PNT_2000, 80, 30),
+            PIC(PNT_4000, 80, 30),
+            PIC(PNT_DIAMOND, 80, 30),
+            PIC(CHEER_AWESOME, 200, 50),
+            PIC(CHEER_BONUS_COL, 200, 50),
+            PIC(CHEER_BONUS_ROW, 200, 50),
+            PIC(CHEER_BONUS_SLOPE, 200, 50),
+            PIC(CHEER_FANTASTIC, 200, 50),
+            PIC(CHEER_FABULOUS, 200, 50),
+            PIC(CHEER_MAGNIFICENT, 200, 50),
+            PIC(CHEER_GOALCOMPLETE, 200, 50),
+            PIC(CHEER_SHOOT, 200, 50),
+            PIC(MASTERCOMBO, 160, 40),
+            PIC(COMBO_BIG, 160, 40),
+            PIC(COMBO_EXTRA, 160, 40),
+            PIC(COLLECTORCOMBO, 160, 40),
+            PIC(RIGHTON, 200, 50),
+            PIC(PLATE_COPPER_BONUS, 220, 60),
+            PIC(PLATE_SILVER_BONUS, 220, 60),
+            PIC(PLATE_GOLDEN_BONUS, 220, 60),
+            PIC(TORCH_CURSOR, 32, 32),
+            PIC(BUCKET, 64, 64),
             PIC(SUBMENU, 415, 500),
 #undef PIC
             {"CUSTOM_POINTER", &IMAGE_CUSTOM_POINTER, 32, 32},
@@ -49,8 +77,14 @@ public:
         }
         // Sounds play as their own resource numbers, so tests can tell them apart.
 #define SND(name) name = name##_ID
-        SND(SOUND_SURPRISE_2); SND(SOUND_CAGE_RELEASE); SND(SOUND_COMBO_MASTER); SND(SOUND_COMBO_COLLECTOR);
-        SND(SOUND_COMBO_X3); SND(SOUND_SURPRISE_COLLECT); SND(SOUND_AWARD_SURVIVOR); SND(SOUND_SPOOKY);
+        SND(SOUND_SURPRISE_2);
+        SND(SOUND_CAGE_RELEASE);
+        SND(SOUND_COMBO_MASTER);
+        SND(SOUND_COMBO_COLLECTOR);
+        SND(SOUND_COMBO_X3);
+        SND(SOUND_SURPRISE_COLLECT);
+        SND(SOUND_AWARD_SURVIVOR);
+        SND(SOUND_SPOOKY);
         SND(SOUND_SHUFFLE);
 #undef SND
     }

@@ -30,8 +30,7 @@ TEST(TutorialPages, EveryTutorialPageHasItsOwnFlagAndAStringInTheDataSet)
         const TutorialPage* entry = TutorialPages::Find(page);
         ASSERT_NE(entry, nullptr) << page;
         EXPECT_EQ(entry->page, page);
-        EXPECT_NE(strings.find(std::string("<") + entry->textId + " value="), std::string::npos)
-            << entry->textId;
+        EXPECT_NE(strings.find(std::string("<") + entry->textId + " value="), std::string::npos) << entry->textId;
         EXPECT_TRUE(flags.insert(entry->seenFlag).second) << "flag shared by page " << page;
         EXPECT_GE(entry->seenFlag, 0);
         EXPECT_LT(entry->seenFlag, kTutorialCount - 1) << "the last flag stays unused";

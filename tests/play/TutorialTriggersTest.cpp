@@ -37,44 +37,53 @@ TEST(TutorialTriggers, TheFirstHoldingTriggerNamesItsPage)
     } cases[] = {
         {"first level, no chain yet", At("Amazon", 0), 5},
         {"first level, first chain", With(At("Amazon", 0), chains(1)), 7},
-        {"first level, goals moving", With(At("Amazon", 0), [](TutorialFacts& f) {
-             f.levelPlayerChains = 2;
-             f.averagePercentDone = 10;
-         }), 12},
+        {"first level, goals moving",
+         With(At("Amazon", 0),
+              [](TutorialFacts& f) {
+                  f.levelPlayerChains = 2;
+                  f.averagePercentDone = 10;
+              }),
+         12},
         {"first level, chains but no progress", With(At("Amazon", 0), chains(2)), 0},
         {"second level", At("Amazon", 1), 8},
         {"third level", At("Amazon", 2), 6},
         {"fourth level", At("Amazon", 3), 10},
-        {"fourth level with a shuffle item, before a chain", With(At("Amazon", 3), [](TutorialFacts& f) {
-             f.shuffleItems = 1;
-         }), 10},
-        {"fourth level with a shuffle item, after a chain", With(At("Amazon", 3), [](TutorialFacts& f) {
-             f.shuffleItems = 1;
-             f.levelPlayerChains = 1;
-         }), 17},
+        {"fourth level with a shuffle item, before a chain",
+         With(At("Amazon", 3), [](TutorialFacts& f) { f.shuffleItems = 1; }), 10},
+        {"fourth level with a shuffle item, after a chain",
+         With(At("Amazon", 3),
+              [](TutorialFacts& f) {
+                  f.shuffleItems = 1;
+                  f.levelPlayerChains = 1;
+              }),
+         17},
         {"fifth level", At("Amazon", 4), 9},
         {"sixth level, before a chain", At("Amazon", 5), 13},
-        {"sixth level, water after a chain", With(At("Amazon", 5), [](TutorialFacts& f) {
-             f.waterItems = 2;
-             f.levelPlayerChains = 3;
-         }), 18},
+        {"sixth level, water after a chain",
+         With(At("Amazon", 5),
+              [](TutorialFacts& f) {
+                  f.waterItems = 2;
+                  f.levelPlayerChains = 3;
+              }),
+         18},
         {"seventh level", At("Amazon", 6), 11},
         {"eighth level", At("Amazon", 7), 0},
         {"Grand Canyon second level", At("Grand Canyon", 1), 14},
-        {"Grand Canyon second level, hunter after a chain", With(At("Grand Canyon", 1), [](TutorialFacts& f) {
-             f.hunters = 1;
-             f.levelPlayerChains = 1;
-         }), 20},
-        {"Grand Canyon third level, power item", With(At("Grand Canyon", 2), [](TutorialFacts& f) {
-             f.powerItems = 1;
-         }), 19},
+        {"Grand Canyon second level, hunter after a chain",
+         With(At("Grand Canyon", 1),
+              [](TutorialFacts& f) {
+                  f.hunters = 1;
+                  f.levelPlayerChains = 1;
+              }),
+         20},
+        {"Grand Canyon third level, power item",
+         With(At("Grand Canyon", 2), [](TutorialFacts& f) { f.powerItems = 1; }), 19},
         {"Alaska sixth level, no combo", At("Alaska", 5), 15},
         {"Alaska sixth level, a combo made", With(At("Alaska", 5), combos(1)), 0},
         {"Arctic third level", At("Arctic", 2), 16},
         {"names are exact", At("amazon", 0), 0},
-        {"the profile's level, not the session's, picks page 8", With(At("Amazon", 0), [](TutorialFacts& f) {
-             f.profileLevelIndex = 1;
-         }), 8},
+        {"the profile's level, not the session's, picks page 8",
+         With(At("Amazon", 0), [](TutorialFacts& f) { f.profileLevelIndex = 1; }), 8},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TutorialTriggers::FirstHoldingPage(c.facts), c.page) << c.name;

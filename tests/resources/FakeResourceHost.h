@@ -27,11 +27,13 @@ struct FakeSoundSlot {
 class FakeSoundManager : public Quor::SoundManager {
 public:
     bool IsInitialized() override { return true; }
-    int LoadSound(const std::string& name) override {
+    int LoadSound(const std::string& name) override
+    {
         const int id = FindFreeSoundSlot();
         return id >= 0 && LoadSound(unsigned(id), name) ? id : -1;
     }
-    bool LoadSound(unsigned id, const std::string& path) override {
+    bool LoadSound(unsigned id, const std::string& path) override
+    {
         if (missingSounds.count(path))
             return false;
         sounds[int(id)] = FakeSoundSlot{path};
@@ -39,11 +41,13 @@ public:
     }
     void ReleaseSound(unsigned id) override { sounds.erase(int(id)); }
     void SetVolume(double) override {}
-    bool SetSoundVolumeFactor(unsigned id, double volume) override {
+    bool SetSoundVolumeFactor(unsigned id, double volume) override
+    {
         sounds[int(id)].volume = volume;
         return true;
     }
-    bool SetSoundPanOffset(unsigned id, int pan) override {
+    bool SetSoundPanOffset(unsigned id, int pan) override
+    {
         sounds[int(id)].pan = pan;
         return true;
     }
@@ -55,7 +59,8 @@ public:
     void EmptyHook() override {}
     void SetOwnerWindow(plat::VideoWindow*, bool) override {}
     void StopAllSounds() override {}
-    int FindFreeSoundSlot() override {
+    int FindFreeSoundSlot() override
+    {
         for (int id = 0; id < 256; ++id)
             if (!sounds.count(id))
                 return id;
@@ -75,7 +80,8 @@ public:
     FakeResourceHost& operator=(const FakeResourceHost&) = delete;
 
     // The uses of every entry the cache loaded, in load order.
-    std::vector<int> UseCounts() const {
+    std::vector<int> UseCounts() const
+    {
         std::vector<int> counts;
         for (const auto& key : loaded)
             counts.push_back(images.UseCount(key.first, key.second));
@@ -99,7 +105,8 @@ public:
 
 private:
     // A blank image for a '!' name, else the file's pixels; null when it cannot be read.
-    static Quor::Image* MakeImage(const std::string& path, uint32_t maskColor) {
+    static Quor::Image* MakeImage(const std::string& path, uint32_t maskColor)
+    {
         if (!path.empty() && path[0] == '!')
             return new Quor::MemoryImage();
         return Quor::LoadMemoryImage(path, "", maskColor);

@@ -22,18 +22,21 @@ using restest::TestFolder;
 
 class GroupLoadTest : public ::testing::Test {
 protected:
-    void Read(const std::string& sections) {
+    void Read(const std::string& sections)
+    {
         ASSERT_TRUE(manager.ReadManifest(folder.WriteManifest(R"(<Resources id="Defaults"><SetDefaults path=")" +
                                                               folder.Path("") + R"("/></Resources>)" + sections)))
             << manager.GetFailureText();
     }
 
-    Quor::MemoryImage* ImageOf(const std::string& id) {
+    Quor::MemoryImage* ImageOf(const std::string& id)
+    {
         return dynamic_cast<Quor::MemoryImage*>(manager.GetImageOrThrow(id).GetImage());
     }
 
     // Loads one resource at a time as the loading thread does; returns how many loaded.
-    int LoadStepByStep(const std::string& group) {
+    int LoadStepByStep(const std::string& group)
+    {
         manager.BeginGroupLoad(group);
         int loaded = 0;
         while (manager.LoadNextInGroup())
@@ -46,7 +49,8 @@ protected:
     ResourceManager manager{&host.soundManager, &host.images};
 };
 
-TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
+TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt)
+{
     folder.WritePng("a.png", 4, 2, 0xFF102030);
     Read(R"(<Resources id="Menu">
   <Image id="A" path="a.png" alphacolor="00FF00"/>
@@ -89,7 +93,8 @@ TEST_F(GroupLoadTest, AGroupLoadsEveryKindAndTheLookupsReturnIt) {
     EXPECT_TRUE(manager.IsGroupLoaded("MENU"));
 }
 
-TEST_F(GroupLoadTest, AGroupNoSectionNamedLoadsNothingAndSucceeds) {
+TEST_F(GroupLoadTest, AGroupNoSectionNamedLoadsNothingAndSucceeds)
+{
     Read("");
     manager.BeginGroupLoad("Nowhere");
     EXPECT_FALSE(manager.LoadNextInGroup());
@@ -98,7 +103,8 @@ TEST_F(GroupLoadTest, AGroupNoSectionNamedLoadsNothingAndSucceeds) {
     EXPECT_TRUE(manager.IsGroupLoaded("Nowhere"));
 }
 
-TEST_F(GroupLoadTest, ImageLoadFlagsAreAppliedToTheImage) {
+TEST_F(GroupLoadTest, ImageLoadFlagsAreAppliedToTheImage)
+{
     folder.WritePng("pal.png", 4, 4, 0xFF336699);
     folder.WritePng("nopal.png", 4, 4, 0xFF336699);
     folder.WritePng("sheet.png", 8, 4, 0xFF000000);
@@ -126,7 +132,8 @@ TEST_F(GroupLoadTest, ImageLoadFlagsAreAppliedToTheImage) {
 }
 
 // A surface is wanted only for images without partial alpha; such an image gives up its bits.
-TEST_F(GroupLoadTest, DisplaySurfaceImagesDropTheirBitsUnlessTheyHavePartialAlpha) {
+TEST_F(GroupLoadTest, DisplaySurfaceImagesDropTheirBitsUnlessTheyHavePartialAlpha)
+{
     folder.WritePng("opaque.png", 2, 2, 0xFF204060);
     folder.WritePng("soft.png", 2, 2, 0x80204060);
     Read(R"(<Resources id="g"><Image id="OPAQUE" path="opaque.png" ddsurface="" nopal=""/>
@@ -136,7 +143,8 @@ TEST_F(GroupLoadTest, DisplaySurfaceImagesDropTheirBitsUnlessTheyHavePartialAlph
     EXPECT_FALSE(ImageOf("SOFT")->WantsDropBits());
 }
 
-TEST_F(GroupLoadTest, AnAlphaImageGivesEveryPixelItsAlpha) {
+TEST_F(GroupLoadTest, AnAlphaImageGivesEveryPixelItsAlpha)
+{
     folder.WritePng("pic.png", 2, 1, 0xFF112233);
     folder.WritePng("mask.png", 2, 1, 0, {0xFF000080, 0xFF0000FF});
     Read(R"(<Resources id="g"><Image id="PIC" path="pic.png" alphaimage="mask.png" nopal=""/></Resources>)");
@@ -146,7 +154,8 @@ TEST_F(GroupLoadTest, AnAlphaImageGivesEveryPixelItsAlpha) {
     EXPECT_EQ(bits[1], 0xFF112233u);
 }
 
-TEST_F(GroupLoadTest, AnAlphaGridIsAppliedToEveryCel) {
+TEST_F(GroupLoadTest, AnAlphaGridIsAppliedToEveryCel)
+{
     folder.WritePng("cels.png", 4, 2, 0xFF445566);
     folder.WritePng("grid.png", 2, 1, 0, {0xFF000010, 0xFF000020});
     Read(R"(<Resources id="g"><Image id="CELS" path="cels.png" alphagrid="grid.png" rows="2" cols="2" nopal=""/>
@@ -158,7 +167,8 @@ TEST_F(GroupLoadTest, AnAlphaGridIsAppliedToEveryCel) {
             EXPECT_EQ(bits[y * 4 + x] >> 24, x % 2 ? 0x20u : 0x10u) << x << "," << y;
 }
 
-TEST_F(GroupLoadTest, ASharedImageGetsTheFlagsOfEveryEntryButItsAlphaOnlyOnce) {
+TEST_F(GroupLoadTest, ASharedImageGetsTheFlagsOfEveryEntryButItsAlphaOnlyOnce)
+{
     folder.WritePng("shared.png", 2, 1, 0xFF808080);
     folder.WritePng("mask.png", 2, 1, 0xFF000040);
     folder.WritePng("mask2.png", 2, 1, 0xFF000010);
@@ -174,7 +184,8 @@ TEST_F(GroupLoadTest, ASharedImageGetsTheFlagsOfEveryEntryButItsAlphaOnlyOnce) {
     EXPECT_EQ(image->mTextureFlags, Quor::TextureFlagA4R4G4B4);
 }
 
-TEST_F(GroupLoadTest, GroupsDifferingInCaseCountAndUnloadBySpelling) {
+TEST_F(GroupLoadTest, GroupsDifferingInCaseCountAndUnloadBySpelling)
+{
     folder.WritePng("a.png", 1, 1, 0xFF000000);
     folder.WritePng("b.png", 1, 1, 0xFF000000);
     Read(R"(<Resources id="Menu"><Image path="a.png"/><Sound id="S" path="s"/></Resources>
@@ -195,7 +206,8 @@ TEST_F(GroupLoadTest, GroupsDifferingInCaseCountAndUnloadBySpelling) {
     EXPECT_EQ(LoadStepByStep("Menu"), 2);
 }
 
-TEST_F(GroupLoadTest, DeletingTheEmptyGroupUnloadsEverything) {
+TEST_F(GroupLoadTest, DeletingTheEmptyGroupUnloadsEverything)
+{
     folder.WritePng("a.png", 1, 1, 0xFF000000);
     Read(R"(<Resources id="One"><Image path="a.png"/><Font id="F" path="!sys:Arial" size="9"/></Resources>
 <Resources id="Two"><Sound id="S" path="s"/></Resources>)");
@@ -207,7 +219,8 @@ TEST_F(GroupLoadTest, DeletingTheEmptyGroupUnloadsEverything) {
     EXPECT_EQ(manager.GetGroupResourceCount(""), 3);  // entries stay defined
 }
 
-TEST_F(GroupLoadTest, DestroyingTheManagerReleasesItsSounds) {
+TEST_F(GroupLoadTest, DestroyingTheManagerReleasesItsSounds)
+{
     auto owned = std::make_unique<ResourceManager>(&host.soundManager, &host.images);
     ASSERT_TRUE(owned->ReadManifest(folder.WriteManifest(
         R"(<Resources id="g"><Sound id="S" path="s"/><Font id="F" path="!sys:Arial" size="9"/></Resources>)")));
@@ -225,7 +238,8 @@ struct BadLoad {
 
 class BadLoadTest : public GroupLoadTest, public ::testing::WithParamInterface<BadLoad> {};
 
-TEST_P(BadLoadTest, StopsTheGroupAndKeepsWhatLoadedBefore) {
+TEST_P(BadLoadTest, StopsTheGroupAndKeepsWhatLoadedBefore)
+{
     folder.WritePng("ok.png", 2, 2, 0xFF000000);
     folder.WritePng("small.png", 1, 1, 0xFF000000);
     host.missingSounds.insert(folder.Path("missing.ogg"));
@@ -262,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, BadLoadTest, ::testing::ValuesIn(kBadLoads),
 
 // The entry keeps the glyph image of a failed legacy font; a retry replaces it (the leak check
 // of the sanitizer build sees the old one go).
-TEST_F(GroupLoadTest, RetryingAFailedLegacyFontReplacesItsGlyphImage) {
+TEST_F(GroupLoadTest, RetryingAFailedLegacyFontReplacesItsGlyphImage)
+{
     folder.WritePng("glyphs.png", 8, 8, 0xFFFFFFFF);
     Read(R"(<Resources id="g"><Font id="X" path="no-metrics.txt" image=")" + folder.Path("glyphs.png") +
          R"("/></Resources>)");
@@ -273,7 +288,8 @@ TEST_F(GroupLoadTest, RetryingAFailedLegacyFontReplacesItsGlyphImage) {
     }
 }
 
-TEST_F(GroupLoadTest, RunningOutOfSoundSlotsFails) {
+TEST_F(GroupLoadTest, RunningOutOfSoundSlotsFails)
+{
     for (int id = 0; id < 256; ++id)
         host.sounds[id].path = "taken";
     Read(R"(<Resources id="g"><Sound id="X" path="x"/></Resources>)");
@@ -281,7 +297,8 @@ TEST_F(GroupLoadTest, RunningOutOfSoundSlotsFails) {
     EXPECT_EQ(manager.GetFailureText(), "Out of free sound ids");
 }
 
-TEST_F(GroupLoadTest, LookupsOfUnknownOrUnloadedIdsThrowTheFirstError) {
+TEST_F(GroupLoadTest, LookupsOfUnknownOrUnloadedIdsThrowTheFirstError)
+{
     Read(R"(<Resources id="g"><Image id="LATER" path="later.png"/><Image id="HELD" path="!program"/></Resources>)");
     struct Case {
         const char* name;

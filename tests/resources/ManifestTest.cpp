@@ -16,13 +16,16 @@ class ManifestTest : public ::testing::Test {
 protected:
     bool Read(const std::string& sections) { return manager.ReadManifest(folder.WriteManifest(sections)); }
 
-    const ResourceManager::ImageRes& Image(const std::string& id) const {
+    const ResourceManager::ImageRes& Image(const std::string& id) const
+    {
         return static_cast<const ResourceManager::ImageRes&>(*manager.GetImages().at(id));
     }
-    const ResourceManager::SoundRes& Sound(const std::string& id) const {
+    const ResourceManager::SoundRes& Sound(const std::string& id) const
+    {
         return static_cast<const ResourceManager::SoundRes&>(*manager.GetSounds().at(id));
     }
-    const ResourceManager::FontRes& Font(const std::string& id) const {
+    const ResourceManager::FontRes& Font(const std::string& id) const
+    {
         return static_cast<const ResourceManager::FontRes&>(*manager.GetFonts().at(id));
     }
 
@@ -31,14 +34,16 @@ protected:
     ResourceManager manager{&host.soundManager, &host.images};
 };
 
-TEST_F(ManifestTest, AnEmptyManifestReadsAndDefinesNothing) {
+TEST_F(ManifestTest, AnEmptyManifestReadsAndDefinesNothing)
+{
     EXPECT_TRUE(Read(""));
     EXPECT_FALSE(manager.HasFailed());
     EXPECT_TRUE(manager.GetImages().empty());
     EXPECT_EQ(manager.GetGroupResourceCount(""), 0);
 }
 
-TEST_F(ManifestTest, IdsAndPathsTakeTheDefaultsOfTheirSection) {
+TEST_F(ManifestTest, IdsAndPathsTakeTheDefaultsOfTheirSection)
+{
     ASSERT_TRUE(Read(R"(<Resources id="Menu">
   <SetDefaults path="images/" idprefix="IMAGE_"/>
   <Image path="logo.png"/>
@@ -79,12 +84,14 @@ TEST_F(ManifestTest, IdsAndPathsTakeTheDefaultsOfTheirSection) {
     EXPECT_EQ(Sound("SOUND_LOGO").mPath, "sounds/click");
 }
 
-TEST_F(ManifestTest, AnEmptyDefaultPathGivesTheRootPrefix) {
+TEST_F(ManifestTest, AnEmptyDefaultPathGivesTheRootPrefix)
+{
     ASSERT_TRUE(Read(R"(<Resources id="g"><SetDefaults path=""/><Image path="x.png"/></Resources>)"));
     EXPECT_EQ(Image("x").mPath, "/x.png");
 }
 
-TEST_F(ManifestTest, ImageAttributesFillTheEntry) {
+TEST_F(ManifestTest, ImageAttributesFillTheEntry)
+{
     host.display.Set3D(true);
     ASSERT_TRUE(Read(R"(<Resources id="g">
   <SetDefaults path="img"/>
@@ -98,7 +105,8 @@ TEST_F(ManifestTest, ImageAttributesFillTheEntry) {
   <Image id="loop" path="l.png" anim="loop" cols="8" perframedelay="4,,3" begindelay="7"/>
   <Image id="mapped" path="m.png" anim="once" rows="3" framemap="4,2,3"/>
   <Image id="still" path="s.png" anim="none" framemap="1,2"/>
-</Resources>)")) << manager.GetFailureText();
+</Resources>)"))
+        << manager.GetFailureText();
 
     const auto& plain = Image("plain");
     EXPECT_TRUE(plain.mPalletize);
@@ -143,7 +151,8 @@ TEST_F(ManifestTest, ImageAttributesFillTheEntry) {
     EXPECT_TRUE(Image("still").mAnimInfo.mFrameMap.empty());
 }
 
-TEST_F(ManifestTest, NoBitsFlagsFollowThe3DModeWithout3D) {
+TEST_F(ManifestTest, NoBitsFlagsFollowThe3DModeWithout3D)
+{
     ASSERT_TRUE(Read(R"(<Resources id="g"><Image id="a" path="a" nobits3d=""/><Image id="b" path="b" nobits2d=""/>
 <Image id="c" path="c" nobits=""/></Resources>)"));
     EXPECT_FALSE(Image("a").mDropBits);
@@ -152,7 +161,8 @@ TEST_F(ManifestTest, NoBitsFlagsFollowThe3DModeWithout3D) {
 }
 
 // A bad manifest's cel counts must not divide by zero or build huge animation tables later.
-TEST_F(ManifestTest, CelCountsOutsideTheSaneRangeAreClamped) {
+TEST_F(ManifestTest, CelCountsOutsideTheSaneRangeAreClamped)
+{
     ASSERT_TRUE(Read(R"(<Resources id="g">
   <Image id="zero" path="a" rows="0" cols="-4"/>
   <Image id="junk" path="b" rows="many"/>
@@ -165,7 +175,8 @@ TEST_F(ManifestTest, CelCountsOutsideTheSaneRangeAreClamped) {
     EXPECT_LE(Image("huge").mAnimInfo.mFrameMap.size(), size_t(2 * ResourceManager::kMaxCels));
 }
 
-TEST_F(ManifestTest, SoundAndFontAttributes) {
+TEST_F(ManifestTest, SoundAndFontAttributes)
+{
     ASSERT_TRUE(Read(R"(<Resources id="g">
   <Image id="same" path="x.png"/>
   <Sound id="same" path="x" volume="0.5" pan="-2000"/>
@@ -173,7 +184,8 @@ TEST_F(ManifestTest, SoundAndFontAttributes) {
   <Font id="sys" path="!sys:Arial Unicode MS" size="12" bold="" shadow="0"/>
   <Font id="legacy" path="metrics.txt" image="glyphs.png" tags="a, b"/>
   <Font id="ref" path="!ref:sys"/>
-</Resources>)")) << manager.GetFailureText();
+</Resources>)"))
+        << manager.GetFailureText();
     EXPECT_DOUBLE_EQ(Sound("same").mVolume, 0.5);
     EXPECT_EQ(Sound("same").mPan, -2000);
     EXPECT_LT(Sound("bare").mVolume, 0.0);
@@ -194,13 +206,15 @@ TEST_F(ManifestTest, SoundAndFontAttributes) {
     EXPECT_EQ(Font("ref").mPath, "!ref:sys");
 }
 
-TEST_F(ManifestTest, AnOpenSectionAtTheEndKeepsItsEntries) {
+TEST_F(ManifestTest, AnOpenSectionAtTheEndKeepsItsEntries)
+{
     const std::string path = folder.Write("open.xml", R"(<ResourceManifest><Resources id="g"><Image path="a.png"/>)");
     EXPECT_TRUE(manager.ReadManifest(path)) << manager.GetFailureText();
     EXPECT_EQ(manager.GetImages().count("a"), 1u);
 }
 
-TEST_F(ManifestTest, SectionsWithTheSameIdInAnyCaseShareOneGroup) {
+TEST_F(ManifestTest, SectionsWithTheSameIdInAnyCaseShareOneGroup)
+{
     ASSERT_TRUE(Read(R"(<Resources id="Menu"><Image path="a.png"/></Resources>
 <Resources id="MENU"><Image path="b.png"/></Resources>)"));
     EXPECT_EQ(Image("b").mGroup, "MENU");
@@ -208,18 +222,21 @@ TEST_F(ManifestTest, SectionsWithTheSameIdInAnyCaseShareOneGroup) {
     EXPECT_EQ(manager.GetGroupResourceCount("MENU"), 1);
 }
 
-TEST_F(ManifestTest, ASecondManifestStartsWithTheDefaultsTheFirstLeft) {
+TEST_F(ManifestTest, ASecondManifestStartsWithTheDefaultsTheFirstLeft)
+{
     ASSERT_TRUE(Read(R"(<Resources id="g"><SetDefaults path="img" idprefix="I_"/></Resources>)"));
     ASSERT_TRUE(manager.ReadManifest(folder.Write("second.xml",
-                                                      R"(<ResourceManifest><Resources id="h"><Image path="x.png"/>
+                                                  R"(<ResourceManifest><Resources id="h"><Image path="x.png"/>
 </Resources></ResourceManifest>)")));
     EXPECT_EQ(Image("I_x").mPath, "img/x.png");
 }
 
-TEST_F(ManifestTest, RedefinitionWhenAllowedUpdatesTheEntry) {
+TEST_F(ManifestTest, RedefinitionWhenAllowedUpdatesTheEntry)
+{
     manager.SetAllowAlreadyDefinedResources(true);
     ASSERT_TRUE(Read(R"(<Resources id="g"><Image id="a" path="one.png"/><Image id="a" path="two.png" rows="4"/>
-</Resources>)")) << manager.GetFailureText();
+</Resources>)"))
+        << manager.GetFailureText();
     EXPECT_EQ(Image("a").mPath, "two.png");
     EXPECT_EQ(Image("a").mRows, 4);
     EXPECT_EQ(manager.GetGroupResourceCount("g"), 1);
@@ -234,7 +251,8 @@ struct BadManifest {
 
 class BadManifestTest : public ManifestTest, public ::testing::WithParamInterface<BadManifest> {};
 
-TEST_P(BadManifestTest, FailsWithTheFirstErrorAndItsPlace) {
+TEST_P(BadManifestTest, FailsWithTheFirstErrorAndItsPlace)
+{
     const BadManifest& c = GetParam();
     const std::string path = folder.Write("bad.xml", c.text);
     EXPECT_FALSE(manager.ReadManifest(path));
@@ -260,8 +278,8 @@ const BadManifest kBadManifests[] = {
      "Resource already defined.", 3},
     {"BadAnim", "<ResourceManifest><Resources id=\"g\">\n<Image path=\"x\" anim=\"bounce\"/>",
      "Invalid animation type.", 2},
-    {"SysFontNoSize", "<ResourceManifest><Resources id=\"g\">\n<Font path=\"!sys:Arial\"/>",
-     "SysFont needs point size", 2},
+    {"SysFontNoSize", "<ResourceManifest><Resources id=\"g\">\n<Font path=\"!sys:Arial\"/>", "SysFont needs point size",
+     2},
     {"SysFontZeroSize", "<ResourceManifest><Resources id=\"g\">\n<Font path=\"!sys:Arial\" size=\"0\"/>",
      "SysFont needs point size", 2},
 };
@@ -269,17 +287,18 @@ const BadManifest kBadManifests[] = {
 INSTANTIATE_TEST_SUITE_P(Errors, BadManifestTest, ::testing::ValuesIn(kBadManifests),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ManifestTest, AMissingFileFailsWithoutAPlace) {
+TEST_F(ManifestTest, AMissingFileFailsWithoutAPlace)
+{
     EXPECT_FALSE(manager.ReadManifest(folder.Path("absent.xml")));
     EXPECT_EQ(manager.GetFailureText(), "Resource file not found: " + folder.Path("absent.xml"));
 }
 
-TEST_F(ManifestTest, ASyntaxErrorReportsTheReadersMessageAndKeepsEarlierEntries) {
+TEST_F(ManifestTest, ASyntaxErrorReportsTheReadersMessageAndKeepsEarlierEntries)
+{
     const std::string path =
         folder.Write("syntax.xml", "<ResourceManifest><Resources id=\"g\">\n<Image path=\"a.png\"/>\n</Wrong>");
     EXPECT_FALSE(manager.ReadManifest(path));
-    EXPECT_NE(manager.GetFailureText().find(" in File '" + path + "'"), std::string::npos)
-        << manager.GetFailureText();
+    EXPECT_NE(manager.GetFailureText().find(" in File '" + path + "'"), std::string::npos) << manager.GetFailureText();
     EXPECT_EQ(manager.GetImages().count("a"), 1u);
 }
 

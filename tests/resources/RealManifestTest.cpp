@@ -22,7 +22,8 @@ using Quor::ResourceManager;
 
 const char kManifest[] = "properties/resources_full.xml";
 
-std::string ReadPacked(const char* path) {
+std::string ReadPacked(const char* path)
+{
     std::string text;
     PakStream* const stream = gPakInterface->FOpen(path, "rb");
     if (!stream)
@@ -41,11 +42,11 @@ struct Expected {
 
 // Every entry of the manifest by kind and id, found by a plain scan of its tags. The game's
 // manifest gives every entry an id, so the scan needs no file-name rule.
-std::map<std::string, Expected> ScanEntries(const std::string& text) {
-    static const std::map<std::string, int> kTypes = {
-        {"Image", ResourceManager::ResType_Image},
-        {"Sound", ResourceManager::ResType_Sound},
-        {"Font", ResourceManager::ResType_Font}};
+std::map<std::string, Expected> ScanEntries(const std::string& text)
+{
+    static const std::map<std::string, int> kTypes = {{"Image", ResourceManager::ResType_Image},
+                                                      {"Sound", ResourceManager::ResType_Sound},
+                                                      {"Font", ResourceManager::ResType_Font}};
     const std::regex tag(R"(<(Resources|SetDefaults|Image|Sound|Font)\s([^>]*)>)");
     const std::regex attribute(R"re((\w+)="([^"]*)")re");
     std::map<std::string, Expected> entries;
@@ -68,12 +69,14 @@ std::map<std::string, Expected> ScanEntries(const std::string& text) {
 
 class RealManifestTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(gPakInterface->AddArchive((std::filesystem::path(BRAMBLEWAY_RUN_DIR) / "main.pak").string()));
     }
 };
 
-TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup) {
+TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup)
+{
     restest::FakeResourceHost host;
     ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest(kManifest)) << manager.GetFailureText();
@@ -96,7 +99,8 @@ TEST_F(RealManifestTest, EveryEntryIsRecordedWithItsKindAndGroup) {
 }
 
 // The groups loaded before the title screen shows: image fonts, pictures and a sound.
-TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive) {
+TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive)
+{
     restest::FakeResourceHost host;
     ResourceManager manager(&host.soundManager, &host.images);
     ASSERT_TRUE(manager.ReadManifest(kManifest)) << manager.GetFailureText();
@@ -118,7 +122,8 @@ TEST_F(RealManifestTest, TheStartUpGroupsLoadFromTheArchive) {
     EXPECT_GE(manager.GetSoundOrThrow("SOUND_LOGO"), 0);
 }
 
-TEST_F(RealManifestTest, FontTagsAreSplitAtCommasAndWhiteSpace) {
+TEST_F(RealManifestTest, FontTagsAreSplitAtCommasAndWhiteSpace)
+{
     restest::TestFolder folder;
     restest::FakeResourceHost host;
     ResourceManager manager(&host.soundManager, &host.images);

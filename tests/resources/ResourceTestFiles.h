@@ -18,14 +18,16 @@ namespace restest {
 class TestFolder : public testsupport::TempFolder {
 public:
     // A manifest whose root holds the given sections.
-    std::string WriteManifest(const std::string& sections) const {
-        return Write("resources.xml", "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + sections +
-                                          "</ResourceManifest>\n");
+    std::string WriteManifest(const std::string& sections) const
+    {
+        return Write("resources.xml",
+                     "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + sections + "</ResourceManifest>\n");
     }
 
     // A PNG of width x height pixels, all of the given colour unless pixels are given.
     std::string WritePng(const std::string& name, int width, int height, uint32_t color,
-                         const std::vector<uint32_t>& pixels = {}) const {
+                         const std::vector<uint32_t>& pixels = {}) const
+    {
         ImageLib::DecodedImage image;
         image.mWidth = width;
         image.mHeight = height;

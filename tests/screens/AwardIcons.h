@@ -24,9 +24,9 @@ struct BoundAwardIcons {
         FONT_STORY_TEXT = nullptr;
     }
     static Quor::Image*& Slot(int id);
-    RecordingImage icons[kAwardCount] = {
-        {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80},
-        {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}};
+    RecordingImage icons[kAwardCount] = {{84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80},
+                                         {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80},
+                                         {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}, {84, 80}};
     RecordingImage background{760, 580};
     RecordingImage paper{200, 150};
     RecordingImage tick{32, 32};
@@ -36,11 +36,11 @@ struct BoundAwardIcons {
 inline Quor::Image*& BoundAwardIcons::Slot(int id)
 {
     Quor::Image** const slots[kAwardCount] = {
-        &IMAGE_AWARD_AMAZON,        &IMAGE_AWARD_CANYON,         &IMAGE_AWARD_ALASKA,      &IMAGE_AWARD_ARCTIC,
-        &IMAGE_AWARD_EUROPE,        &IMAGE_AWARD_DESERT,         &IMAGE_AWARD_AFRICA,      &IMAGE_AWARD_ASIA,
-        &IMAGE_AWARD_AUSTRALIA,     &IMAGE_AWARD_PACIFIC,        &IMAGE_AWARD_COMBO_FREAK, &IMAGE_AWARD_COMBO_KINGPIN,
-        &IMAGE_AWARD_COLL_ROOKIE,   &IMAGE_AWARD_COLL_PRO,       &IMAGE_AWARD_COLL_EXPERT, &IMAGE_AWARD_GREATWALL,
-        &IMAGE_AWARD_SKYSCRAPER,    &IMAGE_AWARD_BANANASPLITTER, &IMAGE_AWARD_ARACHNOBUSTER, &IMAGE_AWARD_MINIGAME};
+        &IMAGE_AWARD_AMAZON,      &IMAGE_AWARD_CANYON,         &IMAGE_AWARD_ALASKA,        &IMAGE_AWARD_ARCTIC,
+        &IMAGE_AWARD_EUROPE,      &IMAGE_AWARD_DESERT,         &IMAGE_AWARD_AFRICA,        &IMAGE_AWARD_ASIA,
+        &IMAGE_AWARD_AUSTRALIA,   &IMAGE_AWARD_PACIFIC,        &IMAGE_AWARD_COMBO_FREAK,   &IMAGE_AWARD_COMBO_KINGPIN,
+        &IMAGE_AWARD_COLL_ROOKIE, &IMAGE_AWARD_COLL_PRO,       &IMAGE_AWARD_COLL_EXPERT,   &IMAGE_AWARD_GREATWALL,
+        &IMAGE_AWARD_SKYSCRAPER,  &IMAGE_AWARD_BANANASPLITTER, &IMAGE_AWARD_ARACHNOBUSTER, &IMAGE_AWARD_MINIGAME};
 
     return *slots[id];
 }

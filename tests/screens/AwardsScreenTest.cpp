@@ -121,7 +121,7 @@ TEST_F(AwardsFixture, CellsStandOnTheirIconsAndGoWithTheScreen)
     EXPECT_LE(screen->mBackButton->mFacing, 0.0f);
     struct Case {
         int award;
-        int x, y;            // the cell
+        int x, y;              // the cell
         float panelX, panelY;  // its tooltip
     };
     for (const Case& c : {Case{0, 88, 30, 185, 80}, Case{4, 621, 30, 468, 80}, Case{5, 88, 150, 185, 200},

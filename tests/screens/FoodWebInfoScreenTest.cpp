@@ -61,9 +61,8 @@ TEST_F(FoodWebInfoScreenTest, CellsStandInRowsByFoodLevelHighestOnTop)
     app.widgetManager.AddWidget(screen);
 
     std::map<std::string, std::pair<int, int>> expected = {
-        {"top", {486, 75}},   {"mid1", {388, 167}}, {"mid2", {483, 167}}, {"low1", {391, 259}},
-        {"low2", {486, 259}}, {"low3", {581, 259}}, {"p1", {293, 351}},   {"p2", {388, 351}},
-        {"p3", {483, 351}},   {"p4", {578, 351}},
+        {"top", {486, 75}},   {"mid1", {388, 167}}, {"mid2", {483, 167}}, {"low1", {391, 259}}, {"low2", {486, 259}},
+        {"low3", {581, 259}}, {"p1", {293, 351}},   {"p2", {388, 351}},   {"p3", {483, 351}},   {"p4", {578, 351}},
     };
     const auto regions = ChildrenOfKind<InfoRegion>(app.widgetManager);
     ASSERT_EQ(regions.size(), expected.size());
@@ -94,16 +93,26 @@ TEST(InfoRegionChains, ChainsRunFromTheCreatureThroughItsWebWithTheirFallbacks)
         std::vector<std::string> chains;
     };
     const Case cases[] = {
-        {"a hunter runs down two levels", {{"lion", 3}, {"zebra", 2}, {"grass", 1}},
-         {{"lion", "zebra"}, {"zebra", "grass"}}, "lion", {"lion zebra grass"}},
-        {"a hunter without two levels below takes its eater and its food", {{"eagle", 5}, {"fox", 4}, {"hare", 3}},
-         {{"eagle", "fox"}, {"fox", "hare"}}, "fox", {"eagle fox hare"}},
-        {"an eater nobody eats links the creature's food", {{"grass", 1}, {"mouse", 2}, {"owl", 3}},
-         {{"mouse", "grass"}, {"owl", "mouse"}}, "mouse", {"grass mouse owl"}},
+        {"a hunter runs down two levels",
+         {{"lion", 3}, {"zebra", 2}, {"grass", 1}},
+         {{"lion", "zebra"}, {"zebra", "grass"}},
+         "lion",
+         {"lion zebra grass"}},
+        {"a hunter without two levels below takes its eater and its food",
+         {{"eagle", 5}, {"fox", 4}, {"hare", 3}},
+         {{"eagle", "fox"}, {"fox", "hare"}},
+         "fox",
+         {"eagle fox hare"}},
+        {"an eater nobody eats links the creature's food",
+         {{"grass", 1}, {"mouse", 2}, {"owl", 3}},
+         {{"mouse", "grass"}, {"owl", "mouse"}},
+         "mouse",
+         {"grass mouse owl"}},
         // The plant eaten by an eater nobody eats: every eaten eater's chain, so one stands twice.
         {"a plant whose eater is not eaten repeats a chain",
          {{"plant", 1}, {"a", 2}, {"b", 3}, {"c", 2}, {"d", 2}, {"f", 3}},
-         {{"a", "plant"}, {"b", "a"}, {"c", "plant"}, {"d", "plant"}, {"f", "d"}}, "plant",
+         {{"a", "plant"}, {"b", "a"}, {"c", "plant"}, {"d", "plant"}, {"f", "d"}},
+         "plant",
          {"plant a b", "plant a b", "plant d f"}},
         {"a creature without links has none", {{"lone", 2}, {"x", 1}}, {}, "lone", {}},
     };

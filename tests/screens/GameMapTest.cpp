@@ -71,7 +71,10 @@ TEST_F(GameMapTest, TravelsOnlyAfterAFinishedHabitatOfAFreshGame)
         Log music;
     };
     const Case cases[] = {
-        {0, true, 3, 630,
+        {0,
+         true,
+         3,
+         630,
          {"stop all", "load 11 music/fly_orchestra.ogg", "fade in 11 looping", "load 12 music/plane_engine.ogg",
           "fade in 12 once"}},
         {0, false, 0, 30, {"stop all", "load 13 music/medal_loop.ogg", "fade in 13 looping"}},
@@ -154,8 +157,8 @@ TEST_F(GameMapTest, FinishedHabitatsFromTheFileStopAtTen)
         bool button;
     };
     // After the last habitat the map stands still; a number far out of range draws ten.
-    for (const Case c : {Case{-1, 1, true}, Case{3, 4, true}, Case{9, 10, true}, Case{10, 11, false},
-                         Case{1000000, 11, false}}) {
+    for (const Case c :
+         {Case{-1, 1, true}, Case{3, 4, true}, Case{9, 10, true}, Case{10, 11, false}, Case{1000000, 11, false}}) {
         SCOPED_TRACE(c.finished);
         profile->finishedHabitat = c.finished;
         OpenMap(0, false, 0);

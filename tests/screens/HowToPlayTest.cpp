@@ -103,8 +103,8 @@ TEST_F(HowToPlayFixture, StepHoldsEightyFramesAfterAPageChangeThenMovesEveryFort
         int step;
     };
     int frame = 0;
-    for (const Mark& m : {Mark{79, 1}, Mark{80, 2}, Mark{119, 2}, Mark{120, 3}, Mark{240, 6}, Mark{280, 0},
-                          Mark{320, 1}}) {
+    for (const Mark& m :
+         {Mark{79, 1}, Mark{80, 2}, Mark{119, 2}, Mark{120, 3}, Mark{240, 6}, Mark{280, 0}, Mark{320, 1}}) {
         for (; frame < m.frame; ++frame)
             screen->UpdateSmooth(3.0f);  // one frame whatever the steps
         EXPECT_EQ(screen->mDemoStep, m.step) << "after frame " << m.frame;

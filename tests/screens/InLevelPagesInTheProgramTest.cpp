@@ -20,7 +20,7 @@
 
 namespace {
 
-#define SKIP_WITHOUT_DATA()         \
+#define SKIP_WITHOUT_DATA() \
     if (!screenkit::DataSetBuilt()) \
     GTEST_SKIP() << "the data set is not built"
 
@@ -58,13 +58,12 @@ TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndS
     EXPECT_EQ(story->GetPage(), 0);
     EXPECT_EQ(story->GetRect().mY, 12);
     ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
-    for (MenuItem* StoryScreens::*item : {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem,
-                                          &StoryScreens::mBackpackItem}) {
+    for (MenuItem* StoryScreens::*item :
+         {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem, &StoryScreens::mBackpackItem}) {
         kit.Step();
         ASSERT_NE(story->*item, nullptr);
         // The caption under the item is not covered by its picture.
-        const std::vector<screenkit::DrawnText> hint =
-            kit.CaptureFrame().TextsEqual(StoryScreens::kCollectHint);
+        const std::vector<screenkit::DrawnText> hint = kit.CaptureFrame().TextsEqual(StoryScreens::kCollectHint);
         ASSERT_EQ(hint.size(), 1u);
         EXPECT_GE(hint[0].y - FONT_STORY_TEXT->GetAscent(), (story->*item)->mY + (story->*item)->mHeight);
         ASSERT_TRUE(kit.Click(story->*item));

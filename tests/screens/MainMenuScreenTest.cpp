@@ -31,8 +31,8 @@ TEST_F(MainMenuFakeFixture, SixOrSevenButtonsByTheLogoFilesWithQuitFacingBack)
         bool normal;
         bool hover;
     };
-    for (const Case& c : {Case{"none", false, false}, Case{"normal only", true, false},
-                          Case{"hover only", false, true}, Case{"both", true, true}}) {
+    for (const Case& c : {Case{"none", false, false}, Case{"normal only", true, false}, Case{"hover only", false, true},
+                          Case{"both", true, true}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         app.programPictures.clear();
@@ -134,7 +134,7 @@ TEST_F(MainMenuFakeFixture, StartOpensTheSelectGamePanelOnceAndItsBackRestoresTh
 
 // ---- in the program
 
-#define SKIP_WITHOUT_DATA()         \
+#define SKIP_WITHOUT_DATA() \
     if (!screenkit::DataSetBuilt()) \
     GTEST_SKIP() << "the data set is not built"
 
@@ -204,9 +204,10 @@ TEST(MainMenuInTheProgram, TheLogoButtonOpensOnlyTheWebAddressOfTheLinkFile)
         const char* link;
         std::vector<std::string> opened;
     };
-    for (const Case& c : {Case{"[InternetShortcut]\nURL=https://lanternbay.example/games\n", {"https://lanternbay.example/games"}},
-                          Case{"[InternetShortcut]\nURL=file:///etc/passwd\n", {}},
-                          Case{"[InternetShortcut]\nURL=/usr/bin/xterm\n", {}}}) {
+    for (const Case& c :
+         {Case{"[InternetShortcut]\nURL=https://lanternbay.example/games\n", {"https://lanternbay.example/games"}},
+          Case{"[InternetShortcut]\nURL=file:///etc/passwd\n", {}},
+          Case{"[InternetShortcut]\nURL=/usr/bin/xterm\n", {}}}) {
         SCOPED_TRACE(c.link);
         screenkit::ScreenKit kit;
         kit.WriteProfiles({"Ann"}, 0);

@@ -27,10 +27,7 @@ public:
         SOUND_AWARD_CONGRATS = SOUND_AWARD_CONGRATS_ID;
         SOUND_DECOLLECTED_TILE = SOUND_DECOLLECTED_TILE_ID;
     }
-    ~TallyBoard()
-    {
-        SOUND_AWARD_CONGRATS = SOUND_DECOLLECTED_TILE = 0;
-    }
+    ~TallyBoard() { SOUND_AWARD_CONGRATS = SOUND_DECOLLECTED_TILE = 0; }
 
     // A tally placed as the session places it: the panel's size, centred.
     PanicGameTally* Open()

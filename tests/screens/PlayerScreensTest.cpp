@@ -20,7 +20,7 @@ namespace {
 
 using screenkit::ScreenKit;
 
-#define SKIP_WITHOUT_DATA()         \
+#define SKIP_WITHOUT_DATA() \
     if (!screenkit::DataSetBuilt()) \
     GTEST_SKIP() << "the data set is not built"
 

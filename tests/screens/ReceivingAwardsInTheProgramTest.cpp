@@ -9,7 +9,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "tests/screens/ScreenKit.h"
 
-#define SKIP_WITHOUT_DATA()         \
+#define SKIP_WITHOUT_DATA() \
     if (!screenkit::DataSetBuilt()) \
     GTEST_SKIP() << "the data set is not built"
 

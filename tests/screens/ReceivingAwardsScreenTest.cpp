@@ -123,9 +123,9 @@ TEST_F(ReceivingAwardsScreenTest, PressesLeadThroughDialogueLetterAndAwardsToThe
                 delete awards;
             }
             EXPECT_EQ(screen->GetMode(), s.mode);
-            EXPECT_EQ(std::vector<std::string>(app.screenCalls.begin() + static_cast<long>(before),
-                                               app.screenCalls.end()),
-                      s.calls);
+            EXPECT_EQ(
+                std::vector<std::string>(app.screenCalls.begin() + static_cast<long>(before), app.screenCalls.end()),
+                s.calls);
         }
         app.receivingAwards = nullptr;
     }
@@ -198,12 +198,9 @@ TEST_F(ReceivingAwardsScreenTest, EachPressShowsItsPageOfTheCallOrTheLetter)
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {5, 0, false, {"hello"}},
-        {5, 1, false, {"answer"}},
-        {5, 2, false, {"dear", "europe"}},
-        {5, 3, false, {}},  // the awards screen covers it
-        {6, 2, false, {"dear", "desert"}},
-        {6, 3, false, {"desert1", "desert2"}},
+        {5, 0, false, {"hello"}},          {5, 1, false, {"answer"}},
+        {5, 2, false, {"dear", "europe"}}, {5, 3, false, {}},  // the awards screen covers it
+        {6, 2, false, {"dear", "desert"}}, {6, 3, false, {"desert1", "desert2"}},
         {10, 3, true, {"busted"}},
     };
     for (const Case& c : cases) {

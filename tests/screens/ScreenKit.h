@@ -62,7 +62,7 @@ public:
     // Returns once the loading thread has ended (at once when it never started).
     void JoinLoading() { mLoadingThread.Join(); }
 
-    std::vector<std::string> urlRequests;  // what the program asked to open
+    std::vector<std::string> urlRequests;      // what the program asked to open
     std::vector<std::string> openedAddresses;  // web addresses that would have opened
     std::vector<int> sounds;
     struct SessionRequest {
@@ -77,9 +77,9 @@ public:
 // One drawn frame as the screen received it: image operations (what, where) and strings (what,
 // where, colour), in drawing order.
 struct DrawnImage {
-    std::string op;            // Blt, BltF, StretchBlt, BltMirror, ...
+    std::string op;  // Blt, BltF, StretchBlt, BltMirror, ...
     Quor::Image* image = nullptr;
-    Quor::Rect rect;           // destination (BltF: x, y in rect.mX/mY, size of the source)
+    Quor::Rect rect;  // destination (BltF: x, y in rect.mX/mY, size of the source)
     Quor::Color color;
 };
 struct DrawnText {

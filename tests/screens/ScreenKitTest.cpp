@@ -11,8 +11,8 @@ using screenkit::ScreenKit;
 
 namespace {
 
-#define SKIP_WITHOUT_DATA()                                    \
-    if (!screenkit::DataSetBuilt())                            \
+#define SKIP_WITHOUT_DATA() \
+    if (!screenkit::DataSetBuilt()) \
     GTEST_SKIP() << "the data set is not built"
 
 TEST(ScreenKit, BootsPassesTheTitleAndClicksThroughTheRealInputPath)

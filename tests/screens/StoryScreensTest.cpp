@@ -157,8 +157,8 @@ TEST_F(StoryTest, AClosedPageTellsTheSessionHowToGoOn)
 
 TEST_F(StoryTest, ClosingATutorialPageMarksItsOwnFlagOnly)
 {
-    const int flags[][2] = {{5, 0},   {6, 1},   {7, 2},   {8, 3},   {9, 4},   {10, 5},  {11, 7},  {12, 6}, {13, 8},
-                            {14, 9},  {15, 14}, {16, 15}, {17, 10}, {18, 11}, {19, 12}, {20, 13}, {21, 16}};
+    const int flags[][2] = {{5, 0},  {6, 1},   {7, 2},   {8, 3},   {9, 4},   {10, 5},  {11, 7},  {12, 6}, {13, 8},
+                            {14, 9}, {15, 14}, {16, 15}, {17, 10}, {18, 11}, {19, 12}, {20, 13}, {21, 16}};
     PlayerProfile* profile = app.profiles.GetCurrentProfile();
     for (const auto& pf : flags) {
         SCOPED_TRACE(pf[0]);
@@ -286,11 +286,11 @@ TEST_F(StoryTest, StoryPagesSlideAndTutorialPagesFadeOneStepPerDrawnFrame)
         int framesToClose;
     };
     const Case cases[] = {
-        {2, 1.0f, 77, 77},    // 8 pixels a frame: -600 passes 12 at 16, set to 12
-        {2, 2.0f, 39, 39},    // 16 pixels a frame
-        {3, 0.05f, 612, 612}, // a very short frame still moves a pixel
-        {5, 1.0f, 32, 32},    // 8 alpha a frame
-        {9, 2.0f, 32, 32},    // the fade does not scale with the frame
+        {2, 1.0f, 77, 77},     // 8 pixels a frame: -600 passes 12 at 16, set to 12
+        {2, 2.0f, 39, 39},     // 16 pixels a frame
+        {3, 0.05f, 612, 612},  // a very short frame still moves a pixel
+        {5, 1.0f, 32, 32},     // 8 alpha a frame
+        {9, 2.0f, 32, 32},     // the fade does not scale with the frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page * 100 + c.steps);
@@ -335,20 +335,15 @@ TEST_F(StoryTest, TheChainDemonstrationCyclesEveryHundredAndSixtyFrames)
 {
     struct Case {
         int page;
-        int frames;       // drawn frames since the page opened
+        int frames;  // drawn frames since the page opened
         int demoStep;
         int lineElements;
         int pointers;
     };
     const Case cases[] = {
-        {5, 79, 3, 0, 0},     // tiles alone until the tick reaches 80
-        {5, 80, 0, 0, 1},
-        {5, 120, 1, 8, 1},
-        {5, 160, 2, 16, 1},
-        {5, 200, 3, 0, 0},
-        {5, 240, 0, 0, 1},
-        {15, 120, 1, 12, 1},
-        {15, 160, 2, 0, 0},   // one segment at most
+        {5, 79, 3, 0, 0},  // tiles alone until the tick reaches 80
+        {5, 80, 0, 0, 1},  {5, 120, 1, 8, 1},   {5, 160, 2, 16, 1}, {5, 200, 3, 0, 0},
+        {5, 240, 0, 0, 1}, {15, 120, 1, 12, 1}, {15, 160, 2, 0, 0},  // one segment at most
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page * 1000 + c.frames);

@@ -51,7 +51,10 @@ struct TitleFixture : ::testing::Test {
         }
         app.Flush();
     }
-    bool HandedOver() const { return std::count(app.screenCalls.begin(), app.screenCalls.end(), "OnTitleScreenDone") > 0; }
+    bool HandedOver() const
+    {
+        return std::count(app.screenCalls.begin(), app.screenCalls.end(), "OnTitleScreenDone") > 0;
+    }
     void Frame()
     {
         app.widgetManager.RunFrameUpdateSmooth(1.0f);
@@ -114,9 +117,8 @@ TEST_F(TitleFixture, SplashPicturesFollowTheLogoWhenPresentEachDrawnToFillTheScr
             shown.push_back(title->mPicture);
             const std::vector<DrawCall> calls = DrawCalls();
             const bool stretched = title->mPicture == P::Splash1Picture;
-            const auto drawn = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& call) {
-                return call.source == title->GetPicture();
-            });
+            const auto drawn = std::find_if(calls.begin(), calls.end(),
+                                            [&](const DrawCall& call) { return call.source == title->GetPicture(); });
             if (title->mPicture == P::LogoPicture)
                 continue;  // the logo's own state draws it from the next frame on
             ASSERT_NE(drawn, calls.end());
@@ -141,7 +143,8 @@ TEST_F(TitleFixture, TheButtonComesOnlyAfterLoadingAndTakesNoClickWhileFadingIn)
     Frame();
     EXPECT_EQ(title->mClickHere, nullptr);
     std::vector<DrawCall> calls = DrawCalls();
-    const auto bar = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) { return c.source == &loadingBar; });
+    const auto bar =
+        std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) { return c.source == &loadingBar; });
     ASSERT_NE(bar, calls.end());
     EXPECT_EQ(bar->clip.mWidth, 200) << "half the bar shows at half the loading";
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const DrawCall& c) { return c.source == &loadingLabel; }));

@@ -12,7 +12,10 @@ namespace {
 
 struct ButtonLog : ButtonListener {
     using ButtonListener::OnButtonDown;
-    void OnButtonDown(int id, int count) override { events.push_back("down " + std::to_string(id) + " " + std::to_string(count)); }
+    void OnButtonDown(int id, int count) override
+    {
+        events.push_back("down " + std::to_string(id) + " " + std::to_string(count));
+    }
     void OnButtonClick(int id) override { events.push_back("click " + std::to_string(id)); }
     void OnButtonHeld(int) override { held++; }
     std::vector<std::string> events;
@@ -32,7 +35,8 @@ protected:
     std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
 };
 
-TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverIt) {
+TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverIt)
+{
     ButtonLog listener;
     ButtonWidget button(7, &listener);
     button.Resize(100, 100, 80, 20);
@@ -55,7 +59,8 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverIt) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, ButtonHeldEveryUpdateWhileDownAndOver) {
+TEST_F(ControlsTest, ButtonHeldEveryUpdateWhileDownAndOver)
+{
     ButtonLog listener;
     ButtonWidget button(1, &listener);
     button.Resize(0, 0, 50, 50);
@@ -71,7 +76,8 @@ TEST_F(ControlsTest, ButtonHeldEveryUpdateWhileDownAndOver) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, OverImageFadesInByStepsAndVanishesWithoutFadeOut) {
+TEST_F(ControlsTest, OverImageFadesInByStepsAndVanishesWithoutFadeOut)
+{
     ButtonWidget button(1, nullptr);
     RecordingImage over(10, 10);
     button.mOverImage = &over;
@@ -96,7 +102,8 @@ TEST_F(ControlsTest, OverImageFadesInByStepsAndVanishesWithoutFadeOut) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, FrameButtonDrawsBevelAndLabelInTheSystemFont) {
+TEST_F(ControlsTest, FrameButtonDrawsBevelAndLabelInTheSystemFont)
+{
     std::vector<DrawnText> text;
     mServices.mTextLog = &text;
     RecordingImage screen(800, 600);
@@ -127,7 +134,8 @@ TEST_F(ControlsTest, FrameButtonDrawsBevelAndLabelInTheSystemFont) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, CheckboxToggles) {
+TEST_F(ControlsTest, CheckboxToggles)
+{
     struct Log : CheckboxListener {
         void OnCheckboxToggled(int, bool checked) override { states.push_back(checked); }
         std::vector<bool> states;
@@ -152,7 +160,8 @@ TEST_F(ControlsTest, CheckboxToggles) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, ScrollBarClampsAndReports) {
+TEST_F(ControlsTest, ScrollBarClampsAndReports)
+{
     ScrollLog listener;
     ScrollbarWidget bar(&listener);
     bar.FitToRect(0, 0, 16, 116);
@@ -175,7 +184,8 @@ TEST_F(ControlsTest, ScrollBarClampsAndReports) {
     EXPECT_EQ(bar.mValue, 0);
 }
 
-TEST_F(ControlsTest, HeldArrowStepsAtPressThenEveryUpdateAfterTwentyFive) {
+TEST_F(ControlsTest, HeldArrowStepsAtPressThenEveryUpdateAfterTwentyFive)
+{
     ScrollLog listener;
     ScrollbarWidget bar(&listener);
     bar.FitToRect(0, 0, 16, 200);
@@ -196,7 +206,8 @@ TEST_F(ControlsTest, HeldArrowStepsAtPressThenEveryUpdateAfterTwentyFive) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, PressOnTheTrackPagesUntilTheThumbReachesTheMouse) {
+TEST_F(ControlsTest, PressOnTheTrackPagesUntilTheThumbReachesTheMouse)
+{
     ScrollbarWidget bar(nullptr);
     bar.FitToRect(0, 0, 16, 216);  // track 184
     mManager->AddWidget(&bar);
@@ -219,7 +230,8 @@ TEST_F(ControlsTest, PressOnTheTrackPagesUntilTheThumbReachesTheMouse) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, SliderTrackClickJumpsSilentlyUntilRelease) {
+TEST_F(ControlsTest, SliderTrackClickJumpsSilentlyUntilRelease)
+{
     struct Log : SliderListener {
         void OnSliderMoved(int, double v) override { values.push_back(v); }
         std::vector<double> values;
@@ -244,7 +256,8 @@ TEST_F(ControlsTest, SliderTrackClickJumpsSilentlyUntilRelease) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ControlsTest, SliderTrackTooNarrowForThreeCellsDrawsNoTrack) {
+TEST_F(ControlsTest, SliderTrackTooNarrowForThreeCellsDrawsNoTrack)
+{
     // Its cell size is 0: counting the middle cells would divide by zero.
     RecordingImage narrow(2, 6), flat(6, 2);
     RecordingImage screen(800, 600);
@@ -263,7 +276,8 @@ protected:
     FakeFont mFont;
 };
 
-TEST_F(ListTest, SortedInsertionAndLookup) {
+TEST_F(ListTest, SortedInsertionAndLookup)
+{
     ListWidget list(1, &mFont, nullptr);
     list.AddLine("a", false);
     list.AddLine("c", false);
@@ -274,7 +288,8 @@ TEST_F(ListTest, SortedInsertionAndLookup) {
     EXPECT_EQ(list.GetLineIndex("Alpha"), -1);
 }
 
-TEST_F(ListTest, SortPadsKeysAndReordersEveryColumn) {
+TEST_F(ListTest, SortPadsKeysAndReordersEveryColumn)
+{
     ListWidget names(1, &mFont, nullptr), scores(2, &mFont, nullptr);
     names.mChildList = &scores;
     scores.mParentList = &names;
@@ -290,7 +305,8 @@ TEST_F(ListTest, SortPadsKeysAndReordersEveryColumn) {
     EXPECT_EQ(scores.mLines, (std::vector<std::string>{"y", "z", "x"}));
 }
 
-TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
+TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere)
+{
     // The system font stands in; its height is 14.
     ListWidget list(1, nullptr, nullptr);
     mManager->AddWidget(&list);
@@ -319,7 +335,8 @@ TEST_F(ListTest, ListWithoutFontUsesTheFontHeightEverywhere) {
     EXPECT_GT(bare.mPageSize, 0.0) << "never a page of 0 or less";
 }
 
-TEST_F(ListTest, TopRowsHiliteTheFirstLineAndScrollBarScrollsColumns) {
+TEST_F(ListTest, TopRowsHiliteTheFirstLineAndScrollBarScrollsColumns)
+{
     struct Log : ListListener {
         void OnListHighlightMoved(int, int from, int to) override { moves.push_back({from, to}); }
         void OnListLineClicked(int, int line, int count) override { clicks.push_back({line, count}); }

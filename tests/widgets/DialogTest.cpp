@@ -8,7 +8,8 @@ namespace {
 
 struct DialogLog : DialogListener {
     void OnDialogButtonDown(int dialog, int button) override { downs.push_back({dialog, button}); }
-    void OnDialogButtonClick(int dialog, int button) override {
+    void OnDialogButtonClick(int dialog, int button) override
+    {
         clicks.push_back({dialog, button});
         resultSeen = watched ? watched->mResult : 0;
     }
@@ -25,7 +26,8 @@ protected:
     std::unique_ptr<WidgetManager> mManager = MakeManager(&mServices);
 };
 
-TEST_F(DialogTest, PreferredHeights) {
+TEST_F(DialogTest, PreferredHeights)
+{
     struct Case {
         int mode;
         const char* header;
@@ -35,10 +37,10 @@ TEST_F(DialogTest, PreferredHeights) {
     // Fonts made on demand: height 14, ascent padding 2, line spacing 14.
     const Case cases[] = {
         {0, "", "", 48},
-        {1, "", "", 80},               // 48 + 24 + 8, no gap above the buttons
-        {0, "Title", "", 60},          // + 14 - 2
-        {0, "", "Footer", 62},         // + 14
-        {3, "", "Footer", 80},         // the footer sits on the button instead
+        {1, "", "", 80},        // 48 + 24 + 8, no gap above the buttons
+        {0, "Title", "", 60},   // + 14 - 2
+        {0, "", "Footer", 62},  // + 14
+        {3, "", "Footer", 80},  // the footer sits on the button instead
         {2, "Title", "Footer", 60 + 8 + 14 + 8 + 32},
     };
     for (const Case& c : cases) {
@@ -49,7 +51,8 @@ TEST_F(DialogTest, PreferredHeights) {
     }
 }
 
-TEST_F(DialogTest, ButtonLayoutFollowsTheDialog) {
+TEST_F(DialogTest, ButtonLayoutFollowsTheDialog)
+{
     Dialog two(1, true, "", "", "", 1);
     two.Resize(200, 120, 400, 200);
     EXPECT_EQ(two.mYesButton->GetRect(), Rect(224, 272, 172, 24));
@@ -69,7 +72,8 @@ TEST_F(DialogTest, ButtonLayoutFollowsTheDialog) {
     EXPECT_EQ(okCancel.mNoButton->mLabel, "CANCEL");
 }
 
-TEST_F(DialogTest, ClickSetsTheResultBeforeTheListenerHears) {
+TEST_F(DialogTest, ClickSetsTheResultBeforeTheListenerHears)
+{
     Dialog dialog(7, true, "Quit?", "Really?", "", 1);
     mListener.watched = &dialog;
     dialog.Resize(200, 120, 400, 200);
@@ -89,7 +93,8 @@ TEST_F(DialogTest, ClickSetsTheResultBeforeTheListenerHears) {
     EXPECT_TRUE(mManager->mWidgets.empty());
 }
 
-TEST_F(DialogTest, ButtonsStayJustInFrontOfTheDialog) {
+TEST_F(DialogTest, ButtonsStayJustInFrontOfTheDialog)
+{
     ProbeWidget other("other", nullptr);
     Dialog dialog(1, false, "", "", "", 2);
     mManager->AddWidget(&dialog);
@@ -102,7 +107,8 @@ TEST_F(DialogTest, ButtonsStayJustInFrontOfTheDialog) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(DialogTest, ColoursReachTheButtonLabels) {
+TEST_F(DialogTest, ColoursReachTheButtonLabels)
+{
     Dialog dialog(1, false, "", "", "", 1);
     EXPECT_EQ(dialog.mYesButton->GetColor(0).mRed, 0) << "black labels by default";
     dialog.SetColor(3, Color(255, 0, 0));
@@ -112,7 +118,8 @@ TEST_F(DialogTest, ColoursReachTheButtonLabels) {
     EXPECT_EQ(dialog.mNoButton->GetColor(1).mGreen, 255);
 }
 
-TEST_F(DialogTest, DraggingStopsAtTheScreenEdgeAndFollowsBackAtOnce) {
+TEST_F(DialogTest, DraggingStopsAtTheScreenEdgeAndFollowsBackAtOnce)
+{
     Dialog dialog(1, false, "", "", "", 0);
     dialog.Resize(200, 100, 400, 200);
     mManager->AddWidget(&dialog);
@@ -141,7 +148,8 @@ TEST_F(DialogTest, DraggingStopsAtTheScreenEdgeAndFollowsBackAtOnce) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(DialogTest, WaitForResultRunsTheLoopUntilAButtonIsClicked) {
+TEST_F(DialogTest, WaitForResultRunsTheLoopUntilAButtonIsClicked)
+{
     Dialog dialog(4, true, "", "", "", 2);
     dialog.Resize(0, 0, 400, 200);
     mManager->AddWidget(&dialog);
@@ -161,7 +169,8 @@ TEST_F(DialogTest, WaitForResultRunsTheLoopUntilAButtonIsClicked) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(DialogTest, PlainBoxDrawsFaceOutlineAndShadow) {
+TEST_F(DialogTest, PlainBoxDrawsFaceOutlineAndShadow)
+{
     RecordingImage screen(800, 600);
     Graphics g(&screen);
     Dialog dialog(1, false, "", "", "", 0);

@@ -10,22 +10,25 @@ namespace {
 
 class EditTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         mManager->AddWidget(&mEdit);
         mEdit.Resize(0, 0, 200, 20);
         mManager->SetFocus(&mEdit);
     }
     void TearDown() override { mManager->RemoveAllWidgets(); }
 
-    void Key(const int code) {
+    void Key(const int code)
+    {
         mManager->KeyDown(code);
         mManager->KeyUp(code);
     }
     // Plain characters are typed; {..} tokens press keys; ^X sends a control character.
-    void Run(const std::string& script) {
-        static const std::pair<const char*, int> kKeys[] = {{"L", KEYCODE_LEFT},   {"R", KEYCODE_RIGHT}, {"BS", KEYCODE_BACK},
-                                                            {"DEL", KEYCODE_DELETE}, {"HOME", KEYCODE_HOME}, {"END", KEYCODE_END},
-                                                            {"ENTER", KEYCODE_RETURN}};
+    void Run(const std::string& script)
+    {
+        static const std::pair<const char*, int> kKeys[] = {
+            {"L", KEYCODE_LEFT},    {"R", KEYCODE_RIGHT}, {"BS", KEYCODE_BACK},     {"DEL", KEYCODE_DELETE},
+            {"HOME", KEYCODE_HOME}, {"END", KEYCODE_END}, {"ENTER", KEYCODE_RETURN}};
         for (size_t i = 0; i < script.size(); i++) {
             if (script[i] == '^' && i + 1 < script.size()) {
                 mManager->KeyChar(char(script[++i] - 'A' + 1));
@@ -53,7 +56,8 @@ protected:
     EditWidget mEdit{0, nullptr};
 };
 
-TEST_F(EditTest, EditingRunsAndUndo) {
+TEST_F(EditTest, EditingRunsAndUndo)
+{
     struct Case {
         const char* script;
         const char* text;
@@ -64,13 +68,13 @@ TEST_F(EditTest, EditingRunsAndUndo) {
         {"abc^Z", "", 0, -1},
         {"abc^Z^Z", "abc", 3, -1},
         {"ab{L}x", "axb", 2, -1},
-        {"ab{L}x^Z", "ab", 1, -1},                    // insertion elsewhere starts a new step
+        {"ab{L}x^Z", "ab", 1, -1},  // insertion elsewhere starts a new step
         {"abcd{HOME}{DEL}{DEL}", "cd", 0, -1},
-        {"abcd{HOME}{DEL}{DEL}^Z", "abcd", 0, -1},    // the run of Deletes is one step
+        {"abcd{HOME}{DEL}{DEL}^Z", "abcd", 0, -1},  // the run of Deletes is one step
         {"abc{BS}{L}{BS}", "b", 0, -1},
-        {"hello{+S}{L}{L}{-S}X", "helX", 4, -1},      // typing replaces the selection
-        {"hello{+S}{L}{L}{-S}X^Z", "hello", 3, 5},    // cursor and selection come back
-        {"hello{+S}{HOME}{-S}{R}", "hello", 5, -1},   // Right ends at the larger end
+        {"hello{+S}{L}{L}{-S}X", "helX", 4, -1},     // typing replaces the selection
+        {"hello{+S}{L}{L}{-S}X^Z", "hello", 3, 5},   // cursor and selection come back
+        {"hello{+S}{HOME}{-S}{R}", "hello", 5, -1},  // Right ends at the larger end
         {"hello{+S}{HOME}{-S}{L}", "hello", 0, -1},
         {"abc def{HOME}{+C}{R}{-C}", "abc def", 4, -1},
         {"abc def{+C}{L}{-C}", "abc def", 4, -1},
@@ -90,7 +94,8 @@ TEST_F(EditTest, EditingRunsAndUndo) {
     }
 }
 
-TEST_F(EditTest, ClipboardCopyCutAndPaste) {
+TEST_F(EditTest, ClipboardCopyCutAndPaste)
+{
     Run("hello{HOME}{+S}{R}{R}{-S}^X");
     EXPECT_EQ(mEdit.mString, "llo");
     EXPECT_EQ(plat::GetClipboardText(), "he");
@@ -110,14 +115,16 @@ TEST_F(EditTest, ClipboardCopyCutAndPaste) {
     EXPECT_EQ(mEdit.mString, "12345");
 }
 
-TEST_F(EditTest, PasswordFieldCopiesItsMask) {
+TEST_F(EditTest, PasswordFieldCopiesItsMask)
+{
     mEdit.mPasswordChar = '*';
     Run("secret{+S}{HOME}{-S}^C");
     EXPECT_EQ(plat::GetClipboardText(), "******");
     EXPECT_EQ(mEdit.mString, "secret");
 }
 
-TEST_F(EditTest, CharacterAcceptance) {
+TEST_F(EditTest, CharacterAcceptance)
+{
     FakeFont font(nullptr, "#");  // no glyph for '#'
     mEdit.SetFont(&font);
     Run("a#b");
@@ -132,7 +139,8 @@ TEST_F(EditTest, CharacterAcceptance) {
     EXPECT_EQ(mEdit.mString, "ab\xe9");
 }
 
-TEST_F(EditTest, ListenerVetoesAndCommit) {
+TEST_F(EditTest, ListenerVetoesAndCommit)
+{
     struct Listener : EditListener {
         bool AcceptsText(int, const std::string& text) override { return text.size() <= 3; }
         bool AcceptsKey(int, int key) override { return key != 36; }
@@ -150,7 +158,8 @@ TEST_F(EditTest, ListenerVetoesAndCommit) {
     mEdit.mEditListener = nullptr;
 }
 
-TEST_F(EditTest, DoubleClickSelectsAWordAndDragExtendsFromThePress) {
+TEST_F(EditTest, DoubleClickSelectsAWordAndDragExtendsFromThePress)
+{
     mEdit.SetText("abc def", true);
     // Characters are 6 wide: x = 14 lands after 'b'.
     mManager->MouseMove(14, 10);
@@ -168,7 +177,8 @@ TEST_F(EditTest, DoubleClickSelectsAWordAndDragExtendsFromThePress) {
     EXPECT_EQ(mEdit.mCursorPos, 5);
 }
 
-TEST_F(EditTest, CursorBlinksEveryFortyOneUpdatesWhileFocused) {
+TEST_F(EditTest, CursorBlinksEveryFortyOneUpdatesWhileFocused)
+{
     EXPECT_TRUE(mEdit.mShowingCursor);
     for (int i = 0; i < 40; i++)
         mManager->RunFrameUpdate();
@@ -179,7 +189,8 @@ TEST_F(EditTest, CursorBlinksEveryFortyOneUpdatesWhileFocused) {
     EXPECT_FALSE(mEdit.mShowingCursor);
 }
 
-TEST_F(EditTest, DrawFillsTheSelectionBand) {
+TEST_F(EditTest, DrawFillsTheSelectionBand)
+{
     RecordingImage screen(800, 600);
     Graphics g(&screen);
     mEdit.SetText("abcd", true);
@@ -194,7 +205,8 @@ TEST_F(EditTest, DrawFillsTheSelectionBand) {
     EXPECT_EQ(mServices.mFontsMade[0].face, "Arial Unicode MS");
 }
 
-TEST_F(EditTest, LongTextScrollsToKeepTheCursorVisible) {
+TEST_F(EditTest, LongTextScrollsToKeepTheCursorVisible)
+{
     Run(std::string(40, 'w'));  // 240 pixels in a 200-wide field
     EXPECT_GT(mEdit.mLeftPos, 0);
     EXPECT_LT((40 - mEdit.mLeftPos) * 6, 200 - 8);

@@ -13,7 +13,8 @@ namespace {
 // A small options screen as a game would build one: it owns its controls and listens to them.
 class OptionsScreen : public Widget, public ButtonListener, public CheckboxListener, public EditListener {
 public:
-    OptionsScreen() {
+    OptionsScreen()
+    {
         Resize(100, 100, 400, 300);
         mName.Resize(20, 20, 200, 20);
         mSound.Resize(20, 60, 12, 12);
@@ -28,12 +29,14 @@ public:
         for (const char* line : {"delta", "alpha", "echo", "bravo", "charlie", "foxtrot"})
             mList.AddLine(line, true);
     }
-    ~OptionsScreen() override {
+    ~OptionsScreen() override
+    {
         RemoveAllWidgets();
         events.push_back("deleted");
     }
 
-    void OnButtonClick(const int id) override {
+    void OnButtonClick(const int id) override
+    {
         events.push_back("click " + std::to_string(id));
         // Close from inside the button's own click: the screen and the button must live on
         // until the dispatch has returned.
@@ -52,7 +55,8 @@ public:
     ScrollbarWidget mBar{&mList};
 };
 
-TEST(EndToEnd, MouseAndKeysDriveASmallScreen) {
+TEST(EndToEnd, MouseAndKeysDriveASmallScreen)
+{
     FakeServices services;
     WidgetManager manager{&services};
     // The window is twice the widget space.

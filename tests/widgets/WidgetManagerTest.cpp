@@ -7,7 +7,8 @@ namespace {
 
 class ManagerTest : public ::testing::Test {
 protected:
-    ProbeWidget* Add(const std::string& name, const Rect& rect, WidgetContainer* parent = nullptr) {
+    ProbeWidget* Add(const std::string& name, const Rect& rect, WidgetContainer* parent = nullptr)
+    {
         mWidgets.push_back(std::make_unique<ProbeWidget>(name, &mLog));
         ProbeWidget* const w = mWidgets.back().get();
         w->Resize(rect);
@@ -22,7 +23,8 @@ protected:
     std::vector<std::unique_ptr<ProbeWidget>> mWidgets;
 };
 
-TEST_F(ManagerTest, HitTestFindsTheTopmostAndHonoursInsetsAndMouseVisibility) {
+TEST_F(ManagerTest, HitTestFindsTheTopmostAndHonoursInsetsAndMouseVisibility)
+{
     ProbeWidget* const back = Add("back", Rect(0, 0, 300, 300));
     ProbeWidget* const front = Add("front", Rect(100, 100, 100, 100));
     ProbeWidget* const child = Add("child", Rect(10, 10, 20, 20), front);
@@ -45,7 +47,8 @@ TEST_F(ManagerTest, HitTestFindsTheTopmostAndHonoursInsetsAndMouseVisibility) {
     EXPECT_EQ(mManager->GetWidgetAt(115, 115), nullptr);
 }
 
-TEST_F(ManagerTest, ModalLayerBlocksMouseAndFocusBelowIt) {
+TEST_F(ManagerTest, ModalLayerBlocksMouseAndFocusBelowIt)
+{
     ProbeWidget* const below = Add("below", Rect(0, 0, 400, 400));
     below->mWantsFocus = true;
     ProbeWidget* const modal = Add("modal", Rect(100, 100, 100, 100));
@@ -67,7 +70,8 @@ TEST_F(ManagerTest, ModalLayerBlocksMouseAndFocusBelowIt) {
     EXPECT_EQ(mManager->GetWidgetAt(10, 10), below);
 }
 
-TEST_F(ManagerTest, PoppingKeepsAFocusTakenMeanwhile) {
+TEST_F(ManagerTest, PoppingKeepsAFocusTakenMeanwhile)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
     ProbeWidget* const dialog = Add("dialog", Rect(100, 100, 100, 100));
     ProbeWidget* const field = Add("field", Rect(10, 10, 10, 10), dialog);
@@ -78,7 +82,8 @@ TEST_F(ManagerTest, PoppingKeepsAFocusTakenMeanwhile) {
     EXPECT_EQ(mManager->mFocusWidget, field);
 }
 
-TEST_F(ManagerTest, CaptureKeepsBothButtonsUntilTheLastRelease) {
+TEST_F(ManagerTest, CaptureKeepsBothButtonsUntilTheLastRelease)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 100, 100));
     Add("b", Rect(200, 0, 100, 100));
     mManager->MouseMove(50, 50);
@@ -90,12 +95,12 @@ TEST_F(ManagerTest, CaptureKeepsBothButtonsUntilTheLastRelease) {
     mManager->MouseUp(250, 50, -1);
     EXPECT_EQ(mManager->mLastDownWidget, nullptr);
     // The second press moves the hover first, then still goes to the capture.
-    EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter", "a:down 50,50 b0 c1", "a:drag 250,50", "a:leave",
-                                              "b:enter", "a:down 250,50 b1 c1", "a:up 250,50 b0 c1",
-                                              "a:up 250,50 b1 c1"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter", "a:down 50,50 b0 c1", "a:drag 250,50", "a:leave", "b:enter",
+                                              "a:down 250,50 b1 c1", "a:up 250,50 b0 c1", "a:up 250,50 b1 c1"}));
 }
 
-TEST_F(ManagerTest, DraggingOffAndBackLeavesAndReentersOnlyTheCapture) {
+TEST_F(ManagerTest, DraggingOffAndBackLeavesAndReentersOnlyTheCapture)
+{
     Add("a", Rect(0, 0, 100, 100));
     Add("b", Rect(200, 0, 100, 100));
     mManager->MouseMove(50, 50);
@@ -106,7 +111,8 @@ TEST_F(ManagerTest, DraggingOffAndBackLeavesAndReentersOnlyTheCapture) {
                                               "a:drag 60,50", "a:enter"}));
 }
 
-TEST_F(ManagerTest, ReleaseOverNothingOnlyMovesTheHover) {
+TEST_F(ManagerTest, ReleaseOverNothingOnlyMovesTheHover)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 100, 100));
     mManager->MouseDown(500, 500, 1);
     EXPECT_EQ(mManager->mDownButtons, 1);
@@ -116,7 +122,8 @@ TEST_F(ManagerTest, ReleaseOverNothingOnlyMovesTheHover) {
     EXPECT_EQ(mLog, (std::vector<std::string>{"a:enter"}));
 }
 
-TEST_F(ManagerTest, DeactivationReleasesKeysAndKeepsTheFocusWidget) {
+TEST_F(ManagerTest, DeactivationReleasesKeysAndKeepsTheFocusWidget)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
     mManager->SetFocus(a);
     mManager->KeyDown(KEYCODE_SHIFT);
@@ -128,7 +135,8 @@ TEST_F(ManagerTest, DeactivationReleasesKeysAndKeepsTheFocusWidget) {
     EXPECT_FALSE(mManager->IsKeyDown(KEYCODE_SHIFT));
 }
 
-TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget) {
+TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
     ProbeWidget* const b = Add("b", Rect(20, 0, 10, 10));
     a->mTabNext = b;
@@ -143,15 +151,16 @@ TEST_F(ManagerTest, TabMovesFocusAndCtrlTabGoesToTheDefaultTabWidget) {
 
     mLog.clear();
     mManager->KeyDown(KEYCODE_CONTROL);
-    mManager->KeyChar('\t');  // no default-tab widget: nothing
-    mManager->KeyUp(KEYCODE_TAB);    // Tab's release under Ctrl is not passed on
+    mManager->KeyChar('\t');       // no default-tab widget: nothing
+    mManager->KeyUp(KEYCODE_TAB);  // Tab's release under Ctrl is not passed on
     EXPECT_EQ(mLog, (std::vector<std::string>{"a:keydown 17"}));
     mManager->mDefaultTab = b;
     mManager->KeyChar('\t');
     EXPECT_EQ(mLog.back(), "b:char \t");
 }
 
-TEST_F(ManagerTest, FocusGoesOnlyToWidgetsOfThisManager) {
+TEST_F(ManagerTest, FocusGoesOnlyToWidgetsOfThisManager)
+{
     ProbeWidget* const a = Add("a", Rect(0, 0, 10, 10));
     ProbeWidget stranger("stranger", &mLog);
     mManager->SetFocus(a);
@@ -161,11 +170,13 @@ TEST_F(ManagerTest, FocusGoesOnlyToWidgetsOfThisManager) {
     mManager->MouseWheel(2);  // no focus: dropped
 }
 
-TEST_F(ManagerTest, OverlaysDrawByPriorityThenQueueOrder) {
+TEST_F(ManagerTest, OverlaysDrawByPriorityThenQueueOrder)
+{
     std::vector<std::string> order;
     struct Queuer : ProbeWidget {
         using ProbeWidget::ProbeWidget;
-        void Draw(Graphics*) override {
+        void Draw(Graphics*) override
+        {
             for (const int p : mQueue)
                 QueueOverlay(p);
         }
@@ -184,7 +195,8 @@ TEST_F(ManagerTest, OverlaysDrawByPriorityThenQueueOrder) {
     mManager->RemoveAllWidgets();
 }
 
-TEST_F(ManagerTest, MouseMappingScalesIntoWidgetSpace) {
+TEST_F(ManagerTest, MouseMappingScalesIntoWidgetSpace)
+{
     WidgetManager unsized;
     int x = 7, y = 9;
     unsized.MapMouseToWidgetSpace(x, y);  // no source size yet: left alone
@@ -198,7 +210,8 @@ TEST_F(ManagerTest, MouseMappingScalesIntoWidgetSpace) {
     EXPECT_EQ(y, 299);
 }
 
-TEST_F(ManagerTest, WidgetDeletedFromItsOwnClickLivesUntilTheDispatchReturns) {
+TEST_F(ManagerTest, WidgetDeletedFromItsOwnClickLivesUntilTheDispatchReturns)
+{
     ProbeWidget* const doomed = new ProbeWidget("doomed", &mLog);
     doomed->Resize(0, 0, 50, 50);
     mManager->AddWidget(doomed);
@@ -217,7 +230,8 @@ TEST_F(ManagerTest, WidgetDeletedFromItsOwnClickLivesUntilTheDispatchReturns) {
     mManager->MouseMove(20, 20);  // the manager holds no reference to it
 }
 
-TEST(DeferredDelete, WithoutServicesTheNextFrameUpdateDeletes) {
+TEST(DeferredDelete, WithoutServicesTheNextFrameUpdateDeletes)
+{
     auto manager = MakeManager();
     std::vector<std::string> log;
     struct Noisy : ProbeWidget {

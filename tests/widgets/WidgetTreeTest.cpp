@@ -5,14 +5,16 @@
 namespace Quor::test {
 namespace {
 
-std::vector<std::string> Names(const WidgetContainer& container) {
+std::vector<std::string> Names(const WidgetContainer& container)
+{
     std::vector<std::string> names;
     for (const Widget* child : container.mWidgets)
         names.push_back(static_cast<const ProbeWidget*>(child)->mName);
     return names;
 }
 
-TEST(WidgetTree, InsertionKeepsZOrderBands) {
+TEST(WidgetTree, InsertionKeepsZOrderBands)
+{
     auto manager = MakeManager();
     ProbeWidget a("a", nullptr), b("b", nullptr), c("c", nullptr), low("low", nullptr), high("high", nullptr);
     high.mZOrder = 5;
@@ -37,7 +39,8 @@ TEST(WidgetTree, InsertionKeepsZOrderBands) {
     manager->RemoveAllWidgets();
 }
 
-TEST(WidgetTree, UpdateWalkSurvivesChildrenRemovedOrMovedFromTheirOwnUpdate) {
+TEST(WidgetTree, UpdateWalkSurvivesChildrenRemovedOrMovedFromTheirOwnUpdate)
+{
     // Removing the visited child hands the walk to the next one; a child brought to the front
     // is walked again but updated once.
     const std::vector<std::pair<const char*, bool>> cases = {{"b", true}, {"a", false}};
@@ -60,7 +63,8 @@ TEST(WidgetTree, UpdateWalkSurvivesChildrenRemovedOrMovedFromTheirOwnUpdate) {
     }
 }
 
-TEST(WidgetTree, MarkingAnAlreadyDirtyWidgetDoesNotReachUp) {
+TEST(WidgetTree, MarkingAnAlreadyDirtyWidgetDoesNotReachUp)
+{
     auto manager = MakeManager();
     ProbeWidget parent("p", nullptr), child("c", nullptr);
     parent.AddWidget(&child);
@@ -75,10 +79,11 @@ TEST(WidgetTree, MarkingAnAlreadyDirtyWidgetDoesNotReachUp) {
     manager->RemoveAllWidgets(false, true);
 }
 
-TEST(WidgetTree, TranslucentTopLevelWidgetDirtiesWhatShowsThrough) {
+TEST(WidgetTree, TranslucentTopLevelWidgetDirtiesWhatShowsThrough)
+{
     auto manager = MakeManager();
-    ProbeWidget under("under", nullptr), cover("cover", nullptr), between("between", nullptr),
-        glass("glass", nullptr), above("above", nullptr), apart("apart", nullptr);
+    ProbeWidget under("under", nullptr), cover("cover", nullptr), between("between", nullptr), glass("glass", nullptr),
+        above("above", nullptr), apart("apart", nullptr);
     under.Resize(0, 0, 400, 400);
     cover.Resize(50, 50, 200, 200);  // opaque, covers the glass fully
     between.Resize(100, 100, 20, 20);
@@ -102,7 +107,8 @@ TEST(WidgetTree, TranslucentTopLevelWidgetDirtiesWhatShowsThrough) {
     manager->RemoveAllWidgets();
 }
 
-TEST(WidgetTree, DrawWalkTranslatesClipsAndHonoursFlags) {
+TEST(WidgetTree, DrawWalkTranslatesClipsAndHonoursFlags)
+{
     auto manager = MakeManager();
     RecordingImage screen(800, 600);
     manager->mImage = &screen;
@@ -138,7 +144,8 @@ TEST(WidgetTree, DrawWalkTranslatesClipsAndHonoursFlags) {
     manager->RemoveAllWidgets(false, true);
 }
 
-TEST(WidgetTree, MarkDirtyFlagMakesEveryUpdateDirty) {
+TEST(WidgetTree, MarkDirtyFlagMakesEveryUpdateDirty)
+{
     auto manager = MakeManager();
     ProbeWidget w("w", nullptr);
     manager->AddWidget(&w);
@@ -152,7 +159,8 @@ TEST(WidgetTree, MarkDirtyFlagMakesEveryUpdateDirty) {
     manager->RemoveAllWidgets();
 }
 
-TEST(WidgetTree, DetachReachesEachLevelOncePerAncestor) {
+TEST(WidgetTree, DetachReachesEachLevelOncePerAncestor)
+{
     auto manager = MakeManager();
     ProbeWidget top("top", nullptr), mid("mid", nullptr), leaf("leaf", nullptr);
     mid.AddWidget(&leaf);
@@ -169,7 +177,8 @@ TEST(WidgetTree, DetachReachesEachLevelOncePerAncestor) {
     top.RemoveAllWidgets(false, true);
 }
 
-TEST(WidgetTree, IsBelowWalksDepthFirst) {
+TEST(WidgetTree, IsBelowWalksDepthFirst)
+{
     auto manager = MakeManager();
     ProbeWidget a("a", nullptr), a1("a1", nullptr), b("b", nullptr), stranger("s", nullptr);
     a.AddWidget(&a1);
@@ -182,14 +191,16 @@ TEST(WidgetTree, IsBelowWalksDepthFirst) {
     manager->RemoveAllWidgets(false, true);
 }
 
-TEST(WidgetTree, CountDigits) {
+TEST(WidgetTree, CountDigits)
+{
     Widget w;
     const int cases[][2] = {{0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {2147483647, 10}, {-5, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(w.CountDigits(c[0]), c[1]) << c[0];
 }
 
-TEST(WidgetTree, ColorTableGrowsWithOpaqueBlack) {
+TEST(WidgetTree, ColorTableGrowsWithOpaqueBlack)
+{
     Widget w;
     w.SetColor(2, Color(1, 2, 3, 4));
     ASSERT_EQ(w.mColors.size(), 3u);

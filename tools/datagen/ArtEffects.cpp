@@ -13,17 +13,21 @@ const float kTau = 6.2831853f;
 
 float Fade(float t, float from) { return t < from ? 1.0f : std::max(0.0f, 1 - (t - from) / (1 - from)); }
 
-void Star(Canvas& c, float x, float y, float r, const Rgba& colour) {
-    c.FillSdf([&](float px, float py) {
-        const float dx = std::fabs(px - x), dy = std::fabs(py - y);
-        return std::min(std::max(dx * 4, dy) - r, std::max(dx, dy * 4) - r) * 0.5f;
-    }, colour, int(x - r - 2), int(y - r - 2), int(x + r + 3), int(y + r + 3));
+void Star(Canvas& c, float x, float y, float r, const Rgba& colour)
+{
+    c.FillSdf(
+        [&](float px, float py) {
+            const float dx = std::fabs(px - x), dy = std::fabs(py - y);
+            return std::min(std::max(dx * 4, dy) - r, std::max(dx, dy * 4) - r) * 0.5f;
+        },
+        colour, int(x - r - 2), int(y - r - 2), int(x + r + 3), int(y + r + 3));
     c.FillSdf([&](float px, float py) { return SdCircle(px, py, x, y, r * 0.25f); }, Hex(0xffffff, colour.a));
 }
 
 }  // namespace
 
-Canvas Artist::Animation(const ResourceRow& row) {
+Canvas Artist::Animation(const ResourceRow& row)
+{
     const int w = row.width, h = row.height, n = row.cels;
     const std::string& kind = row.arg;
     Canvas out(w, h * n);
@@ -45,7 +49,8 @@ Canvas Artist::Animation(const ResourceRow& row) {
             }
             if (t < 0.4f) {
                 Canvas flash(w, h);
-                flash.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, 10 + 20 * t); }, Hex(0xffffff, 1 - t * 2.5f));
+                flash.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, 10 + 20 * t); },
+                              Hex(0xffffff, 1 - t * 2.5f));
                 flash.Blur(4);
                 cel.Draw(flash, 0, 0);
             }
@@ -83,18 +88,24 @@ Canvas Artist::Animation(const ResourceRow& row) {
                 const float px = cx + std::cos(ang) * w * spread * 0.5f, py = cy + std::sin(ang) * h * spread * 0.5f;
                 const float r = std::min(w, h) * (poison ? 0.22f : 0.12f + 0.1f * t);
                 cel.FillSdf([&](float x, float y) { return SdCircle(x, y, px, py, r); },
-                            [&](float, float y) { return Rgba{c.r, c.g, c.b, a * (0.55f + 0.35f * (py - y) / r)}; });
+                            [&](float, float y) {
+                                return Rgba{c.r, c.g, c.b, a * (0.55f + 0.35f * (py - y) / r)};
+                            });
             }
         } else if (kind == "rainbow") {
-            const Rgba bands[] = {Hex(0xe84a3a), Hex(0xf29a38), Hex(0xf6e04a), Hex(0x5ac05a), Hex(0x4a8ae0), Hex(0x8a5ad0)};
+            const Rgba bands[] = {Hex(0xe84a3a), Hex(0xf29a38), Hex(0xf6e04a),
+                                  Hex(0x5ac05a), Hex(0x4a8ae0), Hex(0x8a5ad0)};
             const float sweep = std::min(1.0f, t * 1.6f) * 3.14159f, a = Fade(t, 0.6f);
             for (int b = 0; b < 6; ++b) {
                 const float r = w * 0.45f - b * 6;
-                cel.FillSdf([&](float x, float y) {
-                    const float ang = std::atan2(cy + 20 - y, x - cx);  // 0 right, pi left
-                    if (ang < 3.14159f - sweep || ang < 0) return 1.0f;
-                    return std::fabs(SdCircle(x, y, cx, cy + 20, r)) - 3.0f;
-                }, Rgba{bands[b].r, bands[b].g, bands[b].b, a * 0.85f});
+                cel.FillSdf(
+                    [&](float x, float y) {
+                        const float ang = std::atan2(cy + 20 - y, x - cx);  // 0 right, pi left
+                        if (ang < 3.14159f - sweep || ang < 0)
+                            return 1.0f;
+                        return std::fabs(SdCircle(x, y, cx, cy + 20, r)) - 3.0f;
+                    },
+                    Rgba{bands[b].r, bands[b].g, bands[b].b, a * 0.85f});
             }
         } else if (kind == "virus") {
             for (int i = 0; i < 5; ++i) {
@@ -102,7 +113,8 @@ Canvas Artist::Animation(const ResourceRow& row) {
                 const float pulse = 0.5f + 0.5f * std::sin(loop * kTau + i);
                 const float x = cx + 24 * std::cos(ang), y = cy + 24 * std::sin(ang), r = 7 + 4 * pulse;
                 cel.FillSdf([&](float px, float py) { return SdCircle(px, py, x, y, r); }, Hex(0xffffff, 0.6f));
-                cel.FillSdf([&](float px, float py) { return std::fabs(SdCircle(px, py, x, y, r)) - 1; }, Hex(0xffffff, 0.9f));
+                cel.FillSdf([&](float px, float py) { return std::fabs(SdCircle(px, py, x, y, r)) - 1; },
+                            Hex(0xffffff, 0.9f));
             }
         } else if (kind == "streak") {
             const float pulse = 0.5f + 0.5f * std::sin(loop * kTau);
@@ -113,20 +125,27 @@ Canvas Artist::Animation(const ResourceRow& row) {
             Star(cel, cx, cy, 7 + 5 * pulse, Hex(0xffffff, 0.95f));
         } else if (kind == "grasshopper") {
             const float hop = std::fabs(std::sin(loop * 3.14159f)) * 10;
-            cel.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx, h - 4.0f, 14 - hop * 0.5f, 3); }, Hex(0x000000, 0.3f));
+            cel.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx, h - 4.0f, 14 - hop * 0.5f, 3); },
+                        Hex(0x000000, 0.3f));
             cel.Draw(Emoji("1F997", 40), cx - 20, h - 44 - hop);
         } else if (kind == "water") {
             const float a = Fade(t, 0.6f);
             for (int i = 0; i < 9; ++i) {
                 const float x = 12 + i * 7.7f + 3 * std::sin(i * 2.1f);
                 const float y = -10 + (t * 1.3f + (i % 3) * 0.12f) * (h - 20);
-                cel.FillSdf([&](float px, float py) {
-                    return std::min(SdCircle(px, py, x, y, 4), SdPolygon(px, py, {x - 3.5f, y - 1, x, y - 11, x + 3.5f, y - 1}));
-                }, Rgba{0.45f, 0.75f, 1.0f, a * 0.9f}, int(x) - 6, int(y) - 14, int(x) + 7, int(y) + 6);
+                cel.FillSdf(
+                    [&](float px, float py) {
+                        return std::min(SdCircle(px, py, x, y, 4),
+                                        SdPolygon(px, py, {x - 3.5f, y - 1, x, y - 11, x + 3.5f, y - 1}));
+                    },
+                    Rgba{0.45f, 0.75f, 1.0f, a * 0.9f}, int(x) - 6, int(y) - 14, int(x) + 7, int(y) + 6);
             }
             if (t > 0.5f)
-                cel.FillSdf([&](float x, float y) { return std::fabs(SdEllipse(x, y, cx, h - 14.0f, 10 + 40 * (t - 0.5f), 6)) - 2; },
-                            Rgba{0.7f, 0.9f, 1.0f, a});
+                cel.FillSdf(
+                    [&](float x, float y) {
+                        return std::fabs(SdEllipse(x, y, cx, h - 14.0f, 10 + 40 * (t - 0.5f), 6)) - 2;
+                    },
+                    Rgba{0.7f, 0.9f, 1.0f, a});
         } else if (kind == "fireball") {
             // Flying toward the bottom of the cel, a flickering head and a tapering tail.
             const float flick = 0.5f + 0.5f * std::sin(k * 2.3f);
@@ -146,8 +165,13 @@ Canvas Artist::Animation(const ResourceRow& row) {
             const float a = Fade(t, 0.6f);
             for (int i = 0; i < 7; ++i) {
                 const float x = 10 + i * 11.0f, top = h * (0.75f - 0.5f * std::sin((t * 1.2f + i * 0.13f) * 3.14159f));
-                cel.FillSdf([&](float px, float py) { return SdPolygon(px, py, {x - 7, h - 6.0f, x, top, x + 7, h - 6.0f}); },
-                            [&](float, float py) { return Rgba{1.0f, 0.45f + 0.5f * (py - top) / (h - top), 0.1f, a * 0.85f}; });
+                cel.FillSdf(
+                    [&](float px, float py) {
+                        return SdPolygon(px, py, {x - 7, h - 6.0f, x, top, x + 7, h - 6.0f});
+                    },
+                    [&](float, float py) {
+                        return Rgba{1.0f, 0.45f + 0.5f * (py - top) / (h - top), 0.1f, a * 0.85f};
+                    });
             }
         } else if (kind == "ring") {
             const float r = 6 + t * (w / 2.0f - 8), a = Fade(t, 0.4f);

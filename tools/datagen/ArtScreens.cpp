@@ -11,19 +11,22 @@ namespace datagen {
 namespace {
 
 // Deterministic value noise from a fixed seed.
-float Hash(int x, unsigned seed) {
+float Hash(int x, unsigned seed)
+{
     unsigned h = unsigned(x) * 374761393u + seed * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-float Noise1(float x, unsigned seed) {
+float Noise1(float x, unsigned seed)
+{
     const int i = int(std::floor(x));
     const float t = x - i, s = t * t * (3 - 2 * t);
     return Hash(i, seed) * (1 - s) + Hash(i + 1, seed) * s;
 }
 
-float Ridge(float x, unsigned seed, float scale, int octaves) {
+float Ridge(float x, unsigned seed, float scale, int octaves)
+{
     float sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         sum += Noise1(x / scale * float(1 << o), seed + o * 17) * amp;
@@ -37,7 +40,8 @@ const float kPi = 3.14159265f;
 
 }  // namespace
 
-Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, float dusk) {
+Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, float dusk)
+{
     Canvas out(w, h);
     const Rgba skyTop = Darken(look.skyTop, dusk), skyBottom = Mix(look.skyBottom, look.skyTop, dusk * 0.6f);
     out.FillSdf([](float, float) { return -1.0f; },
@@ -46,17 +50,19 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         // Curtains of green and violet light.
         Canvas aur(w, h);
         for (int band = 0; band < 3; ++band) {
-            aur.FillSdf([&](float x, float y) {
-                const float c = h * (0.12f + 0.07f * band) + 30 * std::sin(x / 90.0f + band * 1.7f);
-                return std::fabs(y - c) - 14.0f;
-            }, band == 1 ? Hex(0xb080f0, 0.55f) : Hex(0x60f0a0, 0.6f));
+            aur.FillSdf(
+                [&](float x, float y) {
+                    const float c = h * (0.12f + 0.07f * band) + 30 * std::sin(x / 90.0f + band * 1.7f);
+                    return std::fabs(y - c) - 14.0f;
+                },
+                band == 1 ? Hex(0xb080f0, 0.55f) : Hex(0x60f0a0, 0.6f));
         }
         aur.Blur(10);
         out.Draw(aur, 0, 0);
         for (int i = 0; i < 90; ++i) {
             const float sx = Hash(i, seed + 91) * w, sy = Hash(i, seed + 92) * h * 0.45f;
-            out.FillSdf([&](float x, float y) { return SdCircle(x, y, sx, sy, 0.6f + Hash(i, 5)); }, Hex(0xffffff, 0.8f),
-                        int(sx) - 3, int(sy) - 3, int(sx) + 4, int(sy) + 4);
+            out.FillSdf([&](float x, float y) { return SdCircle(x, y, sx, sy, 0.6f + Hash(i, 5)); },
+                        Hex(0xffffff, 0.8f), int(sx) - 3, int(sy) - 3, int(sx) + 4, int(sy) + 4);
         }
     }
     // Sun or moon, with a halo.
@@ -73,8 +79,9 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         for (int i = 0; i < 6; ++i) {
             const float cx = Hash(i, seed + 11) * w, cy = h * (0.08f + 0.22f * Hash(i, seed + 12));
             for (int k = 0; k < 4; ++k)
-                clouds.FillSdf([&](float x, float y) { return SdEllipse(x, y, cx + k * 22 - 33, cy - (k % 2) * 8, 30, 16); },
-                               Hex(0xffffff, 0.75f), int(cx) - 90, int(cy) - 40, int(cx) + 90, int(cy) + 40);
+                clouds.FillSdf(
+                    [&](float x, float y) { return SdEllipse(x, y, cx + k * 22 - 33, cy - (k % 2) * 8, 30, 16); },
+                    Hex(0xffffff, 0.75f), int(cx) - 90, int(cy) - 40, int(cx) + 90, int(cy) + 40);
         }
         clouds.Blur(3);
         out.Draw(clouds, 0, 0);
@@ -90,32 +97,36 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         const unsigned s = seed * 31 + l;
         auto height = [&](float x) -> float {
             switch (look.ground) {
-                case 1: {  // mesas: flat tops and steep walls
-                    const float r = Ridge(x, s, 160, 2);
-                    return baseY - 90 * std::round(r * 3) / 3 + 4 * Ridge(x, s + 5, 9, 1);
-                }
-                case 2: {  // pine-covered slopes
-                    const float hill = baseY - 70 * Ridge(x, s, 260, 3);
-                    const float period = 26 - 4 * l;
-                    const float tri = std::fabs(std::fmod(x + 1000, period) - period / 2) / (period / 2);
-                    return hill - (20 + 6 * l) * (1 - tri) * (Hash(int(x / period), s) > 0.3f ? 1.0f : 0.2f);
-                }
-                case 3:  // ice shelves
-                    return baseY - 60 * Ridge(x, s, 120, 1) + (l == 2 ? 40 : 0);
-                case 4:  // dunes
-                    return baseY - 55 * std::pow(std::fabs(std::sin(x / (140 + 40 * l) + s)), 1.6f) + 30;
-                case 5:  // sea: islands far back, waves in front
-                    if (l == 0) return baseY - 50 * std::max(0.0f, Ridge(x, s, 90, 2) - 0.45f) * 3;
-                    return baseY + 30 + 6 * std::sin(x / 24.0f + l);
-                default:  // rolling hills
-                    return baseY - 80 * Ridge(x, s, 220, 3);
+            case 1: {  // mesas: flat tops and steep walls
+                const float r = Ridge(x, s, 160, 2);
+                return baseY - 90 * std::round(r * 3) / 3 + 4 * Ridge(x, s + 5, 9, 1);
+            }
+            case 2: {  // pine-covered slopes
+                const float hill = baseY - 70 * Ridge(x, s, 260, 3);
+                const float period = 26 - 4 * l;
+                const float tri = std::fabs(std::fmod(x + 1000, period) - period / 2) / (period / 2);
+                return hill - (20 + 6 * l) * (1 - tri) * (Hash(int(x / period), s) > 0.3f ? 1.0f : 0.2f);
+            }
+            case 3:  // ice shelves
+                return baseY - 60 * Ridge(x, s, 120, 1) + (l == 2 ? 40 : 0);
+            case 4:  // dunes
+                return baseY - 55 * std::pow(std::fabs(std::sin(x / (140 + 40 * l) + s)), 1.6f) + 30;
+            case 5:  // sea: islands far back, waves in front
+                if (l == 0)
+                    return baseY - 50 * std::max(0.0f, Ridge(x, s, 90, 2) - 0.45f) * 3;
+                return baseY + 30 + 6 * std::sin(x / 24.0f + l);
+            default:  // rolling hills
+                return baseY - 80 * Ridge(x, s, 220, 3);
             }
         };
         std::vector<float> column(size_t(w) + 1);  // the silhouette depends on x alone
-        for (int x = 0; x <= w; ++x) column[size_t(x)] = height(x + 0.5f);
+        for (int x = 0; x <= w; ++x)
+            column[size_t(x)] = height(x + 0.5f);
         const Rgba top = Lighten(layers[l], 0.12f), bottom = Darken(layers[l], 0.18f + dusk * 0.3f);
         out.FillSdf([&](float x, float y) { return column[size_t(std::clamp(int(x), 0, w))] - y; },
-                    [&](float, float y) { return Mix(top, bottom, std::clamp((y - baseY + 80) / (h - baseY + 80), 0.0f, 1.0f)); },
+                    [&](float, float y) {
+                        return Mix(top, bottom, std::clamp((y - baseY + 80) / (h - baseY + 80), 0.0f, 1.0f));
+                    },
                     0, 0, w, h, true);
     }
     // Foreground dressing per habitat.
@@ -125,24 +136,34 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
         const float sz = 26 + 18 * Hash(i, seed + 42);
         const Rgba leaf = Darken(Mix(look.near, Hex(0x4aa03a), 0.5f), 0.1f + dusk * 0.3f);
         if (look.ground == 4) {  // cacti
-            out.FillSdf([&](float x, float y) {
-                return std::min({SdRoundRect(x, y, tx - 5, ty - sz * 1.6f, 10, sz * 1.6f, 5),
-                                 SdRoundRect(x, y, tx - 16, ty - sz * 1.1f, 7, sz * 0.6f, 3.5f),
-                                 SdRoundRect(x, y, tx + 9, ty - sz * 1.3f, 7, sz * 0.55f, 3.5f)});
-            }, Darken(Hex(0x4a8a3a), dusk * 0.4f));
+            out.FillSdf(
+                [&](float x, float y) {
+                    return std::min({SdRoundRect(x, y, tx - 5, ty - sz * 1.6f, 10, sz * 1.6f, 5),
+                                     SdRoundRect(x, y, tx - 16, ty - sz * 1.1f, 7, sz * 0.6f, 3.5f),
+                                     SdRoundRect(x, y, tx + 9, ty - sz * 1.3f, 7, sz * 0.55f, 3.5f)});
+                },
+                Darken(Hex(0x4a8a3a), dusk * 0.4f));
         } else if (look.ground == 3) {  // ice blocks
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - sz, ty - sz * 0.7f, sz * 1.8f, sz * 0.7f, 6); },
-                        Mix(Hex(0xf4fbff, 0.95f), Hex(0x1a2440, 0.95f), shade));
+            out.FillSdf(
+                [&](float x, float y) { return SdRoundRect(x, y, tx - sz, ty - sz * 0.7f, sz * 1.8f, sz * 0.7f, 6); },
+                Mix(Hex(0xf4fbff, 0.95f), Hex(0x1a2440, 0.95f), shade));
         } else if (std::string(look.code) == "AF" || std::string(look.code) == "AU") {  // flat-topped savanna trees
-            out.FillSdf([&](float x, float y) { return SdSegment(x, y, tx, ty, tx + sz * 0.15f, ty - sz, 2.5f); }, Hex(0x5a3a1e),
-                        int(tx - sz), int(ty - 2 * sz), int(tx + sz), int(ty + 4));
-            out.FillSdf([&](float x, float y) { return SdEllipse(x, y, tx + sz * 0.15f, ty - sz, sz * 1.1f, sz * 0.28f); },
-                        [&](float, float y) { return Mix(Lighten(leaf, 0.25f), leaf, std::clamp((y - ty + sz * 1.3f) / (sz * 0.6f), 0.0f, 1.0f)); },
-                        int(tx - 2 * sz), int(ty - 2 * sz), int(tx + 2 * sz), int(ty));
+            out.FillSdf([&](float x, float y) { return SdSegment(x, y, tx, ty, tx + sz * 0.15f, ty - sz, 2.5f); },
+                        Hex(0x5a3a1e), int(tx - sz), int(ty - 2 * sz), int(tx + sz), int(ty + 4));
+            out.FillSdf(
+                [&](float x, float y) { return SdEllipse(x, y, tx + sz * 0.15f, ty - sz, sz * 1.1f, sz * 0.28f); },
+                [&](float, float y) {
+                    return Mix(Lighten(leaf, 0.25f), leaf, std::clamp((y - ty + sz * 1.3f) / (sz * 0.6f), 0.0f, 1.0f));
+                },
+                int(tx - 2 * sz), int(ty - 2 * sz), int(tx + 2 * sz), int(ty));
         } else {  // round trees
-            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - 3, ty - sz * 0.9f, 6, sz, 2); }, Hex(0x5a3a1e));
+            out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, tx - 3, ty - sz * 0.9f, 6, sz, 2); },
+                        Hex(0x5a3a1e));
             out.FillSdf([&](float x, float y) { return SdCircle(x, y, tx, ty - sz, sz * 0.62f); },
-                        [&](float x, float y) { return Mix(Lighten(leaf, 0.3f), leaf, std::clamp((x - tx + y - ty + sz) / sz + 0.5f, 0.0f, 1.0f)); });
+                        [&](float x, float y) {
+                            return Mix(Lighten(leaf, 0.3f), leaf,
+                                       std::clamp((x - tx + y - ty + sz) / sz + 0.5f, 0.0f, 1.0f));
+                        });
         }
     }
     if (look.ground == 5) {
@@ -155,35 +176,44 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
     return out;
 }
 
-Canvas Artist::HabitatTop(const HabitatLook& look) {
+Canvas Artist::HabitatTop(const HabitatLook& look)
+{
     // A frame of the habitat's colour around the board, with leafy corners; the board,
     // the habitat label and the score row stay clear.
     Canvas out(800, 600);
     const float bx = 256, by = 16, bw = 532, bh = 532;
     Canvas shadow(800, 600);
-    shadow.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx - 2, by - 2, bw + 4, bh + 4, 12)) - 3; },
-                   Hex(0x1a0a00, 0.6f));
+    shadow.FillSdf(
+        [&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx - 2, by - 2, bw + 4, bh + 4, 12)) - 3; },
+        Hex(0x1a0a00, 0.6f));
     shadow.Blur(3);
     out.Draw(shadow, 0, 0);
     const Rgba wood = Mix(look.plate, Hex(0x8a5a2a), 0.45f);
-    out.FillSdf([&](float x, float y) {
-        const float outer = SdRoundRect(x, y, bx - 9, by - 9, bw + 18, bh + 18, 16);
-        const float inner = SdRoundRect(x, y, bx, by, bw, bh, 8);
-        return std::max(outer, -inner);
-    }, [&](float x, float y) { return Mix(Lighten(wood, 0.3f), Darken(wood, 0.2f), 0.5f + 0.5f * std::sin((x + y) * 0.05f)); });
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx - 9, by - 9, bw + 18, bh + 18, 16)) - 0.8f; },
-                Darken(wood, 0.5f));
+    out.FillSdf(
+        [&](float x, float y) {
+            const float outer = SdRoundRect(x, y, bx - 9, by - 9, bw + 18, bh + 18, 16);
+            const float inner = SdRoundRect(x, y, bx, by, bw, bh, 8);
+            return std::max(outer, -inner);
+        },
+        [&](float x, float y) {
+            return Mix(Lighten(wood, 0.3f), Darken(wood, 0.2f), 0.5f + 0.5f * std::sin((x + y) * 0.05f));
+        });
+    out.FillSdf(
+        [&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx - 9, by - 9, bw + 18, bh + 18, 16)) - 0.8f; },
+        Darken(wood, 0.5f));
     out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx, by, bw, bh, 8)) - 0.8f; },
                 Darken(wood, 0.5f));
     // Ground strip below the board, behind the habitat bar.
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 248, 562, 548, 44, 10); },
                 [&](float, float y) { return Mix(Darken(wood, 0.1f), Darken(wood, 0.4f), (y - 562) / 40); });
     // Corner dressing: a few habitat creatures' leaves or stones.
-    static const char* decor[] = {"1F33F", "1F342", "1F332", "2744", "1F33C", "1F335", "1F33E", "1F38D", "1F33F", "1F41A"};
+    static const char* decor[] = {"1F33F", "1F342", "1F332", "2744",  "1F33C",
+                                  "1F335", "1F33E", "1F38D", "1F33F", "1F41A"};
     int index = 0;
     const std::string codes[] = {"AM", "GC", "AL", "AR", "EU", "DE", "AF", "AS", "AU", "PA"};
     for (int i = 0; i < 10; ++i)
-        if (codes[i] == look.code) index = i;
+        if (codes[i] == look.code)
+            index = i;
     const Canvas leaf = Emoji(decor[index], 40);
     const Canvas leafM = leaf.FlippedX();
     out.Draw(leaf, bx + bw - 26, by + bh - 18);
@@ -192,17 +222,22 @@ Canvas Artist::HabitatTop(const HabitatLook& look) {
     return out;
 }
 
-Canvas Artist::Mask(const HabitatLook& look, int w, int h) {
+Canvas Artist::Mask(const HabitatLook& look, int w, int h)
+{
     // An opaque cover with a pattern of the habitat's colour: the player searches through it.
     Canvas out(w, h);
     const Rgba base = Darken(look.plate, 0.35f);
     out.FillSdf([](float, float) { return -1.0f; },
                 [&](float x, float y) {
-                    const float v = 0.5f + 0.25f * std::sin(x * 0.09f) * std::cos(y * 0.07f) +
-                                    0.25f * std::sin((x + y) * 0.031f);
+                    const float v =
+                        0.5f + 0.25f * std::sin(x * 0.09f) * std::cos(y * 0.07f) + 0.25f * std::sin((x + y) * 0.031f);
                     return Mix(Darken(base, 0.3f), Lighten(base, 0.15f), v);
                 });
-    const Canvas leaf = Emoji(look.ground == 3 ? "2744" : look.ground == 5 ? "1F30A" : look.ground == 4 ? "1FAA8" : "1F343", 40);
+    const Canvas leaf = Emoji(look.ground == 3   ? "2744"
+                              : look.ground == 5 ? "1F30A"
+                              : look.ground == 4 ? "1FAA8"
+                                                 : "1F343",
+                              40);
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 9; ++i) {
             const float x = i * 64 + (j % 2) * 32 - 4, y = j * 64 - 4;
@@ -212,11 +247,13 @@ Canvas Artist::Mask(const HabitatLook& look, int w, int h) {
     return out;
 }
 
-Canvas Artist::Screen(const std::string& which) {
+Canvas Artist::Screen(const std::string& which)
+{
     if (which == "logo") {
         Canvas out(800, 600);
-        out.FillSdf([](float, float) { return -1.0f; },
-                    [](float x, float y) { return Mix(Hex(0x4a2a12), Hex(0x1a0c04), std::hypot(x - 400, y - 280) / 500); });
+        out.FillSdf(
+            [](float, float) { return -1.0f; },
+            [](float x, float y) { return Mix(Hex(0x4a2a12), Hex(0x1a0c04), std::hypot(x - 400, y - 280) / 500); });
         Canvas glow(800, 600);
         glow.FillSdf([](float x, float y) { return SdCircle(x, y, 400, 250, 90); }, Hex(0xffb040, 0.6f));
         glow.Blur(30);
@@ -232,14 +269,15 @@ Canvas Artist::Screen(const std::string& which) {
             const char* parade[] = {"1F98A", "1F43C", "1F418", "1F981", "1F99C", "1F428", "1F42C", "1F43B"};
             for (int i = 0; i < 8; ++i) {
                 const float ax = 40 + i * 92.0f, ay = 360 + 12 * std::sin(i * 1.3f);
-                out.FillSdf([&](float x, float y) { return SdEllipse(x, y, ax + 35, ay + 68, 26, 5); }, Hex(0x1a2a08, 0.35f),
-                            int(ax) - 5, int(ay) + 55, int(ax) + 80, int(ay) + 80);
+                out.FillSdf([&](float x, float y) { return SdEllipse(x, y, ax + 35, ay + 68, 26, 5); },
+                            Hex(0x1a2a08, 0.35f), int(ax) - 5, int(ay) + 55, int(ax) + 80, int(ay) + 80);
                 out.Draw(Emoji(parade[i], 70), ax, ay);
             }
             out.Draw(WordArt("Brambleway", 620, 130, ""), 90, 90);
             out.Draw(WordArt("A wildlife puzzle adventure", 440, 40, "cream"), 180, 215);
             // A band behind the loading bar and the click-here line.
-            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 180, 440, 440, 120, 18); }, Hex(0x3a1e08, 0.45f));
+            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 180, 440, 440, 120, 18); },
+                        Hex(0x3a1e08, 0.45f));
             out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 180, 440, 440, 120, 18)) - 1.0f; },
                         Hex(0xfff4d6, 0.6f));
         } else {
@@ -259,26 +297,32 @@ Canvas Artist::Screen(const std::string& which) {
         out.FillSdf([](float, float) { return -1.0f; },
                     [](float x, float y) { return Mix(Hex(0x6ac0e8), Hex(0x2a78b0), (y + 0.3f * x) / 840); });
         for (int i = 0; i < 30; ++i)  // wave marks
-            out.FillSdf([&](float x, float y) { return SdEllipse(x, y, Hash(i, 71) * 800, Hash(i, 72) * 600, 12, 1.5f); },
-                        Hex(0xffffff, 0.35f));
+            out.FillSdf(
+                [&](float x, float y) { return SdEllipse(x, y, Hash(i, 71) * 800, Hash(i, 72) * 600, 12, 1.5f); },
+                Hex(0xffffff, 0.35f));
         // Land masses placed around the habitat points, as soft rounded blobs.
-        struct Blob { float x, y, rx, ry; };
-        const Blob land[] = {{60, 130, 90, 70},   {150, 200, 110, 80}, {230, 330, 70, 110}, {290, 80, 80, 40},
-                             {440, 170, 70, 50},  {500, 250, 80, 50},  {460, 340, 60, 80},  {640, 230, 110, 80},
-                             {730, 410, 60, 45},  {560, 160, 120, 50}, {280, 440, 40, 70}};
+        struct Blob {
+            float x, y, rx, ry;
+        };
+        const Blob land[] = {{60, 130, 90, 70},  {150, 200, 110, 80}, {230, 330, 70, 110}, {290, 80, 80, 40},
+                             {440, 170, 70, 50}, {500, 250, 80, 50},  {460, 340, 60, 80},  {640, 230, 110, 80},
+                             {730, 410, 60, 45}, {560, 160, 120, 50}, {280, 440, 40, 70}};
         const Rgba sand = Hex(0xf2dca0), green = Hex(0x8ac060);
         auto sd = [&](float x, float y) {
             float d = 1e9f;
-            for (const Blob& b : land) d = std::min(d, SdEllipse(x, y, b.x, b.y, b.rx, b.ry) + 8 * Noise1(x / 30 + y / 47, 9));
+            for (const Blob& b : land)
+                d = std::min(d, SdEllipse(x, y, b.x, b.y, b.rx, b.ry) + 8 * Noise1(x / 30 + y / 47, 9));
             return d;
         };
         Canvas shade(800, 600);
         shade.FillSdf([&](float x, float y) { return sd(x, y) - 4; }, Hex(0xffffff, 0.5f));
         shade.Blur(4);
         out.Draw(shade, 0, 0);
-        out.FillSdf(sd, [&](float x, float y) { return Mix(green, sand, std::clamp(0.5f + 0.5f * std::sin(x / 60 + y / 80), 0.0f, 1.0f)); });
+        out.FillSdf(sd, [&](float x, float y) {
+            return Mix(green, sand, std::clamp(0.5f + 0.5f * std::sin(x / 60 + y / 80), 0.0f, 1.0f));
+        });
         out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, Hex(0x6a4a1e));
-        const float pts[10][2] = {{248, 360}, {120, 200}, {32, 125}, {280, 85}, {428, 170},
+        const float pts[10][2] = {{248, 360}, {120, 200}, {32, 125},  {280, 85},  {428, 170},
                                   {500, 250}, {460, 335}, {645, 250}, {730, 410}, {750, 270}};
         const std::string codes[] = {"AM", "GC", "AL", "AR", "EU", "DE", "AF", "AS", "AU", "PA"};
         for (int i = 0; i < 10; ++i) {
@@ -294,8 +338,9 @@ Canvas Artist::Screen(const std::string& which) {
     }
     if (which == "foodweb") {
         Canvas out(800, 600);
-        out.FillSdf([](float, float) { return -1.0f; },
-                    [](float x, float y) { return Mix(Hex(0x2f6a3a), Hex(0x173a20), std::hypot(x - 500, y - 300) / 600); });
+        out.FillSdf(
+            [](float, float) { return -1.0f; },
+            [](float x, float y) { return Mix(Hex(0x2f6a3a), Hex(0x173a20), std::hypot(x - 500, y - 300) / 600); });
         const Canvas leaf = Emoji("1F343", 36);
         for (int i = 0; i < 24; ++i)
             out.Draw(leaf, Hash(i, 81) * 780, Hash(i, 82) * 580, 36, 36, 0.18f);
@@ -307,13 +352,22 @@ Canvas Artist::Screen(const std::string& which) {
         Canvas out = Landscape(Habitat("AF"), 800, 600, 9, 0.5f);
         out.Draw(Panel("paper", 520, 480), 140, 40);
         out.Draw(WordArt("Credits", 300, 60, ""), 250, 60);
-        const char* lines[] = {"Brambleway", "", "Game design, code, pictures, sounds and music:",
-                               "the Brambleway team", "", "Every picture, sound and song was made",
-                               "by the game's own generator.", "", "Type: DejaVu fonts (Bitstream Vera licence)",
-                               "Creature art: Noto Color Emoji", "(SIL Open Font License 1.1)", "",
+        const char* lines[] = {"Brambleway",
+                               "",
+                               "Game design, code, pictures, sounds and music:",
+                               "the Brambleway team",
+                               "",
+                               "Every picture, sound and song was made",
+                               "by the game's own generator.",
+                               "",
+                               "Type: DejaVu fonts (Bitstream Vera licence)",
+                               "Creature art: Noto Color Emoji",
+                               "(SIL Open Font License 1.1)",
+                               "",
                                "The story's people and office are made up:",
                                "Dr. Tamsin Reed, Ruben Marsh, Corvin Slade",
-                               "and the Office for Wild Lands and Species.", "",
+                               "and the Office for Wild Lands and Species.",
+                               "",
                                "Thank you for playing!"};
         float y = 142;
         for (const char* line : lines) {
@@ -329,9 +383,11 @@ Canvas Artist::Screen(const std::string& which) {
                 [](float x, float y) { return Mix(Hex(0x7a2a3a), Hex(0x2a0a14), std::hypot(x - 400, y - 250) / 560); });
     for (int i = 0; i < 40; ++i) {
         const float a = i * kPi / 20;
-        out.FillSdf([&](float x, float y) {
-            return SdSegment(x, y, 400, 20, 400 + 900 * std::cos(a), 20 + 900 * std::sin(a), 14);
-        }, Hex(0xffd080, 0.04f));
+        out.FillSdf(
+            [&](float x, float y) {
+                return SdSegment(x, y, 400, 20, 400 + 900 * std::cos(a), 20 + 900 * std::sin(a), 14);
+            },
+            Hex(0xffd080, 0.04f));
     }
     out.Draw(Panel("paper", 700, 470), 50, 70, 700, 470, 0.9f);
     return out;

@@ -17,33 +17,40 @@ const Rgba kParchment = Hex(0xf2dcaa);
 const Rgba kOrange = Hex(0xf29a38);
 const Rgba kGreen = Hex(0x3f9a48);
 
-std::string Word(const std::string& s, size_t n) {
+std::string Word(const std::string& s, size_t n)
+{
     std::istringstream in(s);
     std::string w;
     for (size_t i = 0; i <= n; ++i)
-        if (!(in >> w)) return "";
+        if (!(in >> w))
+            return "";
     return w;
 }
 
 // Everything after the first n words, e.g. the caption after a picture's code point.
-std::string WordsFrom(const std::string& s, size_t n) {
+std::string WordsFrom(const std::string& s, size_t n)
+{
     std::istringstream in(s);
     std::string w;
     for (size_t i = 0; i < n; ++i)
-        if (!(in >> w)) return "";
+        if (!(in >> w))
+            return "";
     std::string rest;
     std::getline(in >> std::ws, rest);
     return rest;
 }
 
 // The largest size up to maxPx at which the text fits maxWidth.
-int FitSize(Typeface& face, const std::string& text, int maxWidth, int maxPx) {
+int FitSize(Typeface& face, const std::string& text, int maxWidth, int maxPx)
+{
     int px = maxPx;
-    while (px > 6 && face.Measure(text, px) > maxWidth) --px;
+    while (px > 6 && face.Measure(text, px) > maxWidth)
+        --px;
     return px;
 }
 
-void SoftShadow(Canvas& out, const std::function<float(float, float)>& sd, int blur, float alpha) {
+void SoftShadow(Canvas& out, const std::function<float(float, float)>& sd, int blur, float alpha)
+{
     Canvas shadow(out.Width(), out.Height());
     shadow.FillSdf(sd, Hex(0x2a1608, alpha));
     shadow.Blur(blur);
@@ -51,21 +58,26 @@ void SoftShadow(Canvas& out, const std::function<float(float, float)>& sd, int b
 }
 
 // A tick of two strokes through three points given as fractions of the picture's size.
-void Tick(Canvas& out, const std::vector<float>& f, float halfWidth, const Rgba& colour) {
+void Tick(Canvas& out, const std::vector<float>& f, float halfWidth, const Rgba& colour)
+{
     const float w = float(out.Width()), h = float(out.Height());
-    out.FillSdf([&](float x, float y) {
-        return std::min(SdSegment(x, y, w * f[0], h * f[1], w * f[2], h * f[3], halfWidth),
-                        SdSegment(x, y, w * f[2], h * f[3], w * f[4], h * f[5], halfWidth));
-    }, colour);
+    out.FillSdf(
+        [&](float x, float y) {
+            return std::min(SdSegment(x, y, w * f[0], h * f[1], w * f[2], h * f[3], halfWidth),
+                            SdSegment(x, y, w * f[2], h * f[3], w * f[4], h * f[5], halfWidth));
+        },
+        colour);
 }
 
 }  // namespace
 
-Canvas Artist::Panel(const std::string& style, int w, int h) {
+Canvas Artist::Panel(const std::string& style, int w, int h)
+{
     Canvas out(w, h);
     const float m = 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
     auto body = [&](float x, float y) { return SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r); };
-    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
+    SoftShadow(
+        out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
     if (Word(style, 0) == "letter" || style == "note" || style == "paper") {
         // Paper: parchment with darker edges and faint ruled lines for letters.
         out.FillSdf(body, [&](float x, float y) {
@@ -74,19 +86,25 @@ Canvas Artist::Panel(const std::string& style, int w, int h) {
             return Mix(Darken(kParchment, 0.15f), Lighten(kCream, 0.2f + grain), std::clamp(edge / 26.0f, 0.0f, 1.0f));
         });
         if (Word(style, 0) == "letter")
-            out.FillSdf([&](float x, float y) {
-                const float line = std::fabs(std::fmod(y - 10, 22.0f) - 11) - 0.5f;
-                return std::max(line, std::fabs(x - w / 2.0f) - (w / 2.0f - 30));
-            }, Hex(0x8ab0d0, 0.35f), 0, 80, w, h - 20);
+            out.FillSdf(
+                [&](float x, float y) {
+                    const float line = std::fabs(std::fmod(y - 10, 22.0f) - 11) - 0.5f;
+                    return std::max(line, std::fabs(x - w / 2.0f) - (w / 2.0f - 30));
+                },
+                Hex(0x8ab0d0, 0.35f), 0, 80, w, h - 20);
         // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the ruled lines, where
         // the game writes no text.
         const std::vector<std::string> head = SplitOn(WordsFrom(style, 2), ':');
         if (!head.empty() && !head[0].empty()) {
             out.Draw(Emoji(Word(style, 1), 50), 26, 14);
             bold_->Draw(out, head[0], 84, 44, FitSize(*bold_, head[0], w - 120, 30), Hex(0x2f5a2a));
-            if (head.size() > 1) serif_->Draw(out, head[1], 85, 63, FitSize(*serif_, head[1], w - 120, 14), Hex(0x5a3210));
-            out.FillSdf([&](float x, float y) { return std::max(std::fabs(y - 71) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26)); },
-                        Darken(kParchment, 0.45f), 0, 66, w, 76);
+            if (head.size() > 1)
+                serif_->Draw(out, head[1], 85, 63, FitSize(*serif_, head[1], w - 120, 14), Hex(0x5a3210));
+            out.FillSdf(
+                [&](float x, float y) {
+                    return std::max(std::fabs(y - 71) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26));
+                },
+                Darken(kParchment, 0.45f), 0, 66, w, 76);
         }
         out.FillSdf([&](float x, float y) { return std::fabs(body(x, y)) - 1.0f; }, Darken(kParchment, 0.45f));
         return out;
@@ -95,18 +113,25 @@ Canvas Artist::Panel(const std::string& style, int w, int h) {
     out.FillSdf(body, [&](float x, float y) {
         return Mix(Lighten(kOrange, 0.15f), Darken(kOrange, 0.25f), y / h + 0.05f * std::sin(x * 0.2f));
     });
-    auto inner = [&](float x, float y) { return SdRoundRect(x, y, m + 9, m + 7, w - 2 * m - 18, h - 2 * m - 18, r - 6); };
+    auto inner = [&](float x, float y) {
+        return SdRoundRect(x, y, m + 9, m + 7, w - 2 * m - 18, h - 2 * m - 18, r - 6);
+    };
     out.FillSdf([&](float x, float y) { return std::fabs(inner(x, y) + 1) - 1.2f; }, Hex(0x4a2410, 0.5f));
     out.FillSdf(inner, [&](float x, float y) {
-        return Mix(Lighten(kCream, 0.3f), kParchment, std::clamp(std::hypot(x - w / 2.0f, y - h / 3.0f) / (h * 0.9f), 0.0f, 1.0f));
+        return Mix(Lighten(kCream, 0.3f), kParchment,
+                   std::clamp(std::hypot(x - w / 2.0f, y - h / 3.0f) / (h * 0.9f), 0.0f, 1.0f));
     });
     out.FillSdf([&](float x, float y) { return std::fabs(body(x, y)) - 1.2f; }, kRim);
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, m + 3, m + 1, w - 2 * m - 6, h - 2 * m - 6, r - 3)) - 0.6f; },
-                Hex(0xffffff, 0.45f));
+    out.FillSdf(
+        [&](float x, float y) {
+            return std::fabs(SdRoundRect(x, y, m + 3, m + 1, w - 2 * m - 6, h - 2 * m - 6, r - 3)) - 0.6f;
+        },
+        Hex(0xffffff, 0.45f));
     if (style == "title" || style == "card") {
         // Title band, 15-45 from the top, where the code centres its titles.
         const float bx = w * 0.16f, bw = w * 0.68f;
-        SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, bx, 14, bw, 32, 14); }, 2, 0.4f);
+        SoftShadow(
+            out, [&](float x, float y) { return SdRoundRect(x, y, bx, 14, bw, 32, 14); }, 2, 0.4f);
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, bx, 12, bw, 32, 14); },
                     [&](float, float y) { return Mix(Lighten(kGreen, 0.3f), Darken(kGreen, 0.2f), (y - 12) / 32); });
         out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx, 12, bw, 32, 14)) - 0.8f; },
@@ -115,22 +140,26 @@ Canvas Artist::Panel(const std::string& style, int w, int h) {
     return out;
 }
 
-Canvas Artist::Button(const std::string& style, int w, int h) {
+Canvas Artist::Button(const std::string& style, int w, int h)
+{
     // Symmetric left to right: the game mirrors some buttons.
     const bool over = style == "over";
     const Rgba top = over ? Hex(0xffd45a) : Hex(0xf6b048), bottom = over ? Hex(0xf08a1c) : Hex(0xd0641e);
     Canvas out(w, h);
     const float r = (h - 4) / 2.0f;
-    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 2, 3, w - 4.0f, h - 4.0f, r); }, 1, 0.5f);
+    SoftShadow(
+        out, [&](float x, float y) { return SdRoundRect(x, y, 2, 3, w - 4.0f, h - 4.0f, r); }, 1, 0.5f);
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 1, w - 4.0f, h - 4.0f, r); },
                 [&](float, float y) { return Mix(top, bottom, (y - 1) / (h - 4)); });
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 6, 3, w - 12.0f, (h - 4) * 0.42f, r * 0.8f); },
                 Hex(0xffffff, over ? 0.4f : 0.3f));
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 1, w - 4.0f, h - 4.0f, r)) - 0.9f; }, kRim);
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 1, w - 4.0f, h - 4.0f, r)) - 0.9f; },
+                kRim);
     return out;
 }
 
-Canvas Artist::Bar(const std::string& style, int w, int h) {
+Canvas Artist::Bar(const std::string& style, int w, int h)
+{
     Canvas out(w, h);
     const float r = h / 2.0f - 1;
     auto sd = [&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, r); };
@@ -150,44 +179,23 @@ Canvas Artist::Bar(const std::string& style, int w, int h) {
     return out;
 }
 
-Canvas Artist::Misc(const ResourceRow& row) {
+Canvas Artist::Misc(const ResourceRow& row)
+{
     static const struct {
         const char* recipe;
         Canvas (Artist::*draw)(const ResourceRow&);
     } kRecipes[] = {
-        {"cursor", &Artist::Cursor},
-        {"glow", &Artist::Glow},
-        {"hablabel", &Artist::NamePlate},
-        {"stage", &Artist::NamePlate},
-        {"flag", &Artist::Flag},
-        {"dot", &Artist::Ball},
-        {"ball", &Artist::Ball},
-        {"rock", &Artist::Rock},
-        {"torch", &Artist::Torch},
-        {"coin", &Artist::Coin},
-        {"photo", &Artist::Photo},
-        {"caller", &Artist::Photo},
-        {"cage", &Artist::Cage},
-        {"badge", &Artist::Badge},
-        {"inventory", &Artist::Inventory},
-        {"web", &Artist::Web},
-        {"holder", &Artist::Holder},
-        {"slider", &Artist::Slider},
-        {"checkbox", &Artist::Checkbox},
-        {"check", &Artist::CheckMark},
-        {"gender", &Artist::Gender},
-        {"digit", &Artist::Characters},
-        {"letter", &Artist::Characters},
-        {"signature", &Artist::Signature},
-        {"bubble", &Artist::Bubble},
-        {"stamp", &Artist::Stamp},
-        {"scanlines", &Artist::Scanlines},
-        {"frame", &Artist::Frame},
-        {"cannon", &Artist::Cannon},
-        {"target", &Artist::Target},
-        {"bear", &Artist::Bear},
-        {"mouse", &Artist::MouseButtons},
-        {"arrow", &Artist::Arrow},
+        {"cursor", &Artist::Cursor},     {"glow", &Artist::Glow},          {"hablabel", &Artist::NamePlate},
+        {"stage", &Artist::NamePlate},   {"flag", &Artist::Flag},          {"dot", &Artist::Ball},
+        {"ball", &Artist::Ball},         {"rock", &Artist::Rock},          {"torch", &Artist::Torch},
+        {"coin", &Artist::Coin},         {"photo", &Artist::Photo},        {"caller", &Artist::Photo},
+        {"cage", &Artist::Cage},         {"badge", &Artist::Badge},        {"inventory", &Artist::Inventory},
+        {"web", &Artist::Web},           {"holder", &Artist::Holder},      {"slider", &Artist::Slider},
+        {"checkbox", &Artist::Checkbox}, {"check", &Artist::CheckMark},    {"gender", &Artist::Gender},
+        {"digit", &Artist::Characters},  {"letter", &Artist::Characters},  {"signature", &Artist::Signature},
+        {"bubble", &Artist::Bubble},     {"stamp", &Artist::Stamp},        {"scanlines", &Artist::Scanlines},
+        {"frame", &Artist::Frame},       {"cannon", &Artist::Cannon},      {"target", &Artist::Target},
+        {"bear", &Artist::Bear},         {"mouse", &Artist::MouseButtons}, {"arrow", &Artist::Arrow},
     };
     for (const auto& recipe : kRecipes)
         if (row.recipe == recipe.recipe)
@@ -195,7 +203,8 @@ Canvas Artist::Misc(const ResourceRow& row) {
     return Canvas();  // unknown recipe: the caller reports it
 }
 
-Canvas Artist::Cursor(const ResourceRow& row) {
+Canvas Artist::Cursor(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -203,16 +212,20 @@ Canvas Artist::Cursor(const ResourceRow& row) {
     if (arg == "arrow") {
         // Tip at the picture's centre: the pointer is drawn centred on the mouse.
         const std::vector<float> poly = {16, 16, 16, 31, 19.5f, 27.5f, 22.5f, 32, 25, 30.5f, 22, 26.5f, 27, 26};
-        SoftShadow(out, [&](float x, float y) { return SdPolygon(x - 1, y - 1, poly) - 0.5f; }, 1, 0.6f);
+        SoftShadow(
+            out, [&](float x, float y) { return SdPolygon(x - 1, y - 1, poly) - 0.5f; }, 1, 0.6f);
         out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly) - 1.0f; }, kRim);
         out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly); }, Hex(0xfff6dc));
     } else if (arg == "ring") {
         out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, 6)) - 1.2f; }, Hex(0xfff6dc, 0.8f));
     } else if (arg == "beam") {
-        out.FillSdf([&](float x, float y) {
-            return std::min({SdRoundRect(x, y, cx - 1, 6, 2, 20, 1), SdRoundRect(x, y, cx - 4, 5, 8, 2, 1),
-                             SdRoundRect(x, y, cx - 4, 25, 8, 2, 1)}) - 0.8f;
-        }, kRim);
+        out.FillSdf(
+            [&](float x, float y) {
+                return std::min({SdRoundRect(x, y, cx - 1, 6, 2, 20, 1), SdRoundRect(x, y, cx - 4, 5, 8, 2, 1),
+                                 SdRoundRect(x, y, cx - 4, 25, 8, 2, 1)}) -
+                       0.8f;
+            },
+            kRim);
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, cx - 0.5f, 6, 1, 20, 0.5f); }, Hex(0xffffff));
     } else {
         // Hands: fingertip (or palm centre) at the picture's centre.
@@ -222,24 +235,27 @@ Canvas Artist::Cursor(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Glow(const ResourceRow& row) {
+Canvas Artist::Glow(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     const Rgba c = arg == "gold" ? Hex(0xffd84a) : Hex(0xfff4c0);
-    out.FillSdf([](float, float) { return -1.0f; }, [&](float x, float y) {
-        const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
-        if (arg == "frame") {
-            const float e = std::fabs(SdRoundRect(x, y, 6, 6, w - 12.0f, h - 12.0f, 14)) / 6.0f;
-            return Rgba{1.0f, 0.85f, 0.35f, std::max(0.0f, 1 - e) * 0.9f};
-        }
-        return Rgba{c.r, c.g, c.b, std::pow(std::max(0.0f, 1 - d), 1.6f) * (arg == "spot" ? 0.8f : 1.0f)};
-    });
+    out.FillSdf([](float, float) { return -1.0f; },
+                [&](float x, float y) {
+                    const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
+                    if (arg == "frame") {
+                        const float e = std::fabs(SdRoundRect(x, y, 6, 6, w - 12.0f, h - 12.0f, 14)) / 6.0f;
+                        return Rgba{1.0f, 0.85f, 0.35f, std::max(0.0f, 1 - e) * 0.9f};
+                    }
+                    return Rgba{c.r, c.g, c.b, std::pow(std::max(0.0f, 1 - d), 1.6f) * (arg == "spot" ? 0.8f : 1.0f)};
+                });
     return out;
 }
 
-Canvas Artist::NamePlate(const ResourceRow& row) {
+Canvas Artist::NamePlate(const ResourceRow& row)
+{
     const std::string& rc = row.recipe;
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
@@ -248,7 +264,8 @@ Canvas Artist::NamePlate(const ResourceRow& row) {
     const std::string name = arg.size() > 3 ? arg.substr(3) : arg;
     const Rgba c = Habitat(code).plate;
     const float bh = rc == "stage" ? h - 20.0f : h - 4.0f, by = rc == "stage" ? 10.0f : 1.0f;
-    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 2, by + 2, w - 4.0f, bh, bh / 2); }, 1, 0.5f);
+    SoftShadow(
+        out, [&](float x, float y) { return SdRoundRect(x, y, 2, by + 2, w - 4.0f, bh, bh / 2); }, 1, 0.5f);
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2); },
                 [&](float, float y) { return Mix(Lighten(c, 0.35f), Darken(c, 0.2f), (y - by) / bh); });
     out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, by, w - 4.0f, bh, bh / 2)) - 0.8f; },
@@ -257,20 +274,24 @@ Canvas Artist::NamePlate(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Flag(const ResourceRow& row) {
+Canvas Artist::Flag(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // Pole foot at (5,35).
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 2, 2.5f, 34, 1); }, Hex(0x5a3a1e));
-    out.FillSdf([](float x, float y) {
-        const float wave = 2 * std::sin(x * 0.35f);
-        return SdRoundRect(x, y - wave, 6.5f, 3, 22, 14, 2);
-    }, [](float x, float) { return Mix(Hex(0xe84a3a), Hex(0xb02a1a), x / 30); });
+    out.FillSdf(
+        [](float x, float y) {
+            const float wave = 2 * std::sin(x * 0.35f);
+            return SdRoundRect(x, y - wave, 6.5f, 3, 22, 14, 2);
+        },
+        [](float x, float) { return Mix(Hex(0xe84a3a), Hex(0xb02a1a), x / 30); });
     out.FillSdf([](float x, float y) { return SdEllipse(x, y, 5, 36, 4, 1.5f); }, Hex(0x2a1608, 0.5f));
     return out;
 }
 
-Canvas Artist::Ball(const ResourceRow& row) {
+Canvas Artist::Ball(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -278,11 +299,15 @@ Canvas Artist::Ball(const ResourceRow& row) {
     const Rgba c = arg == "red" ? Hex(0xd83a2a) : arg == "gold" ? Hex(0xf2c23a) : Hex(0xfff6c0);
     const float r = std::min(w, h) / 2.0f - 0.5f;
     out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
-                [&](float x, float y) { return Mix(Lighten(c, 0.6f), Darken(c, 0.3f), std::hypot(x - cx + r / 3, y - cy + r / 3) / (1.6f * r)); });
+                [&](float x, float y) {
+                    return Mix(Lighten(c, 0.6f), Darken(c, 0.3f),
+                               std::hypot(x - cx + r / 3, y - cy + r / 3) / (1.6f * r));
+                });
     return out;
 }
 
-Canvas Artist::Rock(const ResourceRow& row) {
+Canvas Artist::Rock(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
@@ -292,24 +317,31 @@ Canvas Artist::Rock(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Torch(const ResourceRow& row) {
+Canvas Artist::Torch(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     // A wooden handle under a flame; the cursor form puts the flame tip at the centre.
     Canvas t(40, 64);
-    t.FillSdf([](float x, float y) { return SdPolygon(x, y, {15, 28, 25, 28, 23, 62, 17, 62}); },
-              [](float x, float) { return Mix(Hex(0xa8703a), Hex(0x6a3e1a), x / 40); });
+    t.FillSdf(
+        [](float x, float y) {
+            return SdPolygon(x, y, {15, 28, 25, 28, 23, 62, 17, 62});
+        },
+        [](float x, float) { return Mix(Hex(0xa8703a), Hex(0x6a3e1a), x / 40); });
     t.FillSdf([](float x, float y) { return SdRoundRect(x, y, 12, 25, 16, 7, 3); }, Hex(0x5a5a5a));
     const Canvas flame = Emoji("1F525", 34);
     t.Draw(flame, 3, -2);
-    if (arg == "cursor") out.Draw(t, cx - 15, cy - 1, 30, 48);
-    else out.Draw(t, 0, 0, float(w), float(h));
+    if (arg == "cursor")
+        out.Draw(t, cx - 15, cy - 1, 30, 48);
+    else
+        out.Draw(t, 0, 0, float(w), float(h));
     return out;
 }
 
-Canvas Artist::Coin(const ResourceRow& row) {
+Canvas Artist::Coin(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -319,12 +351,15 @@ Canvas Artist::Coin(const ResourceRow& row) {
     out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
                 [&](float x, float y) { return Mix(Hex(0xfff0a0), Hex(0xd08a10), (x + y) / float(w + h)); });
     out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r * 0.78f)) - 0.8f; }, Hex(0xa86a08));
-    if (arg == "shuffle") out.Draw(Emoji("1F500", int(r * 1.2f)), cx - r * 0.6f, cy - r * 0.6f);
-    else out.Draw(Emoji("2B50", int(r * 1.1f)), cx - r * 0.55f, cy - r * 0.55f);
+    if (arg == "shuffle")
+        out.Draw(Emoji("1F500", int(r * 1.2f)), cx - r * 0.6f, cy - r * 0.6f);
+    else
+        out.Draw(Emoji("2B50", int(r * 1.1f)), cx - r * 0.55f, cy - r * 0.55f);
     return out;
 }
 
-Canvas Artist::Photo(const ResourceRow& row) {
+Canvas Artist::Photo(const ResourceRow& row)
+{
     const std::string& rc = row.recipe;
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
@@ -337,7 +372,8 @@ Canvas Artist::Photo(const ResourceRow& row) {
                 [&](float, float y) { return Mix(Hex(0x9ad0f0), Hex(0xc8e8a0), y / ph); });
     const int s = int(std::min(w - 24.0f, ph - 14));
     out.Draw(Emoji(Word(arg, 0), s), (w - 2 - s) / 2.0f, 5 + (ph - s) / 2.0f);
-    if (rc == "caller") out.Draw(Emoji("1F4F1", 64), (w - 66) / 2.0f, h - 84.0f);
+    if (rc == "caller")
+        out.Draw(Emoji("1F4F1", 64), (w - 66) / 2.0f, h - 84.0f);
     // The caption after the code point: a name tag under a caller's face, or a
     // hand-written line on a photo's white strip.
     const std::string caption = WordsFrom(arg, 1);
@@ -354,7 +390,8 @@ Canvas Artist::Photo(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Cage(const ResourceRow& row) {
+Canvas Artist::Cage(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     for (int i = 0; i < 6; ++i) {
@@ -369,7 +406,8 @@ Canvas Artist::Cage(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Badge(const ResourceRow& row) {
+Canvas Artist::Badge(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -382,36 +420,45 @@ Canvas Artist::Badge(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Inventory(const ResourceRow& row) {
+Canvas Artist::Inventory(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // A mossy log in front of the item rocks.
-    SoftShadow(out, [&](float x, float y) { return SdRoundRect(x, y, 4, 62, w - 8.0f, 34, 17); }, 2, 0.5f);
+    SoftShadow(
+        out, [&](float x, float y) { return SdRoundRect(x, y, 4, 62, w - 8.0f, 34, 17); }, 2, 0.5f);
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 4, 58, w - 8.0f, 34, 17); },
-                [&](float x, float y) { return Mix(Hex(0xb07a40), Hex(0x6a4220), (y - 58) / 34 + 0.05f * std::sin(x * 0.5f)); });
+                [&](float x, float y) {
+                    return Mix(Hex(0xb07a40), Hex(0x6a4220), (y - 58) / 34 + 0.05f * std::sin(x * 0.5f));
+                });
     out.FillSdf([&](float x, float y) { return SdEllipse(x, y, w - 20.0f, 75, 12, 16); }, Hex(0xe0b070));
-    out.FillSdf([&](float x, float y) { return std::fabs(SdEllipse(x, y, w - 20.0f, 75, 7, 10)) - 0.8f; }, Hex(0x8a5a2a));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdEllipse(x, y, w - 20.0f, 75, 7, 10)) - 0.8f; },
+                Hex(0x8a5a2a));
     out.FillSdf([&](float x, float y) { return SdEllipse(x, y, 50, 59, 40, 6); }, Hex(0x6aa040));
     out.Draw(Emoji("1F344", 26), 18, 36);
     return out;
 }
 
-Canvas Artist::Web(const ResourceRow& row) {
+Canvas Artist::Web(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     const float r = std::min(w, h) / 2.0f - 3;
     for (int k = 0; k < 8; ++k) {
         const float a = k * 3.14159265f / 4;
-        out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 0.7f); },
-                    Hex(0xf8f8ff, 0.9f));
+        out.FillSdf(
+            [&](float x, float y) { return SdSegment(x, y, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 0.7f); },
+            Hex(0xf8f8ff, 0.9f));
     }
     for (int ring = 1; ring <= 4; ++ring)
-        out.FillSdf([&](float x, float y) {
-            const float a = std::atan2(y - cy, x - cx);
-            const float rr = r * ring / 4.3f * (1 - 0.12f * std::fabs(std::sin(a * 4)));
-            return std::fabs(std::hypot(x - cx, y - cy) - rr) - 0.6f;
-        }, Hex(0xf8f8ff, 0.85f));
+        out.FillSdf(
+            [&](float x, float y) {
+                const float a = std::atan2(y - cy, x - cx);
+                const float rr = r * ring / 4.3f * (1 - 0.12f * std::fabs(std::sin(a * 4)));
+                return std::fabs(std::hypot(x - cx, y - cy) - rr) - 0.6f;
+            },
+            Hex(0xf8f8ff, 0.85f));
     Canvas glow = out.Silhouette(Hex(0x404060), 0.6f);
     glow.Blur(1);
     Canvas both(w, h);
@@ -420,7 +467,8 @@ Canvas Artist::Web(const ResourceRow& row) {
     return both;
 }
 
-Canvas Artist::Holder(const ResourceRow& row) {
+Canvas Artist::Holder(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // The left panel: a wooden board with recesses for goals, counters and the mode.
@@ -438,32 +486,41 @@ Canvas Artist::Holder(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Slider(const ResourceRow& row) {
+Canvas Artist::Slider(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     if (arg == "rail") {
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f); },
                     [&](float, float y) { return Mix(Hex(0x5a3a1e), Hex(0x9a6a3a), y / h); });
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f)) - 0.7f; }, kRim);
+        out.FillSdf(
+            [&](float x, float y) {
+                return std::fabs(SdRoundRect(x, y, 1, 3, w - 2.0f, h - 6.0f, (h - 6) / 2.0f)) - 0.7f;
+            },
+            kRim);
     } else {
         out = Button("over", w, h);
     }
     return out;
 }
 
-Canvas Artist::Checkbox(const ResourceRow& row) {
+Canvas Artist::Checkbox(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5); },
                 [&](float, float y) { return Mix(Hex(0xfffaf0), Hex(0xf0d8a0), y / h); });
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5)) - 1.0f; }, kRim);
-    if (arg == "checked") Tick(out, {0.22f, 0.5f, 0.42f, 0.72f, 0.8f, 0.24f}, 2.2f, Hex(0x2f8a3a));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 5)) - 1.0f; },
+                kRim);
+    if (arg == "checked")
+        Tick(out, {0.22f, 0.5f, 0.42f, 0.72f, 0.8f, 0.24f}, 2.2f, Hex(0x2f8a3a));
     return out;
 }
 
-Canvas Artist::CheckMark(const ResourceRow& row) {
+Canvas Artist::CheckMark(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
@@ -473,7 +530,8 @@ Canvas Artist::CheckMark(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Gender(const ResourceRow& row) {
+Canvas Artist::Gender(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -488,7 +546,8 @@ Canvas Artist::Gender(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Characters(const ResourceRow& row) {
+Canvas Artist::Characters(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -510,7 +569,8 @@ Canvas Artist::Characters(const ResourceRow& row) {
     return WordArt(text, w, h, "");
 }
 
-Canvas Artist::Signature(const ResourceRow& row) {
+Canvas Artist::Signature(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -521,7 +581,8 @@ Canvas Artist::Signature(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Bubble(const ResourceRow& row) {
+Canvas Artist::Bubble(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
@@ -529,24 +590,28 @@ Canvas Artist::Bubble(const ResourceRow& row) {
         return std::min(SdEllipse(x, y, cx, cy - 20, cx - 10, cy - 40),
                         SdPolygon(x, y, {60, h - 90.0f, 120, h - 80.0f, 30, h - 8.0f}));
     };
-    SoftShadow(out, [&](float x, float y) { return sd(x - 2, y - 4); }, 3, 0.5f);
+    SoftShadow(
+        out, [&](float x, float y) { return sd(x - 2, y - 4); }, 3, 0.5f);
     out.FillSdf(sd, Hex(0xfffdf6));
     out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 1.2f; }, kRim);
     return out;
 }
 
-Canvas Artist::Stamp(const ResourceRow& row) {
+Canvas Artist::Stamp(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // White and grey so the game's red tint shows through.
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 4, w - 8.0f, h - 8.0f, 8)) - 2.5f; }, Hex(0xffffff));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 4, w - 8.0f, h - 8.0f, 8)) - 2.5f; },
+                Hex(0xffffff));
     out.Draw(WordArt(arg, w - 24, h - 16, "white"), 12, 8);
     out.MultiplyAlpha([](float x, float y) { return 0.75f + 0.25f * std::sin(x * 1.7f + y * 2.3f); });
     return out;
 }
 
-Canvas Artist::Scanlines(const ResourceRow& row) {
+Canvas Artist::Scanlines(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     out.FillSdf([](float, float y) { return std::fmod(y, 3.0f) < 1.0f ? -1.0f : 1.0f; },
@@ -554,31 +619,41 @@ Canvas Artist::Scanlines(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Frame(const ResourceRow& row) {
+Canvas Artist::Frame(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // Golden frames over one cell (106x108), two, three, a square or an L; each cell of
     // the shape is a 89-px step starting 10 px in.
     std::vector<std::pair<int, int>> cells;
-    if (arg == "x1") cells = {{0, 0}};
-    else if (arg == "x2") cells = {{0, 0}, {1, 0}};
-    else if (arg == "x3") cells = {{0, 0}, {1, 0}, {2, 0}};
-    else if (arg == "square") cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    else cells = {{0, 0}, {0, 1}, {1, 1}};
+    if (arg == "x1")
+        cells = {{0, 0}};
+    else if (arg == "x2")
+        cells = {{0, 0}, {1, 0}};
+    else if (arg == "x3")
+        cells = {{0, 0}, {1, 0}, {2, 0}};
+    else if (arg == "square")
+        cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    else
+        cells = {{0, 0}, {0, 1}, {1, 1}};
     auto sd = [&](float x, float y) {
         float d = 1e9f;
-        for (const auto& c : cells) d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
+        for (const auto& c : cells)
+            d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
         return d;
     };
-    SoftShadow(out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 3.5f; }, 2, 0.5f);
-    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 3.5f; },
-                [&](float x, float y) { return Mix(Hex(0xfff2a0), Hex(0xd8900a), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
+    SoftShadow(
+        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 3.5f; }, 2, 0.5f);
+    out.FillSdf(
+        [&](float x, float y) { return std::fabs(sd(x, y)) - 3.5f; },
+        [&](float x, float y) { return Mix(Hex(0xfff2a0), Hex(0xd8900a), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
     out.FillSdf([&](float x, float y) { return std::fabs(std::fabs(sd(x, y)) - 3.5f) - 0.5f; }, Hex(0x7a4a08));
     return out;
 }
 
-Canvas Artist::Cannon(const ResourceRow& row) {
+Canvas Artist::Cannon(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -593,34 +668,44 @@ Canvas Artist::Cannon(const ResourceRow& row) {
             out.FillSdf([&](float x, float y) { return SdCircle(x, y, wx, h - 10.0f, 9); }, Darken(wood, 0.45f));
     } else if (arg == "barrel") {
         // Pivot at (18,23), muzzle to the right.
-        out.FillSdf([&](float x, float y) { return SdPolygon(x, y, {10, 12, 66, 16, 66, 30, 10, 34}); },
-                    [&](float, float y) { return Mix(Lighten(metal, 0.5f), Darken(metal, 0.3f), std::fabs(y - 23) / 12); });
+        out.FillSdf(
+            [&](float x, float y) {
+                return SdPolygon(x, y, {10, 12, 66, 16, 66, 30, 10, 34});
+            },
+            [&](float, float y) { return Mix(Lighten(metal, 0.5f), Darken(metal, 0.3f), std::fabs(y - 23) / 12); });
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 60, 13, 8, 20, 3); }, Darken(metal, 0.3f));
         out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 8); }, Hex(0xc8a040));
     } else {
         const bool back = arg == "wheel_back";
-        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, 18, 23, 15)) - 2.5f; }, back ? Darken(wood, 0.5f) : wood);
+        out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, 18, 23, 15)) - 2.5f; },
+                    back ? Darken(wood, 0.5f) : wood);
         for (int k = 0; k < 6; ++k) {
             const float a = k * 3.14159265f / 3;
-            out.FillSdf([&](float x, float y) { return SdSegment(x, y, 18, 23, 18 + 14 * std::cos(a), 23 + 14 * std::sin(a), 1.4f); },
-                        back ? Darken(wood, 0.5f) : Darken(wood, 0.2f));
+            out.FillSdf(
+                [&](float x, float y) {
+                    return SdSegment(x, y, 18, 23, 18 + 14 * std::cos(a), 23 + 14 * std::sin(a), 1.4f);
+                },
+                back ? Darken(wood, 0.5f) : Darken(wood, 0.2f));
         }
         out.FillSdf([&](float x, float y) { return SdCircle(x, y, 18, 23, 3.5f); }, metal);
     }
     return out;
 }
 
-Canvas Artist::Target(const ResourceRow& row) {
+Canvas Artist::Target(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const std::string kind = Word(arg, 0);
     const bool on = Word(arg, 1) == "on";
-    const char* art = kind == "flower" ? (on ? "1F33B" : "1F337")
-                    : kind == "ruby"   ? "1F534"
-                    : kind == "diamond" ? "1F48E" : "26AA";
+    const char* art = kind == "flower"    ? (on ? "1F33B" : "1F337")
+                      : kind == "ruby"    ? "1F534"
+                      : kind == "diamond" ? "1F48E"
+                                          : "26AA";
     Canvas pic = Emoji(art, 20);
-    if (kind == "ruby" && !on) pic.Map([](const Rgba& c) { return Darken(c, 0.5f); });
+    if (kind == "ruby" && !on)
+        pic.Map([](const Rgba& c) { return Darken(c, 0.5f); });
     if (on) {
         Canvas halo = pic.Silhouette(Hex(0xfff080));
         halo.Blur(1);
@@ -630,26 +715,30 @@ Canvas Artist::Target(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::Bear(const ResourceRow& row) {
+Canvas Artist::Bear(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     // Looking up-left: head circle about (88,86) r 35, mouth at (56,32), body over y 107-149.
     const bool white = Word(arg, 0) == "white", open = Word(arg, 1) == "open";
     const Rgba fur = white ? Hex(0xf4f0e6) : Hex(0x8a5a30), dark = white ? Hex(0xc8c0b0) : Hex(0x5a3618);
-    SoftShadow(out, [](float x, float y) { return SdEllipse(x, y, 108, 146, 90, 6); }, 2, 0.5f);
+    SoftShadow(
+        out, [](float x, float y) { return SdEllipse(x, y, 108, 146, 90, 6); }, 2, 0.5f);
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 24, 100, 164, 49, 24); },
                 [&](float, float y) { return Mix(fur, dark, (y - 100) / 49); });
     for (const float lx : {44.0f, 160.0f})
         out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, lx - 12, 126, 24, 23, 8); }, dark);
     out.FillSdf([](float x, float y) { return SdCircle(x, y, 150, 104, 10); }, fur);  // tail side
     out.FillSdf([](float x, float y) { return SdCircle(x, y, 88, 86, 35); },
-                [&](float x, float y) { return Mix(Lighten(fur, 0.15f), dark, std::clamp((x - 60 + y - 60) / 120, 0.0f, 1.0f)); });
-    out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 11); }, fur);   // ear
+                [&](float x, float y) {
+                    return Mix(Lighten(fur, 0.15f), dark, std::clamp((x - 60 + y - 60) / 120, 0.0f, 1.0f));
+                });
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 11); }, fur);  // ear
     out.FillSdf([](float x, float y) { return SdCircle(x, y, 108, 56, 6); }, dark);
     out.FillSdf([](float x, float y) { return SdSegment(x, y, 80, 70, 60, 42, 17); }, Lighten(fur, 0.1f));  // snout
     out.FillSdf([](float x, float y) { return SdCircle(x, y, 55, 32, 5); }, Hex(0x2a1a10));
-    out.FillSdf([](float x, float y) { return SdCircle(x, y, 90, 68, 4); }, Hex(0x1a0a00));   // eye
+    out.FillSdf([](float x, float y) { return SdCircle(x, y, 90, 68, 4); }, Hex(0x1a0a00));  // eye
     out.FillSdf([](float x, float y) { return SdCircle(x, y, 91, 67, 1.3f); }, Hex(0xffffff));
     if (open) {
         out.FillSdf([](float x, float y) { return SdEllipse(x, y, 62, 44, 14, 9); }, Hex(0x6a1a1a));
@@ -660,19 +749,25 @@ Canvas Artist::Bear(const ResourceRow& row) {
     return out;
 }
 
-Canvas Artist::MouseButtons(const ResourceRow& row) {
+Canvas Artist::MouseButtons(const ResourceRow& row)
+{
     const int w = row.width, h = row.height;
     Canvas out(w, h);
     const float cx = w / 2.0f;
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10); }, Hex(0xf6f0e6));
-    out.FillSdf([&](float x, float y) { return std::max(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10), std::max(x - cx + 0.5f, y - 13)); },
-                Hex(0xf2603a));
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10)) - 0.8f; }, kRim);
+    out.FillSdf(
+        [&](float x, float y) {
+            return std::max(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10), std::max(x - cx + 0.5f, y - 13));
+        },
+        Hex(0xf2603a));
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 2, w - 4.0f, h - 4.0f, 10)) - 0.8f; },
+                kRim);
     out.FillSdf([&](float x, float y) { return SdSegment(x, y, cx, 3, cx, 13, 0.5f); }, kRim);
     return out;
 }
 
-Canvas Artist::Arrow(const ResourceRow& row) {
+Canvas Artist::Arrow(const ResourceRow& row)
+{
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
@@ -683,7 +778,8 @@ Canvas Artist::Arrow(const ResourceRow& row) {
         return std::min(SdRoundRect(x, y - wave, 2, cy - h * 0.17f, w * 0.62f, h * 0.34f, h * 0.1f),
                         SdPolygon(x, y, {w * 0.55f, 2, w - 2.0f, cy, w * 0.55f, h - 2.0f}));
     };
-    SoftShadow(out, [&](float x, float y) { return sd(x - 1, y - 2); }, 1, 0.5f);
+    SoftShadow(
+        out, [&](float x, float y) { return sd(x - 1, y - 2); }, 1, 0.5f);
     out.FillSdf(sd, [&](float, float y) { return Mix(Hex(0xffd45a), Hex(0xe0701a), y / h); });
     out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, kRim);
     return out;

@@ -23,22 +23,26 @@ const HabitatLook kHabitats[] = {
     {"PA", Hex(0x2f7fc0), Hex(0x4aa8e8), Hex(0xd8f4f8), Hex(0x58b8c8), Hex(0x2a88b0), Hex(0x1a5a8a), 5, false},
 };
 
-std::vector<std::string> Words(const std::string& s) {
+std::vector<std::string> Words(const std::string& s)
+{
     std::vector<std::string> out;
     std::istringstream in(s);
     std::string w;
-    while (in >> w) out.push_back(w);
+    while (in >> w)
+        out.push_back(w);
     return out;
 }
 
-Rgba Luma(const Rgba& c) {
+Rgba Luma(const Rgba& c)
+{
     const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l, l, l, c.a};
 }
 
 // A soft drop shadow of a picture, blurred and offset.
-void DrawWithShadow(Canvas& dst, const Canvas& pic, float x, float y, float w, float h, int blur, float dx,
-                    float dy, float strength) {
+void DrawWithShadow(Canvas& dst, const Canvas& pic, float x, float y, float w, float h, int blur, float dx, float dy,
+                    float strength)
+{
     Canvas shadow(dst.Width(), dst.Height());
     shadow.Draw(pic.Silhouette(Hex(0x2a1608), strength), x + dx, y + dy, w, h);
     shadow.Blur(blur);
@@ -48,9 +52,11 @@ void DrawWithShadow(Canvas& dst, const Canvas& pic, float x, float y, float w, f
 
 }  // namespace
 
-const HabitatLook& Habitat(const std::string& code) {
+const HabitatLook& Habitat(const std::string& code)
+{
     for (const HabitatLook& h : kHabitats)
-        if (code == h.code) return h;
+        if (code == h.code)
+            return h;
     return kHabitats[0];
 }
 
@@ -59,13 +65,14 @@ Artist::Artist(const std::string& fontFolder, const std::string& emojiPath)
       bold_(new Typeface(fontFolder + "/DejaVuSans-Bold.ttf")),
       condensed_(new Typeface(fontFolder + "/DejaVuSansCondensed-Bold.ttf")),
       serif_(new Typeface(fontFolder + "/DejaVuSerif-BoldItalic.ttf")),
-      emoji_(new EmojiFace(emojiPath)) {}
-
-bool Artist::Ok() const {
-    return sans_->Ok() && bold_->Ok() && condensed_->Ok() && serif_->Ok() && emoji_->Ok();
+      emoji_(new EmojiFace(emojiPath))
+{
 }
 
-Canvas Artist::Emoji(const std::string& recipe, int size) {
+bool Artist::Ok() const { return sans_->Ok() && bold_->Ok() && condensed_->Ok() && serif_->Ok() && emoji_->Ok(); }
+
+Canvas Artist::Emoji(const std::string& recipe, int size)
+{
     const std::vector<std::string> parts = SplitOn(recipe, ':');
     Canvas out(size, size);
     const unsigned cp = unsigned(std::stoul(parts.empty() ? "2753" : parts[0], nullptr, 16));
@@ -80,18 +87,27 @@ Canvas Artist::Emoji(const std::string& recipe, int size) {
     bool glow = false, disc = false;
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& m = parts[i];
-        if (m == "mirror") pic = pic.FlippedX();
-        else if (m == "white") pic.Map([](const Rgba& c) { return Lighten(Luma(c), 0.55f); });
-        else if (m == "dark") pic.Map([](const Rgba& c) { return Mix(Darken(c, 0.55f), Luma(Darken(c, 0.6f)), 0.5f); });
-        else if (m == "pale") pic.Map([](const Rgba& c) { return Mix(c, Mix(Luma(c), Hex(0xf0c878, c.a), 0.5f), 0.6f); });
-        else if (m == "grey") pic.Map([](const Rgba& c) { return Luma(c); });
-        else if (m == "gold") pic.Map([](const Rgba& c) {
-            const float l = Luma(c).r;
-            return Mix(Hex(0x8a5a00, c.a), Hex(0xfff0a0, c.a), std::min(1.0f, l * 1.3f));
-        });
-        else if (m.rfind("rot", 0) == 0) angle = std::stof(m.substr(3)) * 3.14159265f / 180.0f;
-        else if (m == "glow") glow = true;
-        else if (m == "disc") disc = true;
+        if (m == "mirror")
+            pic = pic.FlippedX();
+        else if (m == "white")
+            pic.Map([](const Rgba& c) { return Lighten(Luma(c), 0.55f); });
+        else if (m == "dark")
+            pic.Map([](const Rgba& c) { return Mix(Darken(c, 0.55f), Luma(Darken(c, 0.6f)), 0.5f); });
+        else if (m == "pale")
+            pic.Map([](const Rgba& c) { return Mix(c, Mix(Luma(c), Hex(0xf0c878, c.a), 0.5f), 0.6f); });
+        else if (m == "grey")
+            pic.Map([](const Rgba& c) { return Luma(c); });
+        else if (m == "gold")
+            pic.Map([](const Rgba& c) {
+                const float l = Luma(c).r;
+                return Mix(Hex(0x8a5a00, c.a), Hex(0xfff0a0, c.a), std::min(1.0f, l * 1.3f));
+            });
+        else if (m.rfind("rot", 0) == 0)
+            angle = std::stof(m.substr(3)) * 3.14159265f / 180.0f;
+        else if (m == "glow")
+            glow = true;
+        else if (m == "disc")
+            disc = true;
     }
     const float fit = disc ? 0.66f : 0.94f;
     const float scale = size * fit / std::max(pic.Width(), pic.Height());
@@ -113,18 +129,24 @@ Canvas Artist::Emoji(const std::string& recipe, int size) {
     return out;
 }
 
-Canvas Artist::WordArt(const std::string& text, int w, int h, const std::string& style) {
+Canvas Artist::WordArt(const std::string& text, int w, int h, const std::string& style)
+{
     // Bold letters with a warm vertical gradient, a dark rim and a soft shadow, sized to fit.
     Rgba top = Hex(0xfff27a), bottom = Hex(0xf08a1c), rim = Hex(0x5a2a0a);
-    if (style == "copper") top = Hex(0xffc8a0), bottom = Hex(0xb8602a);
-    if (style == "silver") top = Hex(0xffffff), bottom = Hex(0x9aa8b8), rim = Hex(0x2a3a4a);
-    if (style == "gold") top = Hex(0xfff6b0), bottom = Hex(0xd89a10);
-    if (style == "white") top = Hex(0xffffff), bottom = Hex(0xd8d8d8), rim = Hex(0x404040);
-    if (style == "cream") top = Hex(0xfff6dc), bottom = Hex(0xf0d8a0);
+    if (style == "copper")
+        top = Hex(0xffc8a0), bottom = Hex(0xb8602a);
+    if (style == "silver")
+        top = Hex(0xffffff), bottom = Hex(0x9aa8b8), rim = Hex(0x2a3a4a);
+    if (style == "gold")
+        top = Hex(0xfff6b0), bottom = Hex(0xd89a10);
+    if (style == "white")
+        top = Hex(0xffffff), bottom = Hex(0xd8d8d8), rim = Hex(0x404040);
+    if (style == "cream")
+        top = Hex(0xfff6dc), bottom = Hex(0xf0d8a0);
     const int pad = std::max(2, h / 10);
     int px = int(h * 0.72f);
-    while (px > 6 && (bold_->Measure(text, px) > w - 2 * pad - 2 ||
-                      bold_->Ascent(px) + bold_->Descent(px) / 2 > h - 2 * pad))
+    while (px > 6 &&
+           (bold_->Measure(text, px) > w - 2 * pad - 2 || bold_->Ascent(px) + bold_->Descent(px) / 2 > h - 2 * pad))
         --px;
     Canvas mask(w, h);
     const int tw = bold_->Measure(text, px);
@@ -161,13 +183,16 @@ Canvas Artist::WordArt(const std::string& text, int w, int h, const std::string&
     return out;
 }
 
-Canvas Artist::Tile(const std::string& arg) {
+Canvas Artist::Tile(const std::string& arg)
+{
     const std::vector<std::string> a = Words(arg);
     const std::string code = a.empty() ? "AM" : a[0];
     const std::string art = a.size() > 1 ? a[1] : "2753";
     Rgba plate = Habitat(code).plate;
-    if (code == "ITEM") plate = Hex(0xe8a82a);
-    if (code == "HUNTER") plate = Hex(0x6a5a4a);
+    if (code == "ITEM")
+        plate = Hex(0xe8a82a);
+    if (code == "HUNTER")
+        plate = Hex(0x6a5a4a);
     Canvas out(86, 86);
     Canvas shadow(86, 86);
     shadow.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 6, 78, 78, 15); }, Hex(0x2a1608, 0.55f));
@@ -192,8 +217,8 @@ Canvas Artist::Tile(const std::string& arg) {
         r.height = art == "torch" ? 64 : 56;
         pic = Misc(r);
         const float s = 62.0f / std::max(pic.Width(), pic.Height());
-        DrawWithShadow(out, pic, 40 - pic.Width() * s / 2, 47 - pic.Height() * s / 2, pic.Width() * s,
-                       pic.Height() * s, 2, 1.5f, 2.5f, 0.5f);
+        DrawWithShadow(out, pic, 40 - pic.Width() * s / 2, 47 - pic.Height() * s / 2, pic.Width() * s, pic.Height() * s,
+                       2, 1.5f, 2.5f, 0.5f);
         return out;
     }
     pic = Emoji(art, 62);
@@ -201,10 +226,12 @@ Canvas Artist::Tile(const std::string& arg) {
     return out;
 }
 
-Canvas Artist::TileLabel(const std::string& text) {
+Canvas Artist::TileLabel(const std::string& text)
+{
     Canvas out(86, 86);
     int px = 12;
-    while (px > 7 && condensed_->Measure(text, px) > 74) --px;
+    while (px > 7 && condensed_->Measure(text, px) > 74)
+        --px;
     const int tw = condensed_->Measure(text, px);
     const float bw = std::max(40, tw + 10);
     const float bx = (86 - bw) / 2;
@@ -217,10 +244,13 @@ Canvas Artist::TileLabel(const std::string& text) {
     return out;
 }
 
-Canvas Artist::Plate(const std::string& metal, int w, int h) {
+Canvas Artist::Plate(const std::string& metal, int w, int h)
+{
     Rgba light = Hex(0xf6c49a), dark = Hex(0xa8582a);
-    if (metal == "silver") light = Hex(0xfafcff), dark = Hex(0x8a98aa);
-    if (metal == "gold") light = Hex(0xfff2a0), dark = Hex(0xc88a10);
+    if (metal == "silver")
+        light = Hex(0xfafcff), dark = Hex(0x8a98aa);
+    if (metal == "gold")
+        light = Hex(0xfff2a0), dark = Hex(0xc88a10);
     Canvas out(w, h);
     const float r = std::min(w, h) * 0.17f;
     out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, r); },
@@ -231,8 +261,9 @@ Canvas Artist::Plate(const std::string& metal, int w, int h) {
                 });
     out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, r)) - 0.8f; },
                 Darken(dark, 0.4f));
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 5, 5, w - 10.0f, h - 10.0f, r - 3)) - 0.7f; },
-                Hex(0xffffff, 0.5f));
+    out.FillSdf(
+        [&](float x, float y) { return std::fabs(SdRoundRect(x, y, 5, 5, w - 10.0f, h - 10.0f, r - 3)) - 0.7f; },
+        Hex(0xffffff, 0.5f));
     // Four rivets.
     for (int k = 0; k < 4; ++k) {
         const float cx = (k & 1) ? w - 10.0f : 10.0f, cy = (k & 2) ? h - 10.0f : 10.0f;
@@ -241,7 +272,8 @@ Canvas Artist::Plate(const std::string& metal, int w, int h) {
     return out;
 }
 
-Canvas Artist::Award(const std::string& arg, int w, int h) {
+Canvas Artist::Award(const std::string& arg, int w, int h)
+{
     // A medal on a ribbon: habitat awards take the habitat's colour, the others gold.
     const std::vector<std::string> a = Words(arg);
     const bool habitat = !a.empty() && a[0] != "X";
@@ -249,8 +281,8 @@ Canvas Artist::Award(const std::string& arg, int w, int h) {
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h * 0.58f, r = h * 0.36f;
     for (int side = -1; side <= 1; side += 2) {
-        std::vector<float> poly = {cx + side * 4.0f, cy - r + 4, cx + side * 18.0f, 2, cx + side * 30.0f, 2,
-                                   cx + side * 16.0f, cy - r + 10};
+        std::vector<float> poly = {cx + side * 4.0f,  cy - r + 4, cx + side * 18.0f, 2,
+                                   cx + side * 30.0f, 2,          cx + side * 16.0f, cy - r + 10};
         out.FillSdf([&](float x, float y) { return SdPolygon(x, y, poly); },
                     [&](float, float y) { return Mix(Lighten(ribbon, 0.2f), Darken(ribbon, 0.2f), y / h); });
     }
@@ -260,31 +292,48 @@ Canvas Artist::Award(const std::string& arg, int w, int h) {
     out.Draw(shadow, 0, 0);
     const Rgba goldL = Hex(0xfff0a0), goldD = Hex(0xc8860a);
     out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r); },
-                [&](float x, float y) { return Mix(goldL, goldD, std::clamp((x - cx + y - cy) / (2 * r) + 0.5f, 0.0f, 1.0f)); });
-    out.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, r - 4); },
-                [&](float, float y) { return Mix(Lighten(ribbon, 0.55f), Lighten(ribbon, 0.2f), (y - cy + r) / (2 * r)); });
+                [&](float x, float y) {
+                    return Mix(goldL, goldD, std::clamp((x - cx + y - cy) / (2 * r) + 0.5f, 0.0f, 1.0f));
+                });
+    out.FillSdf(
+        [&](float x, float y) { return SdCircle(x, y, cx, cy, r - 4); },
+        [&](float, float y) { return Mix(Lighten(ribbon, 0.55f), Lighten(ribbon, 0.2f), (y - cy + r) / (2 * r)); });
     out.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r)) - 0.7f; }, Hex(0x7a4a08));
     const int s = int(r * 1.35f);
     out.Draw(Emoji(a.size() > 1 ? a[1] : "2B50", s), cx - s / 2.0f, cy - s / 2.0f);
     return out;
 }
 
-bool Artist::Draw(const ResourceRow& row, Canvas& out) {
+bool Artist::Draw(const ResourceRow& row, Canvas& out)
+{
     const std::string& rc = row.recipe;
     const int w = row.width, h = row.height;
-    if (rc == "tile") out = Tile(row.arg);
-    else if (rc == "tile_label") out = TileLabel(row.arg);
-    else if (rc == "plate") out = Plate(row.arg, w, h);
-    else if (rc == "award") out = Award(row.arg, w, h);
-    else if (rc == "screen") out = Screen(row.arg);
-    else if (rc == "habitat_back") out = Landscape(Habitat(row.arg), w, h, 1, 0.0f);
-    else if (rc == "habitat_minigame") out = Landscape(Habitat(row.arg), w, h, 7, 0.35f);
-    else if (rc == "habitat_top") out = HabitatTop(Habitat(row.arg));
-    else if (rc == "mask") out = Mask(Habitat(row.arg), w, h);
-    else if (rc == "panel") out = Panel(row.arg, w, h);
-    else if (rc == "button") out = Button(row.arg, w, h);
-    else if (rc == "bar") out = Bar(row.arg, w, h);
-    else if (rc == "anim") out = Animation(row);
+    if (rc == "tile")
+        out = Tile(row.arg);
+    else if (rc == "tile_label")
+        out = TileLabel(row.arg);
+    else if (rc == "plate")
+        out = Plate(row.arg, w, h);
+    else if (rc == "award")
+        out = Award(row.arg, w, h);
+    else if (rc == "screen")
+        out = Screen(row.arg);
+    else if (rc == "habitat_back")
+        out = Landscape(Habitat(row.arg), w, h, 1, 0.0f);
+    else if (rc == "habitat_minigame")
+        out = Landscape(Habitat(row.arg), w, h, 7, 0.35f);
+    else if (rc == "habitat_top")
+        out = HabitatTop(Habitat(row.arg));
+    else if (rc == "mask")
+        out = Mask(Habitat(row.arg), w, h);
+    else if (rc == "panel")
+        out = Panel(row.arg, w, h);
+    else if (rc == "button")
+        out = Button(row.arg, w, h);
+    else if (rc == "bar")
+        out = Bar(row.arg, w, h);
+    else if (rc == "anim")
+        out = Animation(row);
     else if (rc == "word") {
         const std::vector<std::string> p = SplitOn(row.arg, ':');
         out = WordArt(p[0], w, h, p.size() > 1 ? p[1] : "");

@@ -14,10 +14,10 @@ namespace datagen {
 
 struct HabitatLook {
     const char* code;
-    Rgba plate;      // tile plate and accents
+    Rgba plate;  // tile plate and accents
     Rgba skyTop, skyBottom;
     Rgba far, mid, near;  // landscape layers, back to front
-    int ground;      // 0 hills, 1 canyon, 2 pines, 3 ice, 4 dunes, 5 sea
+    int ground;           // 0 hills, 1 canyon, 2 pines, 3 ice, 4 dunes, 5 sea
     bool aurora;
 };
 

@@ -12,19 +12,22 @@ namespace datagen {
 
 namespace {
 
-void Put32(std::ofstream& out, uint32_t v) {
+void Put32(std::ofstream& out, uint32_t v)
+{
     const char b[4] = {char(v & 255), char((v >> 8) & 255), char((v >> 16) & 255), char((v >> 24) & 255)};
     out.write(b, 4);
 }
 
-void Put16(std::ofstream& out, uint16_t v) {
+void Put16(std::ofstream& out, uint16_t v)
+{
     const char b[2] = {char(v & 255), char((v >> 8) & 255)};
     out.write(b, 2);
 }
 
 }  // namespace
 
-bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate) {
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate)
+{
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
@@ -43,11 +46,13 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int ra
     Put16(out, 16);
     out.write("data", 4);
     Put32(out, dataBytes);
-    for (const float s : samples) Put16(out, uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    for (const float s : samples)
+        Put16(out, uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     return bool(out.flush());
 }
 
-bool WriteOgg(const std::string& path, const std::vector<float>& stereo, int rate, float quality, int serial) {
+bool WriteOgg(const std::string& path, const std::vector<float>& stereo, int rate, float quality, int serial)
+{
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
@@ -104,11 +109,13 @@ bool WriteOgg(const std::string& path, const std::vector<float>& stereo, int rat
                 while (!eos && ogg_stream_pageout(&os, &og) != 0) {
                     out.write(reinterpret_cast<const char*>(og.header), og.header_len);
                     out.write(reinterpret_cast<const char*>(og.body), og.body_len);
-                    if (ogg_page_eos(&og)) eos = true;
+                    if (ogg_page_eos(&og))
+                        eos = true;
                 }
             }
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
     }
     while (!eos && ogg_stream_flush(&os, &og) != 0) {
         out.write(reinterpret_cast<const char*>(og.header), og.header_len);

@@ -7,13 +7,15 @@ namespace datagen {
 
 namespace {
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-}
+}  // namespace
 
-Rgba Hex(uint32_t rgb, float alpha) {
+Rgba Hex(uint32_t rgb, float alpha)
+{
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
 }
 
-Rgba Mix(const Rgba& a, const Rgba& b, float t) {
+Rgba Mix(const Rgba& a, const Rgba& b, float t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
@@ -21,9 +23,12 @@ Rgba Lighten(const Rgba& c, float amount) { return Mix(c, Rgba{1, 1, 1, c.a}, am
 Rgba Darken(const Rgba& c, float amount) { return Mix(c, Rgba{0, 0, 0, c.a}, amount); }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0.0f) {}
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0.0f)
+{
+}
 
-void Canvas::Clear(const Rgba& c) {
+void Canvas::Clear(const Rgba& c)
+{
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = c.r * c.a;
         pixels_[i + 1] = c.g * c.a;
@@ -32,10 +37,13 @@ void Canvas::Clear(const Rgba& c) {
     }
 }
 
-void Canvas::Blend(int x, int y, const Rgba& c, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+void Canvas::Blend(int x, int y, const Rgba& c, float coverage)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     const float a = Clamp01(c.a * coverage);
-    if (a <= 0) return;
+    if (a <= 0)
+        return;
     float* p = At(x, y);
     p[0] = c.r * a + p[0] * (1 - a);
     p[1] = c.g * a + p[1] * (1 - a);
@@ -43,10 +51,13 @@ void Canvas::Blend(int x, int y, const Rgba& c, float coverage) {
     p[3] = a + p[3] * (1 - a);
 }
 
-void Canvas::FillSdf(const std::function<float(float, float)>& sdf,
-                     const std::function<Rgba(float, float)>& paint, int x0, int y0, int x1, int y1, bool steep) {
-    if (x1 < 0) x1 = width_;
-    if (y1 < 0) y1 = height_;
+void Canvas::FillSdf(const std::function<float(float, float)>& sdf, const std::function<Rgba(float, float)>& paint,
+                     int x0, int y0, int x1, int y1, bool steep)
+{
+    if (x1 < 0)
+        x1 = width_;
+    if (y1 < 0)
+        y1 = height_;
     x0 = std::max(0, x0);
     y0 = std::max(0, y0);
     x1 = std::min(width_, x1);
@@ -60,28 +71,35 @@ void Canvas::FillSdf(const std::function<float(float, float)>& sdf,
             float known = 0;  // 0: test each pixel; 1: all inside; -1: all outside
             if (!steep) {
                 const float d = sdf((bx + ex) * 0.5f, (by + ey) * 0.5f);
-                if (d > margin) known = -1;
-                else if (d < -margin) known = 1;
+                if (d > margin)
+                    known = -1;
+                else if (d < -margin)
+                    known = 1;
             }
-            if (known < 0) continue;
+            if (known < 0)
+                continue;
             for (int y = by; y < ey; ++y) {
                 for (int x = bx; x < ex; ++x) {
                     const float px = x + 0.5f, py = y + 0.5f;
                     const float cover = known > 0 ? 1.0f : Clamp01(0.5f - sdf(px, py));
-                    if (cover > 0) Blend(x, y, paint(px, py), cover);
+                    if (cover > 0)
+                        Blend(x, y, paint(px, py), cover);
                 }
             }
         }
     }
 }
 
-void Canvas::FillSdf(const std::function<float(float, float)>& sdf, const Rgba& colour, int x0, int y0, int x1,
-                     int y1) {
-    FillSdf(sdf, [&](float, float) { return colour; }, x0, y0, x1, y1);
+void Canvas::FillSdf(const std::function<float(float, float)>& sdf, const Rgba& colour, int x0, int y0, int x1, int y1)
+{
+    FillSdf(
+        sdf, [&](float, float) { return colour; }, x0, y0, x1, y1);
 }
 
-void Canvas::Draw(const Canvas& src, float x, float y, float w, float h, float opacity) {
-    if (w <= 0 || h <= 0 || src.width_ == 0 || src.height_ == 0) return;
+void Canvas::Draw(const Canvas& src, float x, float y, float w, float h, float opacity)
+{
+    if (w <= 0 || h <= 0 || src.width_ == 0 || src.height_ == 0)
+        return;
     const float sx = src.width_ / w, sy = src.height_ / h;
     const int dx0 = std::max(0, int(std::floor(x))), dy0 = std::max(0, int(std::floor(y)));
     const int dx1 = std::min(width_, int(std::ceil(x + w))), dy1 = std::min(height_, int(std::ceil(y + h)));
@@ -99,9 +117,11 @@ void Canvas::Draw(const Canvas& src, float x, float y, float w, float h, float o
                 for (int k = 0; k < 4; ++k) {
                     const int qx = ix + (k & 1), qy = iy + (k >> 1);
                     const float wgt = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
-                    if (qx < 0 || qy < 0 || qx >= src.width_ || qy >= src.height_) continue;
+                    if (qx < 0 || qy < 0 || qx >= src.width_ || qy >= src.height_)
+                        continue;
                     const float* s = src.At(qx, qy);
-                    for (int c = 0; c < 4; ++c) acc[c] += s[c] * wgt;
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += s[c] * wgt;
                 }
             } else {
                 // Shrinking: average over the footprint, weighting partly covered source pixels.
@@ -112,13 +132,15 @@ void Canvas::Draw(const Canvas& src, float x, float y, float w, float h, float o
                         const float wx = std::min(fx1, qx + 1.0f) - std::max(fx0, float(qx));
                         const float wgt = wx * wy;
                         const float* s = src.At(qx, qy);
-                        for (int c = 0; c < 4; ++c) acc[c] += s[c] * wgt;
+                        for (int c = 0; c < 4; ++c)
+                            acc[c] += s[c] * wgt;
                         total += wgt;
                     }
                 }
                 const float full = (fx1 - fx0) * (fy1 - fy0);
                 if (total > 0 && full > 0)
-                    for (float& v : acc) v /= full;
+                    for (float& v : acc)
+                        v /= full;
             }
             // Edge coverage of the destination pixel by the target rectangle.
             const float cover = (std::min(dx + 1.0f, x + w) - std::max(float(dx), x)) *
@@ -134,7 +156,8 @@ void Canvas::Draw(const Canvas& src, float x, float y, float w, float h, float o
     }
 }
 
-void Canvas::DrawRotated(const Canvas& src, float cx, float cy, float scale, float angle, float opacity) {
+void Canvas::DrawRotated(const Canvas& src, float cx, float cy, float scale, float angle, float opacity)
+{
     const float c = std::cos(angle), s = std::sin(angle);
     const float hw = src.width_ * scale * 0.5f, hh = src.height_ * scale * 0.5f;
     const float reach = std::sqrt(hw * hw + hh * hh) + 2;
@@ -149,20 +172,25 @@ void Canvas::DrawRotated(const Canvas& src, float cx, float cy, float scale, flo
                 const float ux = (c * px + s * py) / scale + src.width_ * 0.5f;
                 const float uy = (-s * px + c * py) / scale + src.height_ * 0.5f;
                 const int ix = int(std::floor(ux)), iy = int(std::floor(uy));
-                if (ix < 0 || iy < 0 || ix >= src.width_ || iy >= src.height_) continue;
+                if (ix < 0 || iy < 0 || ix >= src.width_ || iy >= src.height_)
+                    continue;
                 const float* q = src.At(ix, iy);
-                for (int ch = 0; ch < 4; ++ch) acc[ch] += q[ch] * 0.25f;
+                for (int ch = 0; ch < 4; ++ch)
+                    acc[ch] += q[ch] * 0.25f;
             }
             float* p = At(x, y);
             const float a = Clamp01(acc[3] * opacity);
-            for (int ch = 0; ch < 3; ++ch) p[ch] = acc[ch] * opacity + p[ch] * (1 - a);
+            for (int ch = 0; ch < 3; ++ch)
+                p[ch] = acc[ch] * opacity + p[ch] * (1 - a);
             p[3] = a + p[3] * (1 - a);
         }
     }
 }
 
-void Canvas::Blur(int radius) {
-    if (radius <= 0 || pixels_.empty()) return;
+void Canvas::Blur(int radius)
+{
+    if (radius <= 0 || pixels_.empty())
+        return;
     const float scale = 1.0f / (2 * radius + 1);
     std::vector<float> line(static_cast<size_t>(std::max(width_, height_)) + 2 * radius + 2);
     for (int pass = 0; pass < 3; ++pass) {
@@ -174,9 +202,11 @@ void Canvas::Blur(int radius) {
                 for (int c = 0; c < 4; ++c) {
                     // Copy the line with transparent padding on both sides, then a running sum.
                     std::fill(line.begin(), line.end(), 0.0f);
-                    for (int i = 0; i < len; ++i) line[size_t(i + radius)] = pixels_[base + c + i * step];
+                    for (int i = 0; i < len; ++i)
+                        line[size_t(i + radius)] = pixels_[base + c + i * step];
                     float sum = 0;
-                    for (int i = 0; i < 2 * radius + 1; ++i) sum += line[size_t(i)];
+                    for (int i = 0; i < 2 * radius + 1; ++i)
+                        sum += line[size_t(i)];
                     for (int i = 0; i < len; ++i) {
                         pixels_[base + c + i * step] = sum * scale;
                         sum += line[size_t(i + 2 * radius + 1)] - line[size_t(i)];
@@ -187,7 +217,8 @@ void Canvas::Blur(int radius) {
     }
 }
 
-Canvas Canvas::Silhouette(const Rgba& c, float factor) const {
+Canvas Canvas::Silhouette(const Rgba& c, float factor) const
+{
     Canvas out(width_, height_);
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         const float a = Clamp01(pixels_[i + 3] * factor * c.a);
@@ -199,10 +230,12 @@ Canvas Canvas::Silhouette(const Rgba& c, float factor) const {
     return out;
 }
 
-void Canvas::Map(const std::function<Rgba(const Rgba&)>& f) {
+void Canvas::Map(const std::function<Rgba(const Rgba&)>& f)
+{
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         const float a = pixels_[i + 3];
-        if (a <= 0) continue;
+        if (a <= 0)
+            continue;
         const Rgba in{pixels_[i] / a, pixels_[i + 1] / a, pixels_[i + 2] / a, a};
         const Rgba o = f(in);
         const float oa = Clamp01(o.a);
@@ -213,16 +246,19 @@ void Canvas::Map(const std::function<Rgba(const Rgba&)>& f) {
     }
 }
 
-void Canvas::MultiplyAlpha(const std::function<float(float, float)>& f) {
+void Canvas::MultiplyAlpha(const std::function<float(float, float)>& f)
+{
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const float k = Clamp01(f(x + 0.5f, y + 0.5f));
             float* p = At(x, y);
-            for (int c = 0; c < 4; ++c) p[c] *= k;
+            for (int c = 0; c < 4; ++c)
+                p[c] *= k;
         }
 }
 
-Canvas Canvas::FlippedX() const {
+Canvas Canvas::FlippedX() const
+{
     Canvas out(width_, height_);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
@@ -230,7 +266,8 @@ Canvas Canvas::FlippedX() const {
     return out;
 }
 
-Canvas Canvas::Crop(int x, int y, int w, int h) const {
+Canvas Canvas::Crop(int x, int y, int w, int h) const
+{
     Canvas out(w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
@@ -239,7 +276,8 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
     return out;
 }
 
-std::vector<uint8_t> Canvas::ToRgba8() const {
+std::vector<uint8_t> Canvas::ToRgba8() const
+{
     std::vector<uint8_t> out(pixels_.size());
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         const float a = Clamp01(pixels_[i + 3]);
@@ -254,39 +292,42 @@ std::vector<uint8_t> Canvas::ToRgba8() const {
     return out;
 }
 
-float SdRoundRect(float px, float py, float x, float y, float w, float h, float radius) {
+float SdRoundRect(float px, float py, float x, float y, float w, float h, float radius)
+{
     const float cx = x + w * 0.5f, cy = y + h * 0.5f;
     const float qx = std::fabs(px - cx) - (w * 0.5f - radius), qy = std::fabs(py - cy) - (h * 0.5f - radius);
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float SdCircle(float px, float py, float cx, float cy, float r) {
-    return std::hypot(px - cx, py - cy) - r;
-}
+float SdCircle(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 
-float SdEllipse(float px, float py, float cx, float cy, float rx, float ry) {
+float SdEllipse(float px, float py, float cx, float cy, float rx, float ry)
+{
     // Scaled-circle approximation: exact enough for antialiasing at these sizes.
     const float dx = (px - cx) / rx, dy = (py - cy) / ry;
     const float k = std::sqrt(dx * dx + dy * dy);
     return (k - 1.0f) * std::min(rx, ry);
 }
 
-float SdSegment(float px, float py, float ax, float ay, float bx, float by, float halfWidth) {
+float SdSegment(float px, float py, float ax, float ay, float bx, float by, float halfWidth)
+{
     const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
     const float len2 = vx * vx + vy * vy;
     const float t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(wx - vx * t, wy - vy * t) - halfWidth;
 }
 
-float SdPolygon(float px, float py, const std::vector<float>& xy) {
+float SdPolygon(float px, float py, const std::vector<float>& xy)
+{
     const size_t n = xy.size() / 2;
     float best = 1e9f;
     bool inside = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const float ax = xy[2 * j], ay = xy[2 * j + 1], bx = xy[2 * i], by = xy[2 * i + 1];
         best = std::min(best, SdSegment(px, py, ax, ay, bx, by, 0));
-        if (((by > py) != (ay > py)) && (px < (ax - bx) * (py - by) / (ay - by) + bx)) inside = !inside;
+        if (((by > py) != (ay > py)) && (px < (ax - bx) * (py - by) / (ay - by) + bx))
+            inside = !inside;
     }
     return inside ? -best : best;
 }

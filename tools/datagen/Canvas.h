@@ -36,11 +36,10 @@ public:
     // over one pixel; paint gives the colour at each pixel centre. Blocks whose centre lies
     // far from the edge are taken whole, which needs sdf to change by at most about 2 per
     // pixel; shapes that jump (steps, stripes) pass steep = true to test every pixel.
-    void FillSdf(const std::function<float(float, float)>& sdf,
-                 const std::function<Rgba(float, float)>& paint,
+    void FillSdf(const std::function<float(float, float)>& sdf, const std::function<Rgba(float, float)>& paint,
                  int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1, bool steep = false);
-    void FillSdf(const std::function<float(float, float)>& sdf, const Rgba& colour, int x0 = 0, int y0 = 0,
-                 int x1 = -1, int y1 = -1);
+    void FillSdf(const std::function<float(float, float)>& sdf, const Rgba& colour, int x0 = 0, int y0 = 0, int x1 = -1,
+                 int y1 = -1);
     // Composites src over this canvas, scaled to (w x h) at (x, y) with area sampling when
     // shrinking and bilinear sampling when enlarging; opacity multiplies the source.
     void Draw(const Canvas& src, float x, float y, float w, float h, float opacity = 1.0f);

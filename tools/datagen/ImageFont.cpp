@@ -8,13 +8,17 @@
 
 namespace datagen {
 
-std::string QuoteFontChar(unsigned char c) {
-    if (c == '\'') return "\"'\"";
-    if (c == '\\') return "'\\\\'";
+std::string QuoteFontChar(unsigned char c)
+{
+    if (c == '\'')
+        return "\"'\"";
+    if (c == '\\')
+        return "'\\\\'";
     return std::string("'") + char(c) + "'";
 }
 
-bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, const std::string& descriptorPath) {
+bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, const std::string& descriptorPath)
+{
     struct Cell {
         unsigned char c;
         Glyph g;
@@ -26,7 +30,8 @@ bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, 
     std::vector<Cell> cells;
     for (int c = firstChar; c <= lastChar; ++c) {
         const unsigned cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-        if (c == 127 || cp == 0 || (cp != 0x20 && cp != 0xA0 && !face.HasGlyph(cp))) continue;
+        if (c == 127 || cp == 0 || (cp != 0x20 && cp != 0xA0 && !face.HasGlyph(cp)))
+            continue;
         Glyph g = face.Render(cp, pixelSize);
         const int originX = std::min(0, g.left);
         const int right = std::max(g.advance, g.left + g.image.Width());
@@ -53,13 +58,14 @@ bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, 
     std::string name = descriptorPath.substr(slash == std::string::npos ? 0 : slash + 1);
     name = name.substr(0, name.find_last_of('.'));
     const std::string sheetName = name + "_glyphs.png";
-    if (!WritePng(folder + "/" + sheetName, sheet)) return false;
+    if (!WritePng(folder + "/" + sheetName, sheet))
+        return false;
 
     std::string chars, rects, widths, offsets;
     for (const Cell& cell : cells) {
         chars += ' ' + QuoteFontChar(cell.c);
-        rects += " (" + std::to_string(cell.x) + ' ' + std::to_string(cell.y) + ' ' + std::to_string(cell.width) +
-                 ' ' + std::to_string(lineH) + ')';
+        rects += " (" + std::to_string(cell.x) + ' ' + std::to_string(cell.y) + ' ' + std::to_string(cell.width) + ' ' +
+                 std::to_string(lineH) + ')';
         widths += ' ' + std::to_string(cell.g.advance);
         offsets += " (" + std::to_string(cell.originX) + " 0)";
     }

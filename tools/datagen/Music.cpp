@@ -12,12 +12,12 @@ namespace {
 
 struct Style {
     const char* name;
-    int root;                  // midi note of the key
-    std::vector<int> scale;    // semitones above the root
+    int root;                // midi note of the key
+    std::vector<int> scale;  // semitones above the root
     float bpm;
     int bars;
     Voice lead, second, chords;
-    int drums;                 // 0 none, 1 soft, 2 hand drums, 3 full kit
+    int drums;                     // 0 none, 1 soft, 2 hand drums, 3 full kit
     std::vector<int> progression;  // scale degrees, one per bar
     bool drone;
 };
@@ -55,17 +55,20 @@ public:
     explicit Random(uint32_t seed) : noise_(seed) {}
     float Unit() { return 0.5f + 0.5f * noise_.Next(); }
     int Below(int n) { return std::min(n - 1, int(Unit() * n)); }
+
 private:
     Noise noise_;
 };
 
-int Pitch(const Style& s, int degree) {
+int Pitch(const Style& s, int degree)
+{
     const int n = int(s.scale.size());
     const int octave = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
     return s.root + 12 * octave + s.scale[size_t(degree - octave * n)];
 }
 
-std::vector<float> Engine(float seconds) {
+std::vector<float> Engine(float seconds)
+{
     // A droning engine with propeller flutter, fading in and out (played once).
     const size_t n = size_t(seconds * kMusicRate);
     std::vector<float> out(n * 2);
@@ -77,7 +80,8 @@ std::vector<float> Engine(float seconds) {
         phase += f / kMusicRate;
         lp += (noise.Next() - lp) * 0.06f;
         const float flutter = 0.7f + 0.3f * std::sin(6.2831853f * 23 * t);
-        float v = (std::sin(6.2831853f * phase) * 0.5f + std::sin(6.2831853f * phase * 2) * 0.25f + lp * 1.5f) * flutter;
+        float v =
+            (std::sin(6.2831853f * phase) * 0.5f + std::sin(6.2831853f * phase * 2) * 0.25f + lp * 1.5f) * flutter;
         v *= std::min(1.0f, t / 1.5f) * std::min(1.0f, (seconds - t) / 4.0f) * 0.5f;
         out[i * 2] = v;
         out[i * 2 + 1] = v * 0.95f;
@@ -87,12 +91,16 @@ std::vector<float> Engine(float seconds) {
 
 }  // namespace
 
-std::vector<float> RenderSong(const std::string& name) {
-    if (name == "plane_engine") return Engine(30.0f);
+std::vector<float> RenderSong(const std::string& name)
+{
+    if (name == "plane_engine")
+        return Engine(30.0f);
     const Style* style = nullptr;
     for (const Style& s : kStyles)
-        if (name == s.name) style = &s;
-    if (!style) return {};
+        if (name == s.name)
+            style = &s;
+    if (!style)
+        return {};
     const Style& s = *style;
     const bool loop = name != "success";
     const float beat = 60.0f / s.bpm;
@@ -100,29 +108,37 @@ std::vector<float> RenderSong(const std::string& name) {
     const size_t frames = size_t(bars * 4 * beat * kMusicRate);
     std::vector<float> lead(frames), second(frames), chords(frames), bass(frames), drums(frames);
     uint32_t seed = 1;
-    for (const char c : name) seed = seed * 131 + uint8_t(c);
+    for (const char c : name)
+        seed = seed * 131 + uint8_t(c);
     Random rnd(seed);
     auto at = [&](float beats) { return double(beats * beat * kMusicRate); };
 
     // A two-bar motif and its answer, arranged A A' B A over each eight bars.
-    struct Note { float beat; int degree; float length; };
+    struct Note {
+        float beat;
+        int degree;
+        float length;
+    };
     auto makeMotif = [&](int startDegree) {
         std::vector<Note> m;
         int d = startDegree;
         for (int step = 0; step < 16; ++step) {
             const bool strong = step % 4 == 0;
-            if (!strong && rnd.Unit() < 0.42f) continue;
+            if (!strong && rnd.Unit() < 0.42f)
+                continue;
             const int move = rnd.Below(5) - 2;
             d = std::clamp(d + move, 0, int(s.scale.size()) + 5);
             float len = 0.5f;
-            if (step % 4 == 2 && rnd.Unit() < 0.4f) len = 1.0f;
+            if (step % 4 == 2 && rnd.Unit() < 0.4f)
+                len = 1.0f;
             m.push_back({step * 0.5f, d, len});
         }
         return m;
     };
     const std::vector<Note> a = makeMotif(int(s.scale.size()));
     std::vector<Note> a2 = a;
-    if (!a2.empty()) a2.back().degree = int(s.scale.size());  // the answer comes home
+    if (!a2.empty())
+        a2.back().degree = int(s.scale.size());  // the answer comes home
     const std::vector<Note> b = makeMotif(int(s.scale.size()) + 2);
     for (int bar = 0; bar < bars; bar += 2) {
         const int section = (bar / 2) % 4;
@@ -132,7 +148,8 @@ std::vector<float> RenderSong(const std::string& name) {
             const float when = bar * 4 + n.beat;
             const int midi = Pitch(s, n.degree);
             if (!rest)
-                AddNote(lead, kMusicRate, s.lead, at(when), NoteHz(midi), n.length * beat, 0.32f, loop, seed + uint32_t(when * 8));
+                AddNote(lead, kMusicRate, s.lead, at(when), NoteHz(midi), n.length * beat, 0.32f, loop,
+                        seed + uint32_t(when * 8));
             if ((bar / 8) % 2 == 1)
                 AddNote(second, kMusicRate, s.second, at(when + 0.0f), NoteHz(midi - 12 + (section == 2 ? 7 : 0)),
                         n.length * beat, 0.2f, loop, seed + 7 + uint32_t(when * 8));
@@ -141,27 +158,35 @@ std::vector<float> RenderSong(const std::string& name) {
     for (int bar = 0; bar < bars; ++bar) {
         const int degree = s.progression[size_t(bar) % s.progression.size()];
         for (const int k : {0, 2, 4})
-            AddNote(chords, kMusicRate, s.chords, at(bar * 4.0f), NoteHz(Pitch(s, degree + k) - 12), 4 * beat * 0.95f, 0.13f, loop,
-                    seed + 100 + bar * 3 + k);
+            AddNote(chords, kMusicRate, s.chords, at(bar * 4.0f), NoteHz(Pitch(s, degree + k) - 12), 4 * beat * 0.95f,
+                    0.13f, loop, seed + 100 + bar * 3 + k);
         const int root = Pitch(s, degree) - 24;
         for (const float bt : {0.0f, 1.5f, 2.0f, 3.0f})
             if (bt == 0 || rnd.Unit() < 0.6f)
-                AddNote(bass, kMusicRate, Voice::Bass, at(bar * 4 + bt), NoteHz(root + (bt == 3.0f ? 7 : 0)), 0.45f * beat, 0.45f, loop, seed);
-        if (s.drone) AddNote(bass, kMusicRate, Voice::Pad, at(bar * 4.0f), NoteHz(s.root - 24), 4 * beat, 0.15f, loop, seed);
+                AddNote(bass, kMusicRate, Voice::Bass, at(bar * 4 + bt), NoteHz(root + (bt == 3.0f ? 7 : 0)),
+                        0.45f * beat, 0.45f, loop, seed);
+        if (s.drone)
+            AddNote(bass, kMusicRate, Voice::Pad, at(bar * 4.0f), NoteHz(s.root - 24), 4 * beat, 0.15f, loop, seed);
         for (int e = 0; e < 8; ++e) {
             const float bt = bar * 4 + e * 0.5f;
-            if (s.drums >= 1 && e % 4 == 0) AddNote(drums, kMusicRate, Voice::Kick, at(bt), 0, 0.2f, s.drums == 1 ? 0.35f : 0.55f, loop, seed);
-            if (s.drums >= 1) AddNote(drums, kMusicRate, Voice::Shaker, at(bt), 0, 0.05f, e % 2 ? 0.12f : 0.2f, loop, seed + e + bar * 8);
+            if (s.drums >= 1 && e % 4 == 0)
+                AddNote(drums, kMusicRate, Voice::Kick, at(bt), 0, 0.2f, s.drums == 1 ? 0.35f : 0.55f, loop, seed);
+            if (s.drums >= 1)
+                AddNote(drums, kMusicRate, Voice::Shaker, at(bt), 0, 0.05f, e % 2 ? 0.12f : 0.2f, loop,
+                        seed + e + bar * 8);
             if (s.drums == 2 && (e == 3 || e == 6 || (e == 7 && bar % 2)))
-                AddNote(drums, kMusicRate, Voice::HandDrum, at(bt), e == 6 ? 180.0f : 240.0f, 0.15f, 0.4f, loop, seed + e);
-            if (s.drums == 3 && e % 4 == 2) AddNote(drums, kMusicRate, Voice::Snare, at(bt), 0, 0.1f, 0.4f, loop, seed + e + bar);
+                AddNote(drums, kMusicRate, Voice::HandDrum, at(bt), e == 6 ? 180.0f : 240.0f, 0.15f, 0.4f, loop,
+                        seed + e);
+            if (s.drums == 3 && e % 4 == 2)
+                AddNote(drums, kMusicRate, Voice::Snare, at(bt), 0, 0.1f, 0.4f, loop, seed + e + bar);
         }
     }
     if (name == "success") {
         // Opening fanfare before the calm part.
         const int fan[] = {0, 2, 4, 7};
         for (int k = 0; k < 4; ++k)
-            AddNote(lead, kMusicRate, Voice::Brass, at(k * 0.5f), NoteHz(Pitch(s, fan[k]) + 12), 0.45f * beat, 0.4f, false, seed);
+            AddNote(lead, kMusicRate, Voice::Brass, at(k * 0.5f), NoteHz(Pitch(s, fan[k]) + 12), 0.45f * beat, 0.4f,
+                    false, seed);
     }
     Echo(lead, kMusicRate, beat * 0.75f, 0.3f, loop);
     Echo(second, kMusicRate, beat * 0.5f, 0.25f, loop);

@@ -7,7 +7,8 @@
 
 namespace datagen {
 
-bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha) {
+bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha)
+{
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
@@ -27,8 +28,8 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha) {
     // picture), for files about 7 % larger.
     png_set_filter(png, 0, PNG_FILTER_NONE);
     const int w = canvas.Width(), h = canvas.Height();
-    png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const std::vector<uint8_t> rgba = canvas.ToRgba8();
     std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
@@ -38,7 +39,8 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha) {
             png_write_row(png, src);
         } else {
             for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c) row[x * 3 + c] = src[x * 4 + c];
+                for (int c = 0; c < 3; ++c)
+                    row[x * 3 + c] = src[x * 4 + c];
             png_write_row(png, row.data());
         }
     }

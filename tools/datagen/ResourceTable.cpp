@@ -7,30 +7,38 @@ namespace datagen {
 
 namespace {
 
-bool ParseInt(const std::string& s, int low, int high, int& out) {
-    if (s.empty() || s.size() > 6) return false;
+bool ParseInt(const std::string& s, int low, int high, int& out)
+{
+    if (s.empty() || s.size() > 6)
+        return false;
     int v = 0;
     for (const char c : s) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         v = v * 10 + (c - '0');
     }
-    if (v < low || v > high) return false;
+    if (v < low || v > high)
+        return false;
     out = v;
     return true;
 }
 
 }  // namespace
 
-std::vector<std::string> SplitOn(const std::string& line, char sep) {
+std::vector<std::string> SplitOn(const std::string& line, char sep)
+{
     std::vector<std::string> cells;
     std::string cell;
     std::istringstream in(line);
-    while (std::getline(in, cell, sep)) cells.push_back(cell);
-    if (!line.empty() && line.back() == sep) cells.emplace_back();
+    while (std::getline(in, cell, sep))
+        cells.push_back(cell);
+    if (!line.empty() && line.back() == sep)
+        cells.emplace_back();
     return cells;
 }
 
-bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows, std::string& error) {
+bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows, std::string& error)
+{
     rows.clear();
     std::istringstream in(text);
     std::string line;
@@ -38,8 +46,10 @@ bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows,
     bool header = true;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
         const std::vector<std::string> c = SplitOn(line, '\t');
         if (c.size() != 11) {
             error = "line " + std::to_string(number) + ": expected 11 tab-separated columns";
@@ -74,7 +84,8 @@ bool ParseResourceTable(const std::string& text, std::vector<ResourceRow>& rows,
     return true;
 }
 
-bool LoadResourceTable(const std::string& path, std::vector<ResourceRow>& rows, std::string& error) {
+bool LoadResourceTable(const std::string& path, std::vector<ResourceRow>& rows, std::string& error)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read " + path;
@@ -85,10 +96,14 @@ bool LoadResourceTable(const std::string& path, std::vector<ResourceRow>& rows, 
     return ParseResourceTable(text.str(), rows, error);
 }
 
-std::string IdPrefix(const ResourceRow& row) {
-    if (row.kind == "image") return "IMAGE_";
-    if (row.kind == "sound") return "SOUND_";
-    if (row.kind == "font") return "FONT_";
+std::string IdPrefix(const ResourceRow& row)
+{
+    if (row.kind == "image")
+        return "IMAGE_";
+    if (row.kind == "sound")
+        return "SOUND_";
+    if (row.kind == "font")
+        return "FONT_";
     return "";
 }
 

@@ -10,14 +10,14 @@ namespace datagen {
 
 struct ResourceRow {
     std::string id;
-    std::string group;   // "-" for files the code names itself (music)
-    std::string kind;    // font, image, sound, music
-    std::string file;    // relative to the data folder, "/" separated
-    int width = 0;       // of one cel
+    std::string group;  // "-" for files the code names itself (music)
+    std::string kind;   // font, image, sound, music
+    std::string file;   // relative to the data folder, "/" separated
+    int width = 0;      // of one cel
     int height = 0;
-    int cels = 1;        // stacked as rows
-    std::string anim;    // none, once, loop
-    int delay = 0;       // frame delay; 0 leaves the attribute out
+    int cels = 1;      // stacked as rows
+    std::string anim;  // none, once, loop
+    int delay = 0;     // frame delay; 0 leaves the attribute out
     std::string recipe;
     std::string arg;
     bool InManifest() const { return group != "-"; }

@@ -9,7 +9,8 @@ namespace {
 const float kTau = 6.2831853f;
 }
 
-float Noise::Next() {
+float Noise::Next()
+{
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
@@ -19,9 +20,11 @@ float Noise::Next() {
 float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
 
 void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float hz, float seconds, float gain,
-             bool wrap, uint32_t seed) {
+             bool wrap, uint32_t seed)
+{
     const size_t total = buf.size();
-    if (total == 0) return;
+    if (total == 0)
+        return;
     // Release tail after the note's nominal length.
     const float tail = voice == Voice::Pad || voice == Voice::Strings ? 0.6f : 0.25f;
     const int len = int((seconds + tail) * rate);
@@ -36,7 +39,8 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
         const float frac = period - length;
         apCoef = (1 - frac) / (1 + frac);
         ks.resize(size_t(length));
-        for (float& v : ks) v = noise.Next();
+        for (float& v : ks)
+            v = noise.Next();
     }
     float lp = 0, prev = 0;
     float phase[3] = {0, 0, 0};  // sawtooth phases, kept as running sums
@@ -45,91 +49,99 @@ void AddNote(std::vector<float>& buf, int rate, Voice voice, double start, float
         const float rel = t > seconds ? std::max(0.0f, 1 - (t - seconds) / tail) : 1.0f;
         float v = 0;
         switch (voice) {
-            case Voice::Sine:
-                v = std::sin(kTau * hz * t) * std::min(1.0f, t * 200) * std::exp(-t * 25) * rel;  // a short blip
-                break;
-            case Voice::Pluck: {
-                const size_t k = size_t(i) % ks.size();
-                const float next = ks[(k + 1) % ks.size()];
-                v = ks[k];
-                const float avg = 0.5f * (v + next) * 0.996f;
-                const float ap = apCoef * avg + apIn - apCoef * apOut;
-                apIn = avg;
-                apOut = ap;
-                ks[k] = ap;
-                v *= rel;
-                break;
+        case Voice::Sine:
+            v = std::sin(kTau * hz * t) * std::min(1.0f, t * 200) * std::exp(-t * 25) * rel;  // a short blip
+            break;
+        case Voice::Pluck: {
+            const size_t k = size_t(i) % ks.size();
+            const float next = ks[(k + 1) % ks.size()];
+            v = ks[k];
+            const float avg = 0.5f * (v + next) * 0.996f;
+            const float ap = apCoef * avg + apIn - apCoef * apOut;
+            apIn = avg;
+            apOut = ap;
+            ks[k] = ap;
+            v *= rel;
+            break;
+        }
+        case Voice::Marimba:
+            v = (std::sin(kTau * hz * t) + 0.3f * std::sin(kTau * hz * 4 * t) * std::exp(-t * 30)) * std::exp(-t * 6);
+            break;
+        case Voice::Flute: {
+            const float vib = 1 + 0.004f * std::sin(kTau * 5 * t);
+            const float env = std::min(1.0f, t * 12) * rel;
+            v = (std::sin(kTau * hz * vib * t) + 0.2f * std::sin(kTau * 2 * hz * t) + 0.03f * noise.Next()) * env *
+                0.8f;
+            break;
+        }
+        case Voice::Bell: {
+            const float mod = std::sin(kTau * hz * 3.5f * t) * 2.0f * std::exp(-t * 3);
+            v = std::sin(kTau * hz * t + mod) * std::exp(-t * 2.5f) * std::min(1.0f, t * 400);
+            break;
+        }
+        case Voice::Pad:
+        case Voice::Strings: {
+            const float attack = voice == Voice::Pad ? 0.4f : 0.15f;
+            const float env = std::min(1.0f, t / attack) * rel;
+            float s = 0;
+            const float detune[3] = {-0.006f, 0.0f, 0.007f};
+            for (int k = 0; k < 3; ++k) {
+                phase[k] += hz * (1 + detune[k]) / rate;
+                if (phase[k] >= 1)
+                    phase[k] -= 1;
+                s += 2 * phase[k] - 1;
             }
-            case Voice::Marimba:
-                v = (std::sin(kTau * hz * t) + 0.3f * std::sin(kTau * hz * 4 * t) * std::exp(-t * 30)) * std::exp(-t * 6);
-                break;
-            case Voice::Flute: {
-                const float vib = 1 + 0.004f * std::sin(kTau * 5 * t);
-                const float env = std::min(1.0f, t * 12) * rel;
-                v = (std::sin(kTau * hz * vib * t) + 0.2f * std::sin(kTau * 2 * hz * t) + 0.03f * noise.Next()) * env * 0.8f;
-                break;
-            }
-            case Voice::Bell: {
-                const float mod = std::sin(kTau * hz * 3.5f * t) * 2.0f * std::exp(-t * 3);
-                v = std::sin(kTau * hz * t + mod) * std::exp(-t * 2.5f) * std::min(1.0f, t * 400);
-                break;
-            }
-            case Voice::Pad:
-            case Voice::Strings: {
-                const float attack = voice == Voice::Pad ? 0.4f : 0.15f;
-                const float env = std::min(1.0f, t / attack) * rel;
-                float s = 0;
-                const float detune[3] = {-0.006f, 0.0f, 0.007f};
-                for (int k = 0; k < 3; ++k) {
-                    phase[k] += hz * (1 + detune[k]) / rate;
-                    if (phase[k] >= 1) phase[k] -= 1;
-                    s += 2 * phase[k] - 1;
-                }
-                lp += (s / 3 - lp) * (voice == Voice::Pad ? 0.05f : 0.12f);
-                v = lp * env * 1.4f;
-                break;
-            }
-            case Voice::Bass:
-                v = (std::sin(kTau * hz * t) + 0.25f * std::sin(kTau * 2 * hz * t)) * std::exp(-t * 2.5f) * std::min(1.0f, t * 300) * rel;
-                break;
-            case Voice::Brass: {
-                phase[0] += hz / rate;
-                if (phase[0] >= 1) phase[0] -= 1;
-                const float ph = phase[0];
-                const float env = std::min(1.0f, t * 25) * rel * (0.8f + 0.2f * std::exp(-t * 4));
-                lp += ((2 * ph - 1) - lp) * (0.08f + 0.2f * std::exp(-t * 6));
-                v = lp * env;
-                break;
-            }
-            case Voice::Kick:
-                v = std::sin(kTau * (50 * t + 90 * (1 - std::exp(-t * 30)) / 30)) * std::exp(-t * 9) * (t < seconds + tail ? 1 : 0);
-                break;
-            case Voice::Snare: {
-                const float n = noise.Next();
-                v = (0.6f * (n - prev) + 0.4f * std::sin(kTau * 190 * t)) * std::exp(-t * 18);
-                prev = n;
-                break;
-            }
-            case Voice::Shaker: {
-                const float n = noise.Next();
-                v = (n - prev) * std::exp(-t * 40) * 0.5f;
-                prev = n;
-                break;
-            }
-            case Voice::HandDrum:
-                v = (std::sin(kTau * hz * t * (1 + 0.3f * std::exp(-t * 40))) * std::exp(-t * 12) + 0.2f * noise.Next() * std::exp(-t * 60));
-                break;
+            lp += (s / 3 - lp) * (voice == Voice::Pad ? 0.05f : 0.12f);
+            v = lp * env * 1.4f;
+            break;
+        }
+        case Voice::Bass:
+            v = (std::sin(kTau * hz * t) + 0.25f * std::sin(kTau * 2 * hz * t)) * std::exp(-t * 2.5f) *
+                std::min(1.0f, t * 300) * rel;
+            break;
+        case Voice::Brass: {
+            phase[0] += hz / rate;
+            if (phase[0] >= 1)
+                phase[0] -= 1;
+            const float ph = phase[0];
+            const float env = std::min(1.0f, t * 25) * rel * (0.8f + 0.2f * std::exp(-t * 4));
+            lp += ((2 * ph - 1) - lp) * (0.08f + 0.2f * std::exp(-t * 6));
+            v = lp * env;
+            break;
+        }
+        case Voice::Kick:
+            v = std::sin(kTau * (50 * t + 90 * (1 - std::exp(-t * 30)) / 30)) * std::exp(-t * 9) *
+                (t < seconds + tail ? 1 : 0);
+            break;
+        case Voice::Snare: {
+            const float n = noise.Next();
+            v = (0.6f * (n - prev) + 0.4f * std::sin(kTau * 190 * t)) * std::exp(-t * 18);
+            prev = n;
+            break;
+        }
+        case Voice::Shaker: {
+            const float n = noise.Next();
+            v = (n - prev) * std::exp(-t * 40) * 0.5f;
+            prev = n;
+            break;
+        }
+        case Voice::HandDrum:
+            v = (std::sin(kTau * hz * t * (1 + 0.3f * std::exp(-t * 40))) * std::exp(-t * 12) +
+                 0.2f * noise.Next() * std::exp(-t * 60));
+            break;
         }
         size_t idx = size_t(start) + size_t(i);
         if (idx >= total) {
-            if (!wrap) break;
+            if (!wrap)
+                break;
             idx %= total;
         }
         buf[idx] += v * gain;
     }
 }
 
-void LowPass(std::vector<float>& buf, int rate, float cutoff) {
+void LowPass(std::vector<float>& buf, int rate, float cutoff)
+{
     const float a = 1 - std::exp(-kTau * cutoff / rate);
     float y = 0;
     for (float& s : buf) {
@@ -138,34 +150,42 @@ void LowPass(std::vector<float>& buf, int rate, float cutoff) {
     }
 }
 
-void Echo(std::vector<float>& buf, int rate, float seconds, float feedback, bool wrap) {
+void Echo(std::vector<float>& buf, int rate, float seconds, float feedback, bool wrap)
+{
     const size_t n = buf.size(), d = size_t(seconds * rate);
-    if (d == 0 || d >= n) return;
+    if (d == 0 || d >= n)
+        return;
     const std::vector<float> dry = buf;
     float g = 1;
     for (size_t tap = 1; tap <= 4; ++tap) {
         g *= feedback;
         const size_t off = (d * tap) % n;
         for (size_t i = 0; i < n; ++i) {
-            if (i < off && !wrap) continue;
+            if (i < off && !wrap)
+                continue;
             buf[i] += dry[(i + n - off) % n] * g;  // a loop hears its own end at its start
         }
     }
 }
 
-void Normalize(std::vector<float>& buf, float peak) {
+void Normalize(std::vector<float>& buf, float peak)
+{
     float m = 0;
-    for (const float s : buf) m = std::max(m, std::fabs(s));
+    for (const float s : buf)
+        m = std::max(m, std::fabs(s));
     if (m > 0)
-        for (float& s : buf) s *= peak / m;
+        for (float& s : buf)
+            s *= peak / m;
 }
 
-std::vector<float> SoundEffect(const std::string& name, int rate) {
+std::vector<float> SoundEffect(const std::string& name, int rate)
+{
     auto sec = [&](float s) { return std::vector<float>(size_t(s * rate), 0.0f); };
     auto at = [&](float s) { return double(s) * rate; };
     std::vector<float> b;
     uint32_t seed = 1;
-    for (const char c : name) seed = seed * 31 + uint8_t(c);
+    for (const char c : name)
+        seed = seed * 31 + uint8_t(c);
     Noise noise(seed);
     // Filtered noise whose colour follows a curve: whooshes, splashes, wind.
     auto whoosh = [&](float len, float loHz, float hiHz, float gain) {
@@ -191,7 +211,8 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
     if (name == "button_action") {
         b = sec(0.12f);
         AddNote(b, rate, Voice::Marimba, 0, NoteHz(84), 0.05f, 0.7f, false, seed);
-        for (int i = 0; i < rate / 500; ++i) b[size_t(i)] += noise.Next() * 0.4f;
+        for (int i = 0; i < rate / 500; ++i)
+            b[size_t(i)] += noise.Next() * 0.4f;
     } else if (name == "button_rollover") {
         b = sec(0.08f);
         AddNote(b, rate, Voice::Sine, 0, NoteHz(91), 0.03f, 0.25f, false, seed);
@@ -213,8 +234,10 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
         const bool big = name != "award_survivor";
         b = sec(big ? 1.6f : 1.2f);
         const int notes[] = {67, 72, 76, 79};
-        for (int k = 0; k < 4; ++k) AddNote(b, rate, Voice::Brass, at(0.1f * k), NoteHz(notes[k]), 0.1f, 0.4f, false, seed);
-        for (const int n : {72, 76, 79, 84}) AddNote(b, rate, Voice::Brass, at(0.45f), NoteHz(n), big ? 0.7f : 0.4f, 0.3f, false, seed);
+        for (int k = 0; k < 4; ++k)
+            AddNote(b, rate, Voice::Brass, at(0.1f * k), NoteHz(notes[k]), 0.1f, 0.4f, false, seed);
+        for (const int n : {72, 76, 79, 84})
+            AddNote(b, rate, Voice::Brass, at(0.45f), NoteHz(n), big ? 0.7f : 0.4f, 0.3f, false, seed);
         AddNote(b, rate, Voice::Bell, at(0.45f), NoteHz(96), 0.5f, 0.3f, false, seed);
     } else if (name == "animal_appear") {
         b = sec(0.5f);
@@ -249,15 +272,18 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
         b = sec(0.35f);
         AddNote(b, rate, Voice::Kick, 0, 0, 0.15f, 0.8f, false, seed);
         AddNote(b, rate, Voice::HandDrum, 0, 160, 0.1f, 0.5f, false, seed);
-        if (name == "stamp_dry") AddNote(b, rate, Voice::Shaker, at(0.02f), 0, 0.1f, 0.6f, false, seed);
+        if (name == "stamp_dry")
+            AddNote(b, rate, Voice::Shaker, at(0.02f), 0, 0.1f, 0.6f, false, seed);
     } else if (name == "lock_spider" || name == "unlock_spider" || name == "fireball_quickwhoosh" || name == "swing") {
         whoosh(name == "swing" ? 0.8f : 0.35f, 400, name == "lock_spider" ? 5000 : 3000, 3.0f);
     } else if (name == "unlock_banana") {
         whoosh(0.7f, 1500, 6000, 2.0f);
-        for (int k = 0; k < 5; ++k) AddNote(b, rate, Voice::Sine, at(0.05f + 0.1f * k), NoteHz(84 + (k * 5) % 12), 0.03f, 0.15f, false, seed);
+        for (int k = 0; k < 5; ++k)
+            AddNote(b, rate, Voice::Sine, at(0.05f + 0.1f * k), NoteHz(84 + (k * 5) % 12), 0.03f, 0.15f, false, seed);
     } else if (name == "shuffle") {
         b = sec(0.7f);
-        for (int k = 0; k < 8; ++k) AddNote(b, rate, Voice::Shaker, at(0.07f * k), 0, 0.05f, 0.8f, false, seed + k);
+        for (int k = 0; k < 8; ++k)
+            AddNote(b, rate, Voice::Shaker, at(0.07f * k), 0, 0.05f, 0.8f, false, seed + k);
         AddNote(b, rate, Voice::Bell, at(0.55f), NoteHz(88), 0.1f, 0.3f, false, seed);
     } else if (name == "number_counting") {
         b = sec(0.06f);
@@ -272,16 +298,19 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
         chimes({84, 91}, 0.07f, name == "collected_tile" ? Voice::Bell : Voice::Marimba, 0.5f);
     } else if (name == "decollected_tile") {
         chimes({72, 68, 65, 60}, 0.13f, Voice::Marimba, 1.0f);
-    } else if (name == "cage_lock_real" || name == "cage_lock" || name == "cage_release_real" || name == "cage_release") {
+    } else if (name == "cage_lock_real" || name == "cage_lock" || name == "cage_release_real" ||
+               name == "cage_release") {
         const bool release = name.find("release") != std::string::npos;
         const bool real = name.find("real") != std::string::npos;
         b = sec(0.6f);
         for (size_t i = 0; i < b.size(); ++i) {
             const float t = float(i) / rate;
-            const float clank = std::sin(kTau * 523 * t + 3 * std::sin(kTau * 1397 * t)) * std::exp(-t * (real ? 8 : 14));
+            const float clank =
+                std::sin(kTau * 523 * t + 3 * std::sin(kTau * 1397 * t)) * std::exp(-t * (real ? 8 : 14));
             b[i] = clank * 0.5f + noise.Next() * std::exp(-t * 60) * 0.4f;
         }
-        if (release) AddNote(b, rate, Voice::Bell, at(0.1f), NoteHz(88), 0.2f, 0.3f, false, seed);
+        if (release)
+            AddNote(b, rate, Voice::Bell, at(0.1f), NoteHz(88), 0.2f, 0.3f, false, seed);
     } else if (name == "spooky") {
         b = sec(2.2f);
         float phase = 0;
@@ -297,7 +326,8 @@ std::vector<float> SoundEffect(const std::string& name, int rate) {
     } else if (name == "logo") {
         b = sec(2.0f);
         const int chord[] = {60, 64, 67, 72};
-        for (int k = 0; k < 4; ++k) AddNote(b, rate, Voice::Bell, at(0.12f * k), NoteHz(chord[k]), 1.0f, 0.35f, false, seed + k);
+        for (int k = 0; k < 4; ++k)
+            AddNote(b, rate, Voice::Bell, at(0.12f * k), NoteHz(chord[k]), 1.0f, 0.35f, false, seed + k);
         AddNote(b, rate, Voice::Pad, 0, NoteHz(48), 1.4f, 0.3f, false, seed);
     } else {
         chimes({72, 79}, 0.08f, Voice::Bell, 0.5f);

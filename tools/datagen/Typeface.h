@@ -15,10 +15,10 @@ namespace datagen {
 unsigned Cp1252ToUnicode(unsigned char c);
 
 struct Glyph {
-    Canvas image;      // white, coverage in alpha
-    int left = 0;      // from the pen to the image's left edge
-    int top = 0;       // from the baseline up to the image's top edge
-    int advance = 0;   // pen advance in whole pixels
+    Canvas image;     // white, coverage in alpha
+    int left = 0;     // from the pen to the image's left edge
+    int top = 0;      // from the baseline up to the image's top edge
+    int advance = 0;  // pen advance in whole pixels
 };
 
 class Typeface {

@@ -30,20 +30,23 @@ namespace {
 
 constexpr int kSoundRate = 22050;
 
-bool MakeFolders(const std::string& path) {
-    if (plat::MakeDirectories(path, 0755)) return true;
+bool MakeFolders(const std::string& path)
+{
+    if (plat::MakeDirectories(path, 0755))
+        return true;
     std::fprintf(stderr, "datagen: cannot create folder %s\n", path.c_str());
     return false;
 }
 
-std::string FolderOf(const std::string& file) {
+std::string FolderOf(const std::string& file)
+{
     const size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? "." : file.substr(0, slash);
 }
 
 struct Options {
     std::string table, out, fonts = "/usr/share/fonts/truetype/dejavu",
-                           emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", sheet;
+                            emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", sheet;
     int jobs = 2;
 };
 
@@ -51,7 +54,8 @@ bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist
 
 // Makes one row's file; every worker has its own artist and faces. A malformed recipe
 // argument (a bad number in the table) is reported against its row.
-bool Produce(const ResourceRow& row, const Options& opt, Artist& artist) {
+bool Produce(const ResourceRow& row, const Options& opt, Artist& artist)
+{
     try {
         return ProduceUnchecked(row, opt, artist);
     } catch (const std::exception& e) {
@@ -60,7 +64,8 @@ bool Produce(const ResourceRow& row, const Options& opt, Artist& artist) {
     }
 }
 
-bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist) {
+bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist)
+{
     const std::string path = opt.out + "/" + row.file;
     if (row.kind == "image") {
         Canvas canvas;
@@ -71,7 +76,8 @@ bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist
         }
         return WritePng(path, canvas);
     }
-    if (row.kind == "sound") return WriteWav(path, SoundEffect(row.arg, kSoundRate), kSoundRate);
+    if (row.kind == "sound")
+        return WriteWav(path, SoundEffect(row.arg, kSoundRate), kSoundRate);
     if (row.kind == "music") {
         const std::vector<float> song = RenderSong(row.arg);
         if (song.empty()) {
@@ -80,7 +86,8 @@ bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist
         }
         // Fixed serial per song: the same samples give the same bytes.
         uint32_t serial = 0x6272616d;
-        for (const char c : row.arg) serial = serial * 33 + uint8_t(c);
+        for (const char c : row.arg)
+            serial = serial * 33 + uint8_t(c);
         return WriteOgg(path, song, kMusicRate, 0.0f, int(serial & 0x7fffffff));
     }
     if (row.kind == "font") {
@@ -100,17 +107,23 @@ bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options opt;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--fonts" && hasValue) opt.fonts = argv[++i];
-        else if (a == "--emoji" && hasValue) opt.emoji = argv[++i];
-        else if (a == "--contact-sheet" && hasValue) opt.sheet = argv[++i];
-        else if (a == "--jobs" && hasValue) opt.jobs = std::max(1, std::min(16, std::atoi(argv[++i])));
-        else if (!a.empty() && a[0] != '-') positional.push_back(a);
+        if (a == "--fonts" && hasValue)
+            opt.fonts = argv[++i];
+        else if (a == "--emoji" && hasValue)
+            opt.emoji = argv[++i];
+        else if (a == "--contact-sheet" && hasValue)
+            opt.sheet = argv[++i];
+        else if (a == "--jobs" && hasValue)
+            opt.jobs = std::max(1, std::min(16, std::atoi(argv[++i])));
+        else if (!a.empty() && a[0] != '-')
+            positional.push_back(a);
         else {
             std::fprintf(stderr, "datagen: unknown option %s\n", a.c_str());
             return 2;
@@ -131,9 +144,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;
     }
-    if (!MakeFolders(opt.out + "/properties")) return 1;
+    if (!MakeFolders(opt.out + "/properties"))
+        return 1;
     for (const ResourceRow& r : rows)
-        if (!MakeFolders(opt.out + "/" + FolderOf(r.file))) return 1;
+        if (!MakeFolders(opt.out + "/" + FolderOf(r.file)))
+            return 1;
 
     {
         std::ofstream manifest(opt.out + "/properties/resources_full.xml", std::ios::binary);
@@ -147,15 +162,18 @@ int main(int argc, char** argv) {
     // Songs first: they take longest, so the pool finishes evenly.
     std::vector<size_t> order;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].kind == "music") order.push_back(i);
+        if (rows[i].kind == "music")
+            order.push_back(i);
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].kind != "music") order.push_back(i);
+        if (rows[i].kind != "music")
+            order.push_back(i);
 
     std::vector<std::unique_ptr<Artist>> artists;
     for (int j = 0; j < opt.jobs; ++j) {
         artists.emplace_back(new Artist(opt.fonts, opt.emoji));
         if (!artists.back()->Ok()) {
-            std::fprintf(stderr, "datagen: fonts missing (DejaVu in %s, emoji %s)\n", opt.fonts.c_str(), opt.emoji.c_str());
+            std::fprintf(stderr, "datagen: fonts missing (DejaVu in %s, emoji %s)\n", opt.fonts.c_str(),
+                         opt.emoji.c_str());
             return 1;
         }
     }
@@ -165,11 +183,15 @@ int main(int argc, char** argv) {
     for (int j = 0; j < opt.jobs; ++j)
         workers.emplace_back([&, j] {
             for (size_t k; (k = next.fetch_add(1)) < order.size();)
-                if (!Produce(rows[order[k]], opt, *artists[size_t(j)])) failed = true;
+                if (!Produce(rows[order[k]], opt, *artists[size_t(j)]))
+                    failed = true;
         });
-    for (std::thread& t : workers) t.join();
-    if (failed) return 1;
+    for (std::thread& t : workers)
+        t.join();
+    if (failed)
+        return 1;
 
-    if (!opt.sheet.empty() && !WriteContactSheet(rows, *artists[0], opt.sheet)) return 1;
+    if (!opt.sheet.empty() && !WriteContactSheet(rows, *artists[0], opt.sheet))
+        return 1;
     return 0;
 }

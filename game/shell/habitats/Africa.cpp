@@ -4,8 +4,13 @@
 const HabitatTable& AfricaTable()
 {
     static const HabitatTable table{
-        "Africa", 7, "Habitat_Africa", "music/africa.ogg",
-        "IMAGE_GAME_AFRICA_LABEL", "IMAGE_HABITAT_AFRICA_BACK", "IMAGE_HABITAT_AFRICA_TOP",
+        "Africa",
+        7,
+        "Habitat_Africa",
+        "music/africa.ogg",
+        "IMAGE_GAME_AFRICA_LABEL",
+        "IMAGE_HABITAT_AFRICA_BACK",
+        "IMAGE_HABITAT_AFRICA_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_LION", 5, "IMAGE_TILE_LION", "DESC_LION"},
@@ -34,7 +39,14 @@ const HabitatTable& AfricaTable()
         // level, mode, goals, features (kind, percent), tool, plate, survivor, pattern
         {
             {0, MatchSame, {{"ELEPHANT", 5}, {"GIRAFFE", 7}, {"GNU", 9}, {"torch", OnBoard}}, {{0, 16}}, 400, 0, 0, 6},
-            {1, FoodChain, {{"LION", 6}, {"IMPALA", 6}, {"GRASS", OnBoard}, {"hunter", OnBoard}, {"shuffle", OnBoard}}, {}, 400, -1, 0, 6},
+            {1,
+             FoodChain,
+             {{"LION", 6}, {"IMPALA", 6}, {"GRASS", OnBoard}, {"hunter", OnBoard}, {"shuffle", OnBoard}},
+             {},
+             400,
+             -1,
+             0,
+             6},
             {2, MatchPairs, {{"ZEBRA", 5}, {"IMPALA", 5}, {"water", OnBoard}}, {{1, 17}}, 400, -1, 0, 1},
             {3, MatchSame, {{"ZEBRA", 8}, {"ELEPHANT", 7}, {"IMPALA", 7}, {"water", OnBoard}}, {{1, 18}}, 400, 1, 0, 7},
             {4, MatchSearch, {{"LION", 3}, {"CHEETAH", 3}, {"GNU", 3}}, {}, 400, -1, 0, 1},

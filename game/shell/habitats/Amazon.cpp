@@ -4,8 +4,13 @@
 const HabitatTable& AmazonTable()
 {
     static const HabitatTable table{
-        "Amazon", 1, "Habitat_Amazon", "music/amazon.ogg",
-        "IMAGE_GAME_AMAZON_LABEL", "IMAGE_HABITAT_AMAZON_BACK", "IMAGE_HABITAT_AMAZON_TOP",
+        "Amazon",
+        1,
+        "Habitat_Amazon",
+        "music/amazon.ogg",
+        "IMAGE_GAME_AMAZON_LABEL",
+        "IMAGE_HABITAT_AMAZON_BACK",
+        "IMAGE_HABITAT_AMAZON_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_ANACONDA", 4, "IMAGE_TILE_ANACONDA", "DESC_ANACONDA"},
@@ -49,7 +54,14 @@ const HabitatTable& AmazonTable()
             {3, FoodChain, {{"JAGUAR", 2}, {"TAPIR", 3}, {"LEAVES", OnBoard}, {"shuffle", OnBoard}}, {}, 400, -1, 0, 1},
             {4, FoodChain, {{"JAGUAR", 4}, {"CAPYBARA", 4}, {"GRASS", OnBoard}}, {}, -1, -1, 0, 1},
             {5, MatchSame, {{"MACAW", 6}, {"ANACONDA", 4}, {"TAPIR", 8}, {"water", OnBoard}}, {{1, 10}}, 400, -1, 0, 1},
-            {6, MatchSame, {{"CAPYBARA", 6}, {"SPIDERMONKEY", 6}, {"JAGUAR", 4}, {"water", OnBoard}}, {{1, 15}}, 400, -1, 0, 1},
+            {6,
+             MatchSame,
+             {{"CAPYBARA", 6}, {"SPIDERMONKEY", 6}, {"JAGUAR", 4}, {"water", OnBoard}},
+             {{1, 15}},
+             400,
+             -1,
+             0,
+             1},
         },
     };
     return table;

@@ -4,8 +4,13 @@
 const HabitatTable& AsiaTable()
 {
     static const HabitatTable table{
-        "Asia", 8, "Habitat_Asia", "music/asia.ogg",
-        "IMAGE_GAME_ASIA_LABEL", "IMAGE_HABITAT_ASIA_BACK", "IMAGE_HABITAT_ASIA_TOP",
+        "Asia",
+        8,
+        "Habitat_Asia",
+        "music/asia.ogg",
+        "IMAGE_GAME_ASIA_LABEL",
+        "IMAGE_HABITAT_ASIA_BACK",
+        "IMAGE_HABITAT_ASIA_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_TIGER", 5, "IMAGE_TILE_BENGALTIGER", "DESC_TIGER"},
@@ -29,10 +34,24 @@ const HabitatTable& AsiaTable()
         },
         // level, mode, goals, features (kind, percent), tool, plate, survivor, pattern
         {
-            {0, MatchSame, {{"ELEPHANT", 14}, {"BUFFALO", 10}, {"KINGCOBRA", 12}, {"torch", OnBoard}}, {{0, 13}}, 400, 2, 0, 6},
+            {0,
+             MatchSame,
+             {{"ELEPHANT", 14}, {"BUFFALO", 10}, {"KINGCOBRA", 12}, {"torch", OnBoard}},
+             {{0, 13}},
+             400,
+             2,
+             0,
+             6},
             {1, MatchPairs, {{"TIGER", 8}, {"PANDA", 8}, {"water", OnBoard}}, {}, 400, -1, 0, 1},
             {2, FoodChain, {{"TIGER", 10}, {"REDDEER", 10}, {"GRASS", OnBoard}}, {{1, 12}}, 400, -1, 0, 6},
-            {3, MatchSame, {{"REDDEER", 7}, {"MONGOOSE", 6}, {"PANDA", 8}, {"water", OnBoard}}, {{1, 16}}, 400, 2, 0, 7},
+            {3,
+             MatchSame,
+             {{"REDDEER", 7}, {"MONGOOSE", 6}, {"PANDA", 8}, {"water", OnBoard}},
+             {{1, 16}},
+             400,
+             2,
+             0,
+             7},
             {4, MatchPairs, {{"KINGCOBRA", 6}, {"MONGOOSE", 6}, {"shuffle", OnBoard}}, {}, 400, -1, 0, 1},
             {5, MatchPairs, {{"TIGER", 10}, {"ELEPHANT", 10}}, {}, -1, -1, 0, 1},
         },

@@ -4,8 +4,13 @@
 const HabitatTable& AustraliaTable()
 {
     static const HabitatTable table{
-        "Australia", 9, "Habitat_Australia", "music/australia.ogg",
-        "IMAGE_GAME_AUSTRALIA_LABEL", "IMAGE_HABITAT_AUSTRALIA_BACK", "IMAGE_HABITAT_AUSTRALIA_TOP",
+        "Australia",
+        9,
+        "Habitat_Australia",
+        "music/australia.ogg",
+        "IMAGE_GAME_AUSTRALIA_LABEL",
+        "IMAGE_HABITAT_AUSTRALIA_BACK",
+        "IMAGE_HABITAT_AUSTRALIA_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_DINGO", 5, "IMAGE_TILE_DINGO", "DESC_DINGO"},
@@ -34,15 +39,36 @@ const HabitatTable& AustraliaTable()
         },
         // level, mode, goals, features (kind, percent), tool, plate, survivor, pattern
         {
-            {0, MatchSame, {{"KANGROO", 7}, {"KOALA", 6}, {"FRILLEDLIZARD", 6}, {"torch", OnBoard}}, {{0, 15}}, 400, -1, 0, 1},
-            {1, FoodChain, {{"DINGO", 8}, {"RABBIT_EU", 8}, {"GRASS", OnBoard}, {"shuffle", OnBoard}}, {}, 400, -1, 0, 1},
+            {0,
+             MatchSame,
+             {{"KANGROO", 7}, {"KOALA", 6}, {"FRILLEDLIZARD", 6}, {"torch", OnBoard}},
+             {{0, 15}},
+             400,
+             -1,
+             0,
+             1},
+            {1,
+             FoodChain,
+             {{"DINGO", 8}, {"RABBIT_EU", 8}, {"GRASS", OnBoard}, {"shuffle", OnBoard}},
+             {},
+             400,
+             -1,
+             0,
+             1},
             {2, MatchPairs, {{"KANGROO", 7}, {"KOALA", 8}, {"shuffle", OnBoard}}, {}, 400, -1, 0, 1},
             {3, FoodChain, {{"WEDGEEAGLE", 6}, {"FRILLEDLIZARD", 6}, {"INSECTS", OnBoard}}, {}, 400, -1, 0, 6},
             {4, MatchSame, {{"DINGO", 6}, {"KANGROO", 6}, {"EMU", 6}, {"torch", OnBoard}}, {{0, 12}}, 400, -1, 0, 6},
             {5, FoodChain, {{"DINGO", 8}, {"EMU", 8}, {"INSECTS", OnBoard}}, {}, 400, -1, 0, 6},
             {6, MatchSame, {{"DINGO", 6}, {"EMU", 7}, {"KOALA", 8}, {"torch", OnBoard}}, {{0, 17}}, 400, -1, 0, 6},
             {7, MatchPairs, {{"DINGO", 8}, {"EMU", 9}}, {}, 400, -1, 0, 1},
-            {8, MatchSame, {{"WEDGEEAGLE", 10}, {"KOALA", 14}, {"FRILLEDLIZARD", 17}, {"torch", OnBoard}}, {{0, 17}}, 400, -1, 0, 1},
+            {8,
+             MatchSame,
+             {{"WEDGEEAGLE", 10}, {"KOALA", 14}, {"FRILLEDLIZARD", 17}, {"torch", OnBoard}},
+             {{0, 17}},
+             400,
+             -1,
+             0,
+             1},
         },
     };
     return table;

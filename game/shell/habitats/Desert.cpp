@@ -4,8 +4,13 @@
 const HabitatTable& DesertTable()
 {
     static const HabitatTable table{
-        "Desert", 6, "Habitat_Desert", "music/desert.ogg",
-        "IMAGE_GAME_DESERT_LABEL", "IMAGE_HABITAT_DESERT_BACK", "IMAGE_HABITAT_DESERT_TOP",
+        "Desert",
+        6,
+        "Habitat_Desert",
+        "music/desert.ogg",
+        "IMAGE_GAME_DESERT_LABEL",
+        "IMAGE_HABITAT_DESERT_BACK",
+        "IMAGE_HABITAT_DESERT_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_DESERTFOX", 5, "IMAGE_TILE_DESERTFOX", "DESC_DESERTFOX"},
@@ -36,8 +41,22 @@ const HabitatTable& DesertTable()
         },
         // level, mode, goals, features (kind, percent), tool, plate, survivor, pattern
         {
-            {0, FoodChain, {{"HAWK", 4}, {"DESERTSNAKE", 4}, {"LIZARD", 4}, {"water", OnBoard}}, {{1, 10}}, 400, -1, 0, 1},
-            {1, MatchSame, {{"CAMEL", 6}, {"SCORPIO", 6}, {"DESERTSNAKE", 6}, {"torch", OnBoard}}, {{0, 13}}, 400, -1, 0, 6},
+            {0,
+             FoodChain,
+             {{"HAWK", 4}, {"DESERTSNAKE", 4}, {"LIZARD", 4}, {"water", OnBoard}},
+             {{1, 10}},
+             400,
+             -1,
+             0,
+             1},
+            {1,
+             MatchSame,
+             {{"CAMEL", 6}, {"SCORPIO", 6}, {"DESERTSNAKE", 6}, {"torch", OnBoard}},
+             {{0, 13}},
+             400,
+             -1,
+             0,
+             6},
             {2, MatchPairs, {{"SCORPIO", 5}, {"DESERTFOX", 4}, {"water", OnBoard}}, {{1, 5}}, 400, -1, 0, 1},
             {3, MatchSearch, {{"LIZARD", 2}, {"DESERTFOX", 2}, {"DESERTSNAKE", 2}}, {}, -1, -1, 0, 1},
             {4, MatchSame, {{"LIZARD", 8}, {"RABBIT_EU", 8}, {"HAWK", 7}, {"torch", OnBoard}}, {{0, 15}}, 400, 1, 0, 5},

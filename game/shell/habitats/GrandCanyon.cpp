@@ -4,8 +4,13 @@
 const HabitatTable& GrandCanyonTable()
 {
     static const HabitatTable table{
-        "Grand Canyon", 2, "Habitat_GrandCanyon", "music/grandcanyon.ogg",
-        "IMAGE_GAME_GRANDCANYON_LABEL", "IMAGE_HABITAT_GRANDCANYON_BACK", "IMAGE_HABITAT_GRANDCANYON_TOP",
+        "Grand Canyon",
+        2,
+        "Habitat_GrandCanyon",
+        "music/grandcanyon.ogg",
+        "IMAGE_GAME_GRANDCANYON_LABEL",
+        "IMAGE_HABITAT_GRANDCANYON_BACK",
+        "IMAGE_HABITAT_GRANDCANYON_TOP",
         // index, name id, food level, tile image, description id
         {
             {0, "NAME_EAGLE", 5, "IMAGE_TILE_EAGLE", "DESC_BALDEAGLE"},
@@ -45,7 +50,14 @@ const HabitatTable& GrandCanyonTable()
             {1, MatchSame, {{"COYOTE", 3}, {"EAGLE", 5}, {"RATTLESNAKE", 3}, {"hunter", OnBoard}}, {}, 400, -1, 0, 6},
             {2, MatchSame, {{"ELK", 4}, {"RACCOON", 4}, {"EAGLE", 5}, {"torch", OnBoard}}, {{0, 12}}, 400, -1, 0, 6},
             {3, FoodChain, {{"COUGAR", 4}, {"ELK", 4}, {"GRASS", OnBoard}}, {}, 400, -1, 0, 6},
-            {4, MatchSame, {{"RACCOON", 10}, {"EAGLE", 8}, {"RABBIT_GC", 6}, {"torch", OnBoard}}, {{0, 14}}, 400, -1, 2, 1},
+            {4,
+             MatchSame,
+             {{"RACCOON", 10}, {"EAGLE", 8}, {"RABBIT_GC", 6}, {"torch", OnBoard}},
+             {{0, 14}},
+             400,
+             -1,
+             2,
+             1},
         },
     };
     return table;

@@ -20,15 +20,9 @@ DELIBERATE_FAULT void CrashByNullWrite()
     *target = 42;
 }
 
-DELIBERATE_FAULT void CrashByAbort()
-{
-    std::abort();
-}
+DELIBERATE_FAULT void CrashByAbort() { std::abort(); }
 
-DELIBERATE_FAULT void CrashByUncaughtException()
-{
-    throw std::runtime_error("deliberate");
-}
+DELIBERATE_FAULT void CrashByUncaughtException() { throw std::runtime_error("deliberate"); }
 
 DELIBERATE_FAULT void CrashByDivideByZero()
 {

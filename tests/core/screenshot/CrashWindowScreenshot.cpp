@@ -37,7 +37,8 @@ struct Shot {
     uint32_t At(int x, int y) const { return rgb[size_t(y) * kWidth + size_t(x)]; }
 };
 
-Window FindWindowNamed(Display* x, const char* name) {
+Window FindWindowNamed(Display* x, const char* name)
+{
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -59,7 +60,8 @@ Window FindWindowNamed(Display* x, const char* name) {
     return found;
 }
 
-bool TakeShot(Display* x, Window window, Shot& shot) {
+bool TakeShot(Display* x, Window window, Shot& shot)
+{
     XImage* const image = XGetImage(x, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     if (!image)
         return false;
@@ -75,7 +77,8 @@ bool TakeShot(Display* x, Window window, Shot& shot) {
 // text must fill from (left, baseline): every pixel the glyphs cover at least half is dark, every
 // other one light. Returns the number of wrong pixels (-1 without the font).
 int TextMismatches(const Shot& shot, const plat::SystemFontDescription& font, const std::string& text, int left,
-                   int top, const char* what) {
+                   int top, const char* what)
+{
     auto renderer = plat::SystemFontRenderer::Create(font);
     if (!renderer)
         return -1;
@@ -98,7 +101,8 @@ int TextMismatches(const Shot& shot, const plat::SystemFontDescription& font, co
     return inked > 20 ? wrong : width * height;
 }
 
-void SendPointer(Display* x, Window window, int type, int px, int py) {
+void SendPointer(Display* x, Window window, int type, int px, int py)
+{
     XEvent e;
     std::memset(&e, 0, sizeof e);
     int rootX = 0, rootY = 0;
@@ -124,7 +128,8 @@ void SendPointer(Display* x, Window window, int type, int px, int py) {
 }
 
 // With SHOT_DUMP set, the window's picture goes to that file (PPM) to look at.
-void DumpShot(const Shot& shot) {
+void DumpShot(const Shot& shot)
+{
     const char* const path = std::getenv("SHOT_DUMP");
     FILE* const file = path ? std::fopen(path, "wb") : nullptr;
     if (!file)
@@ -138,7 +143,8 @@ void DumpShot(const Shot& shot) {
     std::fclose(file);
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -150,7 +156,8 @@ std::string ReadFile(const fs::path& path) {
 // Windows come and go while the tree is walked; a vanished one is simply not the one searched.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-int main() {
+int main()
+{
     XSetErrorHandler(IgnoreXErrors);
     Display* const x = XOpenDisplay(nullptr);
     if (!x) {

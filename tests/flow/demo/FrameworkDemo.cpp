@@ -38,7 +38,8 @@ public:
     explicit MovingImage(Image* image) : mImage(image) {}
     // The path draws from the runtime generator: a replay only ends where its recording ended
     // when the demo's seed reached the generator.
-    void Update() override {
+    void Update() override
+    {
         Widget::Update();
         mX = (mX + 1 + RuntimeRand() % 4) % 700;
         mY = 280 + RuntimeRand() % 40;
@@ -55,7 +56,8 @@ public:
 
 class Backdrop : public Widget {
 public:
-    void Draw(Graphics* g) override {
+    void Draw(Graphics* g) override
+    {
         g->SetColor(Color(30, 60, 90));
         g->FillRect(0, 0, mWidth, mHeight);
     }
@@ -64,7 +66,8 @@ public:
 class DemoApp : public QuorAppBase {
 public:
     DemoApp(bool use3D, std::string folder, const std::string& demoSwitch, const std::string& demoFile)
-        : mUse3D(use3D), mFolder(std::move(folder)) {
+        : mUse3D(use3D), mFolder(std::move(folder))
+    {
         mProductName = "FrameworkDemo";
         mTitle = "Framework demo";
         mWidth = 800;
@@ -78,7 +81,8 @@ public:
             mCommandLine = {demoSwitch, "-demofile=" + demoFile};
     }
 
-    void Init() override {
+    void Init() override
+    {
         QuorAppBase::Init();
         SwitchHardware3D(mUse3D, true);
         // The program's own start-up choice, not the player's: nothing to ask about at the end.
@@ -113,13 +117,15 @@ public:
                        GetSoundManager()->LoadSound(kSoundId, name);
     }
 
-    void LoadingThreadBody() override {
+    void LoadingThreadBody() override
+    {
         mLoadingTasksTotal = 3;
         for (int i = 0; i < 3 && !mShutdownRequested; i++)
             mLoadingTasksDone++;
     }
 
-    void OnButtonClick(int id) override {
+    void OnButtonClick(int id) override
+    {
         if (id != kButtonId)
             return;
         mClicks++;
@@ -128,7 +134,8 @@ public:
 
     // The script: each step pushes input once the frame count reaches it. A playback gets the
     // same input again, which it must ignore, but no close: the recorded one ends it.
-    void RunUpdate() override {
+    void RunUpdate() override
+    {
         QuorAppBase::RunUpdate();
         const uint32_t window = GetMainWindowId();
         const std::string note = mFolder + "/note.txt";
@@ -177,7 +184,8 @@ public:
     std::string mNote;
 
     // A checksum of the whole picture, drawn afresh from the widgets as they ended.
-    uint32_t FrameChecksum() {
+    uint32_t FrameChecksum()
+    {
         GetWidgetManager()->MarkAllDirty();
         GetWidgetManager()->DrawDirtyWidgets();
         GetDisplay()->Redraw();
@@ -194,7 +202,8 @@ public:
         return sum;
     }
 
-    std::string EndState() {
+    std::string EndState()
+    {
         char text[256];
         std::snprintf(text, sizeof text, "updates=%d edit=\"%s\" clicks=%d image=%d,%d note=\"%s\" frame=%08x",
                       mUpdateCount, mEdit.mString.c_str(), mClicks, mMover->mX, mMover->mY, mNote.c_str(),
@@ -203,19 +212,19 @@ public:
     }
 
     // Results read after the loop.
-    void Finish() {
-        GetWidgetManager()->RemoveAllWidgets();
-    }
+    void Finish() { GetWidgetManager()->RemoveAllWidgets(); }
 };
 
-int Fail(const char* what) {
+int Fail(const char* what)
+{
     std::fprintf(stderr, "framework demo: %s\n", what);
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bool use3D = true;
     std::string demoSwitch;
     std::string demoFile;

@@ -46,13 +46,15 @@ public:
         // Each button by its label; Back and Done of whatever screen lies on top.
         mSteps = {
             {"title", [] { return true; }, [this] { Press("BTN_CLICK_HERE"); }},
-            {"name entry", [this] { return Top<PlayerNameEntry>(); }, [this] {
+            {"name entry", [this] { return Top<PlayerNameEntry>(); },
+             [this] {
                  const uint32_t window = GetMainWindowId();
                  plat::PushTextEvent(window, kPlayer);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
              }},
-            {"select game", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); }, [this] {
+            {"select game", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); },
+             [this] {
                  // A saved adventure, so that a new one asks first.
                  PlayerProfile* profile = GetProfiles().GetCurrentProfile();
                  profile->adventuresStarted = 1;
@@ -63,13 +65,19 @@ public:
             {"question: no", [this] { return Top<AreYouSureMenu>(); }, [this] { Press("BTN_NO"); }},
             {"select game: back", [this] { return Top<SelectGameMenu>(); }, [this] { Press("BTN_BACK"); }},
             {"awards", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_VIEWMYAWARDS"); }},
-            {"awards: back", [this] { return Top<AwardsScreen>(); }, [this] { PressAny({"BTN_BACK", "BTN_DONE"}); }},
+            {"awards: back", [this] { return Top<AwardsScreen>(); },
+             [this] {
+                 PressAny({"BTN_BACK", "BTN_DONE"});
+             }},
             {"options", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_OPTIONS"); }},
             {"credits", [this] { return Top<OptionsMenu>(); }, [this] { Press("BTN_CREDITS"); }},
             {"credits: back", [this] { return Top<CreditsMenu>(); }, [this] { Press("BTN_BACK"); }},
             {"options: done", [this] { return Top<OptionsMenu>(); }, [this] { Press("BTN_DONE"); }},
             {"how to play", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_HOWTOPLAY"); }},
-            {"how to play: back", [this] { return Top<HowToPlay>(); }, [this] { PressAny({"BTN_DONE", "BTN_BACK"}); }},
+            {"how to play: back", [this] { return Top<HowToPlay>(); },
+             [this] {
+                 PressAny({"BTN_DONE", "BTN_BACK"});
+             }},
             {"high scores", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_SCORELIST"); }},
             {"high scores: back", [this] { return Top<HighScoresDisplayWidget>(); }, [this] { Press("BTN_BACK"); }},
             {"change player", [this] { return Top<MainMenu>(); }, [this] { Press("BTN_CHANGE_PROFILE"); }},
@@ -149,8 +157,7 @@ long FileSize(const std::string& path)
 bool FileHolds(const std::string& path, const std::string& text)
 {
     std::vector<uint8_t> bytes;
-    return plat::ReadWholeFile(path, bytes) &&
-           std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+    return plat::ReadWholeFile(path, bytes) && std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
 }
 
 }  // namespace

@@ -41,14 +41,16 @@ public:
         mWantWindowed = true;
         mSteps = {
             {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }},
-            {"name entry", [this] { return Top<PlayerNameEntry>(); }, [this] {
+            {"name entry", [this] { return Top<PlayerNameEntry>(); },
+             [this] {
                  const uint32_t window = GetMainWindowId();
                  plat::PushTextEvent(window, kPlayer);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
                  return true;
              }},
-            {"start adventure", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); }, [this] {
+            {"start adventure", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); },
+             [this] {
                  // The pages of the first level are enough; the tips would stop play at every step.
                  GetOptions().tutorialTips = false;
                  return Press("BTN_START_ADVENTURE");
@@ -56,7 +58,8 @@ public:
             {"new game", [this] { return Top<SelectGameMenu>(); }, [this] { return Press("BTN_STARTNEWGAME"); }},
             {"map: done", [this] { return Top<GameMap>(); }, [this] { return Press("BTN_DONE"); }},
             // The opening page: its continue buttons and the items it hands over, until it closes.
-            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); }, [this] {
+            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); },
+             [this] {
                  if (!IsStoryScreenOpen())
                      return true;
                  if (!Press("BTN_CONTINUE"))

@@ -48,10 +48,7 @@ constexpr const char* kPlayer = "Shot Tester";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-Sprite SpriteOf(const Quor::Image* image)
-{
-    return image ? shots::LoadSprite(image->mFilePath) : Sprite();
-}
+Sprite SpriteOf(const Quor::Image* image) { return image ? shots::LoadSprite(image->mFilePath) : Sprite(); }
 
 // A picture of the data set painted on a copy of the base.
 Picture With(const Picture& base, const Quor::Image* image, int x, int y, bool mirrored = false)
@@ -74,16 +71,19 @@ public:
         mWantWindowed = true;
         mSteps = {
             {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }},
-            {"name entry", [this] { return Top<PlayerNameEntry>(); }, [this] {
+            {"name entry", [this] { return Top<PlayerNameEntry>(); },
+             [this] {
                  const uint32_t window = GetMainWindowId();
                  plat::PushTextEvent(window, kPlayer);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
                  plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
                  return true;
              }},
-            {"main menu", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile() && Item("BTN_QUITGAME"); },
+            {"main menu",
+             [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile() && Item("BTN_QUITGAME"); },
              [this] { return Shoot("main menu", [this] { return MainMenuParts(); }); }},
-            {"start adventure", [this] { return Top<MainMenu>(); }, [this] {
+            {"start adventure", [this] { return Top<MainMenu>(); },
+             [this] {
                  GetOptions().tutorialTips = false;  // the first level's letters are enough
                  return Press("BTN_START_ADVENTURE");
              }},
@@ -91,14 +91,16 @@ public:
             {"travel map", [this] { return Top<GameMap>() && Item("BTN_DONE"); },
              [this] { return Shoot("travel map", [this] { return MapParts(); }); }},
             {"map: done", [this] { return Top<GameMap>(); }, [this] { return Press("BTN_DONE"); }},
-            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); }, [this] {
+            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); },
+             [this] {
                  if (!IsStoryScreenOpen())
                      return true;
                  if (!Press("BTN_CONTINUE"))
                      PressItem();
                  return false;
              }},
-            {"board", [this] { return Playable(); }, [this] { return Shoot("board", [this] { return BoardParts(); }); }},
+            {"board", [this] { return Playable(); },
+             [this] { return Shoot("board", [this] { return BoardParts(); }); }},
             {"pause", [this] { return Playable(); }, [this] { return Press("BTN_PAUSE"); }},
             {"pause menu", [this] { return Top<PauseMenu>() && Item("BTN_SAVEEXIT"); },
              [this] { return Shoot("pause menu", [this] { return PauseParts(); }); }},
@@ -299,9 +301,9 @@ private:
         const int h = IMAGE_GAME_BUTTON_LARGE->GetHeight();
         const int x = panelArea.mX + (pw - w) / 2;
         const std::pair<const char*, int> buttons[] = {{"BTN_RESUMEGAME", PauseMenu::kResumeY},
-                                                        {"BTN_RESTARTLEVEL", PauseMenu::kRestartY},
-                                                        {"BTN_OPTIONS", PauseMenu::kOptionsY},
-                                                        {"BTN_SAVEEXIT", PauseMenu::kSaveExitY}};
+                                                       {"BTN_RESTARTLEVEL", PauseMenu::kRestartY},
+                                                       {"BTN_OPTIONS", PauseMenu::kOptionsY},
+                                                       {"BTN_SAVEEXIT", PauseMenu::kSaveExitY}};
         Picture whole = panel;
         for (const auto& button : buttons)
             shots::Paint(whole, SpriteOf(IMAGE_GAME_BUTTON_LARGE), x, panelArea.mY + button.second);

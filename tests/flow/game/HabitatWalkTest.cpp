@@ -115,9 +115,8 @@ public:
     {
         std::vector<int> played;
         for (int level = 0; level < 20; ++level) {
-            const bool ready = Until([&] {
-                return Playable() || (Session() && Session()->GetSessionState() == SessionHabitatGoalsMet);
-            });
+            const bool ready = Until(
+                [&] { return Playable() || (Session() && Session()->GetSessionState() == SessionHabitatGoalsMet); });
             if (!ready || !Playable())
                 break;
             const int index = Session()->GetLevel().index;
@@ -125,8 +124,7 @@ public:
             if (!PlayChain())
                 break;
             const bool ended = Until([&] {
-                return Session()->GetLevel().index != index ||
-                       Session()->GetSessionState() == SessionHabitatGoalsMet;
+                return Session()->GetLevel().index != index || Session()->GetSessionState() == SessionHabitatGoalsMet;
             });
             if (!ended)
                 break;
@@ -197,8 +195,7 @@ private:
     // An award earned during play shows its transition, then the awards screen over it.
     void CloseAwardTransition()
     {
-        if (!mKit.IsOpen("NewAwardTransition") || !mKit.IsOpen("AwardsScreen") ||
-            !ScreensSettled(&mKit.Widgets()))
+        if (!mKit.IsOpen("NewAwardTransition") || !mKit.IsOpen("AwardsScreen") || !ScreensSettled(&mKit.Widgets()))
             return;
         if (MenuItem* back = mKit.FindButton("BTN_BACK"); back && back->mFadeState == FadeIdle)
             mKit.Click(back);
@@ -298,7 +295,7 @@ bool DataSetThere()
 }
 
 #define SKIP_WITHOUT_DATA() \
-    if (!DataSetThere())    \
+    if (!DataSetThere()) \
     GTEST_SKIP() << "no data set to run on"
 
 }  // namespace

@@ -118,8 +118,8 @@ void Paint(Picture& picture, const Sprite& sprite, int x, int y, bool mirrored)
             const int px = x + sx;
             if (px < 0 || px >= picture.width)
                 continue;
-            const uint32_t source = sprite.argb[size_t(sy) * size_t(sprite.width) +
-                                                size_t(mirrored ? sprite.width - 1 - sx : sx)];
+            const uint32_t source =
+                sprite.argb[size_t(sy) * size_t(sprite.width) + size_t(mirrored ? sprite.width - 1 - sx : sx)];
             const uint32_t alpha = source >> 24;
             uint32_t& dest = picture.At(px, py);
             uint32_t blended = 0;

@@ -26,7 +26,8 @@ constexpr int kHeight = 240;
 
 class Host : public DisplayHost {
 public:
-    Host() {
+    Host()
+    {
         settings.width = kWidth;
         settings.height = kHeight;
         settings.depth = 32;
@@ -39,7 +40,8 @@ public:
 
 // The expected picture, in logical coordinates: four coloured quarters and a sprite with a
 // transparent hole in the middle of the upper-left quarter.
-uint32_t Expected(int x, int y) {
+uint32_t Expected(int x, int y)
+{
     if (x >= 40 && x < 104 && y >= 40 && y < 104) {
         const bool hole = x >= 56 && x < 88 && y >= 56 && y < 88;
         if (!hole)
@@ -51,7 +53,8 @@ uint32_t Expected(int x, int y) {
     return x < kWidth / 2 ? 0x1FBF3F : 0xEFEFEF;
 }
 
-void DrawFrame(DDInterface& display, DDImage& sprite) {
+void DrawFrame(DDInterface& display, DDImage& sprite)
+{
     DDImage* const screen = display.GetScreenImage();
     screen->FillRect(Rect(0, 0, kWidth / 2, kHeight / 2), Color(0x20, 0x40, 0xC0), 0);
     screen->FillRect(Rect(kWidth / 2, 0, kWidth / 2, kHeight / 2), Color(0xC0, 0x20, 0x40), 0);
@@ -67,13 +70,14 @@ struct Shot {
     uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-bool TakeScreenshot(Display* x, Shot& shot) {
+bool TakeScreenshot(Display* x, Shot& shot)
+{
     const Window root = DefaultRootWindow(x);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x, root, &attributes))
         return false;
-    XImage* const image = XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                    AllPlanes, ZPixmap);
+    XImage* const image =
+        XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return false;
     shot.width = attributes.width;
@@ -87,7 +91,8 @@ bool TakeScreenshot(Display* x, Shot& shot) {
 }
 
 // With SHOT_DUMP set, a failed search leaves the screen in that file (PPM) to look at.
-void DumpShot(const Shot& shot) {
+void DumpShot(const Shot& shot)
+{
     const char* const path = std::getenv("SHOT_DUMP");
     FILE* const file = path ? std::fopen(path, "wb") : nullptr;
     if (!file)
@@ -103,7 +108,8 @@ void DumpShot(const Shot& shot) {
 
 // Finds the picture in the shot (its top-left pixel is the only one of its colour with nothing of
 // that colour above or to the left) and compares sample points at the given scale.
-bool PictureMatches(const Shot& shot, double scale, const char* what) {
+bool PictureMatches(const Shot& shot, double scale, const char* what)
+{
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             if (shot.At(x, y) != Expected(0, 0))
@@ -136,7 +142,8 @@ bool PictureMatches(const Shot& shot, double scale, const char* what) {
 }
 
 bool ShowAndCheck(Display* x, DDInterface& display, plat::VideoWindow& window, DDImage& sprite, double scale,
-                  const char* what) {
+                  const char* what)
+{
     // The server maps and resizes windows asynchronously: present until the picture is there.
     const auto start = std::chrono::steady_clock::now();
     Shot shot;
@@ -157,7 +164,8 @@ bool ShowAndCheck(Display* x, DDInterface& display, plat::VideoWindow& window, D
 
 }  // namespace
 
-int main() {
+int main()
+{
     Display* const x = XOpenDisplay(nullptr);
     if (!x) {
         std::printf("no X display\n");
