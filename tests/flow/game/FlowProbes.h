@@ -1,6 +1,8 @@
 // What the scripted game flows ask of the widget tree and the board before their next step.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/widgets/WidgetManager.h"
@@ -10,6 +12,34 @@
 #include "game/shell/BasicMenu.h"
 #include "game/shell/Habitat.h"
 #include "game/shell/MenuItem.h"
+#include "platform/EventPump.h"
+
+// The topmost visible, fully shown button with that label; with an empty label, the topmost
+// picture button without one (an item a page offers). Null when there is none.
+inline MenuItem* TopIdleButton(Quor::WidgetManager* manager, const std::string& label)
+{
+    const Quor::WidgetContainer::WidgetList& widgets = manager->GetChildren();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && item->mVisible && item->mFadeState == FadeIdle && item->mLabel == label &&
+            (!label.empty() || item->mImage))
+            return item;
+    }
+    return nullptr;
+}
+
+// A click at the button's centre, pushed as input to the window; false without a button.
+inline bool PushClickOn(uint32_t window, const MenuItem* item)
+{
+    if (!item)
+        return false;
+    const int x = item->mX + item->mWidth / 2;
+    const int y = item->mY + item->mHeight / 2;
+    plat::PushMouseMoveEvent(window, x, y);
+    plat::PushMouseButtonEvent(window, x, y, 1, true);
+    plat::PushMouseButtonEvent(window, x, y, 1, false);
+    return true;
+}
 
 // The topmost screen (buttons and stock controls aside) is of that kind.
 template <typename Screen>

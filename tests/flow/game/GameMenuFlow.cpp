@@ -120,21 +120,8 @@ private:
     // The topmost visible button with that label, clicked at its centre.
     void Press(const char* labelId)
     {
-        const std::string label = GetStrings().GetString(labelId);
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            auto* item = dynamic_cast<MenuItem*>(*it);
-            if (!item || !item->mVisible || item->mLabel != label || item->mFadeState != FadeIdle)
-                continue;
-            const uint32_t window = GetMainWindowId();
-            const int x = item->mX + item->mWidth / 2;
-            const int y = item->mY + item->mHeight / 2;
-            plat::PushMouseMoveEvent(window, x, y);
-            plat::PushMouseButtonEvent(window, x, y, 1, true);
-            plat::PushMouseButtonEvent(window, x, y, 1, false);
+        if (PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), GetStrings().GetString(labelId))))
             mPressed = true;
-            return;
-        }
     }
     void PressAny(std::initializer_list<const char*> labelIds)
     {

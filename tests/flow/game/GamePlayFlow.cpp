@@ -119,37 +119,10 @@ private:
     }
     bool Press(const char* labelId)
     {
-        const std::string label = GetStrings().GetString(labelId);
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            auto* item = dynamic_cast<MenuItem*>(*it);
-            if (!item || !item->mVisible || item->mLabel != label || item->mFadeState != FadeIdle)
-                continue;
-            Click(item->mX + item->mWidth / 2, item->mY + item->mHeight / 2);
-            return true;
-        }
-        return false;
+        return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), GetStrings().GetString(labelId)));
     }
     // The topmost picture button without a label (an item a page offers).
-    bool PressItem()
-    {
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            auto* item = dynamic_cast<MenuItem*>(*it);
-            if (!item || !item->mVisible || !item->mLabel.empty() || !item->mImage || item->mFadeState != FadeIdle)
-                continue;
-            Click(item->mX + item->mWidth / 2, item->mY + item->mHeight / 2);
-            return true;
-        }
-        return false;
-    }
-    void Click(int x, int y)
-    {
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, x, y);
-        plat::PushMouseButtonEvent(window, x, y, 1, true);
-        plat::PushMouseButtonEvent(window, x, y, 1, false);
-    }
+    bool PressItem() { return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), std::string())); }
     // One chain dragged over the board; done after a few that scored.
     bool PlayChain()
     {

@@ -147,43 +147,9 @@ private:
                board->GetBoardState() == BoardIdle && board->IsSettled() && !IsStoryScreenOpen();
     }
     // The topmost visible, fully shown button with that label.
-    MenuItem* Item(const char* labelId)
-    {
-        const std::string label = GetStrings().GetString(labelId);
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            auto* item = dynamic_cast<MenuItem*>(*it);
-            if (item && item->mVisible && item->mLabel == label && item->mFadeState == FadeIdle)
-                return item;
-        }
-        return nullptr;
-    }
-    bool Press(const char* labelId)
-    {
-        MenuItem* item = Item(labelId);
-        if (item)
-            Click(item->mX + item->mWidth / 2, item->mY + item->mHeight / 2);
-        return item != nullptr;
-    }
-    bool PressItem()
-    {
-        const Quor::WidgetContainer::WidgetList& widgets = GetWidgetManager()->GetChildren();
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-            auto* item = dynamic_cast<MenuItem*>(*it);
-            if (!item || !item->mVisible || !item->mLabel.empty() || !item->mImage || item->mFadeState != FadeIdle)
-                continue;
-            Click(item->mX + item->mWidth / 2, item->mY + item->mHeight / 2);
-            return true;
-        }
-        return false;
-    }
-    void Click(int x, int y)
-    {
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, x, y);
-        plat::PushMouseButtonEvent(window, x, y, 1, true);
-        plat::PushMouseButtonEvent(window, x, y, 1, false);
-    }
+    MenuItem* Item(const char* labelId) { return TopIdleButton(GetWidgetManager(), GetStrings().GetString(labelId)); }
+    bool Press(const char* labelId) { return PushClickOn(GetMainWindowId(), Item(labelId)); }
+    bool PressItem() { return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), std::string())); }
 
     // Takes the screenshot a while after the pointer has left the buttons (no hover pictures),
     // and again a few times when it does not match yet: the server shows a frame a little later
