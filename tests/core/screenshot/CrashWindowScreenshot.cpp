@@ -192,14 +192,17 @@ int main()
             break;
         }
         window = window != 0 ? window : FindWindowNamed(x, "Fatal Error!");
-        // The window is mapped before it is drawn: wait for the button's frame.
-        if (window != 0 && TakeShot(x, window, shot) && shot.At(8, 280) == 0x000000 && shot.At(2, 2) == kFace)
+        // The window is mapped before it is drawn: wait for the button's frame. A window that
+        // cannot be read any more was replaced by another of the same title: look for that one.
+        if (window != 0 && !TakeShot(x, window, shot))
+            window = 0;
+        else if (window != 0 && shot.At(8, 280) == 0x000000 && shot.At(2, 2) == kFace)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
     if (!ended && window != 0) {
-        XWindowAttributes attributes;
+        XWindowAttributes attributes{};
         XGetWindowAttributes(x, window, &attributes);
         int left = 0, top = 0;
         Window child = 0;
