@@ -73,6 +73,20 @@ int TitleScreen::LoadingPercent() const
     return services->HasGameResources() ? std::min(percent, 100) : std::min(percent, 99);
 }
 
+int TitleScreen::LoadingBarWidth() const
+{
+    Quor::Image* const bar = IMAGE_LOADING_PROGRESS_BAR;
+    GameServices* const services = GetGameServices();
+    if (!bar || !services)
+        return 0;
+    return static_cast<int>(services->GetLoadingProgress() * bar->GetWidth());
+}
+
+TitleScreen::Look TitleScreen::CurrentLook() const
+{
+    return Look{mState == LogoStart || mState == Logo, mPicture, mAlpha, LoadingPercent() < 100, LoadingBarWidth()};
+}
+
 void TitleScreen::UpdateSmooth(float)
 {
     ++mFrameCounter;
@@ -148,7 +162,13 @@ void TitleScreen::UpdateSmooth(float)
     default:
         break;
     }
-    MarkDirty();
+    // While loading, a full-screen redraw every frame took the processor from the loading thread
+    // for a picture that changes a few times a second: only a change is drawn.
+    const Look look = CurrentLook();
+    if (look != mMarkedLook) {
+        mMarkedLook = look;
+        MarkDirty();
+    }
 
     if (mState == Done && p == 100 && !mHandedOver) {
         mHandedOver = true;
@@ -218,14 +238,12 @@ void TitleScreen::Draw(Quor::Graphics* g)
         g->DrawTaggedString(kLegalLine, 1, 591, 800, 0);
     }
     g->SetColor(Quor::Color(255, 255, 255, mAlpha));
-    GameServices* services = GetGameServices();
-    const double progress = services ? services->GetLoadingProgress() : 0.0;
     if (LoadingPercent() < 100 && IMAGE_LOADING_LABEL)
         g->DrawImageF(IMAGE_LOADING_LABEL, (800 - IMAGE_LOADING_LABEL->GetWidth()) * 0.5f, 520.0f);
     if (Quor::Image* bar = IMAGE_LOADING_PROGRESS_BAR) {
         // The bar is revealed from the left as loading proceeds.
         g->SaveState();
-        g->ClipRect((800 - bar->GetWidth()) / 2, 450, static_cast<int>(progress * bar->GetWidth()), bar->GetHeight());
+        g->ClipRect((800 - bar->GetWidth()) / 2, 450, LoadingBarWidth(), bar->GetHeight());
         g->DrawImageF(bar, (800 - bar->GetWidth()) * 0.5f, 450.0f);
         g->RestoreState();
     }

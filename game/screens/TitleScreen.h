@@ -50,7 +50,25 @@ public:
     bool mHandedOver = false;
 
 private:
+    // Everything Draw shows depends on; the screen is redrawn only when it changes.
+    struct Look {
+        bool logo;
+        int picture;
+        int alpha;
+        bool loadingLabel;
+        int barWidth;
+        bool operator!=(const Look& other) const
+        {
+            return logo != other.logo || picture != other.picture || alpha != other.alpha ||
+                   loadingLabel != other.loadingLabel || barWidth != other.barWidth;
+        }
+    };
+    Look CurrentLook() const;
+    // The loading bar's shown width in pixels.
+    int LoadingBarWidth() const;
     // Loading in whole percent; 100 only once the loaded resources were handed over.
     int LoadingPercent() const;
     void ReleaseClickHere(Quor::WidgetManager* manager);
+
+    Look mMarkedLook{false, -1, -1, false, -1};  // as last marked for drawing
 };

@@ -166,6 +166,40 @@ TEST_F(TitleFixture, TheButtonComesOnlyAfterLoadingAndTakesNoClickWhileFadingIn)
     EXPECT_TRUE(app.sounds.empty()) << "the button has no sounds";
 }
 
+TEST_F(TitleFixture, IsRedrawnOnlyWhenWhatItShowsChanges)
+{
+    Open();
+    app.loadingProgress = 0.5;
+    Frame();
+    struct Step {
+        const char* name;
+        double progress;
+        bool redrawn;
+    };
+    // The bar is 400 pixels wide: its shown part moves at every 1/400 of the loading.
+    const Step steps[] = {
+        {"nothing changed", 0.5, false}, {"less than a pixel more", 0.501, false}, {"the bar grew", 0.51, true},
+        {"still", 0.51, false},          {"loaded: the label goes", 1.0, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        title->SetDirtyFlag(false);
+        app.loadingProgress = step.progress;
+        Frame();
+        EXPECT_EQ(title->IsDirty(), step.redrawn);
+    }
+
+    // Fading out, every frame shows a new alpha.
+    for (int i = 0; i < 100 && title->mClickHere->mFadeState != FadeIdle; ++i)
+        Frame();
+    title->mClickHere->MouseDown(1, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        title->SetDirtyFlag(false);
+        Frame();
+        EXPECT_TRUE(title->IsDirty());
+    }
+}
+
 TEST_F(TitleFixture, HandsOverOnceAndOnlyOnceTheGameResourcesAreIn)
 {
     // Every file counted, but the group not bound (or its load failed): the sequence waits.
