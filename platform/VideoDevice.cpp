@@ -74,7 +74,13 @@ VideoResult VideoDevice::SetCooperativeLevel(VideoWindow* window, CooperativeLev
         return fault;
     if (!window)
         return video_error::DDERR_INVALIDPARAMS;
-    if (!window->SetFullScreen(level == CooperativeLevel::ExclusiveFullScreen))
+    // Only giving back exclusive mode takes the window out of full screen. A device that never
+    // held it (the 3D test's, on the window the display is about to take full screen) leaves the
+    // window as it is: toggling it out and back in flickers, and on an X server without a window
+    // manager each full-screen change waits out SDL's timeout.
+    const bool changesScreen =
+        level == CooperativeLevel::ExclusiveFullScreen || level_ == CooperativeLevel::ExclusiveFullScreen;
+    if (changesScreen && !window->SetFullScreen(level == CooperativeLevel::ExclusiveFullScreen))
         return level == CooperativeLevel::ExclusiveFullScreen ? video_error::DDERR_NOEXCLUSIVEMODE : kVideoOk;
     window_ = window;
     level_ = level;

@@ -163,8 +163,14 @@ std::unique_ptr<VideoWindow> VideoWindow::Create(const std::string& title, int w
 {
     if (!StartVideo())
         return nullptr;
-    SDL_Window* const window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                                height, SDL_WINDOW_SHOWN);
+    // Made for OpenGL from the start where the driver has it: SDL's OpenGL renderer would
+    // otherwise destroy and remake the window at the first present, which flickers and applies
+    // full screen again (on a bare X server every full-screen request waits out SDL's timeout).
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+    if (!window)
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_SHOWN);
     if (!window)
         return nullptr;
     return std::unique_ptr<VideoWindow>(new VideoWindow(window));

@@ -155,21 +155,23 @@ void DDInterface::CreateScreenImage(bool useVideoMemoryBuffer)
     mScreenImage->ForceAlphaFlags(false, false);
 }
 
+// Entering needs no display lock: the loading thread's new images do not wait for a present.
 void DDInterface::RegisterSurfaceImage(DDImage* image)
 {
-    const LockScope hold(mDisplayLock);
+    const LockScope hold(mImageSetsLock);
     mSurfaceImages.insert(image);
 }
 
 void DDInterface::UnregisterSurfaceImage(DDImage* image)
 {
     const LockScope hold(mDisplayLock);
+    const LockScope holdSet(mImageSetsLock);
     mSurfaceImages.erase(image);
 }
 
 std::set<DDImage*> DDInterface::GetSurfaceImages()
 {
-    const LockScope hold(mDisplayLock);
+    const LockScope hold(mImageSetsLock);
     return mSurfaceImages;
 }
 

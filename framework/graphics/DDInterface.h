@@ -184,7 +184,7 @@ public:
     bool IsCursorOnScreen() const { return mCursorOnScreen; }
     // One of the two images over the saved areas under the software cursor.
     bool IsCursorAreaImage(const Image* image) const;
-    // A copy of the set of live surface images, under the display lock.
+    // A copy of the set of live surface images (entering it needs no display lock).
     std::set<DDImage*> GetSurfaceImages();
 
 private:

@@ -34,6 +34,7 @@ void SetNativeDisplay(NativeDisplay* display) { gNativeDisplay.store(display, st
 NativeDisplay::~NativeDisplay()
 {
     const LockScope hold(mDisplayLock);
+    const LockScope holdSet(mImageSetsLock);
     for (MemoryImage* image : mMemoryImages)
         image->mNativeDisplay = nullptr;
     NativeDisplay* self = this;
@@ -42,7 +43,7 @@ NativeDisplay::~NativeDisplay()
 
 void NativeDisplay::AddMemoryImage(MemoryImage* image)
 {
-    const LockScope hold(mDisplayLock);
+    const LockScope hold(mImageSetsLock);
     mMemoryImages.insert(image);
 }
 
@@ -50,6 +51,7 @@ void NativeDisplay::RemoveMemoryImage(MemoryImage* image)
 {
     {
         const LockScope hold(mDisplayLock);
+        const LockScope holdSet(mImageSetsLock);
         mMemoryImages.erase(image);
     }
     RemoveImageTexture(image);
@@ -57,7 +59,7 @@ void NativeDisplay::RemoveMemoryImage(MemoryImage* image)
 
 std::set<MemoryImage*> NativeDisplay::GetMemoryImages()
 {
-    const LockScope hold(mDisplayLock);
+    const LockScope hold(mImageSetsLock);
     return mMemoryImages;
 }
 

@@ -32,8 +32,10 @@ public:
     bool Is3D() const { return mIs3D.load(); }
     void Set3D(bool on) { mIs3D.store(on); }
 
-    // The live-image set, under the display lock. Every memory image made for this display
-    // enters in its constructor and leaves in its destructor, taking its texture along.
+    // The live-image set. Every memory image made for this display enters in its constructor
+    // and leaves in its destructor, taking its texture along. Leaving takes the display lock, so
+    // a walk over the live images under that lock never meets a deleted one; entering takes only
+    // the set's own lock, so the loading thread's new images never wait for a frame's present.
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);
     std::set<MemoryImage*> GetMemoryImages();
@@ -57,7 +59,10 @@ public:
     int mBlueShift = 0;
 
 protected:
-    CriticalLock mDisplayLock;  // the live-image sets, the surfaces and the cursor areas
+    CriticalLock mDisplayLock;  // the surfaces and the cursor areas; leaving a live-image set
+    // The live-image sets (this one and the display's surface images): entering one takes only
+    // this lock, leaving one takes the display lock first. Never taken before the display lock.
+    CriticalLock mImageSetsLock;
     std::atomic<bool> mIs3D{false};
 
 private:

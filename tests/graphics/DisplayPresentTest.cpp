@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -70,6 +73,34 @@ TEST_F(DisplayTest, FullScreenFrameIsScaledIntoTheWindow)
     // Back to a window: the window leaves full screen.
     ASSERT_EQ(display->Init(window.get(), true), RESULT_OK);
     EXPECT_FALSE(window->IsFullScreen());
+}
+
+TEST_F(DisplayTest, OnlyGivingBackExclusiveModeTakesTheWindowOutOfFullScreen)
+{
+    ASSERT_TRUE(window->SetFullScreen(true));
+    std::unique_ptr<plat::VideoDevice> device;
+    ASSERT_EQ(plat::VideoDevice::Create(device), plat::kVideoOk);
+    ASSERT_EQ(device->SetCooperativeLevel(window.get(), plat::CooperativeLevel::Normal), plat::kVideoOk);
+    EXPECT_TRUE(window->IsFullScreen()) << "a device that never held the screen leaves the window as it is";
+
+    ASSERT_EQ(device->SetCooperativeLevel(window.get(), plat::CooperativeLevel::ExclusiveFullScreen), plat::kVideoOk);
+    ASSERT_EQ(device->SetCooperativeLevel(window.get(), plat::CooperativeLevel::Normal), plat::kVideoOk);
+    EXPECT_FALSE(window->IsFullScreen());
+}
+
+TEST_F(DisplayTest, NewImagesJoinTheLiveSetsWhileAFrameHoldsTheDisplayLock)
+{
+    InitWith(plat::PixelLayout::Argb32());
+    // The main thread presenting a frame; the loading thread makes an image meanwhile.
+    display->GetDisplayLock().Enter();
+    std::future<DDImage*> made = std::async(std::launch::async, [this] { return new DDImage(display.get()); });
+    const bool madeDuringTheFrame = made.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    display->GetDisplayLock().Leave();
+    EXPECT_TRUE(madeDuringTheFrame);
+
+    const std::unique_ptr<DDImage> image(made.get());
+    EXPECT_EQ(display->GetMemoryImages().count(image.get()), 1u);
+    EXPECT_EQ(display->GetSurfaceImages().count(image.get()), 1u);
 }
 
 TEST_F(DisplayTest, CursorIsDrawnAndRestoredWithoutTraces)
