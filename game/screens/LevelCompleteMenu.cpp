@@ -40,15 +40,8 @@ LevelCompleteMenu::LevelCompleteMenu(const SessionStats& stats) : mStats(stats)
 
 LevelCompleteMenu::~LevelCompleteMenu()
 {
-    if (mDoneButton) {
-        if (mManager && mManager->HasWidget(mDoneButton))
-            mManager->RemoveWidget(mDoneButton);
-        if (GameServices* services = GetGameServices())
-            services->DeferDelete(mDoneButton);
-        else
-            delete mDoneButton;
-        mDoneButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mDoneButton);
+    mDoneButton = nullptr;
 }
 
 void LevelCompleteMenu::OnAttached(Quor::WidgetManager* manager)
@@ -60,12 +53,8 @@ void LevelCompleteMenu::OnAttached(Quor::WidgetManager* manager)
 void LevelCompleteMenu::OnDetached(Quor::WidgetManager* manager)
 {
     BasicMenu::OnDetached(manager);
-    if (mDoneButton) {
-        if (manager->HasWidget(mDoneButton))
-            manager->RemoveWidget(mDoneButton);
-        GetGameServices()->DeferDelete(mDoneButton);
-        mDoneButton = nullptr;
-    }
+    RemoveAndDefer(manager, mDoneButton);
+    mDoneButton = nullptr;
 }
 
 int LevelCompleteMenu::StatOfLine(int line) const

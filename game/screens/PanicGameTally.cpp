@@ -30,15 +30,8 @@ PanicGameTally::PanicGameTally()
 
 PanicGameTally::~PanicGameTally()
 {
-    if (mButton) {
-        if (mManager && mManager->HasWidget(mButton))
-            mManager->RemoveWidget(mButton);
-        if (GameServices* services = GetGameServices())
-            services->DeferDelete(mButton);
-        else
-            delete mButton;
-        mButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mButton);
+    mButton = nullptr;
 }
 
 void PanicGameTally::OnAttached(Quor::WidgetManager* manager)
@@ -49,12 +42,8 @@ void PanicGameTally::OnAttached(Quor::WidgetManager* manager)
 
 void PanicGameTally::OnDetached(Quor::WidgetManager* manager)
 {
-    if (mButton) {
-        if (mManager && mManager->HasWidget(mButton))
-            mManager->RemoveWidget(mButton);
-        GetGameServices()->DeferDelete(mButton);
-        mButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mButton);
+    mButton = nullptr;
     BasicMenu::OnDetached(manager);
 }
 

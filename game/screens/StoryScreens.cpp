@@ -223,11 +223,7 @@ void StoryScreens::OnDetached(Quor::WidgetManager* manager)
 
 void StoryScreens::Remove(Quor::Widget*& widget)
 {
-    if (!widget)
-        return;
-    if (mWidgetManager && mWidgetManager->HasWidget(widget))
-        mWidgetManager->RemoveWidget(widget);
-    GetGameServices()->DeferDelete(widget);
+    RemoveAndDefer(mWidgetManager, widget);
     widget = nullptr;
 }
 
