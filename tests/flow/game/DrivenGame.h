@@ -30,7 +30,6 @@ public:
     // Runs the game from its start to its quit; false, with the step it stopped at on stderr,
     // when a step was never reached.
     bool RunSteps();
-    const char* Tag() const { return mTag; }
 
 protected:
     template <typename Screen>
