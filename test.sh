@@ -17,11 +17,12 @@ first_tests=()
 if [ "${CI:-}" = "true" ]; then
   werror=ON
   # CI builds each tree once from nothing: line tables are enough for the sanitizers' stack
-  # traces and cost a fraction of full debug information, the test suites share a precompiled
-  # GoogleTest, and the framework and physics libraries are compiled from a few combined
-  # sources each. The first build keeps its build type (the libraries and programs at -O2,
-  # assertions off); its test code, most of what it compiles, is optimised at -O1.
-  ci_options=(-DBRAMBLEWAY_PCH=ON -DBRAMBLEWAY_UNITY=ON)
+  # traces and cost a fraction of full debug information, the platform, framework and physics
+  # libraries are compiled from a few combined sources each, and each test suite from one (so a
+  # precompiled GoogleTest would serve a single file: it is left off). The first build keeps its
+  # build type (the libraries and programs at -O2, assertions off); its test code is optimised at
+  # -O1, since at -O0 the autoplayer's suite runs six times as long.
+  ci_options=(-DBRAMBLEWAY_UNITY=ON)
   first_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                  -DBRAMBLEWAY_TEST_FLAGS=-O1)
   # The generator's byte-for-byte second run is made once, by the sanitizer stage, against the
@@ -41,6 +42,27 @@ stage() {
   echo "== $1 ($(date +%T), $cpu CPU seconds so far)"
 }
 
+# run_parallel <function> <items...>: calls the function on each executable item, as many at
+# once as there are jobs; fails when any call failed, after all have ended.
+run_parallel() {
+  local run=$1 item pid failed=0
+  local running=()
+  shift
+  for item in "$@"; do
+    [ -x "$item" ] || continue
+    "$run" "$item" &
+    running+=($!)
+    if [ ${#running[@]} -ge "$jobs" ]; then
+      wait "${running[0]}" || failed=1
+      running=("${running[@]:1}")
+    fi
+  done
+  for pid in "${running[@]}"; do
+    wait "$pid" || failed=1
+  done
+  return $failed
+}
+
 if [ "${CI:-}" = "true" ] && [ -d .git ]; then
   stage "House style (clang-format)"
   # The tree is kept formatted by .clang-format; scripts/format.sh applies it.
@@ -57,12 +79,11 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
   stage "Every suite once in shuffled order"
   # Tests must leave process-wide state as they found it; one process per suite shows it. The
   # generator's second run is a program of its own, which no order changes: it ran above.
-  for suite in build-test/tests-bin/test_*; do
-    [ -x "$suite" ] || continue
-    "$suite" --gtest_shuffle --gtest_brief=1 --gtest_filter=-DataSet.SecondRunGivesIdenticalBytes \
-      >"$suite.shuffled.log" 2>&1 ||
-      { tail -n 80 "$suite.shuffled.log"; echo "$(basename "$suite") failed in shuffled order"; exit 1; }
-  done
+  shuffled_one() {
+    "$1" --gtest_shuffle --gtest_brief=1 --gtest_filter=-DataSet.SecondRunGivesIdenticalBytes >"$1.shuffled.log" 2>&1 ||
+      { tail -n 80 "$1.shuffled.log"; echo "$(basename "$1") failed in shuffled order"; return 1; }
+  }
+  run_parallel shuffled_one build-test/tests-bin/test_*
 
   stage "Sanitizers (address, undefined behaviour) and the fuzz targets' build"
   # One clang tree holds the test suites under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -118,19 +139,6 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
     rm -rf "$work" "$work.log"
   }
   shopt -s nullglob
-  running=()
-  fuzz_failed=0
-  for target in build-san/fuzz-bin/*_fuzz; do
-    fuzz_one "$target" &
-    running+=($!)
-    if [ ${#running[@]} -ge "$jobs" ]; then
-      wait "${running[0]}" || fuzz_failed=1
-      running=("${running[@]:1}")
-    fi
-  done
-  for pid in "${running[@]}"; do
-    wait "$pid" || fuzz_failed=1
-  done
-  [ "$fuzz_failed" -eq 0 ] || exit 1
+  run_parallel fuzz_one build-san/fuzz-bin/*_fuzz
 fi
 stage "All tests passed"

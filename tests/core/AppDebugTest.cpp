@@ -1,6 +1,8 @@
 // The facilities for developers and testers: the overlays and the image dump.
 #include <gtest/gtest.h>
 
+#include "tests/support/FileText.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,8 @@
 
 namespace Quor::test {
 namespace {
+
+using testsupport::ReadFileText;
 
 // A real application with a display, on the scripted clock.
 class DebugApp : public ::testing::Test {
@@ -144,14 +148,6 @@ TEST_F(DebugApp, TheDemoClockShowsTheTimeLeftOncePerSecondOfPlayback)
 namespace Quor::test {
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The dump writes below the data folder, which the test points at a scratch folder.
 class ImageDump : public DebugApp {
 protected:
@@ -189,7 +185,7 @@ TEST_F(ImageDump, EveryLiveImageIsWrittenAndListedLargestFirst)
     EXPECT_TRUE(mApp->HandleDebugKey(KEYCODE_F11));
     mApp->GetWidgetManager()->mKeyDown[KEYCODE_SHIFT] = false;
 
-    const std::string page = ReadText(DumpFolder() + "imagelist.html");
+    const std::string page = ReadFileText(DumpFolder() + "imagelist.html");
     ASSERT_EQ(page.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u) << page.substr(0, 200);
     EXPECT_NE(page.find("Total Image Allocation: "), std::string::npos);
     EXPECT_NE(page.find("<TD>Totals</TD>"), std::string::npos);
@@ -228,7 +224,7 @@ TEST_F(ImageDump, AFolderLinkIsReplacedWithoutTouchingWhereItPoints)
 
     mApp->DumpImages();
 
-    EXPECT_EQ(ReadText(outside + "keep.txt"), "kept");
+    EXPECT_EQ(ReadFileText(outside + "keep.txt"), "kept");
     EXPECT_FALSE(plat::FileExists(outside + "imagelist.html"));
     struct stat st {};
     ASSERT_EQ(::lstat((mFolder.path() + "data/_dump").c_str(), &st), 0);
@@ -249,7 +245,7 @@ TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds)
     }
     EXPECT_GE(slept, 4900u);
     EXPECT_LE(slept, 5000u);
-    EXPECT_EQ(ReadText(file), "not a folder");
+    EXPECT_EQ(ReadFileText(file), "not a folder");
 }
 
 }  // namespace

@@ -22,12 +22,10 @@
 namespace Quor::test {
 namespace {
 
-constexpr uint32_t kMain = 7;
-
 // Logs every call the widget manager makes, with the update count it came at.
-class Probe : public Widget {
+class DemoProbe : public Widget {
 public:
-    explicit Probe(const int& updates) : mUpdates(updates) {}
+    explicit DemoProbe(const int& updates) : mUpdates(updates) {}
     void Add(const std::string& text) { mLog.push_back(std::to_string(mUpdates) + " " + text); }
     void MouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
     void MouseDown(int x, int y, int clicks) override
@@ -68,7 +66,7 @@ public:
             LoopStep();
         }
     }
-    Probe mProbe;
+    DemoProbe mProbe;
 };
 
 // The input both runs are given (a playback must ignore it), and file operations in updates.

@@ -14,8 +14,6 @@ namespace Quor::test {
 namespace {
 
 using plat::WindowMessage;
-constexpr uint32_t kMain = 7;
-
 class InputApp : public ScriptedApp {
 public:
     explicit InputApp(ScriptedTime& time) : ScriptedApp(time) { GetEventPump().SetMainWindow(kMain); }
@@ -43,7 +41,7 @@ public:
     std::vector<bool> mWindowedCalls;
 };
 
-class Probe : public Widget {
+class InputProbe : public Widget {
 public:
     void MouseDown(int, int, int clickCount) override { mLog.push_back("down " + std::to_string(clickCount)); }
     void MouseUp(int, int, int clickCount) override { mLog.push_back("up " + std::to_string(clickCount)); }
@@ -66,7 +64,7 @@ protected:
     ScriptedTime mTime;
     ScriptedClock mClock{mTime};
     InputApp mApp{mTime};
-    Probe mProbe;
+    InputProbe mProbe;
 };
 
 TEST_F(AppInput, TheQueueCoalescesClosesTimersAndDisplayChanges)

@@ -11,6 +11,9 @@
 
 namespace Quor::test {
 
+// The window the scripted applications name as their main window.
+inline constexpr uint32_t kMain = 7;
+
 struct ScriptedTime {
     uint32_t now = 100000;
     std::vector<uint32_t> sleeps;

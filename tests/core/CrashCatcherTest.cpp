@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileText.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,13 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileText;
 
 struct ChildRun {
     bool exited = false;    // ended on its own within the time allowed
@@ -65,8 +61,8 @@ ChildRun RunCrashChild(const std::string& how, const fs::path& folder)
         ::waitpid(pid, &status, 0);
     }
     run.signaled = run.exited && WIFSIGNALED(status);
-    run.crashFile = ReadFile(folder / "crash.txt");
-    run.errors = ReadFile(folder / "stderr.txt");
+    run.crashFile = ReadFileText(folder / "crash.txt");
+    run.errors = ReadFileText(folder / "stderr.txt");
     return run;
 }
 

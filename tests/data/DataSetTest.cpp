@@ -100,13 +100,13 @@ Png DecodePng(const std::string& path)
 }
 
 // One entry of the manifest with SetDefaults applied.
-struct Entry {
+struct ManifestEntry {
     std::string group, tag, id, path;
     std::map<std::string, std::string> attrs;
 };
 
 // Just enough of the manifest's XML to follow sections, SetDefaults and entries.
-bool ReadManifest(const std::string& xml, std::vector<Entry>& entries, std::string& error)
+bool ReadManifest(const std::string& xml, std::vector<ManifestEntry>& entries, std::string& error)
 {
     std::string group, pathPrefix, idPrefix;
     for (size_t pos = 0; (pos = xml.find('<', pos)) != std::string::npos;) {
@@ -191,7 +191,7 @@ std::unique_ptr<testsupport::TempFolder> DataSet::ownedFirst_;
 
 TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup)
 {
-    std::vector<Entry> entries;
+    std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(ReadManifest(ReadText(first_ + "/properties/resources_full.xml"), entries, error)) << error;
     std::vector<const ResourceRow*> expected;
@@ -228,7 +228,7 @@ TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup)
                                              "Habitat_Pacific",
                                              "Game"};
     std::vector<std::string> order;
-    for (const Entry& e : entries)
+    for (const ManifestEntry& e : entries)
         if (order.empty() || order.back() != e.group)
             order.push_back(e.group);
     EXPECT_EQ(order, groups);
@@ -236,13 +236,13 @@ TEST_F(DataSet, ManifestListsEveryTableIdOnceInOrderAndGroup)
 
 TEST_F(DataSet, EveryManifestFileDecodesAtTheTableSize)
 {
-    std::vector<Entry> entries;
+    std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(ReadManifest(ReadText(first_ + "/properties/resources_full.xml"), entries, error)) << error;
     std::map<std::string, const ResourceRow*> byId;
     for (const ResourceRow& r : rows_)
         byId[r.id] = &r;
-    for (const Entry& e : entries) {
+    for (const ManifestEntry& e : entries) {
         SCOPED_TRACE(e.id);
         const ResourceRow* row = byId[e.id];
         ASSERT_NE(row, nullptr);

@@ -3,6 +3,8 @@
 // nor in a word drawn into a picture, nor in a data file's name.
 #include <gtest/gtest.h>
 
+#include "tests/support/FileText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include "tools/datagen/ResourceTable.h"
 
 namespace {
+
+using testsupport::ReadFileText;
 
 namespace fs = std::filesystem;
 
@@ -51,14 +55,6 @@ std::string IdNameIn(const std::string& text)
     return "";
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const fs::path kSource = BRAMBLEWAY_SOURCE_DIR;
 
 TEST(OwnNames, MatchWholeWordsInAnyCase)
@@ -81,7 +77,7 @@ TEST(OwnNames, MatchWholeWordsInAnyCase)
 
 TEST(OwnNames, NoTextShowsANameAnIdCarries)
 {
-    const auto table = strings_check::ParseStringTable(ReadFile(kSource / "data" / "strings.xml"));
+    const auto table = strings_check::ParseStringTable(ReadFileText(kSource / "data" / "strings.xml"));
     ASSERT_EQ(table.error, "");
     ASSERT_FALSE(table.entries.empty());
     for (const auto& entry : table.entries)
@@ -105,7 +101,7 @@ TEST(OwnNames, NoDrawnWordOrFileNameShowsANameAnIdCarries)
         if (file.path().extension() != ".cpp")
             continue;
         ++scanned;
-        const std::string code = ReadFile(file.path());
+        const std::string code = ReadFileText(file.path());
         for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it) {
             const std::string words = (*it)[1];
             if (std::regex_match(words, resourceId))

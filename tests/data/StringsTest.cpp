@@ -2,6 +2,8 @@
 // that every id the game shows is there once, and that each text fits the box it is drawn in.
 #include <gtest/gtest.h>
 
+#include "tests/support/FileText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,6 +27,8 @@
 #include "game/shell/StringTable.h"
 
 namespace {
+
+using testsupport::ReadFileText;
 
 namespace fs = std::filesystem;
 using strings_check::Entry;
@@ -221,14 +225,6 @@ const std::vector<Box>& Boxes()
 
 const char* const kIdPrefixes = "BTN|LABEL|LBL|NAME|DESC|HTP|HELP|MINIGAME|STORY|SURVIVOR|TUTORIAL";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const fs::path& SourceDir()
 {
     static const fs::path dir = BRAMBLEWAY_SOURCE_DIR;
@@ -237,7 +233,7 @@ const fs::path& SourceDir()
 
 const std::string& StringsFileBytes()
 {
-    static const std::string bytes = ReadFile(SourceDir() / "data" / "strings.xml");
+    static const std::string bytes = ReadFileText(SourceDir() / "data" / "strings.xml");
     return bytes;
 }
 
@@ -383,7 +379,7 @@ TEST(StringsFile, EveryIdTheGameLooksUpExists)
         const std::string extension = file.path().extension().string();
         if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h"))
             continue;
-        const std::string text = ReadFile(file.path());
+        const std::string text = ReadFileText(file.path());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
             if (Table().count((*it)[1]) == 0)
                 missing.push_back((*it)[1].str() + " in " + file.path().filename().string());

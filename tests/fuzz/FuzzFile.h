@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "platform/FileSystem.h"
 
 class FuzzFile {
 public:
@@ -27,3 +30,18 @@ public:
 private:
     std::string path_;
 };
+
+// A private folder for the whole run, named by `pattern` (ending in XXXXXX), removed when the
+// fuzzer exits normally; the path ends in '/'. Falls back to /tmp/ when none can be made. The
+// path is never destroyed: the removal at exit still reads it.
+inline const std::string& FuzzScratchFolder(const char* pattern)
+{
+    static const std::string* const folder = [pattern] {
+        std::string name = pattern;
+        if (::mkdtemp(name.data()) == nullptr)
+            return new std::string("/tmp/");
+        std::atexit([] { plat::DeleteTreeNoFollow(FuzzScratchFolder("")); });
+        return new std::string(name + "/");
+    }();
+    return *folder;
+}

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFile.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/bw_settings_fuzz_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return made != nullptr ? std::string(made) : std::string("/tmp");
-    }();
+    static const std::string& folder = FuzzScratchFolder("/tmp/bw_settings_fuzz_XXXXXX");
     plat::SettingsStore store("Fuzz\\Key", folder);
     if (!plat::ReplaceFileAtomically(store.FilePath(), data, size))
         return 0;

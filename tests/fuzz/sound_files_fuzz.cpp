@@ -9,16 +9,13 @@
 
 #include "framework/audio/DSoundManager.h"
 #include "platform/AudioMixer.h"
+#include "FuzzFile.h"
 #include "platform/FileSystem.h"
 #include "platform/MusicChannel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/bw_sound_fuzz_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return made != nullptr ? std::string(made) + "/" : std::string("/tmp/");
-    }();
+    static const std::string& folder = FuzzScratchFolder("/tmp/bw_sound_fuzz_XXXXXX");
     static Quor::DSoundManager* const manager = [] {
         plat::AudioMixer::OverrideDeviceForTesting(plat::AudioMixer::CreateWithoutDevice());
         static int window;

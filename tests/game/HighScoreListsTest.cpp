@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string kFolder = "save/";
-const std::string kPath = kFolder + HighScoreLists::kFileName;
+const std::string kScoresFolder = "save/";
+const std::string kScoresPath = kScoresFolder + HighScoreLists::kFileName;
 
 HighScoreList DefaultList()
 {
@@ -32,7 +32,7 @@ TEST(HighScoreLists, AFirstStartHasTheDefaultRowsAndWrites180Bytes)
 {
     MemorySaveFiles store;
     HighScoreLists lists;
-    EXPECT_EQ(lists.Load(store, kFolder), SaveFileState::Missing);
+    EXPECT_EQ(lists.Load(store, kScoresFolder), SaveFileState::Missing);
     const HighScoreList& list = lists.GetList();
     ASSERT_EQ(list.rows.size(), 10u);
     for (int i = 0; i < 10; ++i) {
@@ -40,8 +40,8 @@ TEST(HighScoreLists, AFirstStartHasTheDefaultRowsAndWrites180Bytes)
         EXPECT_EQ(list.rows[static_cast<size_t>(i)].value, 13 - i);
         EXPECT_EQ(list.rows[static_cast<size_t>(i)].score, 550 - 50 * i);
     }
-    ASSERT_TRUE(lists.Save(store, kFolder));
-    const std::vector<uint8_t>& file = store.files[kPath];
+    ASSERT_TRUE(lists.Save(store, kScoresFolder));
+    const std::vector<uint8_t>& file = store.files[kScoresPath];
     ASSERT_EQ(file.size(), 180u);
     const std::vector<uint8_t> firstRecord = {8,   0,  'P', 'l', 'a', 'y',  'e',  'r', ' ',
                                               '1', 13, 0,   0,   0,   0x26, 0x02, 0,   0};
@@ -52,12 +52,12 @@ TEST(HighScoreLists, RowsRoundTripThroughTheFile)
 {
     MemorySaveFiles store;
     HighScoreLists lists;
-    lists.Load(store, kFolder);
+    lists.Load(store, kScoresFolder);
     lists.GetList().Insert("Zo\xEB", 4, 99999);
     lists.GetList().rows[9].name = "";
-    ASSERT_TRUE(lists.Save(store, kFolder));
+    ASSERT_TRUE(lists.Save(store, kScoresFolder));
     HighScoreLists again;
-    EXPECT_EQ(again.Load(store, kFolder), SaveFileState::Loaded);
+    EXPECT_EQ(again.Load(store, kScoresFolder), SaveFileState::Loaded);
     EXPECT_EQ(again.GetList().ToBytes(), lists.GetList().ToBytes());
     EXPECT_EQ(again.GetList().rows[0].name, "Zo\xEB");
 }
@@ -109,10 +109,10 @@ TEST(HighScoreLists, ADamagedFileGivesTheDefaultRowsAndIsKeptAside)
     for (const std::vector<uint8_t>& bytes : damaged) {
         SCOPED_TRACE(bytes.size());
         MemorySaveFiles store;
-        store.files[kPath] = bytes;
+        store.files[kScoresPath] = bytes;
         HighScoreLists lists;
-        EXPECT_EQ(lists.Load(store, kFolder), SaveFileState::Damaged);
+        EXPECT_EQ(lists.Load(store, kScoresFolder), SaveFileState::Damaged);
         EXPECT_EQ(lists.GetList().ToBytes(), good);
-        EXPECT_EQ(store.files[kPath + ".bad"], bytes);
+        EXPECT_EQ(store.files[kScoresPath + ".bad"], bytes);
     }
 }

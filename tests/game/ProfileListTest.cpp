@@ -15,8 +15,8 @@
 
 namespace {
 
-const std::string kFolder = "save/";
-const std::string kPath = kFolder + ProfileList::kFileName;
+const std::string kProfilesFolder = "save/";
+const std::string kProfilesPath = kProfilesFolder + ProfileList::kFileName;
 
 class Profiles : public ::testing::Test {
 protected:
@@ -79,8 +79,8 @@ protected:
         std::vector<uint8_t> bytes = LongBytes({1, 0});
         const std::vector<uint8_t> record = ProfileBytes(p);
         bytes.insert(bytes.end(), record.begin(), record.end());
-        store.files[kPath] = bytes;
-        return into.ReadProfiles(store, kFolder, registry);
+        store.files[kProfilesPath] = bytes;
+        return into.ReadProfiles(store, kProfilesFolder, registry);
     }
 
     FakeStrings strings;
@@ -95,21 +95,21 @@ protected:
 TEST_F(Profiles, AnEmptyListIsEightBytesAndReadsAsNoProfiles)
 {
     ProfileList list;
-    ASSERT_TRUE(list.WriteProfiles(store, kFolder));
-    EXPECT_EQ(store.files[kPath], LongBytes({0, -1}));
+    ASSERT_TRUE(list.WriteProfiles(store, kProfilesFolder));
+    EXPECT_EQ(store.files[kProfilesPath], LongBytes({0, -1}));
 
     ProfileList read;
-    EXPECT_EQ(read.ReadProfiles(store, kFolder, registry), SaveFileState::Missing);
+    EXPECT_EQ(read.ReadProfiles(store, kProfilesFolder, registry), SaveFileState::Missing);
     EXPECT_EQ(read.GetCount(), 0);
     EXPECT_EQ(read.GetCurrentIndex(), -1);
-    EXPECT_EQ(store.files.count(kPath + ".bad"), 0u);
+    EXPECT_EQ(store.files.count(kProfilesPath + ".bad"), 0u);
 }
 
 TEST_F(Profiles, ANewProfileHasTheFreshLayoutAndReadsBackUnchanged)
 {
     ProfileList list;
     list.AddProfile(std::make_unique<PlayerProfile>("Ann"));
-    ASSERT_TRUE(list.WriteProfiles(store, kFolder));
+    ASSERT_TRUE(list.WriteProfiles(store, kProfilesFolder));
 
     SaveWriter expected;
     for (const int32_t v : {1, 0})
@@ -142,13 +142,13 @@ TEST_F(Profiles, ANewProfileHasTheFreshLayoutAndReadsBackUnchanged)
     expected.PutLong(0);  // anchor
     for (int i = 0; i < kTutorialCount + kAwardCount; ++i)
         expected.PutBool(false);
-    EXPECT_EQ(store.files[kPath], expected.GetBytes());
+    EXPECT_EQ(store.files[kProfilesPath], expected.GetBytes());
 
     ProfileList read;
-    ASSERT_EQ(read.ReadProfiles(store, kFolder, registry), SaveFileState::Loaded);
+    ASSERT_EQ(read.ReadProfiles(store, kProfilesFolder, registry), SaveFileState::Loaded);
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_EQ(read.GetCurrentProfile()->name, "Ann");
-    EXPECT_EQ(read.ToBytes(), store.files[kPath]);
+    EXPECT_EQ(read.ToBytes(), store.files[kProfilesPath]);
 }
 
 TEST_F(Profiles, ASavedGameRoundTrips)
@@ -157,11 +157,11 @@ TEST_F(Profiles, ASavedGameRoundTrips)
     list.AddProfile(ProfileWithSavedGame("Ann"));
     list.AddProfile(ProfileWithSavedGame("Bob"));
     list.SetCurrentIndex(0);
-    ASSERT_TRUE(list.WriteProfiles(store, kFolder));
+    ASSERT_TRUE(list.WriteProfiles(store, kProfilesFolder));
 
     ProfileList read;
-    ASSERT_EQ(read.ReadProfiles(store, kFolder, registry), SaveFileState::Loaded);
-    EXPECT_EQ(read.ToBytes(), store.files[kPath]);
+    ASSERT_EQ(read.ReadProfiles(store, kProfilesFolder, registry), SaveFileState::Loaded);
+    EXPECT_EQ(read.ToBytes(), store.files[kProfilesPath]);
     EXPECT_EQ(read.GetNames(), (std::vector<std::string>{"Ann", "Bob"}));
     EXPECT_EQ(read.GetCurrentIndex(), 0);
     const PlayerProfile& p = *read.GetProfile(1);
@@ -207,12 +207,12 @@ TEST_F(Profiles, AFileCutShortAnywhereGivesNoProfilesAndIsKeptAside)
         SCOPED_TRACE(size);
         MemorySaveFiles files;
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        files.files[kPath] = cut;
+        files.files[kProfilesPath] = cut;
         ProfileList read;
-        ASSERT_EQ(read.ReadProfiles(files, kFolder, registry), SaveFileState::Damaged);
+        ASSERT_EQ(read.ReadProfiles(files, kProfilesFolder, registry), SaveFileState::Damaged);
         ASSERT_EQ(read.GetCount(), 0);
         ASSERT_EQ(read.GetCurrentIndex(), -1);
-        ASSERT_EQ(files.files[kPath + ".bad"], cut);
+        ASSERT_EQ(files.files[kProfilesPath + ".bad"], cut);
     }
 }
 
@@ -250,9 +250,9 @@ TEST_F(Profiles, BadCountsAndLeftoverBytesAreRefused)
         std::vector<uint8_t> bytes = good;
         c.damage(bytes);
         MemorySaveFiles files;
-        files.files[kPath] = bytes;
+        files.files[kProfilesPath] = bytes;
         ProfileList read;
-        EXPECT_EQ(read.ReadProfiles(files, kFolder, registry), SaveFileState::Damaged);
+        EXPECT_EQ(read.ReadProfiles(files, kProfilesFolder, registry), SaveFileState::Damaged);
         EXPECT_EQ(read.GetCount(), 0);
     }
 }
@@ -423,5 +423,5 @@ TEST_F(Profiles, AFailedWriteIsReported)
     ProfileList list;
     list.AddProfile(std::make_unique<PlayerProfile>("Ann"));
     store.failWrites = true;
-    EXPECT_FALSE(list.WriteProfiles(store, kFolder));
+    EXPECT_FALSE(list.WriteProfiles(store, kProfilesFolder));
 }

@@ -1,34 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <set>
-#include <utility>
-
+#include "ImagePixels.h"
 #include "tests/support/ImageFakes.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
 
 using namespace Quor;
-
-namespace {
-
-void Fill(MemoryImage& image, int width, int height, uint32_t pixel)
-{
-    const std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
-    image.SetBits(pixels.data(), width, height, true);
-}
-
-std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background)
-{
-    std::set<std::pair<int, int>> changed;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetBits()[y * image.GetWidth() + x] != background)
-                changed.insert({x, y});
-    return changed;
-}
-
-}  // namespace
 
 TEST(Graphics, DefaultsAndNullDestination)
 {

@@ -15,9 +15,9 @@ using namespace Quor;
 
 namespace {
 
-struct Canvas {
+struct TextCanvas {
     MemoryImage image{nullptr};
-    Canvas(int width, int height)
+    TextCanvas(int width, int height)
     {
         const std::vector<uint32_t> black(size_t(width) * size_t(height), 0xFF000000u);
         image.SetBits(black.data(), width, height, true);
@@ -76,7 +76,7 @@ TEST(SysFont, DrawsReadableTextInItsCell)
 {
     SysFont font("Arial", 12);
     ASSERT_TRUE(font.IsValid());
-    Canvas canvas(200, 60);
+    TextCanvas canvas(200, 60);
     Graphics g(&canvas.image);
     g.SetFont(&font);
     g.SetColor(Color(255, 255, 0));
@@ -98,7 +98,7 @@ TEST(SysFont, DrawsReadableTextInItsCell)
         solid = solid || (bits[i] & 0xFFFFFFu) >= 0xF0F000u;
     EXPECT_TRUE(solid);
 
-    Canvas clipped(200, 60);
+    TextCanvas clipped(200, 60);
     Graphics h(&clipped.image);
     h.SetFont(&font);
     h.SetColor(Color::White);
@@ -117,7 +117,7 @@ TEST(SysFont, ShadowUnderlineDuplicateAndNullImage)
     EXPECT_FALSE(static_cast<SysFont*>(copy.get())->mDrawShadow);
     EXPECT_EQ(copy->GetAscent(), font.GetAscent());
 
-    Canvas canvas(100, 40);
+    TextCanvas canvas(100, 40);
     Graphics g(&canvas.image);
     g.SetFont(&font);
     g.SetColor(Color::White);

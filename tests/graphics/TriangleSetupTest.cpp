@@ -66,10 +66,10 @@ bool SamePoint(const TriRecord& r, const TriVertex& v)
 // --- pixels ---
 
 // A 32-bit buffer of one value, drawn into through the fillers.
-struct Canvas {
+struct StripCanvas {
     int width, height;
     std::vector<uint32_t> pixels;
-    Canvas(int w, int h, uint32_t fill) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    StripCanvas(int w, int h, uint32_t fill) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
     uint8_t* Bits() { return reinterpret_cast<uint8_t*>(pixels.data()); }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void Draw(const std::vector<TriVertex>& strip, const Rect& clip, const ColorBlock& color, bool additive)
@@ -206,7 +206,7 @@ TEST(TriangleFillers, SharedEdgesCoverEveryPixelOnce)
             return V(c.centerX + cs * lx * c.scaleX - sn * ly * c.scaleY,
                      c.centerY + sn * lx * c.scaleX + cs * ly * c.scaleY);
         };
-        Canvas canvas(48, 48, 0xFF000000u);
+        StripCanvas canvas(48, 48, 0xFF000000u);
         for (int j = 0; j < kCells; ++j)
             for (int i = 0; i < kCells; ++i) {
                 const float x0 = i * kCell - kHalf, y0 = j * kCell - kHalf;
@@ -258,7 +258,7 @@ TEST(TriangleFillers, ClipCutsAgainstEveryEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas canvas(16, 16, 0xFF000000u);
+        StripCanvas canvas(16, 16, 0xFF000000u);
         canvas.Draw(c.strip, clip, ColorBlock{}, false);
         const Rect expected = c.covered.Intersection(clip);
         for (int y = 0; y < 16; ++y)
@@ -314,19 +314,19 @@ TEST(TriangleFillers, WriteEveryDestinationFormat)
 TEST(TriangleFillers, ThreadsClipWithoutSharingState)
 {
     const std::vector<TriVertex> strip = {V(-3, 4), V(6, -4), V(13, 14), V(20, -2), V(-6, 11)};
-    const auto draw = [&](Canvas& canvas) {
+    const auto draw = [&](StripCanvas& canvas) {
         for (int i = 0; i < 300; ++i)
             canvas.Draw(strip, Rect(0, 0, 10, 10), ColorBlock{255, 1, 1, 1}, true);
     };
-    Canvas reference(10, 10, 0xFF000000u);
+    StripCanvas reference(10, 10, 0xFF000000u);
     draw(reference);
-    std::vector<Canvas> canvases(4, Canvas(10, 10, 0xFF000000u));
+    std::vector<StripCanvas> canvases(4, StripCanvas(10, 10, 0xFF000000u));
     std::vector<std::thread> threads;
-    for (Canvas& canvas : canvases)
+    for (StripCanvas& canvas : canvases)
         threads.emplace_back([&draw, &canvas] { draw(canvas); });
     for (std::thread& t : threads)
         t.join();
-    for (const Canvas& canvas : canvases)
+    for (const StripCanvas& canvas : canvases)
         EXPECT_EQ(canvas.pixels, reference.pixels);
 }
 

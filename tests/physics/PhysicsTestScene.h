@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace physics_test {
@@ -44,6 +45,15 @@ public:
 
 inline xPrimitive* Circle(float r) { return new xPrimitiveCircle(r); }
 inline xPrimitive* Box(float w, float h) { return new xPrimitiveBox(w, h); }
+// A shape that never joins a world, for driving the broad-phase structures directly.
+inline std::unique_ptr<xPrimitiveShape> looseShape(xPrimitive* envelope, const Vec3& at)
+{
+    auto s = std::make_unique<xPrimitiveShape>();
+    s->setEnvelope(envelope);
+    s->setAbsPlacement(at);
+    return s;
+}
+
 inline xPrimitive* Segment(float ax, float ay, float bx, float by)
 {
     return new xPrimitiveLineSeg(Vec2(ax, ay), Vec2(bx, by));

@@ -1,5 +1,6 @@
 // Whole-world scenarios whose outcome physics predicts: the integrator and damping against the
 // closed form, joints against their periods and equilibria, and the step's island bookkeeping.
+#include "PhysicsTestMath.h"
 #include "WorldTestSupport.h"
 #include "xCollisionContext.h"
 #include "xEntity.h"
@@ -9,10 +10,9 @@
 #include <functional>
 
 using namespace BriscaPHX2D;
+using physics_test::kPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // Times at which f(t) changes sign from negative to positive, linearly interpolated.
 class UpCrossings {

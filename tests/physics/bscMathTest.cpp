@@ -1,3 +1,4 @@
+#include "PhysicsTestMath.h"
 #include "bscMath.h"
 
 #include <gtest/gtest.h>
@@ -5,10 +6,9 @@
 #include <cstring>
 
 using namespace BriscaPHX2D;
+using physics_test::kPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 uint32_t bitsOf(float f)
 {

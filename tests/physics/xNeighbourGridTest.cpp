@@ -16,14 +16,6 @@ using namespace physics_test;
 
 namespace {
 
-std::unique_ptr<xPrimitiveShape> looseShape(xPrimitive* envelope, const Vec3& at)
-{
-    auto s = std::make_unique<xPrimitiveShape>();
-    s->setEnvelope(envelope);
-    s->setAbsPlacement(at);
-    return s;
-}
-
 // The tree's answer, kept in its order, without the shapes whose reach boxes are apart.
 std::vector<xShape*> treeNeighbours(xQuadTree& tree, xShape* shape)
 {

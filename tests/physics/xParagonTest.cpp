@@ -1,3 +1,4 @@
+#include "PhysicsTestMath.h"
 #include "xParagon.h"
 
 #include <gtest/gtest.h>
@@ -5,10 +6,9 @@
 #include <vector>
 
 using namespace BriscaPHX2D;
+using physics_test::kPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 void expectPlacement(const Vec3& actual, const Vec3& expected)
 {

@@ -14,15 +14,6 @@ using namespace physics_test;
 
 namespace {
 
-// Shapes that never join a world: the tree under test is driven directly.
-std::unique_ptr<xPrimitiveShape> looseShape(xPrimitive* envelope, const Vec3& at)
-{
-    auto s = std::make_unique<xPrimitiveShape>();
-    s->setEnvelope(envelope);
-    s->setAbsPlacement(at);
-    return s;
-}
-
 std::set<xShape*> closest(xQuadTree& tree, xShape* shape, bool testBoxes)
 {
     xArray<xShape*> found;

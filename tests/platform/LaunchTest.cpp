@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644)
+void WriteWithMode(const std::string& path, const std::string& text, unsigned mode = 0644)
 {
     std::ofstream(path, std::ios::binary) << text;
     ::chmod(path.c_str(), mode);
@@ -57,9 +57,9 @@ TEST(LinkOpener, OnlyWebAddressesAreOpened)
 TEST(LinkOpener, ShortcutFileGivesItsUrlLine)
 {
     TempFolder dir;
-    WriteText(dir.path() + "play.url", "[InternetShortcut]\r\nURL=https://example.com/play\r\nIconIndex=0\r\n");
-    WriteText(dir.path() + "evil.url", "[InternetShortcut]\nURL=file:///bin/sh\n");
-    WriteText(dir.path() + "none.url", "[InternetShortcut]\n");
+    WriteWithMode(dir.path() + "play.url", "[InternetShortcut]\r\nURL=https://example.com/play\r\nIconIndex=0\r\n");
+    WriteWithMode(dir.path() + "evil.url", "[InternetShortcut]\nURL=file:///bin/sh\n");
+    WriteWithMode(dir.path() + "none.url", "[InternetShortcut]\n");
 
     plat::ScopedSpawnRecorder recorder;
     EXPECT_TRUE(plat::OpenUrlFile(dir.path() + "PLAY.URL"));
@@ -75,9 +75,9 @@ TEST(ProgramLauncher, OnlyExecutableFilesInsideTheFolderStart)
     TempFolder dir;
     const std::string folder = dir.path() + "game/";
     ASSERT_TRUE(plat::MakeDirectories(folder + "fscommand"));
-    WriteText(folder + "fscommand/qarlo.exe", "#!/bin/sh\n", 0755);
-    WriteText(folder + "fscommand/plain.txt", "text", 0644);
-    WriteText(dir.path() + "outside.sh", "#!/bin/sh\n", 0755);
+    WriteWithMode(folder + "fscommand/qarlo.exe", "#!/bin/sh\n", 0755);
+    WriteWithMode(folder + "fscommand/plain.txt", "text", 0644);
+    WriteWithMode(dir.path() + "outside.sh", "#!/bin/sh\n", 0755);
     ASSERT_EQ(::symlink((dir.path() + "outside.sh").c_str(), (folder + "link.sh").c_str()), 0);
 
     plat::ScopedSpawnRecorder recorder;
@@ -95,7 +95,7 @@ TEST(ProgramLauncher, StartsTheProgramWithoutArguments)
 {
     TempFolder dir;
     // The helper records its argument count, proving it ran and got none.
-    WriteText(dir.path() + "helper", "#!/bin/sh\necho $# > \"$(dirname \"$0\")/ran\"\n", 0755);
+    WriteWithMode(dir.path() + "helper", "#!/bin/sh\necho $# > \"$(dirname \"$0\")/ran\"\n", 0755);
     ASSERT_TRUE(plat::LaunchProgram("helper", dir.path()));
     std::string seen;
     for (int i = 0; i < 500 && seen.empty(); ++i) {

@@ -7,9 +7,6 @@
 
 namespace {
 
-const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
-                                          "F F F F F F", "F F F F F F", "F F F F F F"};
-
 // Index of the first draw of the picture, -1 when it was not drawn.
 int FirstDrawOf(const RecordingImage& screen, const Quor::Image* source)
 {

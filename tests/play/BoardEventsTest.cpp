@@ -5,13 +5,6 @@
 
 #include "tests/play/BoardTestSupport.h"
 
-namespace {
-
-const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
-                                          "F F F F F F", "F F F F F F", "F F F F F F"};
-
-}  // namespace
-
 TEST(BoardEvents, PatternKindsFollowTheLevelsLimit)
 {
     BoardFixture f(kFiller, MatchSame);

@@ -162,6 +162,10 @@ private:
     std::vector<std::unique_ptr<BareImage>> pictures;
 };
 
+// A board of nothing but the filler.
+inline const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
+                                                 "F F F F F F", "F F F F F F", "F F F F F F"};
+
 // Fills a stored board from six rows of tokens.
 inline void StoreGrid(PlayerProfile& profile, const std::vector<std::string>& rows)
 {

@@ -3,13 +3,6 @@
 #include "tests/support/ImageFakes.h"
 #include "tests/play/BoardTestSupport.h"
 
-namespace {
-
-const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
-                                          "F F F F F F", "F F F F F F", "F F F F F F"};
-
-}  // namespace
-
 TEST(BoardTile, AFallingTileFollowsItsCurveAndLeavesBelow580)
 {
     BoardFixture f(kFiller);

@@ -8,9 +8,6 @@
 
 namespace {
 
-const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
-                                          "F F F F F F", "F F F F F F", "F F F F F F"};
-
 // Sets the first goal so that the level reports `percent` done (of 10).
 void SetPercentDone(SessionRulesFixture& f, int percent)
 {

@@ -10,9 +10,6 @@
 
 namespace {
 
-const std::vector<std::string> kFiller = {"F F F F F F", "F F F F F F", "F F F F F F",
-                                          "F F F F F F", "F F F F F F", "F F F F F F"};
-
 // A screen field holds a real screen for the check and gives it back afterwards.
 template <typename Screen>
 struct OpenScreen {
