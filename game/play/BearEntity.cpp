@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/play/MiniGameHost.h"
 #include "game/play/xPhysicsPrimitiveEntity.h"
+#include "game/shell/GameServices.h"
 #include "game/shell/ResourceBinding.h"
 #include "xPrimitive.h"
 #include "xShape.h"

@@ -22,12 +22,6 @@ constexpr float kPi = 3.14159265358979f;
 
 float DegreesToRad(float degrees) { return degrees * kPi / 180.0f; }
 
-void PlaySound(int id)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(id);
-}
-
 }  // namespace
 
 BoardTile::BoardTile(Creature* creature, GameBoard* board) : mCreature(creature), mBoard(board)
@@ -125,10 +119,10 @@ void BoardTile::SetLockImage(Quor::Image* image)
         mLock = LockNone;
     } else if (image == IMAGE_GAME_SPIDERWEB) {
         mLock = LockSpiderWeb;
-        PlaySound(SOUND_LOCK_SPIDER);
+        PlayGameSound(SOUND_LOCK_SPIDER);
     } else if (image == IMAGE_GAME_BANANAS) {
         mLock = LockBananas;
-        PlaySound(SOUND_LOCK_BANANA);
+        PlayGameSound(SOUND_LOCK_BANANA);
     } else if (image == IMAGE_GAME_CAGE) {
         mLock = LockCage;
     }
@@ -259,8 +253,8 @@ void BoardTile::UpdateIdle()
         mPreviousLock = LockNone;
         mLockImage = nullptr;
         RestartLayer(LayerLockPuff);
-        PlaySound(SOUND_CAGE_RELEASE_REAL);
-        PlaySound(SOUND_SURPRISE_3);
+        PlayGameSound(SOUND_CAGE_RELEASE_REAL);
+        PlayGameSound(SOUND_SURPRISE_3);
         if (host) {
             host->RewardCageRelease(*this);
             host->RefreshBonusPattern();
@@ -313,7 +307,7 @@ void BoardTile::UpdateUnlocking(float frames)
         if (host->GetFireballFrame() == 39) {
             RestartLayer(LayerWebFire);
             RestartLayer(LayerGlow);
-            PlaySound(SOUND_FIREBALL_BURST);
+            PlayGameSound(SOUND_FIREBALL_BURST);
             host->GetStats().websBurnt += 1;
         }
         return;
@@ -347,7 +341,7 @@ void BoardTile::UpdateUnlocking(float frames)
     if (previous != LockNone) {
         if (host)
             host->RewardUnlock(*this);
-        PlaySound(SOUND_SURPRISE_3);
+        PlayGameSound(SOUND_SURPRISE_3);
         if (mBoard)
             mBoard->mDisabled = false;
     }
@@ -367,7 +361,7 @@ void BoardTile::OfferToChain()
     SessionHost* host = GetSessionHost();
     const int mode = host ? host->GetGameMode() : FoodChain;
     if (mBoard->TryAddToChain(this, mode))
-        PlaySound(SOUND_NUMBER_COUNTING);
+        PlayGameSound(SOUND_NUMBER_COUNTING);
 }
 
 void BoardTile::MouseEnter() { OfferToChain(); }

@@ -16,11 +16,6 @@
 
 using namespace BriscaPHX2D;
 
-namespace {
-constexpr Quor::Color kWhite{255, 255, 255, 255};
-
-}  // namespace
-
 xEntity* CannonEntityDesc::createEntity() { return new CannonEntity(); }
 
 CannonEntity::CannonEntity()
@@ -134,17 +129,17 @@ void CannonEntity::DrawOverlay(Quor::Graphics* g)
         return;
     const Vec3 p = GetPlacement();
     if (mShotMode == 0) {
-        g->SetColor(kWhite);
+        g->SetColor(Quor::Color::White);
         g->DrawImageF(mCannonImage, p.x - static_cast<float>(mCannonImage->GetWidth() / 2),
                       p.y - static_cast<float>(mCannonImage->GetHeight() / 2));
         g->SetTintImages(true);
     } else if (mShotMode == 1) {
-        g->SetColor(kWhite);
+        g->SetColor(Quor::Color::White);
         if (IMAGE_MINI_GAME_WHEEL_BACK != nullptr)
             g->DrawImageF(IMAGE_MINI_GAME_WHEEL_BACK, p.x, p.y);
-        g->SetColor(kWhite);
+        g->SetColor(Quor::Color::White);
         g->DrawImageRotatedF(mCannonImage, p.x, p.y, bscDegToRad(80.0f) - p.angle, 18.0f, 23.0f);
-        g->SetColor(kWhite);
+        g->SetColor(Quor::Color::White);
         if (IMAGE_MINI_GAME_WHEEL_FRONT != nullptr)
             g->DrawImageF(IMAGE_MINI_GAME_WHEEL_FRONT, p.x, p.y);
     } else {

@@ -18,12 +18,6 @@ using namespace BoardGeometry;
 
 namespace {
 
-void PlaySound(int id)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(id);
-}
-
 void DeferDelete(Quor::Widget* widget)
 {
     if (GameServices* app = GetGameServices())
@@ -534,7 +528,7 @@ void GameBoard::PopInAllTiles()
     for (int k = 0; k < kCells; ++k)
         if (BoardTile* tile = TileAtIndex(k))  // a cell may be empty under a restored web
             tile->SetState(TilePoppingIn);
-    PlaySound(SOUND_COMBO_X4);
+    PlayGameSound(SOUND_COMBO_X4);
 }
 
 // --- the board's machine ---
@@ -604,7 +598,7 @@ void GameBoard::UpdateSmooth(float frames)
             mTwirl.Rewind();
             mTwirl.mTickCounter = 0;
             mTwirl.mPlayState = mTwirl.mImage ? AnimatedWidget::Stepping : AnimatedWidget::Finished;
-            PlaySound(SOUND_WIND_TWIRL);
+            PlayGameSound(SOUND_WIND_TWIRL);
             for (BoardTile* tile : mGrid)
                 if (tile)
                     tile->SetState(TileFadingOut);

@@ -20,12 +20,6 @@ namespace {
 // The 8 cells around a cell, as (column, row) offsets.
 constexpr int kNeighbours[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
 
-void PlaySound(int id)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(id);
-}
-
 bool IsCreatureTile(const BoardTile* tile) { return tile && tile->mFoodLevel >= 0; }
 
 }  // namespace
@@ -115,10 +109,10 @@ void GameBoard::MouseDown(int x, int y, int button, int)
     if (tile->mLock != LockNone && host->IsToolArmed() && host->GetArmedTool() == tile->mLock) {
         host->ConsumeToolUse();
         if (tile->mLock == LockBananas) {
-            PlaySound(SOUND_UNLOCK_BANANA);
+            PlayGameSound(SOUND_UNLOCK_BANANA);
             tile->StartUnlockEffect(1);
         } else {
-            PlaySound(SOUND_FIREBALL_QUICKWHOOSH);
+            PlayGameSound(SOUND_FIREBALL_QUICKWHOOSH);
         }
         tile->SetLock(LockNone);  // a web starts the session's burst
         tile->SetState(TileUnlocking);
@@ -178,7 +172,7 @@ void GameBoard::MouseDrag(int x, int y)
         // Dragging back onto the chain steps it back.
         old->SetSelected(false);
         PopChainEnd();
-        PlaySound(SOUND_BUTTON_ROLLOVER);
+        PlayGameSound(SOUND_BUTTON_ROLLOVER);
     }
     ClearHighlights();
     if (!mChain.empty())

@@ -6,24 +6,13 @@
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
+#include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/LevelInfo.h"
 #include "game/shell/ResourceBinding.h"
 
 using namespace BoardGeometry;
-
-namespace {
-
-void PlaySound(int id)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(id);
-}
-
-constexpr float kPi = 3.14159265358979f;
-
-}  // namespace
 
 // --- bonus patterns ---
 
@@ -87,7 +76,7 @@ void GameBoard::PlaceBonusPattern(bool playSound)
         mPatternCells.clear();
     }
     if (playSound)
-        PlaySound(SOUND_SURPRISE_1);
+        PlayGameSound(SOUND_SURPRISE_1);
 }
 
 void GameBoard::BuildScatteredPattern(int count)
@@ -202,7 +191,7 @@ void GameBoard::StartShuffleEffect()
         effect->mPlayState = effect->mImage ? AnimatedWidget::Stepping : AnimatedWidget::Finished;
         if (mShuffleRound == 1) {
             effect->SetRotationSpeed(0.0f);
-            effect->mAngle = 90.0f * kPi / 180.0f;
+            effect->mAngle = DegreesToRadians(90.0f);
         } else {
             effect->mAngle = 0.0;
             effect->mRotating = false;
@@ -306,7 +295,7 @@ void GameBoard::UpdateHunterCapture(float frames)
     mNetPositions.clear();
     mState = mSavedState;
     mHunterTile = nullptr;
-    PlaySound(SOUND_CAGE_LOCK_REAL);
+    PlayGameSound(SOUND_CAGE_LOCK_REAL);
 }
 
 // --- search target ---

@@ -19,6 +19,7 @@
 #include "game/screens/NewAwardTransition.h"
 #include "game/screens/PanicGameTally.h"
 #include "game/screens/PauseMenu.h"
+#include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameOptions.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/Habitat.h"
@@ -34,9 +35,6 @@ namespace {
 
 constexpr int kSongSuccess = 14;
 constexpr const char* kSuccessMusic = "music/success.ogg";
-constexpr float kPi = 3.14159265358979f;
-
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 // The profile reader keeps the habitat and level index of a saved game whose level or board no
 // longer resolves, but drops the level record and the board themselves.
@@ -70,13 +68,13 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
     // generator, which later draws depend on.
     mWaveTable.reserve(200);
     for (int i = 0; i < 200; ++i)
-        mWaveTable.push_back({4.0f * static_cast<float>(i), std::sin(Radians(3.0f * static_cast<float>(i)))});
+        mWaveTable.push_back({4.0f * static_cast<float>(i), std::sin(DegreesToRadians(3.0f * static_cast<float>(i)))});
     for (int i = 0; i < 6; ++i)
         mJitter.push_back(static_cast<float>(std::rand() % 1000 - 500) / 10.0f);
     mFarRing.reserve(360);
     for (int d = 0; d < 360; ++d)
-        mFarRing.push_back(
-            {600.0f * std::cos(Radians(static_cast<float>(d))), 600.0f * std::sin(Radians(static_cast<float>(d)))});
+        mFarRing.push_back({600.0f * std::cos(DegreesToRadians(static_cast<float>(d))),
+                            600.0f * std::sin(DegreesToRadians(static_cast<float>(d)))});
     for (AnimatedWidget& fireball : mFireballs)
         fireball.SetUpFromImage(IMAGE_GAME_FIREBALL_EFFECT);
     mGoalHits.reset();

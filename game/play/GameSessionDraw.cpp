@@ -16,6 +16,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/ImageSize.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ Quor::Image* ScoreDigit(int digit)
                                      IMAGE_GAME_NUM_8, IMAGE_GAME_NUM_9};
     return digit >= 0 && digit <= 9 ? digits[digit] : nullptr;
 }
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-
-int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
 
 void DrawAt(Quor::Graphics* g, Quor::Image* image, int x, int y)
 {
@@ -120,7 +117,7 @@ void GameSession::Draw(Quor::Graphics* g)
         DrawAt(g, tool.picture, tool.x, tool.y);
         char text[16];
         std::snprintf(text, sizeof text, "%d", uses);
-        const int x = WidthOf(tool.picture) + tool.textX;
+        const int x = ImageWidth(tool.picture) + tool.textX;
         g->SetColor(Quor::Color(64, 64, 64, mInventoryAlpha));
         g->DrawString(text, x + 1, tool.textY + 1);
         g->SetColor(Quor::Color(255, 239, 164, mInventoryAlpha));
@@ -170,7 +167,7 @@ void GameSession::DrawScore(Quor::Graphics* g)
     const std::vector<int> digits = ScoreDigitsOf(mScore);
     for (int k = 0; k < kScoreDigits; ++k) {
         Quor::Image* picture = ScoreDigit(digits[static_cast<size_t>(k)]);
-        DrawAt(g, picture, 120 + k * WidthOf(picture), 63);
+        DrawAt(g, picture, 120 + k * ImageWidth(picture), 63);
     }
 }
 
@@ -199,7 +196,7 @@ void GameSession::DrawGoals(Quor::Graphics* g)
             const int initial = mLevel.GetInitialCount(i);
             const float progress =
                 initial > 0 ? 1.0f - static_cast<float>(goal.count) / static_cast<float>(initial) : 0.0f;
-            const int barWidth = static_cast<int>(static_cast<float>(WidthOf(IMAGE_GAME_GOAL_PROGRESS_BAR_BASE)) *
+            const int barWidth = static_cast<int>(static_cast<float>(ImageWidth(IMAGE_GAME_GOAL_PROGRESS_BAR_BASE)) *
                                                   (progress > 0.0f ? progress : 0.0f));
             DrawAt(g, IMAGE_GAME_GOAL_PROGRESS_BAR_BASE, 80, y);
             g->SaveState();
@@ -210,7 +207,7 @@ void GameSession::DrawGoals(Quor::Graphics* g)
                 mGoalHits.test(static_cast<size_t>(i))) {
                 const int flashW = mGoalFlash.mWidth;
                 const int flashH = mGoalFlash.mHeight;
-                const int lift = std::abs((HeightOf(IMAGE_GAME_GOAL_PROGRESS_BAR_BASE) - flashH) / 2);
+                const int lift = std::abs((ImageHeight(IMAGE_GAME_GOAL_PROGRESS_BAR_BASE) - flashH) / 2);
                 DrawEffectAt(g, mGoalFlash, static_cast<float>(80 + barWidth - flashW / 2),
                              static_cast<float>(y - lift));
             }
@@ -221,8 +218,8 @@ void GameSession::DrawGoals(Quor::Graphics* g)
 
 void GameSession::DrawHabitatProgress(Quor::Graphics* g)
 {
-    const int w = WidthOf(IMAGE_GAME_PROGRESS_BAR_BASE);
-    const int h = HeightOf(IMAGE_GAME_PROGRESS_BAR_BASE);
+    const int w = ImageWidth(IMAGE_GAME_PROGRESS_BAR_BASE);
+    const int h = ImageHeight(IMAGE_GAME_PROGRESS_BAR_BASE);
     const int barWidth = static_cast<int>(static_cast<float>(w) * mHabitatProgressRatio);
     const int y = 599 - h;
     White(g, mProgressAlpha);
@@ -265,7 +262,7 @@ void GameSession::DrawToolFlashes(Quor::Graphics* g)
     for (const Flash& flash : flashes) {
         if (flash.effect->mPlayState == AnimatedWidget::Finished)
             continue;
-        const int x = flash.x + WidthOf(flash.picture) / 2 - flash.effect->mWidth / 2;
+        const int x = flash.x + ImageWidth(flash.picture) / 2 - flash.effect->mWidth / 2;
         const int y = flash.y - flash.effect->mHeight / 2;
         DrawEffectAt(g, *flash.effect, static_cast<float>(x), static_cast<float>(y));
     }

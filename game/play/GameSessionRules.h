@@ -1,17 +1,11 @@
-// Small helpers the session's rule files share: the application's sounds, and restarting an
-// effect animation from its first frame.
+// Small helpers the session's rule files share: restarting an effect animation from its first
+// frame.
 #pragma once
 
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/GameServices.h"
 
 namespace SessionRules {
-
-inline void PlaySound(const int soundId)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(soundId);
-}
 
 // Rewinds the animation and lets it play; one without a picture stays finished.
 inline void Restart(AnimatedWidget& animation)

@@ -15,8 +15,6 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 
-using SessionRules::PlaySound;
-
 namespace {
 
 // The shortest chain a mode counts; shorter ones are dropped unless forced.
@@ -110,7 +108,7 @@ void GameSession::ResolveChain(const bool forced, const bool countGoals, const b
             mState = SessionGoalsMetNextLevel;
             mBoard->mKeepCellStatus = false;
         }
-        PlaySound(SOUND_AWARD_SURVIVOR);
+        PlayGameSound(SOUND_AWARD_SURVIVOR);
     } else if (!mSurvivorActive && mState != SessionSurvivorIntro) {
         // Rolled after every resolution that leaves goals open, so the random sequence of a
         // level does not depend on whether the event can start.
@@ -169,11 +167,11 @@ void GameSession::ScoreChain(const int chainLength, const bool playerMade)
     const BoardTile* first = chain.front();
     if (n == 1) {
         if (first->IsPowerItem()) {
-            PlaySound(SOUND_SURPRISE_2);
+            PlayGameSound(SOUND_SURPRISE_2);
             return;
         }
         if (mSurvivorActive) {
-            PlaySound(SOUND_CAGE_RELEASE);
+            PlayGameSound(SOUND_CAGE_RELEASE);
             return;
         }
     }
@@ -185,7 +183,7 @@ void GameSession::ScoreChain(const int chainLength, const bool playerMade)
             AddImagePopup(IMAGE_GAME_CHEER_AWESOME, ScorePopup::MotionRise, centre.x, centre.y + 100.0f);
             AddImagePopup(IMAGE_GAME_MASTERCOMBO, ScorePopup::MotionGrow, centre.x, centre.y);
             AddScore(10000);
-            PlaySound(SOUND_COMBO_MASTER);
+            PlayGameSound(SOUND_COMBO_MASTER);
             ++mStats->masterCombos;
             break;
         }
@@ -218,7 +216,7 @@ void GameSession::ScoreChain(const int chainLength, const bool playerMade)
         }
         if (lineBonus) {
             // A line pays instead of the base score and of the automatic bonus.
-            PlaySound(SOUND_COMBO_COLLECTOR);
+            PlayGameSound(SOUND_COMBO_COLLECTOR);
             return;
         }
         AddBaseScore(n);
@@ -230,7 +228,7 @@ void GameSession::ScoreChain(const int chainLength, const bool playerMade)
         break;
     case MatchPairs:
     case MatchSearch:
-        PlaySound(SOUND_COMBO_X3);
+        PlayGameSound(SOUND_COMBO_X3);
         if (n == 1) {
             AddImagePopup(IMAGE_GAME_PNT_300, ScorePopup::MotionRise, centre.x, centre.y);
             AddScore(300);
@@ -265,7 +263,7 @@ void GameSession::ScoreChain(const int chainLength, const bool playerMade)
 
 void GameSession::AddBaseScore(const int chainLength)
 {
-    PlaySound(SOUND_SURPRISE_COLLECT);
+    PlayGameSound(SOUND_SURPRISE_COLLECT);
     const int points = chainLength * 50;
     const BriscaPHX2D::Vec2 centre = mBoard->ChainCentre();
     AddNumberRow(centre.x, centre.y, points, ScoreDigits::ChainRowDigits(points));
@@ -349,7 +347,7 @@ void GameSession::AwardPlateBonus()
     AddImagePopup(bonuses[kind].picture, ScorePopup::MotionGrow, 400.0f, 300.0f);
     AddScore(bonuses[kind].points);
     given = true;
-    PlaySound(SOUND_COMBO_MASTER);
+    PlayGameSound(SOUND_COMBO_MASTER);
 }
 
 void GameSession::UpdateScorePopups(float)

@@ -15,8 +15,6 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 
-using SessionRules::PlaySound;
-
 namespace {
 
 constexpr int kIntroFrames = 199;
@@ -40,7 +38,7 @@ void GameSession::StartSurvivorIntro()
     mGrasshopper.SetColor(Quor::Color(255, 255, 200));
     mPoisonCloud.mScale = 3.0f;
     SessionRules::Restart(mPoisonCloud);
-    PlaySound(SOUND_SPOOKY);
+    PlayGameSound(SOUND_SPOOKY);
     mState = SessionSurvivorIntro;
     mFrameCounter = 0;
 }
@@ -121,7 +119,7 @@ void GameSession::OnSurvivorTallyClosed(const int choice)
         const int points = rescued * kRewardPerRescue;
         AddNumberRow(kRewardRowX, kRewardRowY, points, ScoreDigits::SurvivorRowDigits(points));
         AddScore(points);
-        PlaySound(SOUND_AWARD_SURVIVOR);
+        PlayGameSound(SOUND_AWARD_SURVIVOR);
     }
     RemoveChild(mSurvivorTally);
     mSurvivorTally = nullptr;

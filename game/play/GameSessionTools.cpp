@@ -13,8 +13,6 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
 
-using SessionRules::PlaySound;
-
 namespace {
 
 constexpr int kUnitsPerUse = 3;
@@ -70,7 +68,7 @@ void GameSession::OnShuffleClicked()
         return;
     mBoard->SetBoardState(BoardShuffleStart);
     profile->shuffleStock -= kUnitsPerUse;
-    PlaySound(SOUND_SHUFFLE);
+    PlayGameSound(SOUND_SHUFFLE);
 }
 
 void GameSession::DisarmTool()

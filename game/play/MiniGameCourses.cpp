@@ -17,7 +17,12 @@
 using namespace BriscaPHX2D;
 
 namespace {
-constexpr int kEurope = 4, kDesert = 5, kAfrica = 6, kAsia = 7, kPacific = 9, kAlaska = 2;
+using MiniGameHabitats::kAfrica;
+using MiniGameHabitats::kAlaska;
+using MiniGameHabitats::kAsia;
+using MiniGameHabitats::kDesert;
+using MiniGameHabitats::kEurope;
+using MiniGameHabitats::kPacific;
 constexpr int kCursorHidden = 11;
 const Vec2 kCourseCentre(400.0f, 250.0f);
 

@@ -25,21 +25,15 @@ using namespace BriscaPHX2D;
 namespace {
 constexpr int kStrips = 20;
 constexpr int kStripWidth = 40;
-constexpr int kAlaska = 2;
-constexpr int kArctic = 3;
-constexpr int kAfrica = 6;
+using MiniGameHabitats::kAfrica;
+using MiniGameHabitats::kAlaska;
+using MiniGameHabitats::kArctic;
 constexpr int kBearsPerfectCatch = 60;  // every fish of the three rounds: 10 + 20 + 30
 constexpr int kBonus = 100000;
 
 bool IsAmmo(xVrennEntity* e)
 {
     return dynamic_cast<xPhysicsPrimitiveEntity*>(e) != nullptr && CategoryOf(e->GetShape()) == "ammo";
-}
-
-std::string Text(const char* id)
-{
-    GameServices* app = GetGameServices();
-    return app != nullptr ? app->GetStrings().GetString(id) : std::string();
 }
 
 Quor::Image* HabitatBackground(int habitat)
@@ -476,7 +470,7 @@ void MiniGameWidget::DrawOverlay(Quor::Graphics* g)
     } else if (habitat == kAfrica) {
         g->SetFont(FONT_IN_GAME_LABELS);
         g->SetColor(Quor::Color::White);
-        DrawTaggedString(g, Text("MINIGAME_GL_LABEL"), 0, 30, 800, 0);
+        DrawTaggedString(g, GameText("MINIGAME_GL_LABEL"), 0, 30, 800, 0);
     }
 
     if (mState == MiniGameIntro) {
@@ -531,9 +525,9 @@ void MiniGameWidget::DrawIntro(Quor::Graphics* g, Quor::Image*)
     }
     g->SetFont(FONT_STORY_TEXT);
     g->SetColor(GetTextColor());
-    DrawWrappedText(g, Text(text), Quor::Rect(340, 140, 230, 300));
+    DrawWrappedText(g, GameText(text), Quor::Rect(340, 140, 230, 300));
     g->SetFont(FONT_IN_GAME_LABELS);
-    DrawPanelTitle(g, Text("LABEL_MINIGAME_MENU"), 85);
+    DrawPanelTitle(g, GameText("LABEL_MINIGAME_MENU"), 85);
 }
 
 void MiniGameWidget::DrawResult(Quor::Graphics* g)
@@ -543,7 +537,7 @@ void MiniGameWidget::DrawResult(Quor::Graphics* g)
         g->DrawImage(IMAGE_GAME_SUBMENU, (800 - IMAGE_GAME_SUBMENU->GetWidth()) / 2,
                      (600 - IMAGE_GAME_SUBMENU->GetHeight()) / 2);
     g->SetFont(FONT_IN_GAME_LABELS);
-    DrawPanelTitle(g, Text("LABEL_MINIGAME_MENU"), 85);
+    DrawPanelTitle(g, GameText("LABEL_MINIGAME_MENU"), 85);
     g->SetColor(Quor::Color::White);
     DrawImageIf(g, IMAGE_GAME_STORY_JANEPORTRET, 210.0f, 120.0f);
     const char* text = "MINIGAME_FINISHED_EARLY";
@@ -558,5 +552,5 @@ void MiniGameWidget::DrawResult(Quor::Graphics* g)
     }
     g->SetFont(FONT_STORY_TEXT);
     g->SetColor(GetTextColor());
-    DrawWrappedText(g, Text(text), Quor::Rect(340, 140, 230, 300));
+    DrawWrappedText(g, GameText(text), Quor::Rect(340, 140, 230, 300));
 }

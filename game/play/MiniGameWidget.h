@@ -17,6 +17,11 @@ class xEntityDesc;
 class CannonEntity;
 class SessionHost;
 
+// Habitat indexes whose mini-games differ from the others'.
+namespace MiniGameHabitats {
+constexpr int kAlaska = 2, kArctic = 3, kEurope = 4, kDesert = 5, kAfrica = 6, kAsia = 7, kPacific = 9;
+}
+
 // One habitat's mini-game: its kind, rounds and spiders per row.
 struct MiniGameSpec {
     int type;

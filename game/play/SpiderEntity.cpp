@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/play/MiniGameHost.h"
+#include "game/shell/GameServices.h"
 #include "game/shell/ResourceBinding.h"
 #include "xBody.h"
 #include "xJoints.h"

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/play/MiniGameHost.h"
+#include "game/shell/GameServices.h"
 #include "game/shell/ResourceBinding.h"
 #include "xBody.h"
 #include "xPrimitive.h"

@@ -12,7 +12,6 @@
 using namespace BriscaPHX2D;
 
 namespace {
-constexpr Quor::Color kWhite{255, 255, 255, 255};
 constexpr Quor::Color kRestingGrey{120, 120, 120, 255};
 
 void DrawLineBetween(Quor::Graphics* g, const Vec2& a, const Vec2& b)
@@ -140,7 +139,7 @@ void xPhysicsPrimitiveEntity::DrawOverlay(Quor::Graphics* g)
     if (prim == nullptr || prim->getEnvelope() == nullptr)
         return;
     g->SetTintImages(true);
-    g->SetColor(kWhite);
+    g->SetColor(Quor::Color::White);
     const Vec3 p = absPlacement();
     const Mtx23 m = bscVec3ToMtx23(p);
 

@@ -79,12 +79,6 @@ std::string CategoryOf(const xShape* shape)
     return shape->getCollisionCategory()->categoryID();
 }
 
-void PlayGameSound(int soundId)
-{
-    if (GameServices* app = GetGameServices())
-        app->PlaySoundById(soundId);
-}
-
 void DrawEffectAt(Quor::Graphics* g, AnimatedWidget& effect, const Vec2& centre)
 {
     const float dx = centre.x - static_cast<float>(effect.GetRect().mWidth / 2);

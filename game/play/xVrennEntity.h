@@ -67,8 +67,6 @@ xVrennEntity* CreateGameEntity(BriscaPHX2D::xEntityDesc& desc);
 void DestroyGameEntity(xVrennEntity* entity);
 // Queues the entity for removal after the step on the running session (nothing without one).
 void QueueRemoval(xVrennEntity* entity);
-// Plays a bound sound through the application, when there is one.
-void PlayGameSound(int soundId);
 // Draws an effect animation centred on the point (its integer half size back from it).
 class AnimatedWidget;
 void DrawEffectAt(Quor::Graphics* g, AnimatedWidget& effect, const BriscaPHX2D::Vec2& centre);

@@ -23,8 +23,6 @@ bool LaidOut(const Creature* creature)
            creature->foodLevel <= FoodWebInfoScreen::kLastLevel;
 }
 
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
-
 }  // namespace
 
 FoodWebInfoScreen::FoodWebInfoScreen(const Habitat* habitat) : mHabitat(habitat) {}
@@ -108,11 +106,11 @@ void FoodWebInfoScreen::Draw(Quor::Graphics* g)
     g->SetColor(GetTextColor());
     if (FONT_STORY_TEXT) {
         g->SetFont(FONT_STORY_TEXT);
-        DrawTaggedString(g, Text("LBL_CLICKFORFOODCHAINS"), 280, 555, 500, 0);
+        DrawTaggedString(g, GameText("LBL_CLICKFORFOODCHAINS"), 280, 555, 500, 0);
     }
     if (FONT_IN_GAME_LABELS) {
         g->SetFont(FONT_IN_GAME_LABELS);
-        DrawTaggedString(g, Text("BTN_FOODWEB"), 300, 40, 450, 0);
+        DrawTaggedString(g, GameText("BTN_FOODWEB"), 300, 40, 450, 0);
     }
     QueueOverlay(10);
 }
@@ -125,7 +123,7 @@ void FoodWebInfoScreen::DrawOverlay(Quor::Graphics* g)
         color.mAlpha = GetAlphaByte();
         g->SetColor(color);
         g->SetFont(FONT_STORY_TEXT);
-        DrawWrappedText(g, Text("HELP_FOODWEB"), Quor::Rect(10, 200, 250, 330));
+        DrawWrappedText(g, GameText("HELP_FOODWEB"), Quor::Rect(10, 200, 250, 330));
     }
     DrawScanLines(g);
 }

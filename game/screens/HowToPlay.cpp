@@ -57,7 +57,7 @@ struct HelpPage {
     bool picturesInTextColour;
 };
 
-const HelpPage kPages[HowToPlay::kPageCount] = {
+const HelpPage kHelpPages[HowToPlay::kPageCount] = {
     {"HTP_LABEL_0",
      {TextAt("HTP_PAGE_BASIC", 140, 55, 360, 160), ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 250, 215),
       ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 300, 215), ScaledAt(IMAGE_TILE_MACAW_ID, 0.6f, 350, 215),
@@ -263,7 +263,7 @@ void HowToPlay::DrawOverlay(Quor::Graphics* g)
     if (IMAGE_GAME_STORY_JANEPORTRET)
         g->DrawImage(IMAGE_GAME_STORY_JANEPORTRET, 16, 16);
 
-    const HelpPage& page = kPages[mPage];
+    const HelpPage& page = kHelpPages[mPage];
     const Quor::Color textColor = GetTextColor();
     if (FONT_IN_GAME_LABELS) {
         g->SetFont(FONT_IN_GAME_LABELS);

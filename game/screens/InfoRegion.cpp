@@ -23,8 +23,6 @@ std::vector<const Creature*> FoodsOf(const Creature* creature, const std::vector
     return foods;
 }
 
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
-
 }  // namespace
 
 InfoRegion::InfoRegion(const Creature* creature, FoodWebInfoScreen* screen, const Habitat* habitat)
@@ -135,7 +133,7 @@ void InfoRegion::DrawOverlay(Quor::Graphics* g)
         if (FONT_IN_GAME_LABELS) {
             g->SetFont(FONT_IN_GAME_LABELS);
             const int width = IMAGE_GAME_SUBMENU ? IMAGE_GAME_SUBMENU->GetWidth() : 0;
-            const std::string title = Text("LABEL_VALIDFOODCHAINS");
+            const std::string title = GameText("LABEL_VALIDFOODCHAINS");
             DrawTaggedString(g, title, 311, 171, width, 0);
             g->SetColor(Quor::Color(0, 130, 49, 255));
             DrawTaggedString(g, title, 310, 170, width, 0);
@@ -158,7 +156,7 @@ void InfoRegion::DrawOverlay(Quor::Graphics* g)
         g->SetColor(GetTextColor());
         if (FONT_STORY_TEXT) {
             g->SetFont(FONT_STORY_TEXT);
-            DrawWrappedText(g, Text(mChains.empty() ? "HELP_FOODCHAINSEXAMPLE_NONE" : "HELP_FOODCHAINSEXAMPLE"),
+            DrawWrappedText(g, GameText(mChains.empty() ? "HELP_FOODCHAINSEXAMPLE_NONE" : "HELP_FOODCHAINSEXAMPLE"),
                             Quor::Rect(350, 195, 325, 110));
         }
     }

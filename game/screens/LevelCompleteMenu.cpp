@@ -12,24 +12,15 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/ImageSize.h"
 
 namespace {
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
 
 std::string Format(const char* format, int value)
 {
     char text[48];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-void PlaySound(int soundId)
-{
-    if (GameServices* services = GetGameServices())
-        services->PlaySoundById(soundId);
 }
 
 }  // namespace
@@ -49,15 +40,8 @@ LevelCompleteMenu::LevelCompleteMenu(const SessionStats& stats) : mStats(stats)
 
 LevelCompleteMenu::~LevelCompleteMenu()
 {
-    if (mDoneButton) {
-        if (mManager && mManager->HasWidget(mDoneButton))
-            mManager->RemoveWidget(mDoneButton);
-        if (GameServices* services = GetGameServices())
-            services->DeferDelete(mDoneButton);
-        else
-            delete mDoneButton;
-        mDoneButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mDoneButton);
+    mDoneButton = nullptr;
 }
 
 void LevelCompleteMenu::OnAttached(Quor::WidgetManager* manager)
@@ -69,12 +53,8 @@ void LevelCompleteMenu::OnAttached(Quor::WidgetManager* manager)
 void LevelCompleteMenu::OnDetached(Quor::WidgetManager* manager)
 {
     BasicMenu::OnDetached(manager);
-    if (mDoneButton) {
-        if (manager->HasWidget(mDoneButton))
-            manager->RemoveWidget(mDoneButton);
-        GetGameServices()->DeferDelete(mDoneButton);
-        mDoneButton = nullptr;
-    }
+    RemoveAndDefer(manager, mDoneButton);
+    mDoneButton = nullptr;
 }
 
 int LevelCompleteMenu::StatOfLine(int line) const
@@ -123,7 +103,7 @@ void LevelCompleteMenu::Update()
         const Line& counted = kLines[line];
         mCounter += counted.countStep;
         if (mCounter % counted.soundEvery == 0)
-            PlaySound(SOUND_NUMBER_COUNTING);
+            PlayGameSound(SOUND_NUMBER_COUNTING);
         if (mCounter >= LinePoints(line)) {
             mCounter = 0;
             mPhase = line < 3 ? kLines[line + 1].phase : SigningIn;
@@ -136,7 +116,7 @@ void LevelCompleteMenu::Update()
             mPhase = ShowingDone;
     } else if (mPhase == ShowingDone) {
         ShowDoneButton();
-        PlaySound(SOUND_STAMP_DRY);
+        PlayGameSound(SOUND_STAMP_DRY);
         mPhase = Finished;
         mStamp.Rewind();
         mStamp.mPlayState = AnimatedWidget::Stepping;
@@ -149,7 +129,7 @@ void LevelCompleteMenu::ShowDoneButton()
 {
     if (mDoneButton)
         return;
-    const int buttonWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
+    const int buttonWidth = ImageWidth(IMAGE_GAME_BUTTON_LARGE);
     mDoneButton = MakeStandardButton("BTN_DONE", mX + (mWidth - buttonWidth) / 2 - 120, mY + mHeight - 80, 110, false);
     mDoneButton->SetAction(this, &LevelCompleteMenu::OnDone);
     if (mManager)
@@ -160,7 +140,7 @@ void LevelCompleteMenu::Draw(Quor::Graphics*) { QueueOverlay(100); }
 
 void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
 {
-    const int right = WidthOf(IMAGE_GAME_SCORE_CARD) - 60;
+    const int right = ImageWidth(IMAGE_GAME_SCORE_CARD) - 60;
     const int alpha = static_cast<int>(mAlpha);
     DarkenScreen(g, 75);
     g->SetTintImages(true);
@@ -170,7 +150,7 @@ void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
     g->SetFont(FONT_IN_GAME_LABELS);
     g->SetColor(GetTextColor());
     if (FONT_IN_GAME_LABELS)
-        DrawTaggedString(g, Text("LABEL_SCIREPORT"), 0, 110, mWidth, 0);
+        DrawTaggedString(g, GameText("LABEL_SCIREPORT"), 0, 110, mWidth, 0);
 
     if (alpha == 255) {
         const Quor::Color text = GetTextColor();
@@ -181,7 +161,7 @@ void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
                 continue;
             const Line& l = kLines[line];
             g->SetColor(text);
-            DrawTaggedString(g, Text(l.labelId), 80, l.y, mWidth, -1);
+            DrawTaggedString(g, GameText(l.labelId), 80, l.y, mWidth, -1);
             DrawTaggedString(g, Format(l.rateFormat, StatOfLine(line)), 0, l.y, mWidth / 2 + 50, 1);
             DrawTaggedString(g, Format("%d pts", shown), right - 20, l.y, -1, 1);
         }
@@ -210,9 +190,9 @@ void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
         if (mPhase == Finished) {
             g->SetColor(text);
             if (FONT_IN_GAME_LABELS) {
-                DrawTaggedString(g, Text("LABEL_TOTALBONUS"), 80, 340, mWidth, -1);
+                DrawTaggedString(g, GameText("LABEL_TOTALBONUS"), 80, 340, mWidth, -1);
                 DrawTaggedString(g, Format("%d pts", TotalPoints()), right - 20, 340, -1, 1);
-                DrawTaggedString(g, Text("LBL_SIGNATURE"), right - 150, mHeight - 140, 0, -1);
+                DrawTaggedString(g, GameText("LBL_SIGNATURE"), right - 150, mHeight - 140, 0, -1);
             }
             g->SetColor(Quor::Color::White);
             if (IMAGE_GAME_JANE_SIGNITURE)

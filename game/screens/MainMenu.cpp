@@ -15,23 +15,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
-
-namespace {
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
-
-void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget)
-{
-    if (manager && manager->HasWidget(widget))
-        manager->RemoveWidget(widget);
-    if (GameServices* services = GetGameServices())
-        services->DeferDelete(widget);
-    else
-        delete widget;
-}
-
-}  // namespace
+#include "game/shell/ImageSize.h"
 
 MainMenu::MainMenu()
 {
@@ -60,8 +44,8 @@ void MainMenu::OnAttached(Quor::WidgetManager* manager)
 {
     mMenuManager = manager;
     mProfilesTried = false;
-    const int w = WidthOf(IMAGE_GAME_BUTTON_LARGE);
-    const int h = HeightOf(IMAGE_GAME_BUTTON_LARGE);
+    const int w = ImageWidth(IMAGE_GAME_BUTTON_LARGE);
+    const int h = ImageHeight(IMAGE_GAME_BUTTON_LARGE);
     const size_t count = mLabels.size();
     int row = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -98,7 +82,7 @@ void MainMenu::OnAttached(Quor::WidgetManager* manager)
     }
 
     auto* change = new MenuItem();
-    change->Resize(28, 309, WidthOf(IMAGE_MENU_NEW_PLAYER) - 20, HeightOf(IMAGE_MENU_NEW_PLAYER));
+    change->Resize(28, 309, ImageWidth(IMAGE_MENU_NEW_PLAYER) - 20, ImageHeight(IMAGE_MENU_NEW_PLAYER));
     change->mLabelFont = FONT_LEGALS;
     change->mLabel = GetGameServices()->GetStrings().GetString("BTN_CHANGE_PROFILE");
     change->mLabelJustify = 0;
@@ -215,8 +199,8 @@ void MainMenu::OnHighScores()
 {
     DisableButtons();
     auto* panel = new HighScoresDisplayWidget();
-    const int w = WidthOf(IMAGE_GAME_SUBMENU);
-    const int h = HeightOf(IMAGE_GAME_SUBMENU);
+    const int w = ImageWidth(IMAGE_GAME_SUBMENU);
+    const int h = ImageHeight(IMAGE_GAME_SUBMENU);
     panel->Resize((800 - w) / 2, (600 - h) / 2, w, h);
     panel->mOwner = this;
     panel->mAlpha = 0.0f;
@@ -244,8 +228,8 @@ void MainMenu::ShowSelectGameMenu()
         return;
     DisableButtons();
     auto* panel = new SelectGameMenu();
-    const int w = WidthOf(IMAGE_GAME_SUBMENU);
-    const int h = HeightOf(IMAGE_GAME_SUBMENU);
+    const int w = ImageWidth(IMAGE_GAME_SUBMENU);
+    const int h = ImageHeight(IMAGE_GAME_SUBMENU);
     panel->Resize((800 - w) / 2, (600 - h) / 2, w, h);
     mSelectGame = panel;
     Quor::WidgetManager* manager = mMenuManager ? mMenuManager : GetGameServices()->GetWidgetManager();
@@ -285,7 +269,7 @@ void MainMenu::RestoreButtonImages()
 {
     // Items are told apart by their widths: the column's buttons, the logo, the change-player
     // item (which has no pictures).
-    const int largeWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
+    const int largeWidth = ImageWidth(IMAGE_GAME_BUTTON_LARGE);
     for (MenuItem* item : mMenuItems) {
         if (item->mWidth == largeWidth && largeWidth > 0) {
             item->SetImage(IMAGE_GAME_BUTTON_LARGE);

@@ -10,20 +10,11 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/ImageSize.h"
 
 namespace {
 
 constexpr int kCountY = 300;
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-
-void PlaySound(int soundId)
-{
-    if (GameServices* services = GetGameServices())
-        services->PlaySoundById(soundId);
-}
-
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
 
 }  // namespace
 
@@ -39,15 +30,8 @@ PanicGameTally::PanicGameTally()
 
 PanicGameTally::~PanicGameTally()
 {
-    if (mButton) {
-        if (mManager && mManager->HasWidget(mButton))
-            mManager->RemoveWidget(mButton);
-        if (GameServices* services = GetGameServices())
-            services->DeferDelete(mButton);
-        else
-            delete mButton;
-        mButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mButton);
+    mButton = nullptr;
 }
 
 void PanicGameTally::OnAttached(Quor::WidgetManager* manager)
@@ -58,12 +42,8 @@ void PanicGameTally::OnAttached(Quor::WidgetManager* manager)
 
 void PanicGameTally::OnDetached(Quor::WidgetManager* manager)
 {
-    if (mButton) {
-        if (mManager && mManager->HasWidget(mButton))
-            mManager->RemoveWidget(mButton);
-        GetGameServices()->DeferDelete(mButton);
-        mButton = nullptr;
-    }
+    RemoveAndDefer(mManager, mButton);
+    mButton = nullptr;
     BasicMenu::OnDetached(manager);
 }
 
@@ -75,7 +55,7 @@ void PanicGameTally::Update()
         ++mTick;
         if (mTick % kCountPeriod == 0) {
             ++mShownLost;
-            PlaySound(SOUND_NUMBER_COUNTING);
+            PlayGameSound(SOUND_NUMBER_COUNTING);
             mLostAlpha = mLostAlpha == 0 ? 255 : 0;
             if (mShownLost >= mLost) {
                 mShownLost = mLost;
@@ -90,7 +70,7 @@ void PanicGameTally::Update()
         ++mTick;
         if (mTick % kCountPeriod == 0) {
             ++mShownRescued;
-            PlaySound(SOUND_NUMBER_COUNTING);
+            PlayGameSound(SOUND_NUMBER_COUNTING);
             mRescuedAlpha = mRescuedAlpha == 0 ? 255 : 0;
             if (mShownRescued >= mRescued) {
                 mShownRescued = mRescued;
@@ -103,7 +83,7 @@ void PanicGameTally::Update()
     case Waiting:
         ++mTick;
         if (mTick > kVerdictPause) {
-            PlaySound(mRescued > mLost ? SOUND_AWARD_CONGRATS : SOUND_DECOLLECTED_TILE);
+            PlayGameSound(mRescued > mLost ? SOUND_AWARD_CONGRATS : SOUND_DECOLLECTED_TILE);
             mPhase = Verdict;
             ShowButton();
         }
@@ -118,7 +98,7 @@ void PanicGameTally::ShowButton()
     if (mButton)
         return;
     const bool failed = mLost > mRescued;
-    const int buttonWidth = WidthOf(IMAGE_GAME_BUTTON_LARGE);
+    const int buttonWidth = ImageWidth(IMAGE_GAME_BUTTON_LARGE);
     // Placed by the panel's height alone: the panel's y is not added.
     mButton = MakeStandardButton(failed ? "BTN_DONE" : "BTN_CONTINUEADV", mX + (mWidth - buttonWidth) / 2, mHeight - 40,
                                  51, false);
@@ -163,7 +143,7 @@ std::vector<PanicGameTally::DigitPlace> PanicGameTally::PlaceCountDigits(int val
 
 void PanicGameTally::DrawCount(Quor::Graphics* g, int value, int baseX)
 {
-    const auto widthOf = [](int digit) { return WidthOf(ScoreDigits::DigitImage(digit)); };
+    const auto widthOf = [](int digit) { return ImageWidth(ScoreDigits::DigitImage(digit)); };
     const auto places = PlaceCountDigits(value, baseX, widthOf);
     for (const DigitPlace& place : places)
         if (Quor::Image* image = ScoreDigits::DigitImage(place.digit))
@@ -179,7 +159,7 @@ void PanicGameTally::DrawOverlay(Quor::Graphics* g)
         g->DrawImage(IMAGE_GAME_SUBMENU, 0, 0);
     if (FONT_IN_GAME_LABELS) {
         g->SetFont(FONT_IN_GAME_LABELS);
-        DrawPanelTitle(g, Text("LABEL_SURVIVORGAME"), 35);
+        DrawPanelTitle(g, GameText("LABEL_SURVIVORGAME"), 35);
     }
 
     if (mPhase == Verdict) {
@@ -189,14 +169,14 @@ void PanicGameTally::DrawOverlay(Quor::Graphics* g)
         if (FONT_STORY_TEXT) {
             g->SetFont(FONT_STORY_TEXT);
             g->SetColor(GetTextColor());
-            DrawWrappedText(g, Text(mRescued > mLost ? "SURVIVOR_SUCCESS" : "SURVIVOR_FAILED"),
+            DrawWrappedText(g, GameText(mRescued > mLost ? "SURVIVOR_SUCCESS" : "SURVIVOR_FAILED"),
                             Quor::Rect(170, 80, 170, 300));
         }
         return;
     }
 
     g->SetTintImages(true);
-    const int rescuedWidth = WidthOf(IMAGE_GAME_ANIMAL_RESCUED);
+    const int rescuedWidth = ImageWidth(IMAGE_GAME_ANIMAL_RESCUED);
     g->SetColor(Quor::Color(255, 255, 255, mRescuedAlpha));
     if (IMAGE_GAME_ANIMAL_RESCUED)
         g->DrawImage(IMAGE_GAME_ANIMAL_RESCUED, mWidth - rescuedWidth - 80, 150);

@@ -17,6 +17,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/ImageSize.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ const char* const kLetterIds[10] = {
     "STORY_WAPO_LETTER_AFRICA_DONE",  "STORY_WAPO_LETTER_ASIA_DONE",        "STORY_WAPO_LETTER_AUSTRALIA_DONE",
     "STORY_WAPO_LETTER_PACIFIC_DONE",
 };
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
-
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
-
-void PlaySound(int soundId)
-{
-    if (GameServices* services = GetGameServices())
-        services->PlaySoundById(soundId);
-}
 
 void StopAllMusic()
 {
@@ -67,8 +57,8 @@ int FirstHabitatIndex(const HabitatRegistry& habitats)
 // The centre of the hunter's photo, where the plaque lands and the cage closes.
 BriscaPHX2D::Vec2 PhotoCentre()
 {
-    return BriscaPHX2D::Vec2(330.0f + static_cast<float>(WidthOf(IMAGE_GAME_HUNTER_PHOTO) / 2),
-                             150.0f + static_cast<float>(HeightOf(IMAGE_GAME_HUNTER_PHOTO) / 2));
+    return BriscaPHX2D::Vec2(330.0f + static_cast<float>(ImageWidth(IMAGE_GAME_HUNTER_PHOTO) / 2),
+                             150.0f + static_cast<float>(ImageHeight(IMAGE_GAME_HUNTER_PHOTO) / 2));
 }
 
 }  // namespace
@@ -87,7 +77,7 @@ void ReceivingAwardsScreen::OnAttached(Quor::WidgetManager* manager)
     mShine.mFrameDelays.clear();
     mShine.SetUpFromImage(IMAGE_GAME_EFFECTANIM_003);
     StopAllMusic();
-    mContinueButton = AddStandardButton("BTN_CONTINUE", (800 - WidthOf(IMAGE_GAME_BUTTON_LARGE)) / 2, 550, 55, this,
+    mContinueButton = AddStandardButton("BTN_CONTINUE", (800 - ImageWidth(IMAGE_GAME_BUTTON_LARGE)) / 2, 550, 55, this,
                                         &ReceivingAwardsScreen::OnContinueClicked);
     BasicMenu::OnAttached(manager);
     FadeInSong(kFlightSong, kFlightMusic, false);
@@ -196,13 +186,13 @@ void ReceivingAwardsScreen::SpawnPlaque()
             mManager->AddWidget(mPlaque);
         mPlaque->mOwner = this;
     }
-    PlaySound(SOUND_SWING);
+    PlayGameSound(SOUND_SWING);
 }
 
 void ReceivingAwardsScreen::OnPlaqueLanded()
 {
     mPlaqueLanded = true;
-    PlaySound(SOUND_LOCK_BANANA);
+    PlayGameSound(SOUND_LOCK_BANANA);
     mShine.Rewind();
     mShine.mPlayState = AnimatedWidget::Stepping;
 }
@@ -230,7 +220,7 @@ void ReceivingAwardsScreen::DrawOverlay(Quor::Graphics* g)
         g->DrawImage(IMAGE_GAME_GAMEMAP, 0, 0);
     if (FONT_IN_GAME_LABELS) {
         g->SetFont(FONT_IN_GAME_LABELS);
-        DrawPanelTitle(g, Text("LABEL_NEWAWARD"), 30);
+        DrawPanelTitle(g, GameText("LABEL_NEWAWARD"), 30);
     }
     g->SetColor(Quor::Color::White);
     if (IMAGE_GAME_JANE_PHONE)
@@ -256,7 +246,7 @@ void ReceivingAwardsScreen::DrawOverlay(Quor::Graphics* g)
 
 void ReceivingAwardsScreen::DrawDialogue(Quor::Graphics* g)
 {
-    const int cloudX = (800 - WidthOf(IMAGE_GAME_TEXT_CLOUD)) / 2;
+    const int cloudX = (800 - ImageWidth(IMAGE_GAME_TEXT_CLOUD)) / 2;
     g->SetFont(FONT_STORY_TEXT);
     if (mSpeakerFlag) {
         g->SetColor(Quor::Color::White);
@@ -264,14 +254,14 @@ void ReceivingAwardsScreen::DrawDialogue(Quor::Graphics* g)
             g->DrawImageMirror(IMAGE_GAME_TEXT_CLOUD, cloudX, 100);
         g->SetColor(GetTextColor());
         if (FONT_STORY_TEXT)
-            DrawWrappedText(g, Text("STORY_AUGUST_HELLO"), Quor::Rect(240, 170, 310, 250));
+            DrawWrappedText(g, GameText("STORY_AUGUST_HELLO"), Quor::Rect(240, 170, 310, 250));
     } else if (mPresses == 1) {
         g->SetColor(Quor::Color::White);
         if (IMAGE_GAME_TEXT_CLOUD)
             g->DrawImage(IMAGE_GAME_TEXT_CLOUD, cloudX, 100);
         g->SetColor(GetTextColor());
         if (FONT_STORY_TEXT)
-            DrawWrappedText(g, Text("STORY_JANE_ANSWERS"), Quor::Rect(260, 170, 310, 250));
+            DrawWrappedText(g, GameText("STORY_JANE_ANSWERS"), Quor::Rect(260, 170, 310, 250));
     }
 }
 
@@ -279,14 +269,14 @@ void ReceivingAwardsScreen::DrawLetter(Quor::Graphics* g)
 {
     g->SetColor(Quor::Color::White);
     if (IMAGE_GAME_WAPPO_MEMO)
-        g->DrawImage(IMAGE_GAME_WAPPO_MEMO, (800 - WidthOf(IMAGE_GAME_WAPPO_MEMO)) / 2, 50);
+        g->DrawImage(IMAGE_GAME_WAPPO_MEMO, (800 - ImageWidth(IMAGE_GAME_WAPPO_MEMO)) / 2, 50);
     g->SetFont(FONT_STORY_TEXT);
     const bool fonts = FONT_STORY_TEXT != nullptr;
     if (mHabitatNumber == kDesertNumber && mPresses == 3) {
         g->SetColor(GetTextHoverColor());
         if (fonts) {
-            DrawWrappedText(g, Text("STORY_WAPO_LETTER_DESERT_DONE_1"), Quor::Rect(230, 130, 230, 180));
-            DrawWrappedText(g, Text("STORY_WAPO_LETTER_DESERT_DONE_2"), Quor::Rect(230, 260, 330, 140));
+            DrawWrappedText(g, GameText("STORY_WAPO_LETTER_DESERT_DONE_1"), Quor::Rect(230, 130, 230, 180));
+            DrawWrappedText(g, GameText("STORY_WAPO_LETTER_DESERT_DONE_2"), Quor::Rect(230, 260, 330, 140));
         }
         g->SetColor(Quor::Color::White);
         if (IMAGE_GAME_HUNTER_PHOTO)
@@ -295,11 +285,11 @@ void ReceivingAwardsScreen::DrawLetter(Quor::Graphics* g)
     }
     g->SetColor(GetTextColor());
     if (fonts)
-        DrawWrappedText(g, Text("STORY_WAPO_LETTER_PART_ONE"), Quor::Rect(230, 150, 230, 180));
+        DrawWrappedText(g, GameText("STORY_WAPO_LETTER_PART_ONE"), Quor::Rect(230, 150, 230, 180));
     if (mHabitatNumber >= 1 && mHabitatNumber <= 10) {
         g->SetColor(GetTextHoverColor());
         if (fonts)
-            DrawWrappedText(g, Text(kLetterIds[mHabitatNumber - 1]), Quor::Rect(230, 340, 330, 140));
+            DrawWrappedText(g, GameText(kLetterIds[mHabitatNumber - 1]), Quor::Rect(230, 340, 330, 140));
         g->SetColor(Quor::Color::White);
         DrawAwardIcon(mHabitatNumber - 1, g, 470.0f, 210.0f, false, Quor::Color(66, 36, 0, 255), true);
     }
@@ -307,17 +297,17 @@ void ReceivingAwardsScreen::DrawLetter(Quor::Graphics* g)
 
 void ReceivingAwardsScreen::DrawPlaqueScene(Quor::Graphics* g)
 {
-    const int photoW = WidthOf(IMAGE_GAME_HUNTER_PHOTO);
-    const int photoH = HeightOf(IMAGE_GAME_HUNTER_PHOTO);
+    const int photoW = ImageWidth(IMAGE_GAME_HUNTER_PHOTO);
+    const int photoH = ImageHeight(IMAGE_GAME_HUNTER_PHOTO);
     g->SetColor(Quor::Color::White);
     if (IMAGE_GAME_WAPPO_MEMO)
-        g->DrawImage(IMAGE_GAME_WAPPO_MEMO, (800 - WidthOf(IMAGE_GAME_WAPPO_MEMO)) / 2, 50);
+        g->DrawImage(IMAGE_GAME_WAPPO_MEMO, (800 - ImageWidth(IMAGE_GAME_WAPPO_MEMO)) / 2, 50);
     if (IMAGE_GAME_HUNTER_PHOTO)
         g->DrawImage(IMAGE_GAME_HUNTER_PHOTO, 330, 150);
     g->SetColor(GetTextColor());
     if (FONT_STORY_TEXT) {
         g->SetFont(FONT_STORY_TEXT);
-        DrawWrappedText(g, Text("STORY_JASON_BUSTED_NEWS"), Quor::Rect(230, 310, 330, 140));
+        DrawWrappedText(g, GameText("STORY_JASON_BUSTED_NEWS"), Quor::Rect(230, 310, 330, 140));
     }
     if (mPlaqueLanded) {
         g->SetColor(Quor::Color(150, 0, 0, 255));

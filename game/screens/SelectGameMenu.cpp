@@ -14,19 +14,6 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 
-namespace {
-
-void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget)
-{
-    if (!widget)
-        return;
-    if (manager && manager->HasWidget(widget))
-        manager->RemoveWidget(widget);
-    GetGameServices()->DeferDelete(widget);
-}
-
-}  // namespace
-
 bool SelectGameMenu::HasSavedGame(const PlayerProfile* profile, const HabitatRegistry& habitats)
 {
     // A habitat this run does not know could not be continued: then only a new game is offered.

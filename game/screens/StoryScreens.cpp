@@ -21,18 +21,14 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/ImageSize.h"
 
 namespace {
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
-
-std::string Text(const char* id) { return GetGameServices()->GetStrings().GetString(id); }
 
 void DrawText(Quor::Graphics* g, const char* id, const Quor::Rect& rect)
 {
     if (g->GetFont())
-        g->DrawWrappedText(Text(id), rect);
+        g->DrawWrappedText(GameText(id), rect);
 }
 
 void DrawPicture(Quor::Graphics* g, Quor::Image* image, int x, int y)
@@ -185,7 +181,7 @@ StoryScreens::StoryScreens(int page)
     // Without its picture the rainbow never plays.
     if (!mRainbow.mImage)
         mRainbow.mPlayState = AnimatedWidget::Finished;
-    Resize(kStoryX, kStoryY, WidthOf(IMAGE_GAME_STORY_BACK), HeightOf(IMAGE_GAME_STORY_BACK));
+    Resize(kStoryX, kStoryY, ImageWidth(IMAGE_GAME_STORY_BACK), ImageHeight(IMAGE_GAME_STORY_BACK));
     ShowPage(page);
 }
 
@@ -194,7 +190,7 @@ void StoryScreens::ShowPage(int page)
     GameServices* services = GetGameServices();
     mPage = page;
     if (IsTutorial()) {
-        Resize(0, 0, WidthOf(IMAGE_GAME_TUTORIAL), HeightOf(IMAGE_GAME_TUTORIAL));
+        Resize(0, 0, ImageWidth(IMAGE_GAME_TUTORIAL), ImageHeight(IMAGE_GAME_TUTORIAL));
         mPanelY = 0;
         // Its arrow points out of the panel at the board's progress bar.
         if (page == 12)
@@ -227,11 +223,7 @@ void StoryScreens::OnDetached(Quor::WidgetManager* manager)
 
 void StoryScreens::Remove(Quor::Widget*& widget)
 {
-    if (!widget)
-        return;
-    if (mWidgetManager && mWidgetManager->HasWidget(widget))
-        mWidgetManager->RemoveWidget(widget);
-    GetGameServices()->DeferDelete(widget);
+    RemoveAndDefer(mWidgetManager, widget);
     widget = nullptr;
 }
 
@@ -247,7 +239,7 @@ MenuItem* StoryScreens::AddContinueButton(int x, int y)
 MenuItem* StoryScreens::AddItem(Quor::Image* image)
 {
     auto* item = new MenuItem();
-    item->Resize(mX + (mWidth - WidthOf(image)) / 2 + 60, mY + 130, WidthOf(image), HeightOf(image));
+    item->Resize(mX + (mWidth - ImageWidth(image)) / 2 + 60, mY + 130, ImageWidth(image), ImageHeight(image));
     item->SetImage(image);
     item->SetOverImage(image);
     item->mOverlayPriority = 55;
@@ -258,10 +250,10 @@ MenuItem* StoryScreens::AddItem(Quor::Image* image)
     return item;
 }
 
-int StoryScreens::IntroButtonX() const { return mX + (mWidth - WidthOf(IMAGE_GAME_BUTTON_LARGE)) / 2 + 80; }
+int StoryScreens::IntroButtonX() const { return mX + (mWidth - ImageWidth(IMAGE_GAME_BUTTON_LARGE)) / 2 + 80; }
 int StoryScreens::IntroButtonY() const { return mY + mHeight - 70; }
 
-int StoryScreens::ControlsHeight() const { return mPage == 6 ? HeightOf(IMAGE_GAME_SUBMENU) : mHeight; }
+int StoryScreens::ControlsHeight() const { return mPage == 6 ? ImageHeight(IMAGE_GAME_SUBMENU) : mHeight; }
 
 void StoryScreens::UpdateSmooth(float steps)
 {
@@ -344,8 +336,8 @@ void StoryScreens::Build()
         const int h = ControlsHeight();
         mIntroContinueButton = AddContinueButton(mX + 200, mY + h - 60);
         auto* box = new CustomOptionsCheckbox(this, kDisableBoxId);
-        box->Resize(mX + 30, mY + h - 60, WidthOf(IMAGE_GAME_CHECKBOX_UNCHECKED),
-                    HeightOf(IMAGE_GAME_CHECKBOX_UNCHECKED));
+        box->Resize(mX + 30, mY + h - 60, ImageWidth(IMAGE_GAME_CHECKBOX_UNCHECKED),
+                    ImageHeight(IMAGE_GAME_CHECKBOX_UNCHECKED));
         box->mChecked = !GetGameServices()->GetOptions().tutorialTips;
         box->mOverlayPriority = 55;
         box->mOwner = this;
@@ -602,7 +594,7 @@ void StoryScreens::DrawSamplingHelp(Quor::Graphics* g)
         DrawPicture(g, *row.picture, 45, y + 25);
         g->SetColor(GetTextColor());
         DrawText(g, row.textId, Quor::Rect(150, y, 350, 140));
-        y += HeightOf(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER) + 20;
+        y += ImageHeight(IMAGE_GAME_ELEMENTS_HOLDER_ROLLOVER) + 20;
     }
     g->SetFont(FONT_IN_GAME_LABELS);
     g->SetColor(GetTextColor());
@@ -624,8 +616,8 @@ void StoryScreens::DrawTutorial(Quor::Graphics* g)
 
     g->SetFont(FONT_IN_GAME_LABELS);
     if (g->GetFont()) {
-        const std::string title = Text("LABEL_TUTORIAL");
-        const int width = WidthOf(IMAGE_GAME_SUBMENU);
+        const std::string title = GameText("LABEL_TUTORIAL");
+        const int width = ImageWidth(IMAGE_GAME_SUBMENU);
         g->SetColor(white);
         g->DrawTaggedString(title, 1, 36, width, 0);
         g->SetColor(Quor::Color(0, 130, 49, a));
@@ -686,8 +678,8 @@ void StoryScreens::DrawChainDemo(Quor::Graphics* g, int bottom)
     if (!demo)
         return;
     const int d = mDemoStep;
-    const int pw = WidthOf(IMAGE_CUSTOM_POINTER);
-    const int ph = HeightOf(IMAGE_CUSTOM_POINTER);
+    const int pw = ImageWidth(IMAGE_CUSTOM_POINTER);
+    const int ph = ImageHeight(IMAGE_CUSTOM_POINTER);
     g->SetColor(Quor::Color(255, 255, 255, mTutorialAlpha));
     if (demo->goldHint && d >= 1 && d <= 2)
         DrawPicture(g, IMAGE_GAME_HINT_GOLD, 135 + 80 * d, bottom + demo->tileY);

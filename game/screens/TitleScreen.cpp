@@ -23,14 +23,7 @@ TitleScreen::~TitleScreen() { ReleaseClickHere(mManager); }
 
 void TitleScreen::ReleaseClickHere(Quor::WidgetManager* manager)
 {
-    if (!mClickHere)
-        return;
-    if (manager && manager->HasWidget(mClickHere))
-        manager->RemoveWidget(mClickHere);
-    if (GameServices* services = GetGameServices())
-        services->DeferDelete(mClickHere);
-    else
-        delete mClickHere;
+    RemoveAndDefer(manager, mClickHere);
     mClickHere = nullptr;
 }
 

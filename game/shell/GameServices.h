@@ -147,3 +147,10 @@ public:
 // The one installed instance (GameApp at run time, a fake in tests); null before and after.
 GameServices* GetGameServices();
 void SetGameServices(GameServices* services);
+
+// Shortcuts for code that may run without an installed instance (tests, shutdown): without one a
+// sound stays silent, a text is empty and a widget is deleted at once.
+void PlayGameSound(int soundId);
+std::string GameText(const char* id);
+// Takes the widget out of the manager (when it is there) and deletes it after the frame.
+void RemoveAndDefer(Quor::WidgetManager* manager, Quor::Widget* widget);

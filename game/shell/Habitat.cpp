@@ -11,7 +11,7 @@ namespace {
 
 // Draws of the random pick before it settles for the first creature.
 constexpr int kRandomPickTries = 51;
-constexpr int kBottomRow = 5;
+constexpr int kBoardBottomRow = 5;
 // A kind of power item is not added while this many tiles of its food level are on the board.
 constexpr int kMaxItemsOfLevel = 3;
 
@@ -208,7 +208,7 @@ Creature* Habitat::PickRandomCreature(const BoardView* const board, const int ro
     Creature* const c = creatures[GameRandom(last, GameRandomState())];
     if (c->foodLevel < 0) {
         bool allowed = !board || board->CountTilesOfLevel(c->foodLevel) < kMaxItemsOfLevel;
-        if (row == kBottomRow && initialBuild)
+        if (row == kBoardBottomRow && initialBuild)
             allowed = false;
         if (c->inPlay && allowed) {
             const int r = RuntimeRand() % 100;

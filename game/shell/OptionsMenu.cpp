@@ -11,25 +11,7 @@
 #include "game/shell/ResourceBinding.h"
 #include "game/shell/StringLookup.h"
 #include "game/shell/TextColors.h"
-
-namespace {
-
-int WidthOf(const Quor::Image* image) { return image ? image->GetWidth() : 0; }
-int HeightOf(const Quor::Image* image) { return image ? image->GetHeight() : 0; }
-
-void Release(Quor::WidgetManager* manager, Quor::Widget* widget)
-{
-    if (!widget)
-        return;
-    if (manager && manager->HasWidget(widget))
-        manager->RemoveWidget(widget);
-    if (GameServices* services = GetGameServices())
-        services->DeferDelete(widget);
-    else
-        delete widget;
-}
-
-}  // namespace
+#include "game/shell/ImageSize.h"
 
 CustomOptionsSlider::CustomOptionsSlider(Quor::SliderListener* listener, int id)
     : Quor::Slider(IMAGE_GAME_SLIDER_RAIL, IMAGE_GAME_SLIDER_THUMB, id, listener)
@@ -102,7 +84,7 @@ void OptionsMenu::OnAttached(Quor::WidgetManager* manager)
     GameServices* services = GetGameServices();
     const GameOptions& options = services->GetOptions();
     const int x = mX, y = mY, w = mWidth, h = mHeight;
-    const int railWidth = WidthOf(IMAGE_GAME_SLIDER_RAIL);
+    const int railWidth = ImageWidth(IMAGE_GAME_SLIDER_RAIL);
 
     auto makeSlider = [&](int id, int top, double value) {
         auto* slider = new CustomOptionsSlider(this, id);
@@ -118,7 +100,8 @@ void OptionsMenu::OnAttached(Quor::WidgetManager* manager)
 
     auto makeBox = [&](int id, int left, int top, bool checked, bool tell) {
         auto* box = new CustomOptionsCheckbox(this, id);
-        box->Resize(x + left, y + top, WidthOf(IMAGE_GAME_CHECKBOX_UNCHECKED), HeightOf(IMAGE_GAME_CHECKBOX_UNCHECKED));
+        box->Resize(x + left, y + top, ImageWidth(IMAGE_GAME_CHECKBOX_UNCHECKED),
+                    ImageHeight(IMAGE_GAME_CHECKBOX_UNCHECKED));
         box->mOwner = this;
         manager->AddWidget(box);
         box->SetChecked(checked, tell);
@@ -132,7 +115,7 @@ void OptionsMenu::OnAttached(Quor::WidgetManager* manager)
     mMuteOnPauseBox = makeBox(MuteOnPauseId, 220, 340, options.muteOnPause, false);
 
     mMenuManager = manager;  // the buttons join the manager the panel is entering
-    const int buttonX = (w - WidthOf(IMAGE_GAME_BUTTON_LARGE)) / 2 + x;
+    const int buttonX = (w - ImageWidth(IMAGE_GAME_BUTTON_LARGE)) / 2 + x;
     mCreditsButton = AddStandardButton("BTN_CREDITS", buttonX, y + h - 120, 110, this, &OptionsMenu::OnCredits);
     mDoneButton = AddStandardButton("BTN_DONE", buttonX, y + h - 70, 110, this, &OptionsMenu::OnDone);
 
@@ -143,12 +126,12 @@ void OptionsMenu::ReleaseControls(Quor::WidgetManager* manager)
 {
     for (Quor::Widget** control :
          {reinterpret_cast<Quor::Widget**>(&mMusicSlider), reinterpret_cast<Quor::Widget**>(&mSoundSlider)}) {
-        Release(manager, *control);
+        RemoveAndDefer(manager, *control);
         *control = nullptr;
     }
     for (CustomOptionsCheckbox** box :
          {&mFullScreenBox, &mTutorialTipsBox, &mAnimalNamesBox, &mHintBox, &mScanLinesBox, &mMuteOnPauseBox}) {
-        Release(manager, *box);
+        RemoveAndDefer(manager, *box);
         *box = nullptr;
     }
 }

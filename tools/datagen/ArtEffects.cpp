@@ -9,7 +9,7 @@ namespace datagen {
 
 namespace {
 
-const float kTau = 6.2831853f;
+const float kFullTurn = 6.2831853f;
 
 float Fade(float t, float from) { return t < from ? 1.0f : std::max(0.0f, 1 - (t - from) / (1 - from)); }
 
@@ -43,7 +43,7 @@ Canvas Artist::Animation(const ResourceRow& row)
                 cel.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r)) - 3 * (1 - t) - 1; },
                             Hex(0xffffff, a));
             for (int i = 0; i < 8; ++i) {
-                const float ang = i * kTau / 8 + (kind == "sparkle" ? t : 0.0f);
+                const float ang = i * kFullTurn / 8 + (kind == "sparkle" ? t : 0.0f);
                 const float d = kind == "burst" ? r : r * (0.5f + 0.5f * (i % 2));
                 Star(cel, cx + d * std::cos(ang), cy + d * std::sin(ang), 5 * (1 - t) + 3, Hex(0xffffff, a));
             }
@@ -58,7 +58,7 @@ Canvas Artist::Animation(const ResourceRow& row)
             const float a = Fade(t, 0.5f);
             for (int arm = 0; arm < 4; ++arm)
                 for (float s = 0; s < 1; s += 0.02f) {
-                    const float ang = arm * kTau / 4 + s * 4 + t * kTau;
+                    const float ang = arm * kFullTurn / 4 + s * 4 + t * kFullTurn;
                     const float rr = s * (w / 2.0f - 6);
                     const float x = cx + rr * std::cos(ang), y = cy + rr * std::sin(ang);
                     cel.FillSdf([&](float px, float py) { return SdCircle(px, py, x, y, 1.5f + 3 * s); },
@@ -74,7 +74,7 @@ Canvas Artist::Animation(const ResourceRow& row)
             cel.Draw(glow, 0, 0);
             cel.FillSdf([&](float x, float y) { return std::fabs(SdCircle(x, y, cx, cy, r)) - 2; }, Hex(0xffd84a, a));
             for (int i = 0; i < 6; ++i) {
-                const float ang = i * kTau / 6 + t * 2;
+                const float ang = i * kFullTurn / 6 + t * 2;
                 Star(cel, cx + r * std::cos(ang), cy + r * std::sin(ang), 5, Hex(0xffffff, a));
             }
         } else if (kind == "puff" || kind == "cloud") {
@@ -83,8 +83,8 @@ Canvas Artist::Animation(const ResourceRow& row)
             const Rgba c = poison ? Hex(0x8ad04a) : Hex(0xfff8ec);
             const int puffs = poison ? 7 : 6;
             for (int i = 0; i < puffs; ++i) {
-                const float ang = i * kTau / puffs + (poison ? t * 1.5f : 0.0f);
-                const float spread = (poison ? 0.35f + 0.15f * std::sin(t * kTau * 2 + i) : 0.15f + 0.6f * t);
+                const float ang = i * kFullTurn / puffs + (poison ? t * 1.5f : 0.0f);
+                const float spread = (poison ? 0.35f + 0.15f * std::sin(t * kFullTurn * 2 + i) : 0.15f + 0.6f * t);
                 const float px = cx + std::cos(ang) * w * spread * 0.5f, py = cy + std::sin(ang) * h * spread * 0.5f;
                 const float r = std::min(w, h) * (poison ? 0.22f : 0.12f + 0.1f * t);
                 cel.FillSdf([&](float x, float y) { return SdCircle(x, y, px, py, r); },
@@ -109,15 +109,15 @@ Canvas Artist::Animation(const ResourceRow& row)
             }
         } else if (kind == "virus") {
             for (int i = 0; i < 5; ++i) {
-                const float ang = i * kTau / 5 + loop * kTau / 5;
-                const float pulse = 0.5f + 0.5f * std::sin(loop * kTau + i);
+                const float ang = i * kFullTurn / 5 + loop * kFullTurn / 5;
+                const float pulse = 0.5f + 0.5f * std::sin(loop * kFullTurn + i);
                 const float x = cx + 24 * std::cos(ang), y = cy + 24 * std::sin(ang), r = 7 + 4 * pulse;
                 cel.FillSdf([&](float px, float py) { return SdCircle(px, py, x, y, r); }, Hex(0xffffff, 0.6f));
                 cel.FillSdf([&](float px, float py) { return std::fabs(SdCircle(px, py, x, y, r)) - 1; },
                             Hex(0xffffff, 0.9f));
             }
         } else if (kind == "streak") {
-            const float pulse = 0.5f + 0.5f * std::sin(loop * kTau);
+            const float pulse = 0.5f + 0.5f * std::sin(loop * kFullTurn);
             Canvas glow(w, h);
             glow.FillSdf([&](float x, float y) { return SdCircle(x, y, cx, cy, 8 + 4 * pulse); }, Hex(0xfff080, 0.8f));
             glow.Blur(3);
