@@ -13,7 +13,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 werror=OFF
 ci_options=()
 first_options=()
-first_tests=()
 if [ "${CI:-}" = "true" ]; then
   werror=ON
   # CI builds each tree once from nothing: line tables are enough for the sanitizers' stack
@@ -25,9 +24,13 @@ if [ "${CI:-}" = "true" ]; then
   ci_options=(-DBRAMBLEWAY_UNITY=ON)
   first_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                  -DBRAMBLEWAY_TEST_FLAGS=-O1)
-  # The generator's byte-for-byte second run is made once, by the sanitizer stage, against the
-  # data set this build staged.
-  first_tests=(-E '^DataSet\.SecondRunGivesIdenticalBytes$')
+fi
+# CI (and BRAMBLEWAY_FULL_TESTS=1) runs each suite's cases in one process per suite, which costs a
+# fraction of a process per case under the sanitizers; ctest then runs only the tests that are
+# programs of their own (label "program").
+whole_suites=0
+if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
+  whole_suites=1
 fi
 
 # Stage headers carry the CPU seconds (user + system) of this script and all it ran so far.
@@ -63,6 +66,37 @@ run_parallel() {
   return $failed
 }
 
+# suite_whole <suite>: every case of a test suite in one process, in shuffled order, from a
+# scratch folder; the cases $suite_filter names are left out. Tests must leave process-wide state
+# as they found it: one process per suite, in a new order each run, shows it.
+suite_filter='*'
+suite_whole() {
+  local suite log scratch
+  suite=$(realpath "$1")
+  log="$suite.log"
+  scratch=$(mktemp -d)
+  if ! (cd "$scratch" && timeout 1200 "$suite" --gtest_shuffle --gtest_brief=1 --gtest_filter="$suite_filter") \
+    >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "$(basename "$suite") failed (seed and order in its output above)"
+    rm -rf "$scratch"
+    return 1
+  fi
+  rm -rf "$scratch"
+}
+
+# Every test that is not a case of a suite in tests-bin must carry the label "program", or the
+# whole-suite runs would pass it by.
+check_labels() {
+  local cases=0 suite registered
+  for suite in "$1"/tests-bin/test_*; do
+    cases=$((cases + $("$suite" --gtest_list_tests | grep -c '^  ')))
+  done
+  registered=$(ctest --test-dir "$1" -N -LE program | sed -n 's/^Total Tests: //p')
+  [ "$cases" -eq "$registered" ] ||
+    { echo "ctest has $registered tests outside the label \"program\", the suites $cases cases: label the programs"; return 1; }
+}
+
 if [ "${CI:-}" = "true" ] && [ -d .git ]; then
   stage "House style (clang-format)"
   # The tree is kept formatted by .clang-format; scripts/format.sh applies it.
@@ -73,17 +107,17 @@ stage "Build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLEWAY_WERROR=$werror \
       "${ci_options[@]}" "${first_options[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300 "${first_tests[@]}"
+if [ "$whole_suites" = 0 ]; then
+  ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
+else
+  ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300 -L program
+  check_labels build-test
 
-if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
-  stage "Every suite once in shuffled order"
-  # Tests must leave process-wide state as they found it; one process per suite shows it. The
-  # generator's second run is a program of its own, which no order changes: it ran above.
-  shuffled_one() {
-    "$1" --gtest_shuffle --gtest_brief=1 --gtest_filter=-DataSet.SecondRunGivesIdenticalBytes >"$1.shuffled.log" 2>&1 ||
-      { tail -n 80 "$1.shuffled.log"; echo "$(basename "$1") failed in shuffled order"; return 1; }
-  }
-  run_parallel shuffled_one build-test/tests-bin/test_*
+  stage "Every suite once, whole and in shuffled order"
+  # The generator's byte-for-byte second run is made once, by the sanitizer stage, against the
+  # data set this build staged.
+  suite_filter=-DataSet.SecondRunGivesIdenticalBytes
+  run_parallel suite_whole build-test/tests-bin/test_*
 
   stage "Sanitizers (address, undefined behaviour) and the fuzz targets' build"
   # One clang tree holds the test suites under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -96,12 +130,14 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
         -DBRAMBLEWAY_BENCH=OFF -DBRAMBLEWAY_DATA=OFF -DBRAMBLEWAY_DATASET_FROM="$PWD/build-test/dataset" \
         "${ci_options[@]}" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
   cmake --build build-san -j "$jobs"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir build-san --output-on-failure -j "$jobs" --timeout 600 -L program -LE nosan
   # The autoplayer's longest habitats and its same-seed replay walk what its other habitats
   # walk too; the first build runs them all.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-san --output-on-failure -j "$jobs" --timeout 600 -LE nosan \
-          -E '^(Habitats/AutoplayerHabitat\.[^/]*/(Arctic|Asia|Europe|Africa)|Autoplayer\.OneSeedPlaysTheSameGameTwice)( |$)'
+  suite_filter='-Habitats/AutoplayerHabitat.*/Arctic:Habitats/AutoplayerHabitat.*/Asia:Habitats/AutoplayerHabitat.*/Europe'
+  suite_filter+=':Habitats/AutoplayerHabitat.*/Africa:Autoplayer.OneSeedPlaysTheSameGameTwice'
+  run_parallel suite_whole build-san/tests-bin/test_*
+  unset ASAN_OPTIONS UBSAN_OPTIONS
 
   stage "ThreadSanitizer (suites that start threads)"
   tsan_areas="core platform graphics resources audio"
@@ -113,9 +149,12 @@ if [ "${CI:-}" = "true" ] || [ "${BRAMBLEWAY_FULL_TESTS:-}" = "1" ]; then
   # shellcheck disable=SC2046
   cmake --build build-tsan -j "$jobs" --target $(printf 'test_%s ' $tsan_areas)
   # The crash catcher writes its report from the signal handler of a dying process on purpose.
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -LE nosan \
-          -L "^($(echo $tsan_areas | tr ' ' '|'))\$"
+  # These areas' programs run under Xvfb, never under a sanitizer: their suites are all there is.
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0
+  suite_filter='*'
+  # shellcheck disable=SC2046
+  run_parallel suite_whole $(printf 'build-tsan/tests-bin/test_%s ' $tsan_areas)
+  unset TSAN_OPTIONS
 
   stage "Fuzz targets from their seed corpora (a few seconds each)"
   # Each target runs single-threaded for a few seconds: as many at once as there are jobs.

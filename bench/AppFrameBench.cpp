@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "framework/core/QuorAppBase.h"
+#include "BenchApp.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
@@ -31,18 +31,6 @@ public:
             g->DrawImage(mImage, 100, 100);
     }
     Image* mImage;
-};
-
-class BenchApp : public QuorAppBase {
-public:
-    BenchApp()
-    {
-        mWidth = 800;
-        mHeight = 600;
-        mColorDepth = 32;
-        mLoadingHandedOver = true;
-    }
-    void Pump() { PumpWindowMessages(); }
 };
 
 struct Scene {

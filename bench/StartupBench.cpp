@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/audio/DSoundManager.h"
+#include "BenchApp.h"
 #include "framework/core/PakInterface.h"
-#include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/resources/ResourceManager.h"
 #include "platform/VideoWindow.h"
@@ -23,22 +22,6 @@
 namespace {
 
 using namespace Quor;
-
-class BenchApp : public QuorAppBase {
-public:
-    BenchApp()
-    {
-        mWidth = 800;
-        mHeight = 600;
-        mColorDepth = 32;
-        mLoadingHandedOver = true;
-    }
-    void UseSilentSounds()
-    {
-        mSoundManager = std::make_unique<DSoundManager>(nullptr, false);
-        GetResourceManager()->SetSoundManager(mSoundManager.get());
-    }
-};
 
 struct Scene {
     Scene()

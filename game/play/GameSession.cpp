@@ -1,5 +1,6 @@
 #include "game/play/GameSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,6 +35,30 @@ namespace {
 
 constexpr int kSongSuccess = 14;
 constexpr const char* kSuccessMusic = "music/success.ogg";
+
+// The profile reader keeps the habitat and level index of a saved game whose level or board no
+// longer resolves, but drops the level record and the board themselves.
+bool SavedLevelAndBoardStored(const PlayerProfile& profile)
+{
+    return profile.level.index >= 0 &&
+           std::none_of(profile.board.begin(), profile.board.end(),
+                        [](const SavedTile& cell) { return cell.creatureName == SavedTile::kNeverSaved; });
+}
+
+// The goal progress of a habitat whose levels before this one were all played to their goals.
+int ProgressBeforeLevel(const Habitat& habitat, int levelIndex)
+{
+    int progress = 0;
+    for (const LevelInfo& level : habitat.levels) {
+        if (level.index >= levelIndex)
+            continue;
+        for (const Goal& goal : level.goals)
+            if (goal.count >= 0)
+                progress += goal.count;
+    }
+    return progress;
+}
+
 }  // namespace
 
 GameSession::GameSession(int continueSaved, int habitatIndex)
@@ -75,6 +100,7 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
     }
 
     mHabitat = habitats.GetHabitat(habitatName);
+    bool savedLevelRestarted = false;
     if (mHabitat) {
         // The map and the mini-game follow the habitat played, also when it was continued.
         mHabitatIndex = habitats.GetHabitatIndex(habitatName);
@@ -82,7 +108,16 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
         mHabitat->ResetLevels();
         if (mContinueSaved == 0) {
             mHabitat->StartNextLevel(mLevel);
+        } else if (!SavedLevelAndBoardStored(*profile)) {
+            // Nothing of the level to rebuild: it starts again on a fresh board, as a restart
+            // would, with the adventure's score, stocks and awards.
+            mHabitat->RestoreProgress(profile->levelIndex);
+            mHabitat->StartNextLevel(mLevel);
+            profile->levelIndex = mLevel.index;
+            savedLevelRestarted = true;
+            mPanelAlpha = mInventoryAlpha = mProgressAlpha = 255;
         } else {
+            mRestoreSavedBoard = true;
             mLevel = profile->level;
             mHabitat->RestoreProgress(mLevel.index);
             mHabitat->ClearInPlayMarks();
@@ -96,8 +131,10 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
     if (profile) {
         if (mContinueSaved == 1) {
             profile->CopyStatsTo(*mStats, false);
+            // A restarted level counts none of what its dropped record had collected.
             if (mHabitat)
-                mHabitat->goalProgress += profile->habitatGoalProgress;
+                mHabitat->goalProgress +=
+                    savedLevelRestarted ? ProgressBeforeLevel(*mHabitat, mLevel.index) : profile->habitatGoalProgress;
             mScore = profile->score;
         } else {
             profile->CopyStatsTo(*mStats, true);

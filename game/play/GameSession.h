@@ -215,6 +215,7 @@ public:
     int mArmedTool = ToolNone;
     int mState = SessionOpenMap;
     int mContinueSaved = 0;
+    bool mRestoreSavedBoard = false;  // the first board is the profile's stored one
     int mGameMode = 0;
     int mFrameCounter = 0;
     bool mNoMoveLeft = false;

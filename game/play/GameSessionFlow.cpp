@@ -242,7 +242,7 @@ void GameSession::StartLevel()
         }
     }
 
-    mBoard = new GameBoard(mHabitat, mContinueSaved == 1);
+    mBoard = new GameBoard(mHabitat, mRestoreSavedBoard);
     mBoard->Resize(0, 0, BoardGeometry::kBoardPixels, BoardGeometry::kBoardPixels);
     mBoard->Move(BoardGeometry::kBoardX, BoardGeometry::kBoardY);
     if (mManager)

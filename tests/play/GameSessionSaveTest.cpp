@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -99,4 +100,63 @@ TEST(GameSessionSave, TheStoredBoardHoldsEveryCellThePatternAndThePlates)
     EXPECT_EQ(p.cellStatuses[5], -2);
     EXPECT_EQ(p.cellStatuses[6], 0);
     EXPECT_TRUE(p.plateBonusGiven[1]);
+}
+
+// The profile reader drops a saved level or board that no longer fits the habitat database and
+// keeps the adventure; Continue then plays the saved level again on a full board, not an empty
+// one that ends in game over at once.
+TEST(GameSessionSave, AContinuedGameWhoseLevelWasDroppedOnReadingStartsThatLevelAgainOnAFullBoard)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(PlayerProfile&);
+        int levelPlayed;
+    };
+    const Case cases[] = {
+        {"a board cell of a creature the habitat lacks",
+         [](PlayerProfile& p) { p.board[20].creatureName = "NO_SUCH_CREATURE"; }, 1},
+        {"a goal of a creature the habitat lacks", [](PlayerProfile& p) { p.level.goals[0].creature = nullptr; }, 1},
+        {"a level index the habitat lacks", [](PlayerProfile& p) { p.levelIndex = 99; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionFixture f;
+        f.StoreSavedGame("Grand Canyon", 1);
+        f.StoreUniformBoard("EAGLE");
+        f.Profile().score = 4321;
+        f.Profile().habitatGoalProgress = 500;  // much of it collected in the level that is lost
+        f.Profile().awards[3] = true;
+        c.spoil(f.Profile());
+
+        ProfileList reread;
+        ASSERT_TRUE(reread.AppendFromBytes(f.app.profiles.ToBytes(), f.app.habitats));
+        f.app.profiles = std::move(reread);
+        f.app.profiles.SetCurrentIndex(0);
+        ASSERT_EQ(f.Profile().level.index, -1);  // dropped
+        ASSERT_EQ(f.Profile().adventuresStarted, 1);
+
+        GameSession& session = f.Open(1, 0);
+        EXPECT_TRUE(session.IsContinued());
+        ASSERT_EQ(session.GetHabitat()->name, "Grand Canyon");
+        const Habitat& habitat = *session.GetHabitat();
+        const LevelInfo& level = habitat.levels[static_cast<size_t>(c.levelPlayed)];
+        EXPECT_EQ(session.GetLevel().index, c.levelPlayed);
+        EXPECT_EQ(GoalCounts(session.GetLevel()), GoalCounts(level));
+        EXPECT_EQ(f.Profile().levelIndex, c.levelPlayed);
+        EXPECT_EQ(session.GetScore(), 4321);
+        EXPECT_TRUE(f.Profile().awards[3]);
+        // The levels before count in full, the restarted one not at all.
+        int before = 0;
+        for (int i = 0; i < c.levelPlayed; ++i)
+            for (const int count : GoalCounts(habitat.levels[static_cast<size_t>(i)]))
+                before += std::max(count, 0);
+        EXPECT_EQ(session.GetHabitat()->goalProgress, before);
+
+        ASSERT_TRUE(f.PlayToFirstBoard());
+        const std::vector<std::string> board = f.BoardNames();
+        EXPECT_EQ(std::count(board.begin(), board.end(), std::string()), 0);  // every cell holds a tile
+        f.Frames(300);
+        EXPECT_EQ(session.GetSessionState(), SessionPlaying);
+        EXPECT_EQ(session.mGameOverMenu, nullptr);
+    }
 }

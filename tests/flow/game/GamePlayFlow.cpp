@@ -4,125 +4,56 @@
 // menu's save and exit back to the main menu, and quit. Run from a run folder with the data set;
 // ends with 0 when every step was reached and the saved game holds the score that was made.
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/widgets/KeyCodes.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
-#include "game/screens/MainMenu.h"
-#include "game/screens/PauseMenu.h"
-#include "game/screens/PlayerNameEntry.h"
-#include "game/screens/SelectGameMenu.h"
-#include "game/screens/StoryScreens.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
-#include "tests/flow/game/FlowProbes.h"
+#include "tests/flow/game/DrivenGame.h"
 
 namespace {
 
+constexpr const char* kTag = "play flow";
 constexpr const char* kPlayer = "Level Tester";
 constexpr int kChainsToPlay = 3;
 
-class DrivenGame : public GameApp {
+class PlayFlowGame : public DrivenGame {
 public:
-    struct Step {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<bool()> act;  // true once the step is done
-    };
-
-    DrivenGame()
+    PlayFlowGame() : DrivenGame(kTag, 30000)
     {
-        mWantWindowed = true;
         mSteps = {
-            {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }},
-            {"name entry", [this] { return Top<PlayerNameEntry>(); },
-             [this] {
-                 const uint32_t window = GetMainWindowId();
-                 plat::PushTextEvent(window, kPlayer);
-                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
-                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
-                 return true;
-             }},
-            {"start adventure", [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile(); },
+            ClickTitle(),
+            EnterPlayerName(kPlayer),
+            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
              [this] {
                  // The pages of the first level are enough; the tips would stop play at every step.
                  GetOptions().tutorialTips = false;
                  return Press("BTN_START_ADVENTURE");
              }},
-            {"new game", [this] { return Top<SelectGameMenu>(); }, [this] { return Press("BTN_STARTNEWGAME"); }},
-            {"map: done", [this] { return Top<GameMap>(); }, [this] { return Press("BTN_DONE"); }},
-            // The opening page: its continue buttons and the items it hands over, until it closes.
-            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); },
-             [this] {
-                 if (!IsStoryScreenOpen())
-                     return true;
-                 if (!Press("BTN_CONTINUE"))
-                     PressItem();
-                 return false;
-             }},
+            StartNewGame(),
+            PressOn<GameMap>("map: done", "BTN_DONE"),
+            CloseFirstStoryPage(),
             {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
-            {"pause", [this] { return Playable(); }, [this] { return Press("BTN_PAUSE"); }},
-            {"save and exit", [this] { return Top<PauseMenu>(); }, [this] { return Press("BTN_SAVEEXIT"); }},
-            {"quit", [this] { return Top<MainMenu>() && !IsGameRunning(); }, [this] { return Press("BTN_QUITGAME"); }},
+            PauseLevel(),
+            SaveAndExit(),
+            Quit(),
         };
     }
 
     void RunUpdate() override
     {
-        GameApp::RunUpdate();
-        if (mUpdateCount > 30000) {  // a step never reached: give up rather than hang
-            RequestShutdown();
-            return;
-        }
-        if (GameSession* session = GetGameSession()) {
+        DrivenGame::RunUpdate();
+        if (GameSession* session = GetGameSession())
             mScore = session->GetScore();
-        }
-        if (mStep >= mSteps.size() || ++mWait < 30 || !Settled())
-            return;
-        const Step& step = mSteps[mStep];
-        if (!step.ready())
-            return;
-        // Whatever the step pushed is handled before it is looked at again.
-        mWait = 0;
-        if (step.act()) {
-            std::fprintf(stderr, "play flow: %s\n", step.name);
-            ++mStep;
-        }
     }
 
-    const char* StepName() const { return mStep < mSteps.size() ? mSteps[mStep].name : "done"; }
-    size_t mStep = 0;
-    std::vector<Step> mSteps;
     int mChains = 0;
     int mScore = 0;
 
 private:
-    template <typename Screen>
-    bool Top()
-    {
-        return TopScreenIs<Screen>(GetWidgetManager());
-    }
-    bool Settled() { return ScreensSettled(GetWidgetManager()); }
-    // The level is running and its board waits for the player.
-    bool Playable()
-    {
-        GameSession* session = GetGameSession();
-        GameBoard* board = session ? session->GetBoard() : nullptr;
-        return session && board && session->GetSessionState() == SessionPlaying && !session->IsFrozen() &&
-               board->GetBoardState() == BoardIdle && board->IsSettled() && !IsStoryScreenOpen();
-    }
-    bool Press(const char* labelId)
-    {
-        return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), GetStrings().GetString(labelId)));
-    }
-    // The topmost picture button without a label (an item a page offers).
-    bool PressItem() { return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), std::string())); }
     // One chain dragged over the board; done after a few that scored.
     bool PlayChain()
     {
@@ -139,35 +70,29 @@ private:
         ++mChains;
         return mChains >= kChainsToPlay && session->GetScore() > 0;
     }
-
-    int mWait = 0;
 };
 
 }  // namespace
 
 int main()
 {
-    auto game = std::make_unique<DrivenGame>();
-    game->Init();
-    game->Start();
-    const size_t steps = game->mStep;
-    const size_t total = game->mSteps.size();
-    const std::string stoppedAt = game->StepName();
-    const int score = game->mScore;
-    const PlayerProfile* profile = game->GetProfiles().GetCurrentProfile();
-    const bool saved = profile && profile->adventuresStarted > 0 && profile->score == score && score > 0;
-    const std::string savedHabitat = profile ? profile->habitatName : std::string();
-    game->Teardown();
-    game.reset();
-    if (steps != total) {
-        std::fprintf(stderr, "play flow: stopped at step %zu (%s)\n", steps, stoppedAt.c_str());
+    int score = 0;
+    bool saved = false;
+    std::string savedHabitat;
+    std::string folder;
+    const bool allSteps = RunToQuit(std::make_unique<PlayFlowGame>(), folder, [&](PlayFlowGame& game) {
+        score = game.mScore;
+        const PlayerProfile* profile = game.GetProfiles().GetCurrentProfile();
+        saved = profile && profile->adventuresStarted > 0 && profile->score == score && score > 0;
+        savedHabitat = profile ? profile->habitatName : std::string();
+    });
+    if (!allSteps)
         return 1;
-    }
     if (!saved) {
-        std::fprintf(stderr, "play flow: the saved game does not hold the score %d\n", score);
+        std::fprintf(stderr, "%s: the saved game does not hold the score %d\n", kTag, score);
         return 1;
     }
-    std::printf("play flow: new adventure, map, story page, chains for %d points, saved in %s, quit\n", score,
+    std::printf("%s: new adventure, map, story page, chains for %d points, saved in %s, quit\n", kTag, score,
                 savedHabitat.c_str());
     return 0;
 }

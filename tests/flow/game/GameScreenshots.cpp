@@ -13,29 +13,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/Image.h"
-#include "framework/widgets/KeyCodes.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
-#include "game/screens/PlayerNameEntry.h"
-#include "game/screens/SelectGameMenu.h"
-#include "game/screens/StoryScreens.h"
 #include "game/shell/Creature.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
 #include "platform/EventPump.h"
-#include "platform/FileSystem.h"
-#include "tests/flow/game/FlowProbes.h"
+#include "tests/flow/game/DrivenGame.h"
 #include "tests/flow/game/ScreenStructure.h"
 
 namespace {
@@ -44,6 +37,7 @@ using shots::Part;
 using shots::Picture;
 using shots::Sprite;
 
+constexpr const char* kTag = "screenshots";
 constexpr const char* kPlayer = "Shot Tester";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
@@ -58,99 +52,38 @@ Picture With(const Picture& base, const Quor::Image* image, int x, int y, bool m
     return painted;
 }
 
-class DrivenGame : public GameApp {
+class ScreenshotGame : public DrivenGame {
 public:
-    struct Step {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<bool()> act;  // true once the step is done
-    };
-
-    explicit DrivenGame(Display* display) : mDisplay(display)
+    explicit ScreenshotGame(Display* display) : DrivenGame(kTag, 30000), mDisplay(display)
     {
-        mWantWindowed = true;
         mSteps = {
-            {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }},
-            {"name entry", [this] { return Top<PlayerNameEntry>(); },
-             [this] {
-                 const uint32_t window = GetMainWindowId();
-                 plat::PushTextEvent(window, kPlayer);
-                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
-                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
-                 return true;
-             }},
-            {"main menu",
-             [this] { return Top<MainMenu>() && GetProfiles().GetCurrentProfile() && Item("BTN_QUITGAME"); },
+            ClickTitle(),
+            EnterPlayerName(kPlayer),
+            {"main menu", [this] { return AtMainMenuWithPlayer() && Item("BTN_QUITGAME"); },
              [this] { return Shoot("main menu", [this] { return MainMenuParts(); }); }},
             {"start adventure", [this] { return Top<MainMenu>(); },
              [this] {
                  GetOptions().tutorialTips = false;  // the first level's letters are enough
                  return Press("BTN_START_ADVENTURE");
              }},
-            {"new game", [this] { return Top<SelectGameMenu>(); }, [this] { return Press("BTN_STARTNEWGAME"); }},
+            StartNewGame(),
             {"travel map", [this] { return Top<GameMap>() && Item("BTN_DONE"); },
              [this] { return Shoot("travel map", [this] { return MapParts(); }); }},
-            {"map: done", [this] { return Top<GameMap>(); }, [this] { return Press("BTN_DONE"); }},
-            {"first story page", [this] { return Top<StoryScreens>() || IsGameRunning(); },
-             [this] {
-                 if (!IsStoryScreenOpen())
-                     return true;
-                 if (!Press("BTN_CONTINUE"))
-                     PressItem();
-                 return false;
-             }},
+            PressOn<GameMap>("map: done", "BTN_DONE"),
+            CloseFirstStoryPage(),
             {"board", [this] { return Playable(); },
              [this] { return Shoot("board", [this] { return BoardParts(); }); }},
-            {"pause", [this] { return Playable(); }, [this] { return Press("BTN_PAUSE"); }},
+            PauseLevel(),
             {"pause menu", [this] { return Top<PauseMenu>() && Item("BTN_SAVEEXIT"); },
              [this] { return Shoot("pause menu", [this] { return PauseParts(); }); }},
-            {"save and exit", [this] { return Top<PauseMenu>(); }, [this] { return Press("BTN_SAVEEXIT"); }},
-            {"quit", [this] { return Top<MainMenu>() && !IsGameRunning(); }, [this] { return Press("BTN_QUITGAME"); }},
+            SaveAndExit(),
+            Quit(),
         };
     }
 
-    void RunUpdate() override
-    {
-        GameApp::RunUpdate();
-        if (mUpdateCount > 30000) {  // a step never reached: give up rather than hang
-            RequestShutdown();
-            return;
-        }
-        if (mStep >= mSteps.size() || ++mWait < 30 || !ScreensSettled(GetWidgetManager()))
-            return;
-        const Step& step = mSteps[mStep];
-        if (!step.ready())
-            return;
-        mWait = 0;
-        if (step.act()) {
-            std::fprintf(stderr, "screenshots: %s\n", step.name);
-            ++mStep;
-        }
-    }
-
-    const char* StepName() const { return mStep < mSteps.size() ? mSteps[mStep].name : "done"; }
-    size_t mStep = 0;
-    std::vector<Step> mSteps;
     std::vector<std::string> mFailedScreens;
 
 private:
-    template <typename Screen>
-    bool Top()
-    {
-        return TopScreenIs<Screen>(GetWidgetManager());
-    }
-    bool Playable()
-    {
-        GameSession* session = GetGameSession();
-        GameBoard* board = session ? session->GetBoard() : nullptr;
-        return session && board && session->GetSessionState() == SessionPlaying && !session->IsFrozen() &&
-               board->GetBoardState() == BoardIdle && board->IsSettled() && !IsStoryScreenOpen();
-    }
-    // The topmost visible, fully shown button with that label.
-    MenuItem* Item(const char* labelId) { return TopIdleButton(GetWidgetManager(), GetStrings().GetString(labelId)); }
-    bool Press(const char* labelId) { return PushClickOn(GetMainWindowId(), Item(labelId)); }
-    bool PressItem() { return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), std::string())); }
-
     // Takes the screenshot a while after the pointer has left the buttons (no hover pictures),
     // and again a few times when it does not match yet: the server shows a frame a little later
     // than the program draws it.
@@ -172,7 +105,7 @@ private:
             return false;
         Dump(screen, shot, expected);
         if (!matched) {
-            std::fprintf(stderr, "screenshots: %s: %s\n", screen.c_str(),
+            std::fprintf(stderr, "%s: %s: %s\n", kTag, screen.c_str(),
                          grabbed ? "the screen does not have its layout" : "no window to read back");
             mFailedScreens.push_back(screen);
         }
@@ -281,7 +214,6 @@ private:
 
     Display* mDisplay;
     Picture mShot;
-    int mWait = 0;
     int mShotTries = 0;
 };
 
@@ -291,36 +223,17 @@ int main()
 {
     Display* const display = XOpenDisplay(nullptr);
     if (!display) {
-        std::printf("screenshots: no X display\n");
+        std::printf("%s: no X display\n", kTag);
         return 77;
     }
-    auto game = std::make_unique<DrivenGame>(display);
-    game->Init();
-    game->Start();
-    const size_t steps = game->mStep;
-    const size_t total = game->mSteps.size();
-    const std::string stoppedAt = game->StepName();
-    const std::vector<std::string> failed = game->mFailedScreens;
-    const std::string folder = game->SaveFolder();
-    game->Teardown();
-    game.reset();
+    std::vector<std::string> failed;
+    std::string folder;
+    const bool allSteps = RunToQuit(std::make_unique<ScreenshotGame>(display), folder,
+                                    [&](ScreenshotGame& game) { failed = game.mFailedScreens; });
     XCloseDisplay(display);
-    if (steps != total) {
-        std::fprintf(stderr, "screenshots: stopped at step %zu (%s)\n", steps, stoppedAt.c_str());
-        return 1;
-    }
-    if (!failed.empty())
-        return 1;
     // Save and exit, then quit: the player with the saved game, the options and the scores.
-    for (const char* file : {"profiles.dat", "options.dat", "scoreslists.dat"}) {
-        std::vector<uint8_t> bytes;
-        if (!plat::ReadWholeFile(folder + file, bytes) ||
-            (std::string(file) == "profiles.dat" &&
-             std::string(bytes.begin(), bytes.end()).find(kPlayer) == std::string::npos)) {
-            std::fprintf(stderr, "screenshots: %s was not saved as expected\n", file);
-            return 1;
-        }
-    }
-    std::printf("screenshots: main menu, travel map, board and pause menu each have their layout\n");
+    if (!allSteps || !failed.empty() || !QuitSavedFiles(kTag, folder, kPlayer))
+        return 1;
+    std::printf("%s: main menu, travel map, board and pause menu each have their layout\n", kTag);
     return 0;
 }
