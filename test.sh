@@ -90,6 +90,7 @@ suite_whole() {
 check_labels() {
   local cases=0 suite registered
   for suite in "$1"/tests-bin/test_*; do
+    [ -x "$suite" ] || continue
     cases=$((cases + $("$suite" --gtest_list_tests | grep -c '^  ')))
   done
   registered=$(ctest --test-dir "$1" -N -LE program | sed -n 's/^Total Tests: //p')
