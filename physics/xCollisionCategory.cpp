@@ -115,27 +115,31 @@ void xCategoryDispatcher::resolvePairFlags(const xCollisionCategory* a, const xC
     updateFlags(fa, fb);
 }
 
-bool xCategoryDispatcher::shouldIgnore(xShape* a, xShape* b)
+namespace {
+
+// Whether either side of the pair holds the flag; true when a shape is null or has no category
+// (an unregistered name), so such a shape takes part in no pair.
+bool pairHasFlag(xCategoryDispatcher& dispatcher, xShape* a, xShape* b, unsigned long flag)
 {
     if (a == nullptr || b == nullptr)
         return true;
-    // A shape without a category (an unregistered name) takes part in no pair.
     if (a->getCollisionCategory() == nullptr || b->getCollisionCategory() == nullptr)
         return true;
     unsigned long fa = 0, fb = 0;
-    resolvePairFlags(a->getCollisionCategory(), b->getCollisionCategory(), fa, fb);
-    return ((fa | fb) & xCollisionCategory::kIgnore) != 0;
+    dispatcher.resolvePairFlags(a->getCollisionCategory(), b->getCollisionCategory(), fa, fb);
+    return ((fa | fb) & flag) != 0;
+}
+
+}  // namespace
+
+bool xCategoryDispatcher::shouldIgnore(xShape* a, xShape* b)
+{
+    return pairHasFlag(*this, a, b, xCollisionCategory::kIgnore);
 }
 
 bool xCategoryDispatcher::shouldLetGoThrough(xShape* a, xShape* b)
 {
-    if (a == nullptr || b == nullptr)
-        return true;
-    if (a->getCollisionCategory() == nullptr || b->getCollisionCategory() == nullptr)
-        return true;
-    unsigned long fa = 0, fb = 0;
-    resolvePairFlags(a->getCollisionCategory(), b->getCollisionCategory(), fa, fb);
-    return ((fa | fb) & xCollisionCategory::kLetGoThrough) != 0;
+    return pairHasFlag(*this, a, b, xCollisionCategory::kLetGoThrough);
 }
 
 }  // namespace BriscaPHX2D
