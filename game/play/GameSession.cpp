@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "BriscaPhysicsSDK.h"
 #include "framework/audio/MusicInterface.h"
@@ -21,6 +20,7 @@
 #include "game/screens/PauseMenu.h"
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameOptions.h"
+#include "game/shell/GameRandom.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/Habitat.h"
 #include "game/shell/HabitatRegistry.h"
@@ -70,7 +70,7 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
     for (int i = 0; i < 200; ++i)
         mWaveTable.push_back({4.0f * static_cast<float>(i), std::sin(DegreesToRadians(3.0f * static_cast<float>(i)))});
     for (int i = 0; i < 6; ++i)
-        mJitter.push_back(static_cast<float>(std::rand() % 1000 - 500) / 10.0f);
+        mJitter.push_back(static_cast<float>(RuntimeRand() % 1000 - 500) / 10.0f);
     mFarRing.reserve(360);
     for (int d = 0; d < 360; ++d)
         mFarRing.push_back({600.0f * std::cos(DegreesToRadians(static_cast<float>(d))),
@@ -118,6 +118,10 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
             mPanelAlpha = mInventoryAlpha = mProgressAlpha = 255;
         } else {
             mRestoreSavedBoard = true;
+            // The survivor game is not resumed, so its rescued marks go with it: a later event
+            // in this level would otherwise pay them a second time.
+            for (SavedTile& cell : profile->board)
+                cell.rescued = false;
             mLevel = profile->level;
             mHabitat->RestoreProgress(mLevel.index);
             mHabitat->ClearInPlayMarks();
@@ -245,13 +249,20 @@ void GameSession::Freeze()
     if (mFrozen || mGameOverMenu || mPauseMenu)
         return;
     mFrozen = true;
+    // Held until the screen that froze the game closes: a countdown left over from an earlier
+    // pause would resume play under the food web, a story page or an award one frame later.
+    mResumeCountdown = 0;
     if (mState == SessionPlaying && mBoard)
         mBoard->SetDisabled(true);
 }
 
 void GameSession::Unfreeze()
 {
-    if (mPauseMenu || mLevelCompleteMenu || mGameOverMenu)
+    // Nor under a screen that froze play: regaining the window's focus must not run the board
+    // hidden under the food web, a story page or an award.
+    if (mPauseMenu || mLevelCompleteMenu || mGameOverMenu || mFoodWebScreen || mNewAwardTransition)
+        return;
+    if (GameServices* app = GetGameServices(); app && app->IsStoryScreenOpen())
         return;
     mFrozen = false;
     if (mState == SessionPlaying && mBoard)
@@ -401,8 +412,9 @@ void GameSession::UpdatePulse(HintPulse& pulse, void (GameSession::*stop)(bool))
 
 void GameSession::OnPauseClicked()
 {
+    // The food web is open in state Playing; losing the focus there must not stack a pause on it.
     if (mState != SessionPlaying || mSurvivorActive || mPauseMenu || mLevelCompleteMenu || mGameOverMenu ||
-        mSurvivorTally || !mBoard || !mBoard->IsSettled())
+        mSurvivorTally || mFoodWebScreen || !mBoard || !mBoard->IsSettled())
         return;
     DisarmTool();
     // Frozen before the menu exists: Freeze refuses while a pause menu is open.

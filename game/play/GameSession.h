@@ -112,6 +112,8 @@ public:
     void RebuildBoard();
     // The Playing state's step.
     void UpdatePlaying();
+    // Raises the alphas of the panels a story page fades in.
+    void FadePanelsIn();
     // Launches the rolled feature event over the idle board.
     void SpawnFeatureCarrier(int kind);
 

@@ -36,6 +36,9 @@ void GameSession::UpdateSmooth(float frames)
             flash->Update();
     UpdatePulse(mElementsBlink, &GameSession::SetElementsHintBlink);
     UpdatePulse(mBackpackBlink, &GameSession::SetBackpackHintBlink);
+    // The panels fade in under the story page that froze the session.
+    if (mState == SessionPanelsFadeIn)
+        FadePanelsIn();
 
     if (mFrozen) {
         // The world keeps the step it had: nothing moves while frozen.
@@ -72,13 +75,7 @@ void GameSession::UpdateSmooth(float frames)
     case SessionStartLevel:
         StartLevel();
         break;
-    case SessionPanelsFadeIn:
-        if (mFadePanelIn)
-            mPanelAlpha = std::min(255, mPanelAlpha + 2);
-        if (mFadeProgressIn)
-            mProgressAlpha = std::min(255, mProgressAlpha + 2);
-        if (mFadeInventoryIn)
-            mInventoryAlpha = std::min(255, mInventoryAlpha + 2);
+    case SessionPanelsFadeIn:  // faded above; the page's close sets the next state
         break;
     case SessionPlaying:
         UpdatePlaying();
@@ -169,6 +166,16 @@ void GameSession::UpdateSmooth(float frames)
     default:  // MiniGameRunning, LevelCompleteShown, GameOver, NewAwardShown: screens drive these
         break;
     }
+}
+
+void GameSession::FadePanelsIn()
+{
+    if (mFadePanelIn)
+        mPanelAlpha = std::min(255, mPanelAlpha + 2);
+    if (mFadeProgressIn)
+        mProgressAlpha = std::min(255, mProgressAlpha + 2);
+    if (mFadeInventoryIn)
+        mInventoryAlpha = std::min(255, mInventoryAlpha + 2);
 }
 
 void GameSession::UpdatePlaying()

@@ -4,6 +4,7 @@
 #include "game/play/GameSession.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/Habitat.h"
+#include "game/shell/LevelStartSave.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileList.h"
 
@@ -12,6 +13,17 @@ void GameSession::SaveProgress()
     PlayerProfile* profile = Profile();
     if (!profile)
         return;
+    if (!mBoard) {
+        // Still on the travel map. A continued game keeps the stored level and board it has not
+        // rebuilt yet; a new one is saved as the start of its level, never with the board of an
+        // earlier game.
+        if (!mRestoreSavedBoard && mHabitat) {
+            SaveLevelStart(*profile, mHabitat->GetName(), mLevel.index);
+            profile->score = mScore;
+            profile->StoreStats(*mStats);
+        }
+        return;
+    }
     if (mHabitat)
         profile->habitatName = mHabitat->GetName();
     profile->score = mScore;

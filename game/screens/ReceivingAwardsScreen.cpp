@@ -12,6 +12,7 @@
 #include "game/screens/AwardCatalogue.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/HabitatRegistry.h"
+#include "game/shell/LevelStartSave.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileList.h"
 #include "game/shell/ResourceBinding.h"
@@ -74,6 +75,7 @@ void ReceivingAwardsScreen::OnAttached(Quor::WidgetManager* manager)
 {
     mManager = manager;
     mMenuManager = manager;
+    SaveNextHabitatStart();
     mShine.mFrameDelays.clear();
     mShine.SetUpFromImage(IMAGE_GAME_EFFECTANIM_003);
     StopAllMusic();
@@ -97,6 +99,23 @@ void ReceivingAwardsScreen::DestroyPlaque()
     // Out of the widget tree first, then the world deletes it.
     DestroyGameEntity(mPlaque);
     mPlaque = nullptr;
+}
+
+bool ReceivingAwardsScreen::HasNextHabitat() const
+{
+    HabitatRegistry& habitats = GetGameServices()->GetHabitats();
+    return mHabitatNumber < FirstHabitatIndex(habitats) + habitats.GetHabitatCount();
+}
+
+void ReceivingAwardsScreen::SaveNextHabitatStart()
+{
+    GameServices* services = GetGameServices();
+    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
+    if (!profile)
+        return;
+    const std::string next = HasNextHabitat() ? services->GetHabitats().GetHabitatName(mHabitatNumber) : kNoHabitat;
+    SaveLevelStart(*profile, next, -1);
+    profile->score = services->GetCarriedScore();
 }
 
 void ReceivingAwardsScreen::OnContinueClicked()
@@ -125,9 +144,9 @@ void ReceivingAwardsScreen::OnContinue()
 
     PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
     if (mPresses > pages && mMode != PlaqueScene) {
+        const bool next = HasNextHabitat();
         services->HideReceivingAwardsScreen();
-        HabitatRegistry& habitats = services->GetHabitats();
-        if (mHabitatNumber < FirstHabitatIndex(habitats) + habitats.GetHabitatCount()) {
+        if (next) {
             services->OpenGameSession(0, mHabitatNumber);
             // The score runs on from the habitat just finished.
             if (SessionPort* session = services->GetSessionPort())
@@ -137,6 +156,8 @@ void ReceivingAwardsScreen::OnContinue()
                 profile->habitatName = kNoHabitat;
             services->ReturnToMainMenu();
         }
+        // The award and the finished habitat reach the file now, not at the next level's end.
+        services->WriteProfiles();
         return;
     }
 

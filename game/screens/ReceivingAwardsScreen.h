@@ -51,6 +51,10 @@ public:
 private:
     // The button's own press: nothing while the awards screen covers it.
     void OnContinueClicked();
+    // The finished habitat is behind the player: Continue starts the next habitat (none after
+    // the last one) with the score carried over.
+    void SaveNextHabitatStart();
+    bool HasNextHabitat() const;
     void DestroyPlaque();
     void DrawDialogue(Quor::Graphics* g);
     void DrawLetter(Quor::Graphics* g);

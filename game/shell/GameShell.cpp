@@ -411,9 +411,12 @@ void GameShell::RunFrame(float steps)
 
 void GameShell::SaveAtExit()
 {
-    // A pause-menu save-and-exit has already written the running game (mAlreadySaved).
-    if (!mAlreadySaved && mGameSession && mGameSession->GetBoard()) {
-        mGameSession->SaveProgress();
+    // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
+    // on its travel map and the award ceremony between two habitats are kept too: the award
+    // and the finished habitat would otherwise reach the file only at the next level's end.
+    if (!mAlreadySaved && mProfiles.GetCurrentProfile() && (mGameSession || mReceivingAwards)) {
+        if (mGameSession)
+            mGameSession->SaveProgress();
         WriteProfiles();
     }
     // Write failures are not reported: the game is ending.

@@ -170,7 +170,7 @@ Autoplayer::~Autoplayer() { Close(); }
 void Autoplayer::Open(const std::string& habitatName, int startLevel)
 {
     Close();
-    std::srand(mSettings.seed);
+    SeedRuntimeRand(mSettings.seed);
     GameRandomState() = mSettings.seed;
     PlayerProfile* profile = mApp.GetProfiles().GetCurrentProfile();
     Habitat* habitat = mApp.GetHabitats().GetHabitat(habitatName);

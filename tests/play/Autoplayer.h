@@ -18,7 +18,7 @@ class BoardTile;
 class Autoplayer {
 public:
     struct Settings {
-        unsigned seed = 1;
+        unsigned seed = 1;          // seeds the shared runtime generator (the boards) and GameRandom
         int watchdogFrames = 3000;  // frames without any change before a run fails
         int maxFrames = 400000;
         int restartsPerLevel = 4;         // game overs and dead ends a level may cost

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/play/GameSession.h"
+#include "game/screens/LevelCompleteMenu.h"
+#include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/PauseMenu.h"
 #include "game/shell/HabitatBuilder.h"
 #include "tests/game/ContentFakes.h"
@@ -130,4 +132,78 @@ TEST(GameSessionShell, TheOptionsTakeThePauseMenuAsideAndGiveItBack)
     f.shell.HideOptionsMenu();
     EXPECT_TRUE(f.shell.widgetManager.HasWidget(menu));
     EXPECT_EQ(f.Session()->mPauseMenu, menu);
+}
+
+// A habitat's award and its end reach the file when the ceremony closes or the program ends,
+// and Continue in the next run starts the next habitat, not the finished habitat's last level.
+TEST(GameSessionShell, AQuitDuringTheAwardCeremonyOrOnTheNextMapContinuesAtTheNextHabitatsStart)
+{
+    enum Quit { DuringTheCeremony, OnTheNextMap };
+    for (const Quit quit : {DuringTheCeremony, OnTheNextMap}) {
+        SCOPED_TRACE(quit == DuringTheCeremony ? "during the ceremony" : "on the next habitat's map");
+        MemorySaveFiles files;
+        int writesAtClose = 0;
+        int carried = 0;
+        {
+            ShellFixture f;
+            f.OpenAndPlay();  // Grand Canyon, habitat number 2
+            PlayerProfile& profile = *f.shell.GetProfiles().GetCurrentProfile();
+            // The game as the last level end left it: saved in the habitat's last level.
+            f.Session()->SaveProgress();
+            f.Session()->AddScore(31000);
+            // The mini-game's done button ends the habitat; its report closes the session.
+            f.Session()->FinishLevel();
+            ASSERT_NE(f.Session()->mLevelCompleteMenu, nullptr);
+            f.Session()->mLevelCompleteMenu->OnDone();
+            f.Frames(1);
+            ReceivingAwardsScreen* ceremony = f.shell.GetReceivingAwardsScreen();
+            ASSERT_NE(ceremony, nullptr);
+            carried = f.shell.GetCarriedScore();
+            EXPECT_GE(carried, 31000);
+            for (int i = 0; i < 3; ++i)
+                ceremony->OnContinue();  // to the awards screen, which marks the award
+            ASSERT_TRUE(profile.awards[1]);
+            if (quit == OnTheNextMap) {
+                const int before = f.shell.profileWrites;
+                f.shell.HideAwardsScreen();
+                ceremony->OnContinue();
+                writesAtClose = f.shell.profileWrites - before;
+                f.Frames(2);
+                ASSERT_NE(f.Session(), nullptr);
+                EXPECT_EQ(f.Session()->GetSessionState(), SessionMapShown);
+                EXPECT_EQ(f.Session()->GetScore(), carried);
+            }
+            f.shell.SaveAtExit();
+            files = f.shell.saves;
+        }
+
+        // The next run.
+        ShellFixture next;
+        next.shell.saves = files;
+        next.shell.GetProfiles() = ProfileList();
+        ASSERT_TRUE(next.shell.ReadProfiles());
+        next.shell.GetProfiles().SetCurrentIndex(0);
+        const PlayerProfile& profile = *next.shell.GetProfiles().GetCurrentProfile();
+        EXPECT_TRUE(profile.awards[1]);
+        EXPECT_EQ(profile.finishedHabitat, 2);
+        EXPECT_EQ(profile.habitatName, "Alaska");
+        if (quit == OnTheNextMap) {
+            EXPECT_EQ(writesAtClose, 1);  // written as the ceremony closed
+        }
+
+        next.shell.OpenGameSession(1, 0);
+        GameSession& session = *next.Session();
+        EXPECT_TRUE(session.IsContinued());
+        EXPECT_EQ(session.GetHabitat()->name, "Alaska");
+        EXPECT_EQ(session.GetLevel().index, 0);
+        EXPECT_EQ(session.GetScore(), carried);
+        EXPECT_EQ(session.GetHabitat()->goalProgress, 0);
+        next.Frames(1);
+        session.SetSessionState(SessionMapClosed);
+        for (int i = 0; i < 3000 && session.GetSessionState() != SessionPlaying; ++i)
+            next.Frames(1);
+        ASSERT_EQ(session.GetSessionState(), SessionPlaying);
+        for (int k = 0; k < BoardGeometry::kCells; ++k)
+            EXPECT_NE(session.GetBoard()->TileAtIndex(k), nullptr) << k;  // a fresh, full board
+    }
 }

@@ -67,9 +67,16 @@ TEST(GameSession, TheFirstLevelOfTheFirstHabitatOpensTheFirstStoryPageWithThePan
     EXPECT_GT(session.mPanelAlpha, 0);
     EXPECT_EQ(session.mInventoryAlpha, 0);
 
+    // Play waits for the page, however long it stays open.
+    f.Frames(3);
+    EXPECT_TRUE(session.IsFrozen());
+    EXPECT_EQ(session.GetSessionState(), SessionPanelsFadeIn);
+
     // Its close, as the story screen does it.
     session.CreateControls();
     session.SetSessionState(SessionNewBoard);
+    f.app.HideStoryScreens();
+    session.Unfreeze();
     ASSERT_TRUE(f.RunUntil([&] { return session.GetSessionState() == SessionPlaying; }));
     EXPECT_NE(session.mPauseButton, nullptr);
 }

@@ -140,7 +140,8 @@ TEST_F(ReceivingAwardsScreenTest, TheNextHabitatsGameStartsFromTheCarriedScore)
     app.sessionPort = &session;  // the session the next habitat opens
     screen->OnContinue();
     EXPECT_EQ(session.score, 4200);
-    EXPECT_EQ(Profile().habitatName, "Amazon");
+    // The next habitat is where Continue picks the adventure up.
+    EXPECT_EQ(Profile().habitatName, app.habitats.GetHabitatName(2));
 }
 
 TEST_F(ReceivingAwardsScreenTest, AClickOnContinueUnderTheAwardsScreenDoesNothing)
