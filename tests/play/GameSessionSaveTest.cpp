@@ -160,3 +160,56 @@ TEST(GameSessionSave, AContinuedGameWhoseLevelWasDroppedOnReadingStartsThatLevel
         EXPECT_EQ(session.mGameOverMenu, nullptr);
     }
 }
+
+// A survivor game is not resumed by a continued level, and neither are its rescues: a later
+// event in the level pays only the animals rescued in it.
+TEST(GameSessionSave, AContinuedLevelDropsTheRescuesOfItsUnfinishedSurvivorGame)
+{
+    SessionFixture f;
+    GameSession* session = &f.Open(0, f.IndexOf("Grand Canyon"));
+    f.app.sessionPort = session;
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    // Rescues a healthy free animal by a click, as the player does during the event.
+    const auto rescueOne = [&f](GameSession& s) {
+        GameBoard& board = *s.GetBoard();
+        for (int k = 0; k < BoardGeometry::kCells; ++k) {
+            const BoardTile* tile = board.TileAtIndex(k);
+            if (!tile || tile->mFoodLevel < 0 || tile->mLock != LockNone || tile->IsHunter() || board.IsCellRescued(k))
+                continue;
+            board.MouseDown(BoardFixture::CellX(BoardGeometry::Column(k)), BoardFixture::CellY(BoardGeometry::Row(k)),
+                            0, 1);
+            ASSERT_TRUE(board.IsCellRescued(k));
+            ASSERT_TRUE(f.RunUntil([&board] { return board.GetBoardState() == BoardIdle; }));
+            return;
+        }
+        FAIL() << "no animal to rescue";
+    };
+    session->mSurvivorActive = true;
+    for (int i = 0; i < 3; ++i)
+        rescueOne(*session);
+    ASSERT_EQ(session->GetBoard()->CountRescuedCells(), 3);
+    // The program ends during the event.
+    session->SaveProgress();
+    const std::vector<uint8_t> bytes = f.app.profiles.ToBytes();
+    f.app.sessionPort = nullptr;
+    f.Close();
+    ProfileList reread;
+    ASSERT_TRUE(reread.AppendFromBytes(bytes, f.app.habitats));
+    f.app.profiles = std::move(reread);
+    f.app.profiles.SetCurrentIndex(0);
+
+    session = &f.Open(1, 0);
+    f.app.sessionPort = session;
+    ASSERT_TRUE(f.PlayToFirstBoard());
+    EXPECT_FALSE(session->IsSurvivorActive());
+    EXPECT_EQ(session->GetBoard()->CountRescuedCells(), 0);
+
+    // A later event in the same level: one rescue, one reward.
+    session->mSurvivorActive = true;
+    rescueOne(*session);
+    const int before = session->GetScore();
+    session->ShowSurvivorTally();
+    session->OnSurvivorTallyClosed(0);
+    EXPECT_EQ(session->GetScore() - before, 1000);
+    f.app.sessionPort = nullptr;
+}

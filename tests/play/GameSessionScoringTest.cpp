@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/play/TutorialPages.h"
+#include "game/screens/NewAwardTransition.h"
 #include "tests/support/ImageFakes.h"
 #include "tests/play/SessionRulesFixture.h"
 
@@ -63,6 +64,21 @@ TEST(SessionScoring, ChainsScoreByModeLengthAndMaker)
          1,
          1,
          &SessionStats::columnBonuses,
+         1,
+         5,
+         SessionPlaying},
+        {"MatchSame full row pays the line only",
+         MatchSame,
+         BoardWith({{0, 2, "Z"}, {1, 2, "Z"}, {2, 2, "Z"}, {3, 2, "Z"}, {4, 2, "Z"}, {5, 2, "Z"}, {5, 5, "Z"}}),
+         {{'H', 5}},
+         [](SessionRulesFixture& f) {
+             f.Chain({{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}});
+         },
+         2000,
+         {"CHEER_BONUS_ROW", "PNT_2000"},
+         1,
+         1,
+         &SessionStats::rowBonuses,
          1,
          5,
          SessionPlaying},
@@ -479,4 +495,30 @@ TEST(SessionScoring, ASearchMissResolvesAnEmptyChainWithItsRandomDraw)
     EXPECT_EQ(f.session->mStats->levelPlayerChains, 1);
     EXPECT_EQ(f.GoalCount(0), 3);
     EXPECT_EQ(f.board->GetBoardState(), BoardClearing);
+}
+
+// The fiftieth full row, carried over from the profile's totals, earns its award once the board
+// has settled; the forty-ninth does not.
+TEST(SessionScoring, TheFiftiethRowBonusEarnsItsAward)
+{
+    for (const int before : {48, 49}) {
+        SCOPED_TRACE(before);
+        SessionRulesFixture f(
+            BoardWith({{0, 2, "Z"}, {1, 2, "Z"}, {2, 2, "Z"}, {3, 2, "Z"}, {4, 2, "Z"}, {5, 2, "Z"}, {5, 5, "Z"}}),
+            MatchSame);
+        f.profile->stats.rowBonuses = before;
+        f.profile->CopyStatsTo(*f.session->mStats, true);
+        f.Chain({{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}});
+        EXPECT_EQ(f.session->mStats->rowBonuses, before + 1);
+        f.Settle();
+        f.session->UpdatePlaying();
+        if (before + 1 < 50) {
+            EXPECT_EQ(f.session->mState, SessionPlaying);
+            EXPECT_EQ(f.session->mNewAwardTransition, nullptr);
+            continue;
+        }
+        EXPECT_EQ(f.session->mState, SessionNewAwardShown);
+        ASSERT_NE(f.session->mNewAwardTransition, nullptr);
+        EXPECT_EQ(f.session->mNewAwardTransition->GetAwardId(), 15);
+    }
 }

@@ -282,3 +282,84 @@ TEST(GameSession, WithTheSurvivorTallyOpenPlayNeitherOpensPagesNorAwardsAndTheTa
     EXPECT_EQ(session.GetSessionState(), SessionPlaying);
     EXPECT_FALSE(session.IsFrozen());
 }
+
+// The food web, a help page and an award each freeze play until they close: no state runs
+// under them, however many frames pass, and regaining the window's focus does not resume it.
+TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GameSession&)> open;
+        std::function<void(SessionFixture&, GameSession&)> close;
+        int stateWhileOpen;
+    };
+    const Case cases[] = {
+        {"food web", [](GameSession& s) { s.OnFoodWebClicked(); },
+         [](SessionFixture&, GameSession& s) { s.CloseFoodWebScreen(); }, SessionPlaying},
+        {"backpack help page", [](GameSession& s) { s.OnBackpackClicked(); },
+         [](SessionFixture& f, GameSession& s) {
+             // The page's close, as the story screen does it.
+             s.SetSessionState(SessionPlaying);
+             s.GetBoard()->SetBoardState(BoardIdle);
+             f.app.HideStoryScreens();
+             s.Unfreeze();
+         },
+         SessionPanelsFadeIn},
+        {"new award",
+         [](GameSession& s) {
+             s.GetStats().combosCreated = 500;
+             s.UpdatePlaying();
+         },
+         [](SessionFixture& f, GameSession& s) {
+             f.Profile().awards[10] = true;  // the awards screen marks it
+             s.CloseNewAwardTransition();
+         },
+         SessionNewAwardShown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionFixture f;
+        GameSession& session = f.Open(0, f.IndexOf("Grand Canyon"));
+        ASSERT_TRUE(f.PlayToFirstBoard());
+        c.open(session);
+        ASSERT_TRUE(session.IsFrozen());
+        ASSERT_EQ(session.GetSessionState(), c.stateWhileOpen);
+        const int counter = session.GetFrameCounter();
+        f.app.physicsStep = 0.125f;
+        f.Frames(10);
+        session.Unfreeze();  // the window gets its focus back
+        f.Frames(10);
+        EXPECT_TRUE(session.IsFrozen());
+        EXPECT_EQ(session.GetSessionState(), c.stateWhileOpen);
+        EXPECT_EQ(session.GetFrameCounter(), counter);
+        EXPECT_FLOAT_EQ(f.app.physicsStep, 0.125f);
+        EXPECT_EQ(session.mGameOverMenu, nullptr);
+        // Losing the focus does not stack the pause menu on the screen.
+        session.OnPauseClicked();
+        EXPECT_EQ(session.mPauseMenu, nullptr);
+
+        c.close(f, session);
+        EXPECT_FALSE(session.IsFrozen());
+        EXPECT_FALSE(session.GetBoard()->mDisabled);
+        f.Frames(1);
+        EXPECT_EQ(session.GetSessionState(), SessionPlaying);
+        EXPECT_EQ(session.GetFrameCounter(), counter + 1);
+    }
+}
+
+// The intro's six grasshopper offsets are the shared generator's next six draws, so every later
+// shared draw follows them in sequence.
+TEST(GameSession, TheIntroJitterTakesTheNextSixDrawsOfTheSharedGenerator)
+{
+    SessionFixture f;
+    SeedRuntimeRand(1234);
+    std::vector<float> expected;
+    for (int i = 0; i < 6; ++i)
+        expected.push_back(static_cast<float>(RuntimeRand() % 1000 - 500) / 10.0f);
+    const int seventh = RuntimeRand();
+
+    SeedRuntimeRand(1234);
+    GameSession& session = f.Open(0, f.IndexOf("Grand Canyon"));
+    EXPECT_EQ(session.mJitter, expected);
+    EXPECT_EQ(RuntimeRand(), seventh);
+}
