@@ -216,7 +216,9 @@ void MiniGameWidget::LaySpiders(int rows)
             d.threadPoint = Vec2(x, static_cast<float>(yr + thread));
             d.stiffness = 2.825f;
             d.damping = 1.15f;
-            d.restLength = 60.0f;
+            // The thread rests at the length the spider is laid at. A shorter rest length
+            // springs the spider up past its anchor, off the screen and into the top killer bar.
+            d.restLength = static_cast<float>(thread - 20);
             if (auto* spider = dynamic_cast<SpiderEntity*>(SpawnCourseEntity(d)))
                 spider->mOwner = this;
         }

@@ -109,7 +109,9 @@ void SpiderEntity::Update()
     case Waiting:
         if (mTickCounter % mPeriod == 0 && mTickCounter > 250) {
             mPhase = CreepingDown;
-            mRope = 60.0f;
+            // From the thread's own length: starting from a shorter one would jerk a spider
+            // laid lower than that up past its anchor and off the screen.
+            mRope = mThread->restLength;
             mTickCounter = 0;
         }
         break;

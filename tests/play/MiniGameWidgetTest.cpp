@@ -10,6 +10,7 @@
 #include "tests/play/MiniGameFixture.h"
 #include "xBody.h"
 #include "xConfigurator.h"
+#include "xJoints.h"
 #include "xShape.h"
 
 using namespace BriscaPHX2D;
@@ -73,6 +74,43 @@ TEST_F(MiniGameLayoutTest, SpiderRowsAlternateTheirStartAndGrowByARowEachRound)
     EXPECT_FLOAT_EQ(SortedX(row1).front(), 226.0f);
     widget->LaySpiders(3);
     EXPECT_EQ(widget->CountSpiders(), 8 + 16 + 24);
+}
+
+// Each round's spiders, left to hang and creep with the cannon out from under them: no hanging
+// spider springs up past its anchor, leaves the screen or is taken by a killer bar, and they
+// creep down and climb back on their threads.
+TEST_F(MiniGameLayoutTest, HangingSpidersStayOnTheScreenBelowTheirAnchors)
+{
+    Start(kAmazon);
+    AimAt(736.0f);  // no spider reaches the cannon, which would end the game
+    for (int rows = 1; rows <= 3; ++rows) {
+        SCOPED_TRACE(testing::Message() << rows << " rows");
+        if (rows > 1) {
+            // The round before is over: its spiders are gone.
+            for (SpiderEntity* spider : Listed<SpiderEntity>())
+                session.QueueEntityRemoval(spider);
+            session.FlushEntityRemovals();
+            widget->LaySpiders(rows);
+        }
+        const std::vector<SpiderEntity*> hanging = Listed<SpiderEntity>();
+        ASSERT_EQ(static_cast<int>(hanging.size()), 8 * rows);
+        float highest = 1e9f;  // the smallest distance below its anchor seen
+        int climbing = 0;
+        for (int frame = 0; frame < 2000; ++frame) {
+            Frame();
+            ASSERT_EQ(widget->CountSpiders(), 8 * rows) << "frame " << frame;
+            for (SpiderEntity* spider : hanging) {
+                ASSERT_TRUE(spider->HasThread());
+                const float y = spider->absPlacement().y;
+                highest = std::min(highest, y - spider->GetThread()->placementInDst().y);
+                EXPECT_GE(y, 12.0f) << "frame " << frame;
+                climbing += spider->mPhase == SpiderEntity::ClimbingBack ? 1 : 0;
+            }
+        }
+        EXPECT_GT(highest, 12.0f);
+        EXPECT_GT(climbing, 0);
+        EXPECT_EQ(widget->mState, MiniGamePlaying);
+    }
 }
 
 TEST_F(MiniGameLayoutTest, BearsStandAlongTheSlopeAndKillersSurroundTheScreen)
