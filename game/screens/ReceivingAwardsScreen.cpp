@@ -118,6 +118,13 @@ void ReceivingAwardsScreen::SaveNextHabitatStart()
     profile->score = services->GetCarriedScore();
 }
 
+void ReceivingAwardsScreen::KeepAwardAtExit()
+{
+    PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile();
+    if (profile && mHabitatNumber >= 1 && mHabitatNumber <= kHabitatAwardCount)
+        profile->awards[static_cast<size_t>(mHabitatNumber - 1)] = true;
+}
+
 void ReceivingAwardsScreen::OnContinueClicked()
 {
     if (mMode == AwardsShown)

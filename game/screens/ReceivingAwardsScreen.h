@@ -37,6 +37,9 @@ public:
     // The plaque scene; the awards screen calls it as it closes for the last habitat's award.
     void SpawnPlaque();
     void OnPlaqueLanded() override;
+    // The program ends during the ceremony: the finished habitat's award is the player's even
+    // when its page has not been reached yet.
+    void KeepAwardAtExit();
 
     int GetHabitatNumber() const { return mHabitatNumber; }
     int GetMode() const { return mMode; }

@@ -417,6 +417,8 @@ void GameShell::SaveAtExit()
     if (!mAlreadySaved && mProfiles.GetCurrentProfile() && (mGameSession || mReceivingAwards)) {
         if (mGameSession)
             mGameSession->SaveProgress();
+        if (mReceivingAwards)
+            mReceivingAwards->KeepAwardAtExit();
         WriteProfiles();
     }
     // Write failures are not reported: the game is ending.

@@ -138,9 +138,11 @@ TEST(GameSessionShell, TheOptionsTakeThePauseMenuAsideAndGiveItBack)
 // and Continue in the next run starts the next habitat, not the finished habitat's last level.
 TEST(GameSessionShell, AQuitDuringTheAwardCeremonyOrOnTheNextMapContinuesAtTheNextHabitatsStart)
 {
-    enum Quit { DuringTheCeremony, OnTheNextMap };
-    for (const Quit quit : {DuringTheCeremony, OnTheNextMap}) {
-        SCOPED_TRACE(quit == DuringTheCeremony ? "during the ceremony" : "on the next habitat's map");
+    enum Quit { BeforeTheAwardPage, AfterTheAwardPage, OnTheNextMap };
+    for (const Quit quit : {BeforeTheAwardPage, AfterTheAwardPage, OnTheNextMap}) {
+        SCOPED_TRACE(quit == BeforeTheAwardPage  ? "in the ceremony's dialogue"
+                     : quit == AfterTheAwardPage ? "on the ceremony's awards screen"
+                                                 : "on the next habitat's map");
         MemorySaveFiles files;
         int writesAtClose = 0;
         int carried = 0;
@@ -160,9 +162,14 @@ TEST(GameSessionShell, AQuitDuringTheAwardCeremonyOrOnTheNextMapContinuesAtTheNe
             ASSERT_NE(ceremony, nullptr);
             carried = f.shell.GetCarriedScore();
             EXPECT_GE(carried, 31000);
-            for (int i = 0; i < 3; ++i)
-                ceremony->OnContinue();  // to the awards screen, which marks the award
-            ASSERT_TRUE(profile.awards[1]);
+            if (quit == BeforeTheAwardPage) {
+                ceremony->OnContinue();
+                ASSERT_FALSE(profile.awards[1]);
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    ceremony->OnContinue();  // to the awards screen, which marks the award
+                ASSERT_TRUE(profile.awards[1]);
+            }
             if (quit == OnTheNextMap) {
                 const int before = f.shell.profileWrites;
                 f.shell.HideAwardsScreen();
