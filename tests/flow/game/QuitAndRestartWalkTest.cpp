@@ -36,7 +36,8 @@ struct Resume {
     bool gameOver = false;           // the level had no move left: the game over comes back
     std::array<bool, kAwardCount> awards{};
     std::array<int, 3> stocks{};  // torch, water, shuffle
-    // Set where the check fails today because of a known fault of the game, named by behaviour.
+    // Set where the check fails today because of a known fault of the game, named by behaviour:
+    // the case is skipped where the fault shows.
     std::string knownFault;
 };
 
@@ -94,9 +95,10 @@ Resume NextHabitat(screenkit::ScreenKit& kit, int finishedIndex)
     return resume;
 }
 
-// Where a case starts: a new adventure of a new player, a saved game at the first habitat's
-// last level, or a saved level whose board has no move left.
-enum class Start { NewAdventure, FirstHabitatLastLevel, BoardWithoutMoves };
+// Where a case starts: a new adventure of a new player, a saved game at the second habitat's
+// last level (the first habitat finished, its award earned), or a saved level whose board has no
+// move left.
+enum class Start { NewAdventure, SecondHabitatLastLevel, BoardWithoutMoves };
 
 // The stocks, score and award the saved adventures carry in, so the walk sees them kept.
 constexpr int kSavedScore = 5000;
@@ -106,11 +108,13 @@ constexpr int kEarlierAward = 12;
 std::vector<uint8_t> StartSave(Start start)
 {
     switch (start) {
-    case Start::FirstHabitatLastLevel:
+    case Start::SecondHabitatLastLevel:
         // The level record and board are left unsaved: the level starts on a fresh board.
-        return SaveInHabitat(kAmazon, [](PlayerProfile& bea, const Habitat& amazon) {
-            bea.levelIndex = amazon.levels.back().index;
+        return SaveInHabitat(kGrandCanyon, [](PlayerProfile& bea, const Habitat& canyon) {
+            bea.levelIndex = canyon.levels.back().index;
             bea.score = kSavedScore;
+            bea.finishedHabitat = kGrandCanyon;
+            bea.awards[kAmazon] = true;
             bea.torchStock = kSavedStocks[0];
             bea.waterStock = kSavedStocks[1];
             bea.shuffleStock = kSavedStocks[2];
@@ -167,7 +171,7 @@ struct QuitPoint {
     Reach reach;  // from the started or continued adventure to the screen; fills what to expect
 };
 
-bool ToFirstLevel(Walk& walk, screenkit::ScreenKit& kit)
+bool ToLevel(Walk& walk, screenkit::ScreenKit& kit)
 {
     return walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }) && walk.Press("BTN_DONE") &&
            walk.Until([&] { return walk.Playable(); });
@@ -176,7 +180,7 @@ bool ToFirstLevel(Walk& walk, screenkit::ScreenKit& kit)
 // The habitat's last level played, its story page read: the mini-game's curtain falls.
 bool ToMiniGame(Walk& walk, screenkit::ScreenKit& kit)
 {
-    return ToFirstLevel(walk, kit) && walk.PlayLevels().size() == 1 && walk.ReadStoryPage() == 2 &&
+    return ToLevel(walk, kit) && walk.PlayLevels().size() == 1 && walk.ReadStoryPage() == 2 &&
            walk.Until([&] { return walk.Top<MiniGameWidget>(); });
 }
 
@@ -201,31 +205,39 @@ const QuitPoint kQuitPoints[] = {
          expected = RunningGame(kit, false);
          return walk.ShownPage()->GetPage() == 0;
      }},
-    {"TheBoardMidLevel", Start::FirstHabitatLastLevel, false,
+    {"TheMapOfAContinuedGame", Start::SecondHabitatLastLevel, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToFirstLevel(walk, kit) || !walk.PlayChain() || !walk.Until([&] { return walk.Playable(); }))
+         if (!walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }))
+             return false;
+         // No board yet: the exit leaves the saved game as it was.
+         expected = RunningGame(kit, false);
+         return expected.score == kSavedScore;
+     }},
+    {"TheBoardMidLevel", Start::SecondHabitatLastLevel, false,
+     [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
+         if (!ToLevel(walk, kit) || !walk.PlayChain() || !walk.Until([&] { return walk.Playable(); }))
              return false;
          expected = RunningGame(kit, true);
          return expected.score > kSavedScore;
      }},
-    {"TheFoodWeb", Start::FirstHabitatLastLevel, false,
+    {"TheFoodWeb", Start::SecondHabitatLastLevel, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToFirstLevel(walk, kit) || !walk.Press("BTN_FOODWEB") ||
+         if (!ToLevel(walk, kit) || !walk.Press("BTN_FOODWEB") ||
              !walk.Until([&] { return walk.Top<FoodWebInfoScreen>(); }))
              return false;
          expected = RunningGame(kit, true);
          return true;
      }},
-    {"ThePauseMenu", Start::FirstHabitatLastLevel, false,
+    {"ThePauseMenu", Start::SecondHabitatLastLevel, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToFirstLevel(walk, kit) || !walk.Press("BTN_PAUSE") || !walk.Until([&] { return walk.Top<PauseMenu>(); }))
+         if (!ToLevel(walk, kit) || !walk.Press("BTN_PAUSE") || !walk.Until([&] { return walk.Top<PauseMenu>(); }))
              return false;
          expected = RunningGame(kit, true);
          return true;
      }},
-    {"TheSurvivorEvent", Start::FirstHabitatLastLevel, false,
+    {"TheSurvivorEvent", Start::SecondHabitatLastLevel, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToFirstLevel(walk, kit))
+         if (!ToLevel(walk, kit))
              return false;
          // The event is a roll of the game's generator; it is started here as the roll would.
          walk.Session()->StartSurvivorIntro();
@@ -246,51 +258,51 @@ const QuitPoint kQuitPoints[] = {
          expected.gameOver = true;
          return true;
      }},
-    {"TheHabitatStory", Start::FirstHabitatLastLevel, true,
+    {"TheHabitatStory", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToFirstLevel(walk, kit) || walk.PlayLevels().size() != 1 ||
+         if (!ToLevel(walk, kit) || walk.PlayLevels().size() != 1 ||
              !walk.Until([&] { return walk.ShownPage() != nullptr; }))
              return false;
          expected = RunningGame(kit, false);
          return walk.ShownPage()->GetPage() == 2;
      }},
-    {"TheMiniGame", Start::FirstHabitatLastLevel, true,
+    {"TheMiniGame", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToMiniGame(walk, kit))
              return false;
          expected = RunningGame(kit, false);
          return true;
      }},
-    {"TheLevelReport", Start::FirstHabitatLastLevel, true,
+    {"TheLevelReport", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit))
              return false;
          expected = RunningGame(kit, false);
          return true;
      }},
-    {"TheAwardCeremony", Start::FirstHabitatLastLevel, true,
+    {"TheAwardCeremony", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit) || !walk.Press("BTN_DONE") ||
              !walk.Until([&] { return walk.Top<ReceivingAwardsScreen>(); }))
              return false;
-         expected = NextHabitat(kit, kAmazon);
+         expected = NextHabitat(kit, kGrandCanyon);
          return true;
      }},
-    {"TheCeremonyAwards", Start::FirstHabitatLastLevel, true,
+    {"TheCeremonyAwards", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit) || !walk.Press("BTN_DONE") || !walk.ReachCeremonyAwards())
              return false;
-         expected = NextHabitat(kit, kAmazon);
+         expected = NextHabitat(kit, kGrandCanyon);
          return true;
      }},
-    {"TheNextMap", Start::FirstHabitatLastLevel, true,
+    {"TheNextMap", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit) || !walk.Press("BTN_DONE") || !walk.ReachCeremonyAwards() ||
              !walk.Press("BTN_BACK") ||
              !walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }))
              return false;
-         expected = NextHabitat(kit, kAmazon);
-         return kit.Find<GameMap>()->mHabitatIndex == kGrandCanyon;
+         expected = NextHabitat(kit, kGrandCanyon);
+         return kit.Find<GameMap>()->mHabitatIndex == kGrandCanyon + 1;
      }},
 };
 
@@ -350,6 +362,8 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
         EXPECT_NE(kit.FindButton("BTN_STARTNEWGAME"), nullptr);
         return;
     }
+    // Known fault (see Resume::knownFault): the game it names loses what these cases check; the
+    // case is skipped where that shows, and runs whole once it is mended. Remove both skips then.
     if (!expected.knownFault.empty() && !kit.FindButton("BTN_CONTINUEADV"))
         GTEST_SKIP() << expected.knownFault;
     ASSERT_TRUE(walk.Press("BTN_CONTINUEADV"));
