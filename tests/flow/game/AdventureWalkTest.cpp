@@ -31,9 +31,6 @@ constexpr int kCompletionBonus = 100000;
 constexpr int kBonusFrame = 101;  // the Success frame that pays the bonus
 // Frames a whole mini-game may take: the longest, five rounds of spiders, needs a fraction.
 constexpr int kMiniGameCap = 40000;
-// A spider centre above this line touches the killer bar above the screen (its box spans y -500
-// to -300; a spider's radius is 12).
-constexpr float kTopKillerReach = -288.0f;
 
 // What the scripted player saw of one mini-game.
 struct MiniGameRun {
@@ -112,7 +109,7 @@ private:
             if (!spider)
                 continue;
             const float y = const_cast<SpiderEntity*>(spider)->absPlacement().y;
-            if (y < kTopKillerReach)
+            if (spider->HasThread() && y < 0.0f)
                 above.insert(spider);
             if (spider->HasThread() && y > lowestY) {
                 lowestY = y;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,7 +106,7 @@ constexpr int kSavedScore = 5000;
 constexpr std::array<int, 3> kSavedStocks = {2, 1, 3};
 constexpr int kEarlierAward = 12;
 
-std::vector<uint8_t> StartSave(Start start)
+std::vector<uint8_t> BuildStartSave(Start start)
 {
     switch (start) {
     case Start::SecondHabitatLastLevel:
@@ -138,6 +139,16 @@ std::vector<uint8_t> StartSave(Start start)
         break;
     }
     return {};
+}
+
+// Built once per start: each build runs a program of its own.
+const std::vector<uint8_t>& StartSave(Start start)
+{
+    static std::map<Start, std::vector<uint8_t>> built;
+    auto it = built.find(start);
+    if (it == built.end())
+        it = built.emplace(start, BuildStartSave(start)).first;
+    return it->second;
 }
 
 // The save folder's files after the first run, carried to the second.
