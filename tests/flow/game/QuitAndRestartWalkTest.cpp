@@ -97,21 +97,26 @@ Resume NextHabitat(screenkit::ScreenKit& kit, int finishedIndex)
 }
 
 // Where a case starts: a new adventure of a new player, a saved game at the second habitat's
-// last level (the first habitat finished, its award earned), or a saved level whose board has no
-// move left.
-enum class Start { NewAdventure, SecondHabitatLastLevel, BoardWithoutMoves };
+// last level (the first habitat finished, its award earned), the same one chain short of a stat
+// award, or a saved level whose board has no move left.
+enum class Start { NewAdventure, SecondHabitatLastLevel, OneChainFromAnAward, BoardWithoutMoves };
 
 // The stocks, score and award the saved adventures carry in, so the walk sees them kept.
 constexpr int kSavedScore = 5000;
 constexpr std::array<int, 3> kSavedStocks = {2, 1, 3};
 constexpr int kEarlierAward = 12;
+constexpr int kCombosForAward = 500;  // the stat award of 500 chains
+constexpr int kCombosAward = 10;
 
 std::vector<uint8_t> BuildStartSave(Start start)
 {
     switch (start) {
     case Start::SecondHabitatLastLevel:
+    case Start::OneChainFromAnAward:
         // The level record and board are left unsaved: the level starts on a fresh board.
-        return SaveInHabitat(kGrandCanyon, [](PlayerProfile& bea, const Habitat& canyon) {
+        return SaveInHabitat(kGrandCanyon, [start](PlayerProfile& bea, const Habitat& canyon) {
+            if (start == Start::OneChainFromAnAward)
+                bea.stats.combosCreated = kCombosForAward - 1;
             bea.levelIndex = canyon.levels.back().index;
             bea.score = kSavedScore;
             bea.finishedHabitat = kGrandCanyon;
@@ -259,6 +264,16 @@ const QuitPoint kQuitPoints[] = {
              return false;
          expected = RunningGame(kit, true);
          return true;
+     }},
+    {"TheNewAwardDuringPlay", Start::OneChainFromAnAward, false,
+     [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
+         if (!ToLevel(walk, kit) || !walk.PlayChain())
+             return false;
+         // Stepped by the kit: the walk's own waits would close the award's screens.
+         if (!kit.RunUntil([&] { return walk.Top<AwardsScreen>() && kit.IsOpen("NewAwardTransition"); }))
+             return false;
+         expected = RunningGame(kit, false);
+         return expected.awards[kCombosAward];
      }},
     {"TheGameOver", Start::BoardWithoutMoves, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
