@@ -191,21 +191,13 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ProfileList profiles;
-    profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
-    profiles.SetCurrentIndex(0);
-    BootWithOnePlayer(kit, profiles);
+    BootWithANewPlayer(kit);
     Walk walk(kit);
     ScriptedShooter shooter(kit, walk);
-    kit.App().forwardSessions = true;
-    kit.App().SetShortLevels(true);
-    kit.SetDrawing(false);
+    PlaySessions(kit, true);
     ASSERT_TRUE(kit.EnterMainMenu());
-
     Reseed();
-    ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-    ASSERT_TRUE(walk.Press("BTN_STARTNEWGAME"));
+    ASSERT_TRUE(ChooseAdventure(walk, "BTN_STARTNEWGAME"));
 
     std::vector<std::string> knownFaults;
     int carried = 0;

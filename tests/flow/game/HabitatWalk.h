@@ -18,6 +18,7 @@
 #include "game/screens/AwardsScreen.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/ReceivingAwardsScreen.h"
+#include "game/screens/SelectGameMenu.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/Creature.h"
 #include "game/shell/GameOptions.h"
@@ -215,15 +216,36 @@ inline std::unique_ptr<PlayerProfile> StoredProfile(screenkit::ScreenKit& kit)
     return std::make_unique<PlayerProfile>(*stored.GetCurrentProfile());
 }
 
-// One player, tutorial tips off (the pages of the first level are enough), booted with every
-// walk dealing the same boards.
-inline void BootWithOnePlayer(screenkit::ScreenKit& kit, const ProfileList& profiles)
+// Tutorial tips off (the pages of the first level are enough), then the boot.
+inline void BootWithTipsOff(screenkit::ScreenKit& kit)
 {
-    kit.WriteProfiles(profiles);
     GameOptions options;
     options.tutorialTips = false;
     kit.WriteOptions(options);
     kit.Boot();
+}
+
+// One new player, "Ann", tutorial tips off, booted.
+inline void BootWithANewPlayer(screenkit::ScreenKit& kit)
+{
+    kit.WriteProfiles({"Ann"}, 0);
+    BootWithTipsOff(kit);
+}
+
+// Adventures open their real sessions, with levels shortened or not; frames are stepped, not
+// drawn (the draw log is not looked at).
+inline void PlaySessions(screenkit::ScreenKit& kit, bool shortLevels)
+{
+    kit.App().forwardSessions = true;
+    kit.App().SetShortLevels(shortLevels);
+    kit.SetDrawing(false);
+}
+
+// From the main menu: the adventure button, then that choice of the select-game menu.
+inline bool ChooseAdventure(Walk& walk, const char* choiceLabel)
+{
+    return walk.Press("BTN_START_ADVENTURE") && walk.Until([&] { return walk.Top<SelectGameMenu>(); }) &&
+           walk.Press(choiceLabel);
 }
 
 inline void Reseed()

@@ -59,14 +59,9 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ProfileList profiles;
-    profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
-    profiles.SetCurrentIndex(0);
-    BootWithOnePlayer(kit, profiles);
+    BootWithANewPlayer(kit);
     Walk walk(kit);
-    kit.App().forwardSessions = true;
-    kit.App().SetShortLevels(true);
-    kit.SetDrawing(false);  // the draw log is not looked at; frames are stepped, not drawn
+    PlaySessions(kit, true);
 
     // The title: loading, click here, the logo, the main menu.
     ASSERT_TRUE(kit.PassTitle());
@@ -74,9 +69,7 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
 
     // Play: a new adventure, the map of the first habitat, the opening story.
     Reseed();
-    ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-    ASSERT_TRUE(walk.Press("BTN_STARTNEWGAME"));
+    ASSERT_TRUE(ChooseAdventure(walk, "BTN_STARTNEWGAME"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kAmazon);
     ASSERT_TRUE(walk.Press("BTN_DONE"));
@@ -149,22 +142,15 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
     ASSERT_GE(save.lastLevel, 0);
     screenkit::ScreenKit kit;
     kit.WriteSaveFile("profiles.dat", save.bytes);
-    GameOptions options;
-    options.tutorialTips = false;
-    kit.WriteOptions(options);
-    kit.Boot();
+    BootWithTipsOff(kit);
 
     Walk walk(kit);
-    kit.App().forwardSessions = true;
-    kit.App().SetShortLevels(true);
-    kit.SetDrawing(false);
+    PlaySessions(kit, true);
     ASSERT_TRUE(kit.EnterMainMenu());
 
     // Continue the saved adventure: the tenth habitat's map, straight into its last level.
     Reseed();
-    ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-    ASSERT_TRUE(walk.Press("BTN_CONTINUEADV"));
+    ASSERT_TRUE(ChooseAdventure(walk, "BTN_CONTINUEADV"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kPacific);
     EXPECT_FALSE(kit.Find<GameMap>()->mTravelling);

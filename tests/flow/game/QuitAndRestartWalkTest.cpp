@@ -343,29 +343,18 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
     {
         screenkit::ScreenKit kit;
         if (point.start == Start::NewAdventure) {
-            ProfileList profiles;
-            profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
-            profiles.SetCurrentIndex(0);
-            kit.WriteProfiles(profiles);
+            BootWithANewPlayer(kit);
         } else {
             const std::vector<uint8_t> bytes = StartSave(point.start);
             ASSERT_FALSE(bytes.empty());
             kit.WriteSaveFile(ProfileList::kFileName, bytes);
+            BootWithTipsOff(kit);
         }
-        GameOptions options;
-        options.tutorialTips = false;
-        kit.WriteOptions(options);
-        kit.Boot();
         Walk walk(kit);
-        kit.App().forwardSessions = true;
-        kit.App().SetShortLevels(point.shortLevels);
-        kit.SetDrawing(false);
+        PlaySessions(kit, point.shortLevels);
         ASSERT_TRUE(kit.EnterMainMenu());
-
         Reseed();
-        ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-        ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-        ASSERT_TRUE(walk.Press(point.start == Start::NewAdventure ? "BTN_STARTNEWGAME" : "BTN_CONTINUEADV"));
+        ASSERT_TRUE(ChooseAdventure(walk, point.start == Start::NewAdventure ? "BTN_STARTNEWGAME" : "BTN_CONTINUEADV"));
         ASSERT_TRUE(point.reach(walk, kit, expected));
         ASSERT_TRUE(CloseWindow(kit));
         saved = ReadSaveFolder(kit);
@@ -377,8 +366,7 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
         kit.WriteSaveFile(name, bytes);
     kit.Boot();
     Walk walk(kit);
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);
+    PlaySessions(kit, false);
     ASSERT_TRUE(kit.EnterMainMenu());
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
