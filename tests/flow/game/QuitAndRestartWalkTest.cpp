@@ -17,6 +17,7 @@
 #include "game/screens/GameMap.h"
 #include "game/screens/GameOverMenu.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PanicGameTally.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/SelectGameMenu.h"
 #include "tests/flow/game/HabitatWalk.h"
@@ -193,6 +194,17 @@ bool ToLevel(Walk& walk, screenkit::ScreenKit& kit)
            walk.Until([&] { return walk.Playable(); });
 }
 
+// The survivor event under way: its intro over, the first animal ill.
+bool ToSurvivorEvent(Walk& walk, screenkit::ScreenKit& kit)
+{
+    if (!ToLevel(walk, kit))
+        return false;
+    // The event is a roll of the game's generator; it is started here as the roll would.
+    walk.Session()->StartSurvivorIntro();
+    return walk.Until(
+        [&] { return walk.Session()->IsSurvivorActive() && walk.Session()->GetSessionState() == SessionPlaying; });
+}
+
 // The habitat's last level played, its story page read: the mini-game's curtain falls.
 bool ToMiniGame(Walk& walk, screenkit::ScreenKit& kit)
 {
@@ -253,14 +265,19 @@ const QuitPoint kQuitPoints[] = {
      }},
     {"TheSurvivorEvent", Start::SecondHabitatLastLevel, false,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         if (!ToLevel(walk, kit))
+         if (!ToSurvivorEvent(walk, kit))
              return false;
-         // The event is a roll of the game's generator; it is started here as the roll would.
-         walk.Session()->StartSurvivorIntro();
-         // The first animal has fallen ill: the event runs.
-         if (!walk.Until([&] {
-                 return walk.Session()->IsSurvivorActive() && walk.Session()->GetSessionState() == SessionPlaying;
-             }))
+         expected = RunningGame(kit, true);
+         return true;
+     }},
+    {"TheSurvivorTally", Start::SecondHabitatLastLevel, false,
+     [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
+         if (!ToSurvivorEvent(walk, kit))
+             return false;
+         // Every animal clicked is rescued; with none left to fall ill, the tally counts them.
+         for (int cell = 0; cell < BoardGeometry::kCells && !kit.IsOpen("PanicGameTally"); ++cell)
+             kit.ClickAt(CellScreenX(cell), CellScreenY(cell));
+         if (!walk.Until([&] { return walk.Top<PanicGameTally>(); }))
              return false;
          expected = RunningGame(kit, true);
          return true;
