@@ -38,9 +38,9 @@ struct MiniGameRun {
     int hits = -1;  // hits counted by the player, -1 where it cannot tell
     int scoreBeforeBonus = 0;
     int scoreAfterBonus = 0;
-    bool bonusPaidEarly = false;  // the session score changed before the bonus frame
-    int spidersAboveScreen = 0;   // spiders seen reaching the killer bar above the screen
-    int targetsLeft = 0;          // bouncer targets never hit
+    int paidAtFrame = -1;        // the Success frame at which the session score changed
+    int spidersAboveScreen = 0;  // spiders seen above the screen still on their threads
+    int targetsLeft = 0;         // bouncer targets never hit
 };
 
 // Aims and fires the cannon through mouse input only, as a player does:
@@ -71,10 +71,11 @@ public:
             // The targets stand until the result panel clears the course.
             if (game.mType == MiniGameBouncer && game.mState != MiniGameFinishing)
                 lastUnhit = game.CountCollectables(-1);
-            if (game.mState == MiniGameSuccess && game.mFrameCounter < kBonusFrame &&
-                session.GetScore() != run.scoreBeforeBonus)
-                run.bonusPaidEarly = true;
+            const int scoreBefore = session.GetScore();
+            const bool inSuccess = game.mState == MiniGameSuccess;
             mKit.Step();
+            if (run.paidAtFrame < 0 && session.GetScore() != scoreBefore)
+                run.paidAtFrame = inSuccess ? game.mFrameCounter : 0;
         }
         run.done = game.mState == MiniGameDone;
         run.scoreAfterBonus = session.GetScore();
@@ -174,17 +175,19 @@ private:
     Walk& mWalk;
 };
 
-// The ceremony's continue presses up to its awards screen (the Desert has one letter page more).
-bool ContinueToAwards(Walk& walk)
+// The ceremony's continue presses until its awards screen opens; how many it took, -1 when it
+// never opened.
+int ContinueToAwards(Walk& walk)
 {
     if (!walk.Until([&] { return walk.Top<ReceivingAwardsScreen>(); }))
-        return false;
-    for (int press = 0; press < 5 && !walk.Top<AwardsScreen>(); ++press) {
-        if (!walk.Press("BTN_CONTINUE") || !walk.Until([&] { return walk.ShownPage() == nullptr; }, 10))
-            return false;
-        walk.Until([&] { return walk.Top<AwardsScreen>(); }, 5);
+        return -1;
+    for (int press = 1; press <= 5; ++press) {
+        if (!walk.Press("BTN_CONTINUE"))
+            return -1;
+        if (walk.Until([&] { return walk.Top<AwardsScreen>(); }, 5))
+            return press;
     }
-    return walk.Top<AwardsScreen>();
+    return -1;
 }
 
 TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
@@ -247,8 +250,9 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
         } else if (run.hits >= 0) {
             EXPECT_EQ(miniScore, kPointsPerHit * run.hits);
         }
-        // The bonus goes to the session score at the Success frame that pays it, never before.
-        EXPECT_FALSE(run.bonusPaidEarly);
+        // The bonus goes to the session score at the Success frame that pays it; hits go only to
+        // the mini-game's own score.
+        EXPECT_EQ(run.paidAtFrame, bonus ? kBonusFrame : -1);
         EXPECT_EQ(run.scoreAfterBonus - run.scoreBeforeBonus, bonus ? kCompletionBonus : 0);
         miniGamesWon += bonus ? 1 : 0;
         EXPECT_EQ(walk.Session()->GetStats().miniGamesWon, miniGamesWon);
@@ -269,7 +273,8 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
                                2 * miniScore);
 
         // The ceremony and its award.
-        ASSERT_TRUE(ContinueToAwards(walk));
+        // The Desert's letter has a second page.
+        ASSERT_EQ(ContinueToAwards(walk), habitatIndex == MiniGameHabitats::kDesert ? 4 : 3);
         const PlayerProfile& ann = *kit.App().GetProfiles().GetCurrentProfile();
         EXPECT_TRUE(ann.awards[static_cast<size_t>(habitatIndex)]);
         EXPECT_EQ(ann.finishedHabitat, habitatIndex + 1);
