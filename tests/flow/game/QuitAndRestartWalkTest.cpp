@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +188,9 @@ struct QuitPoint {
     bool shortLevels;
     Reach reach;  // from the started or continued adventure to the screen; fills what to expect
 };
+
+// Test names and failures show the screen, not the record's bytes.
+void PrintTo(const QuitPoint& point, std::ostream* out) { *out << point.name; }
 
 bool ToLevel(Walk& walk, screenkit::ScreenKit& kit)
 {
