@@ -5,235 +5,23 @@
 // check which screen is up at each step and what the save files hold at the end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/play/GameSession.h"
-#include "game/play/MiniGameWidget.h"
-#include "game/screens/AwardsScreen.h"
 #include "game/screens/CreditsMenu.h"
 #include "game/screens/GameMap.h"
-#include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
-#include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/SelectGameMenu.h"
-#include "game/screens/StoryScreens.h"
-#include "game/shell/Creature.h"
-#include "game/shell/GameOptions.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/SaveFiles.h"
-#include "platform/EventPump.h"
-#include "platform/FileSystem.h"
-#include "tests/flow/game/FlowProbes.h"
-#include "tests/screens/ScreenKit.h"
+#include "tests/flow/game/HabitatWalk.h"
 
 namespace {
 
-constexpr int kAmazon = 0;
-constexpr int kGrandCanyon = 1;
-constexpr int kPacific = 9;
-// Frames any one step may take before the walk gives up: far more than the slowest step (the
-// title's logo, the mini-game's curtain, the level report's counting) needs.
-constexpr int kStepCap = 3000;
-
-// Drives one running application: waits frame by frame, closes the award transitions a chain
-// may earn on the way (as a player does, with the awards screen's back button), presses buttons
-// once they have faded in, plays the shortest scoring chain of a level.
-class Walk {
-public:
-    explicit Walk(screenkit::ScreenKit& kit) : mKit(kit) {}
-
-    GameSession* Session() { return mKit.App().GetGameSession(); }
-
-    // The topmost screen is of that kind.
-    template <typename Screen>
-    bool Top()
-    {
-        return TopScreenIs<Screen>(&mKit.Widgets());
-    }
-
-    // Steps until the condition holds; false at the cap.
-    bool Until(const std::function<bool()>& condition, int cap = kStepCap)
-    {
-        for (int frame = 0; frame < cap; ++frame) {
-            if (condition())
-                return true;
-            CloseAwardTransition();
-            mKit.Step();
-        }
-        return condition();
-    }
-
-    // Waits for the visible button of that label to take clicks, then clicks it.
-    bool Press(const char* labelId)
-    {
-        MenuItem* button = nullptr;
-        const bool ready = Until([&] {
-            button = mKit.FindButton(labelId);
-            return button && button->mFadeState == FadeIdle && ScreensSettled(&mKit.Widgets());
-        });
-        return ready && mKit.Click(button);
-    }
-
-    // The level waits for the player: its board is filled and at rest, nothing is over it.
-    bool Playable()
-    {
-        GameSession* session = Session();
-        GameBoard* board = session ? session->GetBoard() : nullptr;
-        return board && session->GetSessionState() == SessionPlaying && !session->IsFrozen() &&
-               board->GetBoardState() == BoardIdle && board->IsSettled() && !mKit.IsOpen("StoryScreens") &&
-               !mKit.IsOpen("PauseMenu");
-    }
-
-    // The shortest chain the level scores, dragged over the board; false when there is none.
-    bool PlayChain()
-    {
-        const std::vector<int> chain = FindScoringChain(*Session());
-        if (chain.empty())
-            return false;
-        const uint32_t window = mKit.App().GetMainWindowId();
-        plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
-        for (size_t i = 1; i < chain.size(); ++i)
-            plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
-        mKit.Step();
-        return true;
-    }
-
-    // Plays each level of the habitat with one chain until the habitat's goals are met; the
-    // level indices played, in order.
-    std::vector<int> PlayLevels()
-    {
-        std::vector<int> played;
-        for (int level = 0; level < 20; ++level) {
-            const bool ready = Until(
-                [&] { return Playable() || (Session() && Session()->GetSessionState() == SessionHabitatGoalsMet); });
-            if (!ready || !Playable())
-                break;
-            const int index = Session()->GetLevel().index;
-            played.push_back(index);
-            if (!PlayChain())
-                break;
-            const bool ended = Until([&] {
-                return Session()->GetLevel().index != index || Session()->GetSessionState() == SessionHabitatGoalsMet;
-            });
-            if (!ended)
-                break;
-        }
-        return played;
-    }
-
-    // The open story page, once it stands and waits for the player; null otherwise.
-    StoryScreens* ShownPage()
-    {
-        StoryScreens* story = mKit.Find<StoryScreens>();
-        return story && story->mState == StoryScreens::Shown ? story : nullptr;
-    }
-
-    // Clicks the page's continue buttons and the items it hands over until it has closed; the
-    // page number it showed, -1 when none opened.
-    int ReadStoryPage()
-    {
-        if (!Until([&] { return ShownPage() != nullptr; }))
-            return -1;
-        const int page = ShownPage()->GetPage();
-        const bool closed = Until([&] {
-            StoryScreens* story = ShownPage();
-            if (!story)
-                return !mKit.IsOpen("StoryScreens");
-            for (MenuItem* next : {story->mIntroContinueButton, story->mTubesItem, story->mDiaryItem,
-                                   story->mBackpackItem, story->mContinueButton}) {
-                if (next && next->mVisible && next->mFadeState == FadeIdle) {
-                    mKit.Click(next);
-                    break;
-                }
-            }
-            return false;
-        });
-        return closed ? page : -1;
-    }
-
-    // The ceremony from the first dialogue line to the awards screen it opens: three presses
-    // (the Desert has one letter page more).
-    bool ReachCeremonyAwards()
-    {
-        if (!Until([&] { return Top<ReceivingAwardsScreen>(); }))
-            return false;
-        for (int press = 0; press < 3; ++press) {
-            if (!Press("BTN_CONTINUE"))
-                return false;
-        }
-        return Until([&] { return Top<AwardsScreen>(); }, 10);
-    }
-
-    // From the habitat story to the level report's done button: the story page, the mini-game's
-    // curtain, start and done, the report's counting.
-    bool FinishHabitat()
-    {
-        if (ReadStoryPage() != 2)
-            return false;
-        if (!Until([&] { return Top<MiniGameWidget>(); }) || !Press("BTN_START"))
-            return false;
-        if (!Press("BTN_DONE") || !Until([&] { return Top<LevelCompleteMenu>(); }))
-            return false;
-        miniGameScore = Session()->GetStats().miniGameScore;
-        return Press("BTN_DONE") && Until([&] { return Session() == nullptr; }, 10);
-    }
-
-    int miniGameScore = -1;
-
-private:
-    // An award earned during play shows its transition, then the awards screen over it.
-    void CloseAwardTransition()
-    {
-        if (!mKit.IsOpen("NewAwardTransition") || !mKit.IsOpen("AwardsScreen") || !ScreensSettled(&mKit.Widgets()))
-            return;
-        if (MenuItem* back = mKit.FindButton("BTN_BACK"); back && back->mFadeState == FadeIdle)
-            mKit.Click(back);
-    }
-
-    screenkit::ScreenKit& mKit;
-};
-
-// The program's profiles as they are on disk.
-std::unique_ptr<PlayerProfile> StoredProfile(screenkit::ScreenKit& kit)
-{
-    PlatformSaveFiles files;
-    ProfileList stored;
-    if (stored.ReadProfiles(files, kit.SaveFolder(), kit.App().GetHabitats()) != SaveFileState::Loaded ||
-        !stored.GetCurrentProfile())
-        return nullptr;
-    return std::make_unique<PlayerProfile>(*stored.GetCurrentProfile());
-}
-
-// One player, tutorial tips off (the pages of the first level are enough), booted with every
-// walk dealing the same boards.
-void BootWithOnePlayer(screenkit::ScreenKit& kit, const ProfileList& profiles)
-{
-    kit.WriteProfiles(profiles);
-    GameOptions options;
-    options.tutorialTips = false;
-    kit.WriteOptions(options);
-    kit.Boot();
-}
-
-void Reseed()
-{
-    SeedRuntimeRand(1);
-    GameRandomState() = 1;
-}
+using namespace habitatwalk;
 
 // "profiles.dat" of one player standing at the last level of the tenth habitat with a board of
-// pairs saved, written by the game's own writer in a program started only to know the habitats.
+// pairs saved.
 struct LastHabitatSave {
     std::vector<uint8_t> bytes;
     int lastLevel = -1;
@@ -241,62 +29,29 @@ struct LastHabitatSave {
 LastHabitatSave SaveAtTheLastHabitat()
 {
     LastHabitatSave save;
-    screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Bea"}, 0);
-    kit.Boot();
-    if (!kit.EnterMainMenu())
-        return save;
-    HabitatRegistry& habitats = kit.App().GetHabitats();
-    const std::string pacificName = habitats.GetHabitatName(kPacific);
-    const Habitat* pacific = habitats.GetHabitat(pacificName);
-    if (!pacific || pacific->levels.empty())
-        return save;
-    const LevelInfo& last = pacific->levels.back();
-    EXPECT_EQ(last.mode, MatchPairs);
-    EXPECT_GE(last.goals.size(), 2u);
-    if (last.goals.size() < 2)
-        return save;
-
-    auto bea = std::make_unique<PlayerProfile>("Bea");
-    bea->adventuresStarted = 1;
-    bea->habitatName = pacificName;
-    bea->level = last;
-    bea->levelIndex = last.index;
-    bea->score = 123450;
-    bea->finishedHabitat = kPacific;
-    for (int award = 0; award < kPacific; ++award)
-        bea->awards[static_cast<size_t>(award)] = true;
-    // Two of the level's creatures, left and right, male and female side by side.
-    for (int cell = 0; cell < BoardGeometry::kCells; ++cell) {
-        SavedTile& saved = bea->board[static_cast<size_t>(cell)];
-        saved = SavedTile();
-        saved.creatureName = last.goals[BoardGeometry::Column(cell) < 3 ? 0 : 1].creature->name;
-        saved.variant = cell % 2;
-        saved.mark = 0;
-    }
-    bea->cellStatuses.fill(-1);
-    ProfileList profiles;
-    profiles.AddProfile(std::move(bea));
-    profiles.SetCurrentIndex(0);
-    PlatformSaveFiles files;
-    if (profiles.WriteProfiles(files, kit.SaveFolder()) &&
-        plat::ReadWholeFile(kit.SaveFolder() + "profiles.dat", save.bytes))
-        save.lastLevel = last.index;
+    int lastLevel = -1;
+    save.bytes = SaveInHabitat(kPacific, [&](PlayerProfile& bea, const Habitat& pacific) {
+        const LevelInfo& last = pacific.levels.back();
+        EXPECT_EQ(last.mode, MatchPairs);
+        EXPECT_GE(last.goals.size(), 2u);
+        if (last.goals.size() < 2)
+            return false;
+        bea.level = last;
+        bea.levelIndex = last.index;
+        bea.score = 123450;
+        bea.finishedHabitat = kPacific;
+        for (int award = 0; award < kPacific; ++award)
+            bea.awards[static_cast<size_t>(award)] = true;
+        // Two of the level's creatures, left and right, male and female side by side.
+        FillSavedBoard(bea, last.goals[0].creature->name, last.goals[1].creature->name,
+                       [](int cell) { return cell % 2; });
+        lastLevel = last.index;
+        return true;
+    });
+    if (!save.bytes.empty())
+        save.lastLevel = lastLevel;
     return save;
 }
-
-// The data set the walks run on: packed in the run folder, or loose where another build of
-// these sources staged it (the sanitizer build has none of its own).
-bool DataSetThere()
-{
-    const std::filesystem::path folder = BRAMBLEWAY_RUN_DIR;
-    return std::filesystem::exists(folder / "main.pak") ||
-           std::filesystem::exists(folder / "properties" / "resources_full.xml");
-}
-
-#define SKIP_WITHOUT_DATA() \
-    if (!DataSetThere()) \
-    GTEST_SKIP() << "no data set to run on"
 
 }  // namespace
 
@@ -304,14 +59,9 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ProfileList profiles;
-    profiles.AddProfile(std::make_unique<PlayerProfile>("Ann"));
-    profiles.SetCurrentIndex(0);
-    BootWithOnePlayer(kit, profiles);
+    BootWithANewPlayer(kit);
     Walk walk(kit);
-    kit.App().forwardSessions = true;
-    kit.App().SetShortLevels(true);
-    kit.SetDrawing(false);  // the draw log is not looked at; frames are stepped, not drawn
+    PlaySessions(kit, true);
 
     // The title: loading, click here, the logo, the main menu.
     ASSERT_TRUE(kit.PassTitle());
@@ -319,9 +69,7 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
 
     // Play: a new adventure, the map of the first habitat, the opening story.
     Reseed();
-    ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-    ASSERT_TRUE(walk.Press("BTN_STARTNEWGAME"));
+    ASSERT_TRUE(ChooseAdventure(walk, "BTN_STARTNEWGAME"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kAmazon);
     ASSERT_TRUE(walk.Press("BTN_DONE"));
@@ -394,22 +142,15 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
     ASSERT_GE(save.lastLevel, 0);
     screenkit::ScreenKit kit;
     kit.WriteSaveFile("profiles.dat", save.bytes);
-    GameOptions options;
-    options.tutorialTips = false;
-    kit.WriteOptions(options);
-    kit.Boot();
+    BootWithTipsOff(kit);
 
     Walk walk(kit);
-    kit.App().forwardSessions = true;
-    kit.App().SetShortLevels(true);
-    kit.SetDrawing(false);
+    PlaySessions(kit, true);
     ASSERT_TRUE(kit.EnterMainMenu());
 
     // Continue the saved adventure: the tenth habitat's map, straight into its last level.
     Reseed();
-    ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
-    ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
-    ASSERT_TRUE(walk.Press("BTN_CONTINUEADV"));
+    ASSERT_TRUE(ChooseAdventure(walk, "BTN_CONTINUEADV"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, kPacific);
     EXPECT_FALSE(kit.Find<GameMap>()->mTravelling);
