@@ -202,7 +202,6 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
     Reseed();
     ASSERT_TRUE(ChooseAdventure(walk, "BTN_STARTNEWGAME"));
 
-    std::vector<std::string> knownFaults;
     int carried = 0;
     int miniGamesWon = 0;
     for (int habitatIndex = 0; habitatIndex < kHabitats; ++habitatIndex) {
@@ -242,14 +241,10 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
                           (game.mType == MiniGameBouncer && run.targetsLeft == 0));
         const int miniScore = game.mScore;
         EXPECT_EQ(miniScore % kPointsPerHit, 0);
-        if (run.hits >= 0 && miniScore != kPointsPerHit * run.hits && run.spidersAboveScreen > 0) {
-            // Known fault: a spider springing above the screen meets the killer bar there and is
-            // removed without its hit. The lead removes this branch with the fix.
-            knownFaults.push_back("spiders springing above the screen are removed unscored (habitat " +
-                                  std::to_string(habitatIndex) + ")");
-        } else if (run.hits >= 0) {
+        if (run.hits >= 0) {
             EXPECT_EQ(miniScore, kPointsPerHit * run.hits);
         }
+        EXPECT_EQ(run.spidersAboveScreen, 0);
         // The bonus goes to the session score at the Success frame that pays it; hits go only to
         // the mini-game's own score.
         EXPECT_EQ(run.paidAtFrame, bonus ? kBonusFrame : -1);
@@ -293,13 +288,6 @@ TEST(AdventureWalk, ANewAdventureThroughAllTenHabitatsWithEveryMiniGamePlayed)
         EXPECT_TRUE(stored->awards[static_cast<size_t>(award)]) << "award " << award;
     EXPECT_EQ(stored->stats.miniGamesWon, miniGamesWon);
     EXPECT_FALSE(SelectGameMenu::HasSavedGame(stored.get(), kit.App().GetHabitats()));
-
-    if (!knownFaults.empty()) {
-        std::string faults;
-        for (const std::string& fault : knownFaults)
-            faults += fault + "; ";
-        GTEST_SKIP() << "every other check passed; known faults: " << faults;
-    }
 }
 
 }  // namespace

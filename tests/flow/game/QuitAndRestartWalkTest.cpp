@@ -29,7 +29,6 @@ using namespace habitatwalk;
 
 // What Continue must bring back.
 struct Resume {
-    bool offered = true;  // the select-game menu offers Continue
     int habitat = -1;
     int level = -1;
     int score = 0;
@@ -39,9 +38,6 @@ struct Resume {
     bool gameOver = false;           // the level had no move left: the game over comes back
     std::array<bool, kAwardCount> awards{};
     std::array<int, 3> stocks{};  // torch, water, shuffle
-    // Set where the check fails today because of a known fault of the game, named by behaviour:
-    // the case is skipped where the fault shows.
-    std::string knownFault;
 };
 
 std::vector<int> GoalCounts(const LevelInfo& level)
@@ -94,7 +90,6 @@ Resume NextHabitat(screenkit::ScreenKit& kit, int finishedIndex)
     resume.awards = profile.awards;
     resume.awards[static_cast<size_t>(finishedIndex)] = true;
     resume.stocks = {profile.torchStock, profile.waterStock, profile.shuffleStock};
-    resume.knownFault = "a quit during the award ceremony or on the next habitat's map loses the finished habitat";
     return resume;
 }
 
@@ -225,9 +220,12 @@ bool ToReport(Walk& walk, screenkit::ScreenKit& kit)
 const QuitPoint kQuitPoints[] = {
     {"TheFirstMap", Start::NewAdventure, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
-         // No level has begun: nothing of the new adventure is saved yet.
-         expected.offered = false;
-         return walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; });
+         // No level has begun, but the new adventure replaced any older saved game: Continue
+         // starts its first level.
+         if (!walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }))
+             return false;
+         expected = RunningGame(kit, false);
+         return true;
      }},
     {"TheOpeningLetters", Start::NewAdventure, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
@@ -392,21 +390,10 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
     ASSERT_TRUE(kit.Settle());
-    if (!expected.offered) {
-        EXPECT_EQ(kit.FindButton("BTN_CONTINUEADV"), nullptr);
-        EXPECT_NE(kit.FindButton("BTN_STARTNEWGAME"), nullptr);
-        return;
-    }
-    // Known fault (see Resume::knownFault): the game it names loses what these cases check; the
-    // case is skipped where that shows, and runs whole once it is mended. Remove both skips then.
-    if (!expected.knownFault.empty() && !kit.FindButton("BTN_CONTINUEADV"))
-        GTEST_SKIP() << expected.knownFault;
     ASSERT_TRUE(walk.Press("BTN_CONTINUEADV"));
 
     // A continued game shows its habitat on the map at once, without the flight.
     ASSERT_TRUE(walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }));
-    if (!expected.knownFault.empty() && kit.Find<GameMap>()->mHabitatIndex != expected.habitat)
-        GTEST_SKIP() << expected.knownFault;
     EXPECT_EQ(kit.Find<GameMap>()->mHabitatIndex, expected.habitat);
     EXPECT_FALSE(kit.Find<GameMap>()->mTravelling);
     ASSERT_TRUE(walk.Press("BTN_DONE"));
