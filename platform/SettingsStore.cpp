@@ -381,17 +381,13 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
     const auto* bytes = static_cast<const uint8_t*>(data);
     Value* target = Find(*parsed, subkey, name);
     if (target == nullptr) {
+        // Save indexes what is added here.
         const auto section = parsed->sectionAt.find(FoldedName(subkey));
-        if (section == parsed->sectionAt.end()) {
+        const size_t at = section == parsed->sectionAt.end() ? parsed->sections.size() : section->second;
+        if (at == parsed->sections.size())
             parsed->sections.push_back(Section{subkey, {}});
-            parsed->sectionAt.emplace(FoldedName(subkey), parsed->sections.size() - 1);
-            parsed->valueAt.emplace_back();
-        }
-        const size_t at = parsed->sectionAt.at(FoldedName(subkey));
-        std::vector<Value>& values = parsed->sections[at].values;
-        values.push_back(Value{name, 0, {}});
-        parsed->valueAt[at].emplace(FoldedName(name), values.size() - 1);
-        target = &values.back();
+        parsed->sections[at].values.push_back(Value{name, 0, {}});
+        target = &parsed->sections[at].values.back();
     }
     target->type = type;
     target->data.assign(bytes, bytes + size);
