@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,8 @@ KeptCopySlot LookAtKeptCopyOnDisk(const std::string& slot, const std::string* by
         return errno == ENOENT ? KeptCopySlot::Free : KeptCopySlot::Taken;
     std::vector<uint8_t> kept;
     if (bytes != nullptr && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == bytes->size() &&
-        ReadWholeFile(slot, kept) && std::equal(kept.begin(), kept.end(), bytes->begin(), bytes->end()))
+        ReadWholeFile(slot, kept) && kept.size() == bytes->size() &&
+        std::memcmp(kept.data(), bytes->data(), kept.size()) == 0)
         return KeptCopySlot::Same;
     return KeptCopySlot::Taken;
 }

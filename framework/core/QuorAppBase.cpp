@@ -215,7 +215,7 @@ void QuorAppBase::Init()
     mSoleInstance = mInstance->Acquire() != plat::SingleInstance::Result::AlreadyRunning;
     if (!mSoleInstance)
         OnSecondInstance();
-    else if (!mRegKey.empty())
+    else if (!mRegKey.empty() && !mPlayingDemo)  // a playback leaves the disk alone
         Settings()->RemoveStaleTemporaries();
     plat::SingleInstance* const instance = mInstance.get();
     mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });

@@ -52,7 +52,7 @@ void GameApp::Init()
     manager->mWidgetFlags = (manager->mWidgetFlags | Quor::WF_MARK_DIRTY | Quor::WF_UPDATE) & ~Quor::WF_CLIP;
     mHabitatResources =
         std::make_unique<ManagerHabitatResources>(*GetResourceManager(), [this] { EndWithError(GetResourceError()); });
-    if (IsSoleInstance())
+    if (IsSoleInstance() && !mPlayingDemo)
         RemoveStaleSaveTemporaries();
     StartUp();
 }

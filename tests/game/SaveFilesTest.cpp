@@ -53,6 +53,18 @@ protected:
         return list;
     }
 
+    // A process saving Bob's profile is killed once the new file is written, before it is put
+    // in place.
+    void WriteBobAndDieBeforeTheRename()
+    {
+        const auto writeAndDie = [this] {
+            plat::SetReplaceBeforeRenameHookForTests([](const std::string&) { std::raise(SIGKILL); });
+            ListOf("Bob").WriteProfiles(files, folder);
+            std::exit(0);
+        };
+        EXPECT_EXIT(writeAndDie(), ::testing::KilledBySignal(SIGKILL), "");
+    }
+
     std::vector<std::string> ReadNames()
     {
         ProfileList read;
@@ -111,12 +123,7 @@ TEST_F(SaveFolder, AWriteThatFailsHalfWayLeavesThePreviousFile)
 TEST_F(SaveFolder, AProcessKilledBeforeTheNewFileIsInPlaceLeavesTheOldOneReadable)
 {
     ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
-    const auto writeAndDieBeforeTheRename = [this] {
-        plat::SetReplaceBeforeRenameHookForTests([](const std::string&) { std::raise(SIGKILL); });
-        ListOf("Bob").WriteProfiles(files, folder);
-        std::exit(0);
-    };
-    EXPECT_EXIT(writeAndDieBeforeTheRename(), ::testing::KilledBySignal(SIGKILL), "");
+    WriteBobAndDieBeforeTheRename();
     EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
 }
 
@@ -251,12 +258,7 @@ TEST_F(SaveFolder, EachDamagedFileIsKeptWithoutReplacingAnEarlierOne)
 TEST_F(SaveFolder, WhatKilledSavesLeftIsRemovedAtStartAndNothingElse)
 {
     ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
-    const auto writeAndDieBeforeTheRename = [this] {
-        plat::SetReplaceBeforeRenameHookForTests([](const std::string&) { std::raise(SIGKILL); });
-        ListOf("Bob").WriteProfiles(files, folder);
-        std::exit(0);
-    };
-    EXPECT_EXIT(writeAndDieBeforeTheRename(), ::testing::KilledBySignal(SIGKILL), "");
+    WriteBobAndDieBeforeTheRename();
     ASSERT_EQ(FolderEntries().size(), 2u) << "the killed save left its temporary file";
 
     const std::vector<std::string> stale = {"options.dat.tmp0aZ9bY", "scoreslists.dat.bad.2.tmpQwErTy"};

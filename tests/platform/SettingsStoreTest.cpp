@@ -233,7 +233,7 @@ TEST(SettingsStore, AFileWithLinesThatDoNotParseIsKeptAsideBeforeTheFirstWrite)
 {
     TempFolder dir;
     plat::SettingsStore store(kKey, dir.path());
-    const std::string original = "# edited by hand\r\nMusicVolume=dword:40\r\nSfxVolume = 70\r\n[Test3D]\nbroken";
+    const std::string original = "# edited by hand\r\nMusicVolume=dword:40\r\nSfxVolume = 70\r\n[Test3D]\nbr\xF6ken";
     std::ofstream(store.FilePath(), std::ios::binary) << original;
     uint32_t number = 0;
     EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
@@ -253,6 +253,11 @@ TEST(SettingsStore, AFileWithLinesThatDoNotParseIsKeptAsideBeforeTheFirstWrite)
     ASSERT_TRUE(store.WriteNumber("", "Muted", 1));
     EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad"), original);
     EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad.2"), second);
+
+    // The same damage once more is already kept.
+    std::ofstream(store.FilePath(), std::ios::binary) << original;
+    ASSERT_TRUE(store.WriteNumber("", "Muted", 1));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 3u);
 }
 
 TEST(SettingsStore, WithoutRoomForTheCopyTheDamagedFileIsNotRewritten)
