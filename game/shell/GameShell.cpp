@@ -92,7 +92,8 @@ bool GameShell::ReadProfiles()
 
 void GameShell::ReportDroppedSavedGames()
 {
-    if (!mProfiles.DroppedSavedGames())
+    // Until the next write the same file is read at every start; the player was told the first time.
+    if (!mProfiles.DroppedSavedGames() || mProfiles.DroppedGamesKeptBefore())
         return;
     const StringLookup& strings = GetStrings();
     std::string text = strings.GetString("LABEL_SAVEDGAMEDROPPED");

@@ -80,6 +80,7 @@ SaveFileState ProfileList::ReadProfiles(SaveFileStore& store, const std::string&
     const int before = GetCount();
     mDroppedSavedGames = false;
     mDroppedGamesCopy.clear();
+    mDroppedGamesKeptBefore = false;
     const SaveFileState state = LoadSaveFile(store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) {
         if (!AppendFromBytes(bytes, registry))
             return false;
@@ -97,7 +98,7 @@ void ProfileList::KeepCopyIfGamesDropped(SaveFileStore& store, const std::string
     for (int i = first; i < GetCount(); ++i)
         mDroppedSavedGames = mDroppedSavedGames || GetProfile(i)->savedGameDropped;
     if (mDroppedSavedGames)
-        mDroppedGamesCopy = KeepDamagedCopy(store, path, bytes);
+        mDroppedGamesCopy = KeepDamagedCopy(store, path, bytes, &mDroppedGamesKeptBefore);
 }
 
 bool ProfileList::WriteProfiles(SaveFileStore& store, const std::string& folder) const

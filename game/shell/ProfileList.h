@@ -44,10 +44,12 @@ public:
     // (LoadSaveFile). A file read whole whose saved games did not all resolve is Loaded with
     // those games dropped, and kept aside as it was read, since the next write loses them.
     SaveFileState ReadProfiles(SaveFileStore& store, const std::string& folder, const HabitatRegistry& registry);
-    // After ReadProfiles: whether it had to drop a saved game, and where the file as read was
-    // kept (empty when no copy could be written).
+    // After ReadProfiles: whether it had to drop a saved game, where the file as read was kept
+    // (empty when no copy could be written), and whether that copy was there before, from an
+    // earlier read of the same file that no write has replaced since.
     bool DroppedSavedGames() const { return mDroppedSavedGames; }
     const std::string& DroppedGamesCopy() const { return mDroppedGamesCopy; }
+    bool DroppedGamesKeptBefore() const { return mDroppedGamesKeptBefore; }
     // Replaces the file atomically; false on failure, with the previous file left as it was.
     bool WriteProfiles(SaveFileStore& store, const std::string& folder) const;
 
@@ -60,4 +62,5 @@ private:
     int mCurrent = -1;
     bool mDroppedSavedGames = false;
     std::string mDroppedGamesCopy;
+    bool mDroppedGamesKeptBefore = false;
 };

@@ -49,7 +49,8 @@ bool SetUpSaveFolder(const std::string& folder)
 
 std::string SaveFileErrorText(const std::string& fileName) { return "Could not read contents of " + fileName; }
 
-std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes)
+std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
+                            bool* const alreadyKept)
 {
     std::vector<uint8_t> kept;
     const auto look = [&](const std::string& slot) {
@@ -65,6 +66,8 @@ std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const
     };
     bool sameKept = false;
     const std::string slot = plat::ChooseKeptCopyPath(path, look, sameKept);
+    if (alreadyKept)
+        *alreadyKept = sameKept;
     return sameKept || store.ReplaceFile(slot, bytes) ? slot : std::string();
 }
 

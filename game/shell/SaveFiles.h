@@ -48,9 +48,10 @@ bool SetUpSaveFolder(const std::string& folder);
 std::string SaveFileErrorText(const std::string& fileName);
 
 // Keeps the bytes read from path as its next kept copy (plat::KeptCopyPath), unless one already
-// holds the same bytes, so a later damaged file never replaces an earlier one. The copy's path;
-// empty when it could not be written.
-std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes);
+// holds the same bytes (then alreadyKept, when given, is set), so a later damaged file never
+// replaces an earlier one. The copy's path; empty when it could not be written.
+std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
+                            bool* alreadyKept = nullptr);
 // Moves a file that cannot be read at all to its next kept-copy name. The new path; empty when it
 // could not be moved.
 std::string MoveDamagedAside(SaveFileStore& store, const std::string& path);

@@ -382,13 +382,19 @@ TEST(GameShell, ASavedGameThatCannotBeContinuedIsKeptAndToldOnce)
     ASSERT_EQ(shell.popups.size(), 1u);
     EXPECT_NE(shell.popups[0].find("LABEL_SAVEDGAMEDROPPED"), std::string::npos) << shell.popups[0];
     EXPECT_NE(shell.popups[0].find("save/profiles.dat.bad"), std::string::npos) << shell.popups[0];
-    ASSERT_TRUE(shell.WriteProfiles());
-    EXPECT_EQ(shell.saves.files["save/profiles.dat.bad"], original);
 
-    TestGameShell next;
-    next.saves.files = shell.saves.files;
-    BuildHabitatDatabase(HabitatSources{next.GetStrings(), pictures, next.GetHabitats()});
-    ASSERT_TRUE(next.ReadProfiles());
-    EXPECT_TRUE(next.popups.empty());
-    EXPECT_EQ(next.GetProfiles().GetCurrentProfile()->adventuresStarted, 1);
+    // The next runs, before and after the file is rewritten without the game, say nothing more.
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten);
+        if (rewritten) {
+            ASSERT_TRUE(shell.WriteProfiles());
+        }
+        TestGameShell next;
+        next.saves.files = shell.saves.files;
+        BuildHabitatDatabase(HabitatSources{next.GetStrings(), pictures, next.GetHabitats()});
+        ASSERT_TRUE(next.ReadProfiles());
+        EXPECT_TRUE(next.popups.empty());
+        EXPECT_EQ(next.GetProfiles().GetCurrentProfile()->adventuresStarted, 1);
+        EXPECT_EQ(next.saves.files["save/profiles.dat.bad"], original);
+    }
 }

@@ -411,11 +411,12 @@ TEST_F(Profiles, TheSameDroppedGameIsKeptOnceAndAFailedCopyIsStillReported)
     written.AddProfile(std::move(p));
     ASSERT_TRUE(written.WriteProfiles(store, kProfilesFolder));
 
-    // The rewrite failed, so the next run reads the same file again: still one copy.
-    for (int run = 0; run < 2; ++run) {
+    // Nothing rewrote the file, so the next run reads it again: still one copy, kept before.
+    for (const bool keptBefore : {false, true}) {
         ProfileList read;
         ASSERT_EQ(read.ReadProfiles(store, kProfilesFolder, registry), SaveFileState::Loaded);
         EXPECT_EQ(read.DroppedGamesCopy(), kProfilesPath + ".bad");
+        EXPECT_EQ(read.DroppedGamesKeptBefore(), keptBefore);
     }
     EXPECT_EQ(store.files.size(), 2u);
 
