@@ -244,9 +244,9 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names)
     return true;
 }
 
-TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
+TextFileStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text)
 {
-    lines.clear();
+    text.clear();
     const std::string found = FindExistingPath(path);
     struct stat st {};
     if (found.empty() || ::stat(found.c_str(), &st) != 0)
@@ -256,7 +256,13 @@ TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vect
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(found, bytes) || bytes.size() > maxBytes)
         return TextFileStatus::Unusable;
-    const std::string text(bytes.begin(), bytes.end());
+    text.assign(bytes.begin(), bytes.end());
+    return TextFileStatus::Read;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -267,7 +273,15 @@ TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vect
         if (!lines.back().empty() && lines.back().back() == '\r')
             lines.back().pop_back();
     }
-    return TextFileStatus::Read;
+    return lines;
+}
+
+TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines)
+{
+    std::string text;
+    const TextFileStatus status = ReadSmallFile(path, maxBytes, text);
+    lines = SplitTextLines(text);
+    return status;
 }
 
 bool DeleteTreeNoFollow(const std::string& folder)
@@ -386,12 +400,55 @@ ReplaceBeforeRenameHook gBeforeRenameHook = nullptr;
 
 void SetReplaceBeforeRenameHookForTests(const ReplaceBeforeRenameHook hook) { gBeforeRenameHook = hook; }
 
+namespace {
+// mkstemp's six characters follow it.
+const char kReplaceTemporarySuffix[] = ".tmp";
+constexpr size_t kReplaceTemporaryRandom = 6;
+
+bool IsAsciiLetterOrDigit(const char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+}  // namespace
+
+bool IsReplaceTemporaryName(const std::string& entry, const std::string& fileName)
+{
+    const std::string stem = fileName + kReplaceTemporarySuffix;
+    if (fileName.empty() || entry.size() != stem.size() + kReplaceTemporaryRandom ||
+        entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < entry.size(); ++i)
+        if (!IsAsciiLetterOrDigit(entry[i]))
+            return false;
+    return true;
+}
+
+int RemoveStaleReplaceTemporaries(const std::string& folder, const std::vector<std::string>& fileNames)
+{
+    std::vector<std::string> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    const std::string base = WithTrailingSlash(ToNativePath(folder));
+    int removed = 0;
+    for (const std::string& entry : entries) {
+        bool ours = false;
+        for (const std::string& name : fileNames)
+            ours = ours || IsReplaceTemporaryName(entry, name);
+        struct stat st {};
+        const std::string path = base + entry;
+        // Only plain files: a link or folder of that name was not made by us.
+        if (ours && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode)
 {
     const std::string target = ToNativePath(path);
     if (target.empty())
         return false;
-    std::string temp = target + ".tmpXXXXXX";
+    std::string temp = target + kReplaceTemporarySuffix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
         return false;

@@ -49,6 +49,14 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // it over the target, so the previous file survives any failure. False when anything failed.
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
 
+// Whether entry is a temporary file ReplaceFileAtomically makes for fileName: the name, ".tmp"
+// and six letters or digits.
+bool IsReplaceTemporaryName(const std::string& entry, const std::string& fileName);
+// Removes what an interrupted ReplaceFileAtomically left beside each named file in the folder:
+// plain files with exactly such a temporary name, nothing else. Call it at start, before this
+// process writes any of those files. The number removed.
+int RemoveStaleReplaceTemporaries(const std::string& folder, const std::vector<std::string>& fileNames);
+
 // For tests that stop the process in the middle of a replace: called with the temporary file's
 // path once it is written and synced, just before the rename. Null (the default) for none.
 using ReplaceBeforeRenameHook = void (*)(const std::string& tempPath);
@@ -56,8 +64,12 @@ void SetReplaceBeforeRenameHookForTests(ReplaceBeforeRenameHook hook);
 
 enum class TextFileStatus { Read, Missing, Unusable };
 
-// Reads a small text file (found as FindExistingPath finds it) into its lines; a line ends with
-// LF or CR LF. Unusable: not a regular file, larger than maxBytes, or unreadable.
+// Reads a small file (found as FindExistingPath finds it) whole. Unusable: not a regular file,
+// larger than maxBytes, or unreadable.
+TextFileStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& bytes);
+// The lines of a text: a line ends with LF or CR LF.
+std::vector<std::string> SplitTextLines(const std::string& text);
+// ReadSmallFile, then SplitTextLines.
 TextFileStatus ReadTextLines(const std::string& path, size_t maxBytes, std::vector<std::string>& lines);
 
 // Removes the folder and everything below it without ever following a symbolic link: links

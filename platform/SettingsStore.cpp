@@ -1,13 +1,14 @@
 #include "platform/SettingsStore.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "platform/FileSystem.h"
+#include "platform/KeptCopies.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -20,12 +21,7 @@ constexpr size_t kMaxFileNameLength = 160;
 
 const char kHex[] = "0123456789abcdef";
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// The key SameName compares by: ASCII letters folded to lower case.
+// Names compare without regard to case, as the registry's do: ASCII letters folded to lower case.
 std::string FoldedName(std::string name)
 {
     for (char& c : name) {
@@ -178,44 +174,39 @@ SettingsStore::SettingsStore(std::string key, std::string folder) : key_(std::mo
     }
 }
 
-bool SettingsStore::Load(Contents& contents, const bool forWriting) const
+std::unique_ptr<SettingsStore::Parsed> SettingsStore::Parse(std::string text)
 {
-    contents.clear();
-    contents.push_back(Section{});
-    std::vector<std::string> lines;
-    const TextFileStatus status = ReadTextLines(path_, kMaxFileSize, lines);
-    if (status == TextFileStatus::Missing)
-        return true;
-    if (status == TextFileStatus::Unusable)
-        return forWriting && MoveAsideUnusable();
-
+    auto parsed = std::make_unique<Parsed>();
+    parsed->text = std::move(text);
+    std::vector<Section>& sections = parsed->sections;
+    sections.push_back(Section{});
     // Sections and values by folded name, so reading is linear in the file however many there are.
-    std::unordered_map<std::string, size_t> sectionAt{{std::string(), 0}};
-    std::vector<std::unordered_map<std::string, size_t>> valueAt(1);
+    std::unordered_map<std::string, size_t>& sectionAt = parsed->sectionAt;
+    std::vector<std::unordered_map<std::string, size_t>>& valueAt = parsed->valueAt;
+    sectionAt.emplace(std::string(), 0);
+    valueAt.resize(1);
     size_t section = 0;
-    for (const std::string& line : lines) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        // Lines that do not parse are dropped; the rest of the file still counts.
+    // False for a line that does not parse; it is dropped, and the rest of the file still counts.
+    const auto take = [&](const std::string& line) {
         if (line[0] == '[') {
             std::string name;
             if (line.back() != ']' || !DecodeName(line.substr(1, line.size() - 2), name))
-                continue;
-            const auto [at, added] = sectionAt.emplace(FoldedName(name), contents.size());
+                return false;
+            const auto [at, added] = sectionAt.emplace(FoldedName(name), sections.size());
             if (added) {
-                contents.push_back(Section{name, {}});
+                sections.push_back(Section{name, {}});
                 valueAt.emplace_back();
             }
             section = at->second;
-            continue;
+            return true;
         }
         const size_t equals = line.find('=');
         const size_t colon = line.find(':', equals == std::string::npos ? 0 : equals);
         if (equals == std::string::npos || colon == std::string::npos)
-            continue;
+            return false;
         Value value;
         if (!DecodeName(line.substr(0, equals), value.name))
-            continue;
+            return false;
         const std::string form = line.substr(equals + 1, colon - equals - 1);
         const std::string payload = line.substr(colon + 1);
         bool ok = false;
@@ -232,29 +223,65 @@ bool SettingsStore::Load(Contents& contents, const bool forWriting) const
             ok = ParseUnsigned(form.substr(4, form.size() - 5), value.type) && DecodeHex(payload, value.data);
         }
         if (!ok)
-            continue;
-        std::vector<Value>& values = contents[section].values;
+            return false;
+        std::vector<Value>& values = sections[section].values;
         const auto [at, added] = valueAt[section].emplace(FoldedName(value.name), values.size());
         if (added)
             values.push_back(std::move(value));
         else
             values[at->second] = std::move(value);
+        return true;
+    };
+    for (const std::string& line : SplitTextLines(parsed->text)) {
+        if (!line.empty() && line[0] != '#' && !take(line))
+            parsed->droppedLines = true;
     }
-    return true;
+    return parsed;
+}
+
+void SettingsStore::Index(Parsed& parsed)
+{
+    parsed.sectionAt.clear();
+    parsed.valueAt.assign(parsed.sections.size(), {});
+    for (size_t s = 0; s < parsed.sections.size(); ++s) {
+        parsed.sectionAt.emplace(FoldedName(parsed.sections[s].name), s);
+        const std::vector<Value>& values = parsed.sections[s].values;
+        for (size_t v = 0; v < values.size(); ++v)
+            parsed.valueAt[s].emplace(FoldedName(values[v].name), v);
+    }
+}
+
+SettingsStore::Parsed* SettingsStore::Load(const bool forWriting) const
+{
+    std::string text;
+    const TextFileStatus status = ReadSmallFile(path_, kMaxFileSize, text);
+    if (status == TextFileStatus::Unusable) {
+        parsed_.reset();
+        if (!forWriting || !MoveAsideUnusable())
+            return nullptr;
+        text.clear();
+    }
+    // Reading the bytes is cheap next to parsing them: the parsed form is kept while they stay
+    // the same, whatever the file's times say.
+    if (!parsed_ || parsed_->text != text)
+        parsed_ = Parse(std::move(text));
+    return parsed_.get();
 }
 
 bool SettingsStore::MoveAsideUnusable() const
 {
     // A file far too large or unreadable would otherwise block every later write: it is kept
-    // once as "<name>.bad" and the settings start afresh. Anything but a plain file (a link,
+    // as a numbered copy and the settings start afresh. Anything but a plain file (a link,
     // a FIFO, a device) is not ours to move.
     const std::string found = FindExistingPath(path_);
     struct stat st {};
-    if (!found.empty() && ::lstat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        std::rename(found.c_str(), (found + ".bad").c_str()) == 0) {
-        std::fprintf(stderr, "Settings file %s could not be read; it was kept as %s.bad\n", found.c_str(),
-                     found.c_str());
-        return true;
+    if (!found.empty() && ::lstat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::string kept = MoveFileToKeptCopy(found);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "Settings file %s could not be read; it was kept as %s\n", found.c_str(),
+                         kept.c_str());
+            return true;
+        }
     }
     std::fprintf(stderr,
                  "Settings file %s is not a plain readable file; it was left alone and settings are not saved\n",
@@ -262,10 +289,30 @@ bool SettingsStore::MoveAsideUnusable() const
     return false;
 }
 
-bool SettingsStore::Save(const Contents& contents) const
+bool SettingsStore::KeepAsideBeforeDroppingLines(const Parsed& parsed) const
 {
-    std::string text = "# Brambleway settings for " + EncodeText(key_) + "\n";
-    for (const Section& section : contents) {
+    // The file was edited or damaged: what could not be understood is kept for the user before
+    // the rewrite drops it. Without a copy the file is left as it is.
+    if (!parsed.droppedLines)
+        return true;
+    const std::string found = FindExistingPath(path_);
+    const std::string kept = found.empty() ? std::string() : KeepCopyOfFile(found, parsed.text);
+    if (kept.empty()) {
+        std::fprintf(
+            stderr,
+            "Settings file %s has lines that could not be read and no copy could be kept; it is not rewritten\n",
+            path_.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "Settings file %s had lines that could not be read; the file as it was is kept as %s\n",
+                 found.c_str(), kept.c_str());
+    return true;
+}
+
+std::string SettingsStore::Serialize(const std::string& key, const std::vector<Section>& sections)
+{
+    std::string text = "# Brambleway settings for " + EncodeText(key) + "\n";
+    for (const Section& section : sections) {
         text += "[" + EncodeText(section.name) + "]\n";
         for (const Value& value : section.values) {
             text += EncodeText(value.name) + "=";
@@ -283,21 +330,43 @@ bool SettingsStore::Save(const Contents& contents) const
             text += '\n';
         }
     }
-    return MakeDirectories(folder_, 0700) && ReplaceFileAtomically(path_, text.data(), text.size(), 0600);
+    return text;
 }
 
-const SettingsStore::Value* SettingsStore::Find(const Contents& contents, const std::string& subkey,
-                                                const std::string& name)
+bool SettingsStore::Save(Parsed& parsed) const
 {
-    for (const Section& section : contents) {
-        if (!SameName(section.name, subkey))
-            continue;
-        for (const Value& value : section.values) {
-            if (SameName(value.name, name))
-                return &value;
-        }
+    std::string text = Serialize(key_, parsed.sections);
+    if (!KeepAsideBeforeDroppingLines(parsed) || !MakeDirectories(folder_, 0700) ||
+        !ReplaceFileAtomically(path_, text.data(), text.size(), 0600)) {
+        parsed_.reset();
+        return false;
     }
-    return nullptr;
+    parsed.text = std::move(text);
+    parsed.droppedLines = false;
+    Index(parsed);
+    return true;
+}
+
+SettingsStore::Value* SettingsStore::Find(Parsed& parsed, const std::string& subkey, const std::string& name)
+{
+    const auto section = parsed.sectionAt.find(FoldedName(subkey));
+    if (section == parsed.sectionAt.end())
+        return nullptr;
+    const auto value = parsed.valueAt[section->second].find(FoldedName(name));
+    if (value == parsed.valueAt[section->second].end())
+        return nullptr;
+    return &parsed.sections[section->second].values[value->second];
+}
+
+void SettingsStore::RemoveStaleTemporaries() const
+{
+    if (path_.empty())
+        return;
+    const std::string name = FileNameForKey(key_);
+    std::vector<std::string> names{name};
+    for (int number = 1; number <= kKeptCopyLimit; ++number)
+        names.push_back(KeptCopyPath(name, number));
+    RemoveStaleReplaceTemporaries(folder_, names);
 }
 
 bool SettingsStore::WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data,
@@ -305,31 +374,24 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
 {
     if (key_.empty() || (data == nullptr && size != 0))
         return false;
-    Contents contents;
-    if (!Load(contents, true))
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Parsed* const parsed = Load(true);
+    if (parsed == nullptr)
         return false;
-    Section* section = nullptr;
-    for (Section& s : contents) {
-        if (SameName(s.name, subkey))
-            section = &s;
-    }
-    if (section == nullptr) {
-        contents.push_back(Section{subkey, {}});
-        section = &contents.back();
-    }
     const auto* bytes = static_cast<const uint8_t*>(data);
-    Value* target = nullptr;
-    for (Value& value : section->values) {
-        if (SameName(value.name, name))
-            target = &value;
-    }
+    Value* target = Find(*parsed, subkey, name);
     if (target == nullptr) {
-        section->values.push_back(Value{name, 0, {}});
-        target = &section->values.back();
+        // Save indexes what is added here.
+        const auto section = parsed->sectionAt.find(FoldedName(subkey));
+        const size_t at = section == parsed->sectionAt.end() ? parsed->sections.size() : section->second;
+        if (at == parsed->sections.size())
+            parsed->sections.push_back(Section{subkey, {}});
+        parsed->sections[at].values.push_back(Value{name, 0, {}});
+        target = &parsed->sections[at].values.back();
     }
     target->type = type;
     target->data.assign(bytes, bytes + size);
-    return Save(contents);
+    return Save(*parsed);
 }
 
 bool SettingsStore::WriteNumber(const std::string& subkey, const std::string& name, uint32_t value)
@@ -349,10 +411,9 @@ bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name
 {
     if (key_.empty())
         return false;
-    Contents contents;
-    if (!Load(contents, false))
-        return false;
-    const Value* value = Find(contents, subkey, name);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Parsed* const parsed = Load(false);
+    const Value* const value = parsed == nullptr ? nullptr : Find(*parsed, subkey, name);
     if (value == nullptr)
         return false;
     type = value->type;
@@ -386,20 +447,19 @@ bool SettingsStore::DeleteValue(const std::string& subkey, const std::string& na
 {
     if (key_.empty())
         return false;
-    Contents contents;
-    if (!Load(contents, true))
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Parsed* const parsed = Load(true);
+    if (parsed == nullptr)
         return false;
-    for (Section& section : contents) {
-        if (!SameName(section.name, subkey))
-            continue;
-        for (auto it = section.values.begin(); it != section.values.end(); ++it) {
-            if (SameName(it->name, name)) {
-                section.values.erase(it);
-                return Save(contents);
-            }
-        }
-    }
-    return false;
+    const auto section = parsed->sectionAt.find(FoldedName(subkey));
+    if (section == parsed->sectionAt.end())
+        return false;
+    const auto value = parsed->valueAt[section->second].find(FoldedName(name));
+    if (value == parsed->valueAt[section->second].end())
+        return false;
+    std::vector<Value>& values = parsed->sections[section->second].values;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(value->second));
+    return Save(*parsed);
 }
 
 }  // namespace plat

@@ -2,14 +2,20 @@
 // display and sound settings in. One key is one text file under the config home; subkeys are
 // sections of that file; values are typed (32-bit number, string, binary) with the registry's
 // type codes, which demo files record.
-// Every write reads the file, changes it and replaces it atomically, so a failed write leaves
-// the previous settings intact and reports false. A file too large or unreadable is kept once as
-// "<file>.bad" by the next write, which starts afresh; anything but a plain file is left alone. Neither the key nor any
-// subkey or value name ever becomes part of a path: the file name is a fixed encoding of the key.
+// The file is parsed once and the parsed form kept until the file's bytes change. Every write
+// changes that form and replaces the file atomically, so a failed write leaves the previous
+// settings intact and reports false. A file too large or unreadable is moved aside as a kept copy
+// (plat::KeptCopyPath) by the next write, which starts afresh; a file with lines that do not
+// parse is copied aside before the first write drops them; anything but a plain file is left
+// alone. Neither the key nor any subkey or value name ever becomes part of a path: the file name
+// is a fixed encoding of the key.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -50,6 +56,10 @@ public:
     // The file name used for a key; exposed so tests can check that it stays one plain name.
     static std::string FileNameForKey(const std::string& key);
 
+    // Removes what writes cut short by a kill left beside this store's file. Only while no other
+    // instance of the program can be writing it.
+    void RemoveStaleTemporaries() const;
+
 private:
     struct Value {
         std::string name;
@@ -60,18 +70,35 @@ private:
         std::string name;
         std::vector<Value> values;
     };
-    using Contents = std::vector<Section>;
+    // The file as last read or written, and what it says.
+    struct Parsed {
+        std::string text;  // the file's bytes; empty for a missing file
+        std::vector<Section> sections;
+        bool droppedLines = false;  // lines that did not parse, lost at the next write
+        // Sections by folded name, and each section's values by folded name.
+        std::unordered_map<std::string, size_t> sectionAt;
+        std::vector<std::unordered_map<std::string, size_t>> valueAt;
+    };
 
-    // False when the file exists but cannot be used (unreadable, too large, not a file). For a
-    // write, a plain file that cannot be used is moved aside first and the contents start empty.
-    bool Load(Contents& contents, bool forWriting) const;
+    static std::unique_ptr<Parsed> Parse(std::string text);
+    static void Index(Parsed& parsed);
+    static std::string Serialize(const std::string& key, const std::vector<Section>& sections);
+    static Value* Find(Parsed& parsed, const std::string& subkey, const std::string& name);
+
+    // With mutex_ held. Null when the file exists but cannot be used (unreadable, too large, not
+    // a file). For a write, a plain file that cannot be used is moved aside first and the
+    // contents start empty.
+    Parsed* Load(bool forWriting) const;
     bool MoveAsideUnusable() const;
-    bool Save(const Contents& contents) const;
-    static const Value* Find(const Contents& contents, const std::string& subkey, const std::string& name);
+    bool KeepAsideBeforeDroppingLines(const Parsed& parsed) const;
+    // Writes the parsed form (with mutex_ held); it becomes the kept form, or is forgotten on failure.
+    bool Save(Parsed& parsed) const;
 
     std::string key_;
     std::string folder_;
     std::string path_;
+    mutable std::mutex mutex_;
+    mutable std::unique_ptr<Parsed> parsed_;
 };
 
 }  // namespace plat

@@ -212,8 +212,11 @@ void QuorAppBase::Init()
         pak->AddArchive("main.pak");
 
     mInstance = std::make_unique<plat::SingleInstance>(mProductName, mInstanceFolder);
-    if (mInstance->Acquire() == plat::SingleInstance::Result::AlreadyRunning)
+    mSoleInstance = mInstance->Acquire() != plat::SingleInstance::Result::AlreadyRunning;
+    if (!mSoleInstance)
         OnSecondInstance();
+    else if (!mRegKey.empty() && !mPlayingDemo)  // a playback leaves the disk alone
+        Settings()->RemoveStaleTemporaries();
     plat::SingleInstance* const instance = mInstance.get();
     mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
 

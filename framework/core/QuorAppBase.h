@@ -313,6 +313,9 @@ public:
     // Thread-safe: asks the main thread to shut down at its next frame.
     void RequestShutdown() { mShutdownRequested = true; }
     bool IsShuttingDown() const { return mShutdown.load(); }
+    // No other copy of the program was running at start (or none could be told), so nothing
+    // else writes our files and what a killed run left half-written may be cleared away.
+    bool IsSoleInstance() const { return mSoleInstance; }
     bool IsMinimised() const { return mMinimised; }
     bool IsActive() const { return mActive; }
 
@@ -568,6 +571,7 @@ protected:
     std::unique_ptr<plat::VideoWindow> mMainWindow;
     std::unique_ptr<plat::EventPump> mEventPump;
     std::unique_ptr<plat::SingleInstance> mInstance;
+    bool mSoleInstance = false;
     std::unique_ptr<plat::Cursor> mSystemCursors[kCursorKindCount];
     std::map<int, Dialog*> mDialogs;
     std::vector<Dialog*> mDialogList;  // in the order they were added

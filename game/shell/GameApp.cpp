@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/LinkOpener.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
 
 GameApp::GameApp() : mMadeAt(plat::TickCount())
@@ -51,6 +52,8 @@ void GameApp::Init()
     manager->mWidgetFlags = (manager->mWidgetFlags | Quor::WF_MARK_DIRTY | Quor::WF_UPDATE) & ~Quor::WF_CLIP;
     mHabitatResources =
         std::make_unique<ManagerHabitatResources>(*GetResourceManager(), [this] { EndWithError(GetResourceError()); });
+    if (IsSoleInstance() && !mPlayingDemo)
+        RemoveStaleSaveTemporaries();
     StartUp();
 }
 
@@ -141,6 +144,12 @@ void GameApp::EndWithError(const std::string& text)
 {
     ShowErrorPopup(text);
     ExitWithCode(1);
+}
+
+void GameApp::ShowNotice(const std::string& text)
+{
+    // Not an error box: the player's data is safe and the game goes on.
+    ShowMessageBox(text, mTitle, plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
 void GameApp::StepPhysicsWorld(float step)

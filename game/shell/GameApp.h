@@ -73,6 +73,7 @@ protected:
     std::string FindSaveFolder() override { return GetSaveFolder(); }
     SaveFileStore& GetSaveFiles() override { return mSaveFiles; }
     void ShowPopup(const std::string& text) override { ShowErrorPopup(text); }
+    void ShowNotice(const std::string& text) override;
     [[noreturn]] void EndWithError(const std::string& text) override;
     bool FrameUpdatesRunning() override { return mVSyncUpdates && !IsMinimised(); }
     void StepPhysicsWorld(float step) override;

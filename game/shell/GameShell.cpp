@@ -86,7 +86,27 @@ bool GameShell::ReadProfiles()
     const SaveFileState state = mProfiles.ReadProfiles(GetSaveFiles(), SaveFolder(), mHabitats);
     mProfilesRead = true;
     ReportSaveFileState(state, "profiles.dat");
+    ReportDroppedSavedGames();
     return state == SaveFileState::Loaded;
+}
+
+void GameShell::ReportDroppedSavedGames()
+{
+    // Until the next write the same file is read at every start; the player was told the first time.
+    if (!mProfiles.DroppedSavedGames() || mProfiles.DroppedGamesKeptBefore())
+        return;
+    const StringLookup& strings = GetStrings();
+    std::string text = strings.GetString("LABEL_SAVEDGAMEDROPPED");
+    if (!mProfiles.DroppedGamesCopy().empty())
+        text += "\n\n" + strings.GetString("LABEL_SAVEDGAMEKEPT") + "\n" + mProfiles.DroppedGamesCopy();
+    ShowNotice(text);
+}
+
+void GameShell::RemoveStaleSaveTemporaries()
+{
+    if (!SaveFolder().empty())
+        ::RemoveStaleSaveTemporaries(SaveFolder(),
+                                     {ProfileList::kFileName, GameOptions::kFileName, HighScoreLists::kFileName});
 }
 
 void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName)

@@ -140,6 +140,9 @@ public:
     TitleScreen* GetTitleScreen() const { return mTitleScreen; }
     // Where the three save files live, found on first use.
     const std::string& SaveFolder();
+    // Removes what saves cut short by a kill left in the save folder. Only while no other
+    // instance of the program can be saving there.
+    void RemoveStaleSaveTemporaries();
 
 protected:
     // ---- what the shell needs of the application base
@@ -164,6 +167,8 @@ protected:
     virtual SaveFileStore& GetSaveFiles() = 0;
     // Shows the text and returns (not fatal). Main thread only.
     virtual void ShowPopup(const std::string& text) = 0;
+    // A message for the player that is not an error; as ShowPopup unless the host has a gentler box.
+    virtual void ShowNotice(const std::string& text) { ShowPopup(text); }
     // Shows the text, then ends the process with code 1 without saving; a test host records it
     // and returns, and the caller stops.
     virtual void EndWithError(const std::string& text) = 0;
@@ -181,6 +186,7 @@ private:
     void Close(Screen*& screen);
     void SetCustomCursorImages();
     void ReportSaveFileState(SaveFileState state, const char* fileName);
+    void ReportDroppedSavedGames();
 
     TitleScreen* mTitleScreen = nullptr;
     HowToPlay* mHowToPlay = nullptr;

@@ -237,8 +237,12 @@ std::unique_ptr<PlayerProfile> PlayerProfile::Read(SaveReader& in, const Habitat
         earned = in.GetBool();
     if (!levelRead || in.Failed())
         return nullptr;
-    if (!profile->SavedGameResolves(registry))
+    if (!profile->SavedGameResolves(registry)) {
+        // Only a game the player could have continued is a loss; a finished adventure never
+        // resolves (its habitat is the no-game mark) and loses nothing here.
+        profile->savedGameDropped = profile->adventuresStarted >= 1 && profile->habitatName != kNoSavedHabitat;
         profile->DropSavedGame(registry);
+    }
     return profile;
 }
 

@@ -113,6 +113,9 @@ public:
     int32_t waterStock = 0;
     int32_t shuffleStock = 0;
     bool survivor = false;  // not stored in the file
+    // Not stored: Read had to drop a game the player could have continued (DropSavedGame), so
+    // the file held more than this record keeps.
+    bool savedGameDropped = false;
     SessionStats stats;
     std::array<SavedTile, kBoardCells> board;
     std::array<bool, kAwardCount> awards{};

@@ -78,11 +78,27 @@ SaveFileState ProfileList::ReadProfiles(SaveFileStore& store, const std::string&
                                         const HabitatRegistry& registry)
 {
     const int before = GetCount();
-    const SaveFileState state = LoadSaveFile(
-        store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) { return AppendFromBytes(bytes, registry); });
+    mDroppedSavedGames = false;
+    mDroppedGamesCopy.clear();
+    mDroppedGamesKeptBefore = false;
+    const SaveFileState state = LoadSaveFile(store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) {
+        if (!AppendFromBytes(bytes, registry))
+            return false;
+        KeepCopyIfGamesDropped(store, folder + kFileName, bytes, before);
+        return true;
+    });
     if (state == SaveFileState::Loaded && GetCount() == before)
         return SaveFileState::Missing;
     return state;
+}
+
+void ProfileList::KeepCopyIfGamesDropped(SaveFileStore& store, const std::string& path,
+                                         const std::vector<uint8_t>& bytes, const int first)
+{
+    for (int i = first; i < GetCount(); ++i)
+        mDroppedSavedGames = mDroppedSavedGames || GetProfile(i)->savedGameDropped;
+    if (mDroppedSavedGames)
+        mDroppedGamesCopy = KeepDamagedCopy(store, path, bytes, &mDroppedGamesKeptBefore);
 }
 
 bool ProfileList::WriteProfiles(SaveFileStore& store, const std::string& folder) const

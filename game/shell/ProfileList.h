@@ -40,13 +40,27 @@ public:
     bool AppendFromBytes(const std::vector<uint8_t>& bytes, const HabitatRegistry& registry);
 
     // Loaded only when at least one profile was read; a file without profiles is Missing (the
-    // player is asked for a name), one that cannot be used is Damaged and kept as
-    // "profiles.dat.bad".
+    // player is asked for a name), one that cannot be used is Damaged and kept aside
+    // (LoadSaveFile). A file read whole whose saved games did not all resolve is Loaded with
+    // those games dropped, and kept aside as it was read, since the next write loses them.
     SaveFileState ReadProfiles(SaveFileStore& store, const std::string& folder, const HabitatRegistry& registry);
+    // After ReadProfiles: whether it had to drop a saved game, where the file as read was kept
+    // (empty when no copy could be written), and whether that copy was there before, from an
+    // earlier read of the same file that no write has replaced since.
+    bool DroppedSavedGames() const { return mDroppedSavedGames; }
+    const std::string& DroppedGamesCopy() const { return mDroppedGamesCopy; }
+    bool DroppedGamesKeptBefore() const { return mDroppedGamesKeptBefore; }
     // Replaces the file atomically; false on failure, with the previous file left as it was.
     bool WriteProfiles(SaveFileStore& store, const std::string& folder) const;
 
 private:
+    // Keeps bytes aside when a profile read from them from index first on lost its saved game.
+    void KeepCopyIfGamesDropped(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
+                                int first);
+
     std::vector<std::unique_ptr<PlayerProfile>> mProfiles;
     int mCurrent = -1;
+    bool mDroppedSavedGames = false;
+    std::string mDroppedGamesCopy;
+    bool mDroppedGamesKeptBefore = false;
 };

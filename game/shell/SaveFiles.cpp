@@ -4,6 +4,7 @@
 
 #include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
+#include "platform/KeptCopies.h"
 
 SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
@@ -21,10 +22,10 @@ SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<
     return SaveReadStatus::Read;
 }
 
-bool PlatformSaveFiles::MoveAside(const std::string& path)
+bool PlatformSaveFiles::MoveAside(const std::string& path, const std::string& keptPath)
 {
     const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
-    return !found.empty() && std::rename(found.c_str(), (found + ".bad").c_str()) == 0;
+    return !found.empty() && std::rename(found.c_str(), plat::ToNativePath(keptPath).c_str()) == 0;
 }
 
 bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -48,6 +49,52 @@ bool SetUpSaveFolder(const std::string& folder)
 
 std::string SaveFileErrorText(const std::string& fileName) { return "Could not read contents of " + fileName; }
 
+std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
+                            bool* const alreadyKept)
+{
+    std::vector<uint8_t> kept;
+    const auto look = [&](const std::string& slot) {
+        switch (store.ReadFile(slot, kept)) {
+        case SaveReadStatus::Missing:
+            return plat::KeptCopySlot::Free;
+        case SaveReadStatus::Read:
+            return kept == bytes ? plat::KeptCopySlot::Same : plat::KeptCopySlot::Taken;
+        case SaveReadStatus::Unreadable:
+            break;
+        }
+        return plat::KeptCopySlot::Taken;
+    };
+    bool sameKept = false;
+    const std::string slot = plat::ChooseKeptCopyPath(path, look, sameKept);
+    if (alreadyKept)
+        *alreadyKept = sameKept;
+    return sameKept || store.ReplaceFile(slot, bytes) ? slot : std::string();
+}
+
+std::string MoveDamagedAside(SaveFileStore& store, const std::string& path)
+{
+    // Nothing of the file can be read, so nothing can be compared: it takes the next free name.
+    std::vector<uint8_t> scratch;
+    const auto look = [&](const std::string& slot) {
+        return store.ReadFile(slot, scratch) == SaveReadStatus::Missing ? plat::KeptCopySlot::Free
+                                                                        : plat::KeptCopySlot::Taken;
+    };
+    bool sameKept = false;
+    const std::string slot = plat::ChooseKeptCopyPath(path, look, sameKept);
+    return store.MoveAside(path, slot) ? slot : std::string();
+}
+
+void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std::string>& fileNames)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : fileNames) {
+        names.push_back(name);
+        for (int number = 1; number <= plat::kKeptCopyLimit; ++number)
+            names.push_back(plat::KeptCopyPath(name, number));
+    }
+    plat::RemoveStaleReplaceTemporaries(folder, names);
+}
+
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
                            const std::function<bool(const std::vector<uint8_t>&)>& parse)
 {
@@ -59,7 +106,7 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
     case SaveReadStatus::Unreadable:
         // Nothing of it could be copied: the file itself goes aside, so the next save cannot
         // overwrite what the player had.
-        (void)store.MoveAside(path);
+        (void)MoveDamagedAside(store, path);
         return SaveFileState::Damaged;
     case SaveReadStatus::Read:
         break;
@@ -67,6 +114,6 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
     if (parse(bytes))
         return SaveFileState::Loaded;
     // Keep what the player had for inspection or repair; the next save replaces the original.
-    (void)store.ReplaceFile(path + ".bad", bytes);
+    (void)KeepDamagedCopy(store, path, bytes);
     return SaveFileState::Damaged;
 }

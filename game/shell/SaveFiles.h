@@ -16,8 +16,9 @@ public:
     virtual SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
     // Either the whole new file is in place or the previous one is untouched; false on failure.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
-    // Renames the file (of whatever kind) at path to path + ".bad"; false when it could not.
-    virtual bool MoveAside(const std::string& path) = 0;
+    // Renames the file (of whatever kind) at path to keptPath, replacing what stands there;
+    // false when it could not.
+    virtual bool MoveAside(const std::string& path, const std::string& keptPath) = 0;
 };
 
 // Reads with plat::ReadWholeFile and writes with plat::ReplaceFileAtomically (temporary file in
@@ -29,7 +30,7 @@ public:
 
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
-    bool MoveAside(const std::string& path) override;
+    bool MoveAside(const std::string& path, const std::string& keptPath) override;
 };
 
 // The outcome of reading one save file. Damaged: the file was there but could not be used; the
@@ -46,9 +47,22 @@ bool SetUpSaveFolder(const std::string& folder);
 // "Could not read contents of <name>".
 std::string SaveFileErrorText(const std::string& fileName);
 
+// Keeps the bytes read from path as its next kept copy (plat::KeptCopyPath), unless one already
+// holds the same bytes (then alreadyKept, when given, is set), so a later damaged file never
+// replaces an earlier one. The copy's path; empty when it could not be written.
+std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
+                            bool* alreadyKept = nullptr);
+// Moves a file that cannot be read at all to its next kept-copy name. The new path; empty when it
+// could not be moved.
+std::string MoveDamagedAside(SaveFileStore& store, const std::string& path);
+
+// Removes the temporary files an interrupted save left in the folder beside the named save files
+// and their kept copies; nothing else is touched.
+void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std::string>& fileNames);
+
 // Reads folder + fileName and hands the bytes to parse. When parse refuses it, a copy of what
-// was read is kept as "<fileName>.bad" before the next write can replace it; a file that is there
-// but cannot be read at all is renamed to "<fileName>.bad". Either way the result is Damaged. parse must leave its
-// target untouched (or at its defaults) when it returns false.
+// was read is kept (KeepDamagedCopy) before the next write can replace it; a file that is there
+// but cannot be read at all is moved aside (MoveDamagedAside). Either way the result is Damaged.
+// parse must leave its target untouched (or at its defaults) when it returns false.
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
                            const std::function<bool(const std::vector<uint8_t>&)>& parse);

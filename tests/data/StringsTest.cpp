@@ -81,6 +81,8 @@ const std::vector<Box>& Boxes()
           "LABEL_VALIDFOODCHAINS", "LABEL_MUSICVOL", "LABEL_SOUNDVOL", "LABEL_SCIREPORT"}},
         {L, 400, kLine, {"LABEL_GAMEMAP", "LABEL_NEWAWARD", "LABEL_AWARDS", "MINIGAME_GL_LABEL"}},
         {L, 375, 100, {"LABEL_SUREQUESTION"}},
+        // The notice about a saved game that could not be continued, in a message box.
+        {S, 400, 64, {"LABEL_SAVEDGAMEDROPPED", "LABEL_SAVEDGAMEKEPT"}},
         {S, 395, 16, {"LABEL_MAX_NAME_CHARACTERS"}},
         {L, 280, kLine, {"LABEL_DEFAULTNAME"}},
         // The level's mode name stops where the mode picture starts.

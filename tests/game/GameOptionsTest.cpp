@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <cmath>
@@ -106,7 +107,7 @@ TEST(GameOptions, AnUnreadableFileGivesTheDefaults)
     GameOptions options;
     EXPECT_EQ(options.Read(store, kFolder), SaveFileState::Damaged);
     ExpectDefaults(options);
-    EXPECT_EQ(store.movedAside, std::set<std::string>{kPath});
+    EXPECT_EQ(store.movedAside, (std::map<std::string, std::string>{{kPath, kPath + ".bad"}}));
 }
 
 TEST(GameOptions, NothingIsWrittenWhileSavingIsNotAllowed)

@@ -361,3 +361,40 @@ TEST(GameShell, AlreadySavedLastsOnlyUntilTheNextGameOpens)
     shell.OnGameOpened();
     EXPECT_FALSE(shell.IsAlreadySaved());
 }
+
+// A saved game this version cannot continue: the player hears of it once, with where the file as
+// it was is kept, and the copy outlives the rewrite that drops the game.
+TEST(GameShell, ASavedGameThatCannotBeContinuedIsKeptAndToldOnce)
+{
+    TestGameShell shell;
+    NoHabitatPictures pictures;
+    BuildHabitatDatabase(HabitatSources{shell.GetStrings(), pictures, shell.GetHabitats()});
+    ProfileList written;
+    auto profile = std::make_unique<PlayerProfile>("Ann");
+    profile->adventuresStarted = 1;
+    profile->habitatName = shell.GetHabitats().GetHabitatName(0);
+    profile->board[0].creatureName = "Okapi";
+    written.AddProfile(std::move(profile));
+    ASSERT_TRUE(written.WriteProfiles(shell.saves, shell.SaveFolder()));
+    const std::vector<uint8_t> original = shell.saves.files["save/profiles.dat"];
+
+    ASSERT_TRUE(shell.ReadProfiles());
+    ASSERT_EQ(shell.popups.size(), 1u);
+    EXPECT_NE(shell.popups[0].find("LABEL_SAVEDGAMEDROPPED"), std::string::npos) << shell.popups[0];
+    EXPECT_NE(shell.popups[0].find("save/profiles.dat.bad"), std::string::npos) << shell.popups[0];
+
+    // The next runs, before and after the file is rewritten without the game, say nothing more.
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten);
+        if (rewritten) {
+            ASSERT_TRUE(shell.WriteProfiles());
+        }
+        TestGameShell next;
+        next.saves.files = shell.saves.files;
+        BuildHabitatDatabase(HabitatSources{next.GetStrings(), pictures, next.GetHabitats()});
+        ASSERT_TRUE(next.ReadProfiles());
+        EXPECT_TRUE(next.popups.empty());
+        EXPECT_EQ(next.GetProfiles().GetCurrentProfile()->adventuresStarted, 1);
+        EXPECT_EQ(next.saves.files["save/profiles.dat.bad"], original);
+    }
+}

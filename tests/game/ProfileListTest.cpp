@@ -355,6 +355,80 @@ TEST_F(Profiles, ASavedGameThatNoLongerFitsIsDroppedKeepingNameAwardsAndStatisti
     }
 }
 
+// A saved game that cannot be continued is dropped on reading, so the next write would lose it:
+// the file as read is kept first, and the list says so, only when a game the player could have
+// continued was lost.
+TEST_F(Profiles, ADroppedSavedGameKeepsTheFileAsReadAndIsReported)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PlayerProfile&)> change;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"a cell names an unknown creature", [](PlayerProfile& p) { p.board[3].creatureName = "Okapi"; }, true},
+        {"the habitat is unknown", [](PlayerProfile& p) { p.habitatName = "Atlantis"; }, true},
+        {"everything resolves", [](PlayerProfile&) {}, false},
+        {"an adventure played to its end", [](PlayerProfile& p) { p.habitatName = PlayerProfile::kNoSavedHabitat; },
+         false},
+        {"no adventure started yet",
+         [](PlayerProfile& p) {
+             p.adventuresStarted = 0;
+             p.board[3].creatureName = "Okapi";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySaveFiles files;
+        ProfileList written;
+        written.AddProfile(ProfileWithSavedGame("Ann"));
+        std::unique_ptr<PlayerProfile> changed = ProfileWithSavedGame("Bob");
+        c.change(*changed);
+        written.AddProfile(std::move(changed));
+        ASSERT_TRUE(written.WriteProfiles(files, kProfilesFolder));
+        const std::vector<uint8_t> original = files.files[kProfilesPath];
+
+        ProfileList read;
+        ASSERT_EQ(read.ReadProfiles(files, kProfilesFolder, registry), SaveFileState::Loaded);
+        ASSERT_EQ(read.GetNames(), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_EQ(read.DroppedSavedGames(), c.lost);
+        EXPECT_EQ(read.DroppedGamesCopy(), c.lost ? kProfilesPath + ".bad" : "");
+        ASSERT_TRUE(read.WriteProfiles(files, kProfilesFolder));
+        if (c.lost) {
+            EXPECT_LT(files.files[kProfilesPath].size(), original.size());
+            EXPECT_EQ(files.files[kProfilesPath + ".bad"], original);
+        }
+        EXPECT_EQ(files.files.size(), c.lost ? 2u : 1u);
+    }
+}
+
+TEST_F(Profiles, TheSameDroppedGameIsKeptOnceAndAFailedCopyIsStillReported)
+{
+    ProfileList written;
+    std::unique_ptr<PlayerProfile> p = ProfileWithSavedGame("Ann");
+    p->board[3].creatureName = "Okapi";
+    written.AddProfile(std::move(p));
+    ASSERT_TRUE(written.WriteProfiles(store, kProfilesFolder));
+
+    // Nothing rewrote the file, so the next run reads it again: still one copy, kept before.
+    for (const bool keptBefore : {false, true}) {
+        ProfileList read;
+        ASSERT_EQ(read.ReadProfiles(store, kProfilesFolder, registry), SaveFileState::Loaded);
+        EXPECT_EQ(read.DroppedGamesCopy(), kProfilesPath + ".bad");
+        EXPECT_EQ(read.DroppedGamesKeptBefore(), keptBefore);
+    }
+    EXPECT_EQ(store.files.size(), 2u);
+
+    MemorySaveFiles full;
+    full.files[kProfilesPath] = store.files[kProfilesPath];
+    full.failWrites = true;
+    ProfileList read;
+    ASSERT_EQ(read.ReadProfiles(full, kProfilesFolder, registry), SaveFileState::Loaded);
+    EXPECT_TRUE(read.DroppedSavedGames());
+    EXPECT_EQ(read.DroppedGamesCopy(), "");
+}
+
 // After the last habitat the profile holds no habitat: read back, it must not turn into a game
 // of the first habitat that the next run offers to continue.
 TEST_F(Profiles, AnAdventurePlayedToItsEndReadsBackWithNothingToContinue)

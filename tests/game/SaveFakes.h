@@ -32,22 +32,25 @@ public:
         return true;
     }
 
-    bool MoveAside(const std::string& path) override
+    bool MoveAside(const std::string& path, const std::string& keptPath) override
     {
         const auto it = files.find(path);
         if (it == files.end() && !unreadable.count(path))
             return false;
+        files.erase(keptPath);
+        unreadable.erase(keptPath);
         if (it != files.end()) {
-            files[path + ".bad"] = it->second;
+            files[keptPath] = it->second;
             files.erase(path);
         }
-        unreadable.erase(path);
-        movedAside.insert(path);
+        if (unreadable.erase(path))
+            unreadable.insert(keptPath);
+        movedAside[path] = keptPath;
         return true;
     }
 
     std::map<std::string, std::vector<uint8_t>> files;
-    std::set<std::string> movedAside;
+    std::map<std::string, std::string> movedAside;  // path to where it went
     std::set<std::string> unreadable;
     bool failWrites = false;
     int writes = 0;

@@ -2,6 +2,7 @@
 // process killed between writing the new file and putting it in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <cstdlib>
@@ -50,6 +51,18 @@ protected:
         ProfileList list;
         list.AddProfile(std::make_unique<PlayerProfile>(name));
         return list;
+    }
+
+    // A process saving Bob's profile is killed once the new file is written, before it is put
+    // in place.
+    void WriteBobAndDieBeforeTheRename()
+    {
+        const auto writeAndDie = [this] {
+            plat::SetReplaceBeforeRenameHookForTests([](const std::string&) { std::raise(SIGKILL); });
+            ListOf("Bob").WriteProfiles(files, folder);
+            std::exit(0);
+        };
+        EXPECT_EXIT(writeAndDie(), ::testing::KilledBySignal(SIGKILL), "");
     }
 
     std::vector<std::string> ReadNames()
@@ -110,12 +123,7 @@ TEST_F(SaveFolder, AWriteThatFailsHalfWayLeavesThePreviousFile)
 TEST_F(SaveFolder, AProcessKilledBeforeTheNewFileIsInPlaceLeavesTheOldOneReadable)
 {
     ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
-    const auto writeAndDieBeforeTheRename = [this] {
-        plat::SetReplaceBeforeRenameHookForTests([](const std::string&) { std::raise(SIGKILL); });
-        ListOf("Bob").WriteProfiles(files, folder);
-        std::exit(0);
-    };
-    EXPECT_EXIT(writeAndDieBeforeTheRename(), ::testing::KilledBySignal(SIGKILL), "");
+    WriteBobAndDieBeforeTheRename();
     EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
 }
 
@@ -195,4 +203,85 @@ TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
         ::unlink((path + ".bad").c_str());
         ::unlink(path.c_str());
     }
+}
+
+// Damage after damage: each damaged file gets a name of its own, the same bytes are not kept
+// twice, and once all the names are taken only the newest copy is replaced, so the first ones,
+// most often the player's real data, stay.
+TEST_F(SaveFolder, EachDamagedFileIsKeptWithoutReplacingAnEarlierOne)
+{
+    const std::string path = folder + ProfileList::kFileName;
+    const auto damage = [&](const std::string& bytes) {
+        ASSERT_TRUE(plat::ReplaceFileAtomically(path, bytes.data(), bytes.size()));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } steps[] = {
+        {"first damage", [&] { damage("first"); }},
+        {"second damage", [&] { damage("second"); }},
+        {"a folder in the way",
+         [&] {
+             ASSERT_EQ(::unlink(path.c_str()), 0);
+             ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+         }},
+        {"the first damage again", [&] { damage("first"); }},
+        {"fourth", [&] { damage("fourth"); }},
+        {"fifth", [&] { damage("fifth"); }},
+        {"sixth", [&] { damage("sixth"); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make();
+        ProfileList list;
+        EXPECT_EQ(list.ReadProfiles(files, folder, registry), SaveFileState::Damaged);
+        ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
+    }
+    const auto kept = [&](const std::string& suffix) {
+        std::vector<uint8_t> bytes;
+        return plat::ReadWholeFile(path + suffix, bytes) ? std::string(bytes.begin(), bytes.end()) : "(none)";
+    };
+    EXPECT_EQ(kept(".bad"), "first");
+    EXPECT_EQ(kept(".bad.2"), "second");
+    EXPECT_TRUE(plat::DirectoryExists(path + ".bad.3"));
+    EXPECT_EQ(kept(".bad.4"), "fourth");
+    EXPECT_EQ(kept(".bad.5"), "sixth");
+    std::vector<std::string> entries = FolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"profiles.dat", "profiles.dat.bad", "profiles.dat.bad.2",
+                                                 "profiles.dat.bad.3", "profiles.dat.bad.4", "profiles.dat.bad.5"}));
+    EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
+}
+
+// A save cut short by a kill leaves its temporary file; the next start removes it, and nothing
+// that merely looks like one.
+TEST_F(SaveFolder, WhatKilledSavesLeftIsRemovedAtStartAndNothingElse)
+{
+    ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
+    WriteBobAndDieBeforeTheRename();
+    ASSERT_EQ(FolderEntries().size(), 2u) << "the killed save left its temporary file";
+
+    const std::vector<std::string> stale = {"options.dat.tmp0aZ9bY", "scoreslists.dat.bad.2.tmpQwErTy"};
+    const std::vector<std::string> lookalikes = {"profiles.dat.bad",        "profiles.dat.tmpABCDE",
+                                                 "profiles.dat.tmpABCDEFG", "notes.txt.tmpABCDEF",
+                                                 "options.dat.tmp-_.x!y",   "options.dat.bad.6.tmpABCDEF"};
+    for (const std::string& name : stale)
+        ASSERT_TRUE(plat::ReplaceFileAtomically(folder + name, "x", 1));
+    for (const std::string& name : lookalikes)
+        ASSERT_TRUE(plat::ReplaceFileAtomically(folder + name, "x", 1));
+    // Of the right name but not a plain file: not something a save made.
+    ASSERT_EQ(::mkdir((folder + "scoreslists.dat.tmpFOLDER").c_str(), 0700), 0);
+    ASSERT_TRUE(plat::ReplaceFileAtomically(root + "/elsewhere", "x", 1));
+    ASSERT_EQ(::symlink((root + "/elsewhere").c_str(), (folder + "options.dat.tmpLINK01").c_str()), 0);
+
+    RemoveStaleSaveTemporaries(folder, {ProfileList::kFileName, GameOptions::kFileName, HighScoreLists::kFileName});
+    std::vector<std::string> expected = lookalikes;
+    for (const char* name : {ProfileList::kFileName, "scoreslists.dat.tmpFOLDER", "options.dat.tmpLINK01"})
+        expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> entries = FolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(plat::FileExists(root + "/elsewhere"));
+    EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
 }

@@ -224,3 +224,34 @@ TEST(FileSystem, WithoutHomeVariableTheUserDatabaseHomeOrNoneButNeverASharedFold
         GTEST_SKIP() << "a user without a home needs root to become";
     EXPECT_EXIT(ExitWithHomesWithoutHomeVariable(true), ::testing::ExitedWithCode(0), "");
 }
+
+// The names the stale-temporary sweep takes are exactly those a replace makes for the file.
+TEST(FileSystem, ReplaceTemporaryNamesAreRecognisedExactly)
+{
+    TempFolder dir;
+    static std::string made;
+    plat::SetReplaceBeforeRenameHookForTests([](const std::string& temp) { made = temp; });
+    ASSERT_TRUE(plat::ReplaceFileAtomically(dir.path() + "profiles.dat", "x", 1));
+    plat::SetReplaceBeforeRenameHookForTests(nullptr);
+    ASSERT_EQ(made.compare(0, dir.path().size(), dir.path()), 0);
+    EXPECT_TRUE(plat::IsReplaceTemporaryName(made.substr(dir.path().size()), "profiles.dat")) << made;
+
+    const struct {
+        const char* entry;
+        const char* file;
+        bool ours;
+    } cases[] = {
+        {"profiles.dat.tmpAb3dE9", "profiles.dat", true},
+        {"profiles.dat.tmpAb3dE", "profiles.dat", false},    // five characters
+        {"profiles.dat.tmpAb3dE9x", "profiles.dat", false},  // seven
+        {"profiles.dat.tmpAb-dE9", "profiles.dat", false},
+        {"profiles.dat.tmp/b3dE9", "profiles.dat", false},
+        {"Profiles.dat.tmpAb3dE9", "profiles.dat", false},
+        {"profiles.datXtmpAb3dE9", "profiles.dat", false},
+        {"profiles.dat", "profiles.dat", false},
+        {"options.dat.tmpAb3dE9", "profiles.dat", false},
+        {".tmpAb3dE9", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::IsReplaceTemporaryName(c.entry, c.file), c.ours) << c.entry << " of " << c.file;
+}

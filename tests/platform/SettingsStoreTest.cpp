@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     }
     ::closedir(dir);
     return names;
+}
+
+std::string SettingsFileText(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    return plat::ReadWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("(none)");
 }
 
 }  // namespace
@@ -218,4 +225,121 @@ TEST(SettingsStore, DamagedLinesAreSkipped)
     ASSERT_TRUE(store.WriteNumber("", "New", 1));
     EXPECT_TRUE(store.ReadNumber("", "Good", number));
     EXPECT_TRUE(store.ReadNumber("Test3D", "Version", number));
+}
+
+// A file edited by hand or damaged loses its unparsable lines at the next write; the file as it
+// was is kept first, once, and never when nothing was dropped.
+TEST(SettingsStore, AFileWithLinesThatDoNotParseIsKeptAsideBeforeTheFirstWrite)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    const std::string original = "# edited by hand\r\nMusicVolume=dword:40\r\nSfxVolume = 70\r\n[Test3D]\nbr\xF6ken";
+    std::ofstream(store.FilePath(), std::ios::binary) << original;
+    uint32_t number = 0;
+    EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
+    EXPECT_FALSE(plat::FileExists(store.FilePath() + ".bad")) << "a read never writes";
+
+    ASSERT_TRUE(store.WriteNumber("", "Muted", 1));
+    EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad"), original);
+    ASSERT_TRUE(store.WriteNumber("", "Muted", 0));
+    EXPECT_TRUE(store.DeleteValue("", "Muted"));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 2u) << "the rewritten file drops nothing more";
+    EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
+    EXPECT_EQ(number, 40u);
+
+    // Damaged again later: the first copy stays, the new one takes the next name.
+    const std::string second = "MusicVolume=dword:40\n??\n";
+    std::ofstream(store.FilePath(), std::ios::binary) << second;
+    ASSERT_TRUE(store.WriteNumber("", "Muted", 1));
+    EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad"), original);
+    EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad.2"), second);
+
+    // The same damage once more is already kept.
+    std::ofstream(store.FilePath(), std::ios::binary) << original;
+    ASSERT_TRUE(store.WriteNumber("", "Muted", 1));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 3u);
+}
+
+TEST(SettingsStore, WithoutRoomForTheCopyTheDamagedFileIsNotRewritten)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    const std::string original = "MusicVolume=dword:40\nnot a setting\n";
+    std::ofstream(store.FilePath(), std::ios::binary) << original;
+    // Every copy name is taken by a folder, which a copy cannot replace.
+    for (int number = 1; number <= 5; ++number)
+        ASSERT_TRUE(
+            plat::MakeDirectories(store.FilePath() + (number == 1 ? ".bad" : ".bad." + std::to_string(number))));
+    EXPECT_FALSE(store.WriteNumber("", "Muted", 1));
+    EXPECT_EQ(SettingsFileText(store.FilePath()), original);
+    uint32_t number = 0;
+    EXPECT_FALSE(store.ReadNumber("", "Muted", number));
+    EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
+}
+
+TEST(SettingsStore, EachUnusableFileIsKeptUnderItsOwnName)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    for (const char fill : {'#', '@'}) {
+        std::ofstream(store.FilePath(), std::ios::binary) << std::string(2 << 20, fill);
+        EXPECT_TRUE(store.WriteNumber("", "SfxVolume", 50));
+    }
+    EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad"), std::string(2 << 20, '#'));
+    EXPECT_EQ(SettingsFileText(store.FilePath() + ".bad.2"), std::string(2 << 20, '@'));
+}
+
+// The parsed form is kept between reads, but a read always answers from the file as it stands,
+// however it was changed: in place at the same size, replaced, by another store, or removed.
+TEST(SettingsStore, ReadsFollowTheFileWhateverChangesIt)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    plat::SettingsStore other(kKey, dir.path());
+    uint32_t number = 0;
+    const auto read = [&]() -> int64_t { return store.ReadNumber("Sub", "Value", number) ? int64_t{number} : -1; };
+    ASSERT_TRUE(store.WriteNumber("Sub", "Value", 1));
+    EXPECT_EQ(read(), 1);
+    std::ofstream(store.FilePath(), std::ios::binary | std::ios::trunc) << "[Sub]\nValue=dword:2\n";
+    EXPECT_EQ(read(), 2);
+    std::ofstream(store.FilePath(), std::ios::binary | std::ios::trunc) << "[Sub]\nValue=dword:3\n";
+    EXPECT_EQ(read(), 3);
+    const std::string text = "[Sub]\nValue=dword:4\n";
+    ASSERT_TRUE(plat::ReplaceFileAtomically(store.FilePath(), text.data(), text.size()));
+    EXPECT_EQ(read(), 4);
+    ASSERT_TRUE(other.WriteNumber("Sub", "Value", 5));
+    EXPECT_EQ(read(), 5);
+    ASSERT_TRUE(store.WriteNumber("Sub", "Value", 6));
+    EXPECT_TRUE(other.ReadNumber("Sub", "Value", number));
+    EXPECT_EQ(number, 6u);
+    ::unlink(store.FilePath().c_str());
+    EXPECT_EQ(read(), -1);
+    // A write after a failed one starts from the file, not from what the failed one changed.
+    ASSERT_TRUE(store.WriteNumber("Sub", "Value", 7));
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    const bool blocked = !store.WriteNumber("Sub", "Lost", 8);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+    if (blocked) {  // root writes anyway
+        EXPECT_TRUE(store.WriteNumber("Sub", "Kept", 9));
+        EXPECT_FALSE(store.ReadNumber("Sub", "Lost", number));
+    }
+    EXPECT_EQ(read(), 7);
+}
+
+TEST(SettingsStore, OnlyItsOwnStaleTemporariesAreRemoved)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    plat::SettingsStore otherKey("Lanternbay\\Other", dir.path());
+    const std::string own = plat::SettingsStore::FileNameForKey(kKey);
+    const std::string foreign = plat::SettingsStore::FileNameForKey("Lanternbay\\Other");
+    for (const std::string& name : {own, own + ".tmpA1b2C3", own + ".bad.tmpZ9y8X7", own + ".tmpA1b2C", own + ".bad",
+                                    foreign + ".tmpA1b2C3", std::string("unrelated.tmpA1b2C3")})
+        std::ofstream(dir.path() + name) << "x";
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + own + ".tmpFOLDER"));
+    store.RemoveStaleTemporaries();
+    std::vector<std::string> left = FolderEntries(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{own, own + ".bad", own + ".tmpA1b2C", own + ".tmpFOLDER",
+                                              foreign + ".tmpA1b2C3", "unrelated.tmpA1b2C3"}));
 }
