@@ -368,6 +368,17 @@ int OpenForReading(const std::string& path)
     return fd;
 }
 
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode)
+{
+    const int fd = OpenForReading(path);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* const file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
 WholeFileStatus ReadWholeFile(const std::string& path, const size_t maxBytes, std::vector<uint8_t>& bytes)
 {
     bytes.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 // or when it is not a regular file. A FIFO or a device is refused without waiting on it: the open
 // never blocks, and the descriptor returned reads in the ordinary blocking way.
 int OpenForReading(const std::string& path);
+// The same as a stdio stream opened with the read mode given ("r" or "rb"); null when refused.
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb");
 
 enum class WholeFileStatus { Read, Missing, NotAFile, TooLarge, Unreadable };
 

@@ -294,7 +294,7 @@ private:
 std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name)
 {
     // Only a regular file: a FIFO in a song's place must not hang the game, nor a device feed it.
-    const int fd = OpenForReading(ToNativePath(name));
+    const int fd = OpenForReading(name);
     if (fd < 0)
         return nullptr;
     struct stat st {};
@@ -305,39 +305,35 @@ std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name)
         ::close(fd);
         return nullptr;
     }
-    if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
-        FILE* const file = ::fdopen(fd, "rb");
-        if (file == nullptr) {
-            ::close(fd);
-            return nullptr;
-        }
+    const bool ogg = got == 4 && std::memcmp(magic, "OggS", 4) == 0;
+    const bool wav = got == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+    if (!ogg && !wav) {
+        auto decoder = std::make_unique<Mp3Decoder>();
+        return decoder->Open(fd) ? std::move(decoder) : nullptr;
+    }
+    FILE* const file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Each decoder owns the file from here on.
+    if (ogg) {
         auto decoder = std::make_unique<OggDecoder>();
-        return decoder->Open(file) ? std::move(decoder) : nullptr;  // the decoder owns the file now
+        return decoder->Open(file) ? std::move(decoder) : nullptr;
     }
-    if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
-        FILE* const file = ::fdopen(fd, "rb");
-        if (file == nullptr) {
-            ::close(fd);
-            return nullptr;
-        }
-        auto decoder = std::make_unique<WavDecoder>();
-        return decoder->Open(file, static_cast<uint64_t>(st.st_size)) ? std::move(decoder) : nullptr;
-    }
-    auto decoder = std::make_unique<Mp3Decoder>();
-    return decoder->Open(fd) ? std::move(decoder) : nullptr;
+    auto decoder = std::make_unique<WavDecoder>();
+    return decoder->Open(file, static_cast<uint64_t>(st.st_size)) ? std::move(decoder) : nullptr;
 }
 
 std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool looping)
 {
-    const int fd = OpenForReading(ToNativePath(name));
-    if (fd < 0)
+    FILE* const file = OpenStreamForReading(name);
+    if (file == nullptr)
         return nullptr;
     // The module library loads the whole song: one larger than any module needs is refused.
     struct stat st {};
-    FILE* file = nullptr;
-    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxModuleFileBytes ||
-        (file = ::fdopen(fd, "rb")) == nullptr) {
-        ::close(fd);
+    if (::fstat(fileno(file), &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxModuleFileBytes) {
+        std::fclose(file);
         return nullptr;
     }
     auto decoder = std::make_unique<ModuleDecoder>();

@@ -7,8 +7,6 @@
 #include <atomic>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace {
 
 // The published interface. Only this process can see it, so nothing outside can plant one.
@@ -46,16 +44,10 @@ PakStream* OpenDiskFile(const char* path, const char* mode)
     std::string native = plat::FindExistingPath(path);
     if (native.empty())
         native = plat::ToNativePath(path);
-    FILE* file = nullptr;
-    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) {
-        // A read takes only a regular file, so a FIFO or a device in a data file's place can
-        // neither hang the open nor feed endless bytes.
-        const int fd = plat::OpenForReading(native);
-        if (fd >= 0 && (file = ::fdopen(fd, mode)) == nullptr)
-            ::close(fd);
-    } else {
-        file = std::fopen(native.c_str(), mode);
-    }
+    // A read takes only a regular file, so a FIFO or a device in a data file's place can neither
+    // hang the open nor feed endless bytes.
+    const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+    FILE* const file = reading ? plat::OpenStreamForReading(native, mode) : std::fopen(native.c_str(), mode);
     if (file == nullptr)
         return nullptr;
     PakStream* const stream = new PakStream;
