@@ -27,12 +27,7 @@ public:
         mSteps = {
             ClickTitle(),
             EnterPlayerName(kPlayer),
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 // The pages of the first level are enough; the tips would stop play at every step.
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
+            StartAdventureWithoutTips(),
             StartNewGame(),
             PressOn<GameMap>("map: done", "BTN_DONE"),
             CloseFirstStoryPage(),
@@ -57,18 +52,10 @@ private:
     // One chain dragged over the board; done after a few that scored.
     bool PlayChain()
     {
-        GameSession* session = GetGameSession();
-        const std::vector<int> chain = FindScoringChain(*session);
-        if (chain.empty())
+        if (!DragScoringChain())
             return mChains > 0;
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
-        for (size_t i = 1; i < chain.size(); ++i)
-            plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
         ++mChains;
-        return mChains >= kChainsToPlay && session->GetScore() > 0;
+        return mChains >= kChainsToPlay && GetGameSession()->GetScore() > 0;
     }
 };
 
