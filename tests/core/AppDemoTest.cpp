@@ -318,6 +318,25 @@ TEST_F(AppDemo, ADemoFileThatIsNoFileOrTooLargeIsRefused)
     }
 }
 
+// A file read whole for the game (a save file) that is larger than anything it writes is refused
+// rather than allocated, and a FIFO in its place is not waited on.
+TEST_F(AppDemo, AFileReadWholeIsRefusedPastTheCapOrWhenNoFile)
+{
+    const std::string large = mFolder.Write("large.dat", "x");
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(plat::kWholeFileDefaultCap + 1)), 0);  // sparse
+    const std::string fifo = mFolder.path() + "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {large, fifo}) {
+        const int code = testsupport::ExitCodeWithin([&] {
+            ScriptedTime time;
+            DemoApp app(time, mFolder.path());
+            Buffer buffer;
+            return app.LoadFileToBuffer(path, buffer) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << path;
+    }
+}
+
 TEST_F(AppDemo, PlaybackKeysSetSpeedJumpsAndSilence)
 {
     ScriptedTime time;
