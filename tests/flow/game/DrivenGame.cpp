@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
+#include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/PlayerNameEntry.h"
@@ -121,6 +122,18 @@ DrivenGame::Step DrivenGame::StartAdventureWithoutTips()
                 GetOptions().tutorialTips = false;
                 return Press("BTN_START_ADVENTURE");
             }};
+}
+
+std::vector<DrivenGame::Step> DrivenGame::IntoFirstLevel(const char* player)
+{
+    return {
+        ClickTitle(),
+        EnterPlayerName(player),
+        StartAdventureWithoutTips(),
+        StartNewGame(),
+        PressOn<GameMap>("map: done", "BTN_DONE"),
+        CloseFirstStoryPage(),
+    };
 }
 
 DrivenGame::Step DrivenGame::StartNewGame() { return PressOn<SelectGameMenu>("new game", "BTN_STARTNEWGAME"); }

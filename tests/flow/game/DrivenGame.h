@@ -62,8 +62,10 @@ protected:
     Step ClickTitle();                       // the title's click-here button
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
     Step StartAdventureWithoutTips();        // the main menu's adventure, tutorial tips off
-    Step StartNewGame();                     // the select-game panel's new game
-    Step CloseFirstStoryPage();              // its continue buttons and items until it closes
+    // From the title to the first level of a new player's new adventure, ready to play.
+    std::vector<Step> IntoFirstLevel(const char* player);
+    Step StartNewGame();         // the select-game panel's new game
+    Step CloseFirstStoryPage();  // its continue buttons and items until it closes
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "game/play/GameSession.h"
-#include "game/screens/GameMap.h"
 #include "game/screens/SelectGameMenu.h"
 #include "tests/flow/game/DrivenGame.h"
 
@@ -25,22 +24,18 @@ class HangUpGame : public DrivenGame {
 public:
     HangUpGame() : DrivenGame(kTag, 30000)
     {
-        mSteps = {
-            ClickTitle(),
-            EnterPlayerName(kPlayer),
-            StartAdventureWithoutTips(),
-            StartNewGame(),
-            PressOn<GameMap>("map: done", "BTN_DONE"),
-            CloseFirstStoryPage(),
-            {"one chain", [this] { return Playable(); }, [this] { return DragScoringChain(); }},
-            {"hang up", [this] { return Playable() && GetGameSession()->GetScore() > 0; },
-             [this] {
-                 mScore = GetGameSession()->GetScore();
-                 mHangUpUpdate = mUpdateCount;
-                 std::raise(SIGHUP);
-                 return true;
-             }},
-        };
+        mSteps = IntoFirstLevel(kPlayer);
+        mSteps.insert(mSteps.end(),
+                      {
+                          {"one chain", [this] { return Playable(); }, [this] { return DragScoringChain(); }},
+                          {"hang up", [this] { return Playable() && GetGameSession()->GetScore() > 0; },
+                           [this] {
+                               mScore = GetGameSession()->GetScore();
+                               mHangUpUpdate = mUpdateCount;
+                               std::raise(SIGHUP);
+                               return true;
+                           }},
+                      });
     }
     // The quit came from the hang-up, not from the update limit running out.
     bool QuitOnHangUp() const { return mHangUpUpdate > 0 && mUpdateCount - mHangUpUpdate < 100; }

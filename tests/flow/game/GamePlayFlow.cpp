@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "game/play/GameSession.h"
-#include "game/screens/GameMap.h"
 #include "game/shell/PlayerProfile.h"
-#include "platform/EventPump.h"
 #include "tests/flow/game/DrivenGame.h"
 
 namespace {
@@ -24,18 +22,13 @@ class PlayFlowGame : public DrivenGame {
 public:
     PlayFlowGame() : DrivenGame(kTag, 30000)
     {
-        mSteps = {
-            ClickTitle(),
-            EnterPlayerName(kPlayer),
-            StartAdventureWithoutTips(),
-            StartNewGame(),
-            PressOn<GameMap>("map: done", "BTN_DONE"),
-            CloseFirstStoryPage(),
-            {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
-            PauseLevel(),
-            SaveAndExit(),
-            Quit(),
-        };
+        mSteps = IntoFirstLevel(kPlayer);
+        mSteps.insert(mSteps.end(), {
+                                        {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
+                                        PauseLevel(),
+                                        SaveAndExit(),
+                                        Quit(),
+                                    });
     }
 
     void RunUpdate() override
