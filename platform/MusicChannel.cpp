@@ -298,15 +298,14 @@ std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name)
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    char magic[4] = {};
-    const bool sized = ::fstat(fd, &st) == 0;
-    const ssize_t got = ::pread(fd, magic, sizeof magic, 0);
-    if (!sized) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return nullptr;
     }
-    const bool ogg = got == 4 && std::memcmp(magic, "OggS", 4) == 0;
-    const bool wav = got == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+    char magic[4] = {};
+    const bool tagged = ::pread(fd, magic, sizeof magic, 0) == sizeof magic;
+    const bool ogg = tagged && std::memcmp(magic, "OggS", 4) == 0;
+    const bool wav = tagged && std::memcmp(magic, "RIFF", 4) == 0;
     if (!ogg && !wav) {
         auto decoder = std::make_unique<Mp3Decoder>();
         return decoder->Open(fd) ? std::move(decoder) : nullptr;
