@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "platform/Clock.h"
@@ -50,13 +51,35 @@ intptr_t KeyLParam(const bool down, const bool repeat, const bool alt)
     return intptr_t(value);
 }
 
+void OnHangUp(int) { ::raise(SIGTERM); }
+
+// A hang-up (the terminal that started the game closed) ends the game as SIGTERM does: it is
+// passed on as SIGTERM, whose handler (SDL's, installed with the events) turns it into a quit that
+// saves. A hang-up ignored from the start (nohup) stays ignored; without a SIGTERM handler the
+// default stays too.
+void PassHangUpAsTerminate()
+{
+    struct sigaction hangUp {};
+    struct sigaction terminate {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN ||
+        ::sigaction(SIGTERM, nullptr, &terminate) != 0 || terminate.sa_handler == SIG_DFL ||
+        terminate.sa_handler == SIG_IGN)
+        return;
+    struct sigaction passOn {};
+    passOn.sa_handler = OnHangUp;
+    sigemptyset(&passOn.sa_mask);
+    passOn.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &passOn, nullptr);
+}
+
 }  // namespace
 
 bool StartEvents()
 {
-    if (SDL_WasInit(SDL_INIT_EVENTS))
-        return true;
-    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    PassHangUpAsTerminate();
+    return true;
 }
 
 void EventPump::SetPictureSize(const int width, const int height)

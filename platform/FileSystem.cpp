@@ -22,11 +22,12 @@ std::string WithTrailingSlash(std::string path)
 }
 
 // $HOME, else the user database's home; empty when neither names a folder. Never a shared
-// folder such as /tmp, where other users could plant or read our files.
+// folder such as /tmp, where other users could plant or read our files. A relative $HOME counts
+// as none: it would put the files wherever the program happened to be started.
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
+    if (home != nullptr && home[0] == '/')
         return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -254,7 +255,7 @@ TextFileStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::stri
     if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes)
         return TextFileStatus::Unusable;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(found, bytes) || bytes.size() > maxBytes)
+    if (ReadWholeFile(found, maxBytes, bytes) != WholeFileStatus::Read)
         return TextFileStatus::Unusable;
     text.assign(bytes.begin(), bytes.end());
     return TextFileStatus::Read;
@@ -365,33 +366,82 @@ bool IsWritable(const std::string& path) { return ::access(path.c_str(), W_OK) =
 int OpenForReading(const std::string& path)
 {
     const std::string found = FindExistingPath(path);
-    return found.empty() ? -1 : ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    if (found.empty())
+        return -1;
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; O_NOCTTY keeps a terminal
+    // from becoming ours. Only a regular file is kept, and it is read blocking as usual.
+    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode)
 {
-    bytes.clear();
     const int fd = OpenForReading(path);
     if (fd < 0)
-        return false;
-    bool ok = true;
+        return nullptr;
+    std::FILE* const file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+WholeFileStatus ReadWholeFile(const std::string& path, const size_t maxBytes, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const std::string found = FindExistingPath(path);
+    if (found.empty())
+        return WholeFileStatus::Missing;
+    struct stat st {};
+    if (::stat(found.c_str(), &st) != 0)
+        return WholeFileStatus::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return WholeFileStatus::NotAFile;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return WholeFileStatus::TooLarge;
+    const int fd = OpenForReading(found);
+    if (fd < 0)
+        return WholeFileStatus::Unreadable;
+    // The size is only a hint (files in /proc say 0, a file may grow): the cap is kept while
+    // reading, one byte past it telling that the file is too large.
+    WholeFileStatus status = WholeFileStatus::Read;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const size_t left = maxBytes - bytes.size();
+        const ssize_t got = ::read(fd, chunk, left < sizeof chunk ? left + 1 : sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            ok = false;
+            status = WholeFileStatus::Unreadable;
             break;
         }
         if (got == 0)
             break;
+        if (static_cast<size_t>(got) > left) {
+            status = WholeFileStatus::TooLarge;
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     ::close(fd);
-    if (!ok)
+    if (status != WholeFileStatus::Read) {
         bytes.clear();
-    return ok;
+        bytes.shrink_to_fit();
+    }
+    return status;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    return ReadWholeFile(path, kWholeFileDefaultCap, bytes) == WholeFileStatus::Read;
 }
 
 namespace {

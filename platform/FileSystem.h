@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,21 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& names);
 // no set order. False when the folder cannot be read.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 
-// Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened.
+// Opens the file (found through FindExistingPath) read-only; -1 when it cannot be found or opened,
+// or when it is not a regular file. A FIFO or a device is refused without waiting on it: the open
+// never blocks, and the descriptor returned reads in the ordinary blocking way.
 int OpenForReading(const std::string& path);
+// The same as a stdio stream opened with the read mode given ("r" or "rb"); null when refused.
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb");
 
+enum class WholeFileStatus { Read, Missing, NotAFile, TooLarge, Unreadable };
+
+// Reads a regular file whole, at most maxBytes of it; a longer file (or one that grows past the
+// cap while read) is TooLarge and leaves bytes empty, as every failure does.
+WholeFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+
+// The cap of the form without one: more than any file the program reads whole needs.
+constexpr size_t kWholeFileDefaultCap = size_t{64} << 20;
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk and renames

@@ -12,13 +12,14 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace plat {
 
 namespace {
 
 constexpr size_t kChunkFrames = 1024;
-
-std::string DiskPath(const std::string& path) { return FindExistingPath(ToNativePath(path)); }
 
 uint32_t ReadLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
 uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -80,24 +81,35 @@ private:
     bool open_ = false;
 };
 
-// ---- WAV, our own reader: PCM 8 or 16 bits, 1 or 2 channels
+// ---- WAV, our own reader: PCM 8 or 16 bits, 1 or 2 channels, streamed from the file so that a
+// long song costs no more memory than a short one
 
 class WavDecoder : public PcmDecoder {
 public:
-    bool Open(std::vector<uint8_t> bytes)
+    ~WavDecoder() override
     {
-        bytes_ = std::move(bytes);
-        if (bytes_.size() < 12 || std::memcmp(bytes_.data(), "RIFF", 4) != 0 ||
-            std::memcmp(bytes_.data() + 8, "WAVE", 4) != 0)
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    // Takes the file, whatever the outcome.
+    bool Open(FILE* file, uint64_t fileSize)
+    {
+        file_ = file;
+        uint8_t header[12];
+        if (!ReadAt(0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+            std::memcmp(header + 8, "WAVE", 4) != 0)
             return false;
         bool haveFormat = false;
-        size_t at = 12;
-        while (bytes_.size() - at >= 8) {
-            const uint32_t size = ReadLe32(bytes_.data() + at + 4);
-            const uint8_t* const body = bytes_.data() + at + 8;
-            const size_t left = bytes_.size() - at - 8;
-            if (std::memcmp(bytes_.data() + at, "fmt ", 4) == 0) {
-                if (size < 16 || left < 16 || ReadLe16(body) != 1)
+        uint64_t at = 12;
+        while (fileSize >= at + 8) {
+            uint8_t chunk[8];
+            if (!ReadAt(at, chunk, sizeof chunk))
+                return false;
+            const uint32_t size = ReadLe32(chunk + 4);
+            const uint64_t left = fileSize - at - 8;
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                uint8_t body[16];
+                if (size < 16 || left < 16 || !ReadAt(at + 8, body, sizeof body) || ReadLe16(body) != 1)
                     return false;
                 format_.channels = ReadLe16(body + 2);
                 format_.sampleRate = ReadLe32(body + 4);
@@ -105,11 +117,11 @@ public:
                 haveFormat = format_.IsPlayable();
                 if (!haveFormat)
                     return false;
-            } else if (std::memcmp(bytes_.data() + at, "data", 4) == 0) {
+            } else if (std::memcmp(chunk, "data", 4) == 0) {
                 if (!haveFormat)
                     return false;
                 dataStart_ = at + 8;
-                dataBytes_ = std::min<size_t>(size, left);  // a short last chunk plays what is there
+                dataBytes_ = std::min<uint64_t>(size, left);  // a short last chunk plays what is there
                 bits_ = format_.bitsPerSample;
                 format_.bitsPerSample = 16;
                 return true;
@@ -117,16 +129,21 @@ public:
             if (size > left)
                 return false;
             // RIFF chunks are padded to even sizes; the last one's pad byte may be missing.
-            at += 8 + std::min<size_t>(size + (size & 1), left);
+            at += 8 + std::min<uint64_t>(size + (size & 1), left);
         }
         return false;
     }
     size_t Read(int16_t* out, size_t frames) override
     {
         const size_t frameBytes = format_.channels * bits_ / 8;
-        const size_t total = dataBytes_ / frameBytes;
-        const size_t count = std::min(frames, total - std::min(total, frame_));
-        const uint8_t* p = bytes_.data() + dataStart_ + frame_ * frameBytes;
+        const uint64_t total = dataBytes_ / frameBytes;
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(frames, total - std::min(total, frame_)));
+        if (count == 0)
+            return 0;
+        bytes_.resize(count * frameBytes);
+        if (!ReadAt(dataStart_ + frame_ * frameBytes, bytes_.data(), bytes_.size()))
+            return 0;  // the file was cut short while playing: the stream ends
+        const uint8_t* const p = bytes_.data();
         for (size_t i = 0; i < count * format_.channels; ++i) {
             out[i] = bits_ == 8 ? static_cast<int16_t>((p[i] - 128) * 256) : static_cast<int16_t>(ReadLe16(p + 2 * i));
         }
@@ -135,16 +152,27 @@ public:
     }
     bool Seek(uint64_t frame) override
     {
-        frame_ = static_cast<size_t>(std::min<uint64_t>(frame, dataBytes_ / (format_.channels * bits_ / 8)));
+        frame_ = std::min<uint64_t>(frame, dataBytes_ / (format_.channels * bits_ / 8));
         return true;
     }
 
 private:
-    std::vector<uint8_t> bytes_;
-    size_t dataStart_ = 0;
-    size_t dataBytes_ = 0;
-    size_t frame_ = 0;
+    bool ReadAt(uint64_t offset, void* to, size_t count)
+    {
+        if (offset != position_ && fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+            return false;
+        const size_t got = std::fread(to, 1, count, file_);
+        position_ = offset + got;
+        return got == count;
+    }
+
+    FILE* file_ = nullptr;
+    uint64_t position_ = 0;
+    uint64_t dataStart_ = 0;
+    uint64_t dataBytes_ = 0;
+    uint64_t frame_ = 0;
     unsigned bits_ = 16;
+    std::vector<uint8_t> bytes_;  // one read's raw samples
 };
 
 // ---- MP3 through libmpg123
@@ -157,9 +185,13 @@ public:
             mpg123_close(handle_);
             mpg123_delete(handle_);
         }
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    bool Open(const std::string& path)
+    // Takes the descriptor (open at the start of the file), whatever the outcome.
+    bool Open(int fd)
     {
+        fd_ = fd;
         handle_ = mpg123_new(nullptr, nullptr);
         if (handle_ == nullptr)
             return false;
@@ -167,7 +199,7 @@ public:
         mpg123_format_none(handle_);
         for (const long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
             mpg123_format(handle_, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        if (mpg123_open(handle_, path.c_str()) != MPG123_OK)
+        if (mpg123_open_fd(handle_, fd_) != MPG123_OK)
             return false;
         long rate = 0;
         int channels = 0;
@@ -192,6 +224,7 @@ public:
 
 private:
     mpg123_handle* handle_ = nullptr;
+    int fd_ = -1;
 };
 
 // ---- Module music through libxmp
@@ -207,10 +240,12 @@ public:
         if (context_ != nullptr)
             xmp_free_context(context_);
     }
-    bool Open(const std::string& path, bool looping)
+    // Reads the module from the file (which the caller still owns and closes).
+    bool Open(FILE* file, uint64_t size, bool looping)
     {
         context_ = xmp_create_context();
-        return context_ != nullptr && xmp_load_module(context_, const_cast<char*>(path.c_str())) == 0 && Start(looping);
+        return context_ != nullptr && xmp_load_module_from_file(context_, file, static_cast<long>(size)) == 0 &&
+               Start(looping);
     }
     bool Open(const void* data, size_t size, bool looping)
     {
@@ -258,38 +293,52 @@ private:
 
 std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& name)
 {
-    const std::string path = DiskPath(name);
-    if (path.empty())
+    // Only a regular file: a FIFO in a song's place must not hang the game, nor a device feed it.
+    const int fd = OpenForReading(name);
+    if (fd < 0)
         return nullptr;
-    FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
         return nullptr;
+    }
     char magic[4] = {};
-    const size_t got = std::fread(magic, 1, 4, file);
-    std::rewind(file);
-    if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+    const bool tagged = ::pread(fd, magic, sizeof magic, 0) == sizeof magic;
+    const bool ogg = tagged && std::memcmp(magic, "OggS", 4) == 0;
+    const bool wav = tagged && std::memcmp(magic, "RIFF", 4) == 0;
+    if (!ogg && !wav) {
+        auto decoder = std::make_unique<Mp3Decoder>();
+        return decoder->Open(fd) ? std::move(decoder) : nullptr;
+    }
+    FILE* const file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Each decoder owns the file from here on.
+    if (ogg) {
         auto decoder = std::make_unique<OggDecoder>();
-        return decoder->Open(file) ? std::move(decoder) : nullptr;  // the decoder owns the file now
+        return decoder->Open(file) ? std::move(decoder) : nullptr;
     }
-    std::fclose(file);
-    if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes))
-            return nullptr;
-        auto decoder = std::make_unique<WavDecoder>();
-        return decoder->Open(std::move(bytes)) ? std::move(decoder) : nullptr;
-    }
-    auto decoder = std::make_unique<Mp3Decoder>();
-    return decoder->Open(path) ? std::move(decoder) : nullptr;
+    auto decoder = std::make_unique<WavDecoder>();
+    return decoder->Open(file, static_cast<uint64_t>(st.st_size)) ? std::move(decoder) : nullptr;
 }
 
 std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& name, bool looping)
 {
-    const std::string path = DiskPath(name);
-    if (path.empty())
+    FILE* const file = OpenStreamForReading(name);
+    if (file == nullptr)
         return nullptr;
+    // The module library loads the whole song: one larger than any module needs is refused.
+    struct stat st {};
+    if (::fstat(fileno(file), &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxModuleFileBytes) {
+        std::fclose(file);
+        return nullptr;
+    }
     auto decoder = std::make_unique<ModuleDecoder>();
-    return decoder->Open(path, looping) ? std::move(decoder) : nullptr;
+    const bool opened = decoder->Open(file, static_cast<uint64_t>(st.st_size), looping);
+    std::fclose(file);
+    return opened ? std::move(decoder) : nullptr;
 }
 
 std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping)

@@ -30,9 +30,12 @@ protected:
     PcmFormat format_;
 };
 
-// A stream decoder for an Ogg, WAV or MP3 file on the disk; null when it cannot be read.
+// A stream decoder for an Ogg, WAV or MP3 file on the disk, read as it plays; null when it is
+// not a regular file or cannot be read.
 std::unique_ptr<PcmDecoder> OpenStreamDecoder(const std::string& path);
-// Module music rendered at kMixRate stereo; `looping` lets the module repeat forever.
+// Module music rendered at kMixRate stereo; `looping` lets the module repeat forever. Module
+// files are loaded whole: a file larger than kMaxModuleFileBytes is refused.
+constexpr uint64_t kMaxModuleFileBytes = uint64_t{64} << 20;
 std::unique_ptr<PcmDecoder> OpenModuleDecoder(const std::string& path, bool looping);
 std::unique_ptr<PcmDecoder> OpenModuleDecoderFromMemory(const void* data, size_t size, bool looping);
 

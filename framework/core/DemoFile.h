@@ -4,6 +4,7 @@
 // name and update count), the total updates, and the stream's bytes (at least one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct DemoFileContents {
 
 constexpr uint32_t kDemoFileMagic = 0x42BEEF78;
 constexpr uint32_t kDemoFileVersion = 2;
+// The largest demo file read: input packs into a few bytes per update, so this holds days of
+// play, while a device or a runaway file in its place ends in a clear error.
+constexpr size_t kMaxDemoFileBytes = size_t{64} << 20;
 
 // Reads a demo file's bytes. On failure the text says why: "Invalid demo file." or "This demo
 // file appears to be for '<version>'" when it was written by another product version.

@@ -44,7 +44,10 @@ PakStream* OpenDiskFile(const char* path, const char* mode)
     std::string native = plat::FindExistingPath(path);
     if (native.empty())
         native = plat::ToNativePath(path);
-    FILE* const file = std::fopen(native.c_str(), mode);
+    // A read takes only a regular file, so a FIFO or a device in a data file's place can neither
+    // hang the open nor feed endless bytes.
+    const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+    FILE* const file = reading ? plat::OpenStreamForReading(native, mode) : std::fopen(native.c_str(), mode);
     if (file == nullptr)
         return nullptr;
     PakStream* const stream = new PakStream;
@@ -208,11 +211,13 @@ std::string PakInterface::NormalizePath(const std::string& path)
     return out;
 }
 
-bool PakInterface::AddArchive(const std::string& path)
+bool PakInterface::AddArchive(const std::string& path) { return AddArchiveWithStatus(path) == PakArchiveStatus::Added; }
+
+PakArchiveStatus PakInterface::AddArchiveWithStatus(const std::string& path)
 {
     auto archive = std::make_unique<PakArchiveMapping>();
     if (!archive->file.Open(path))
-        return false;
+        return plat::FindExistingPath(path).empty() ? PakArchiveStatus::Missing : PakArchiveStatus::Damaged;
     const PakArchiveMapping& mapping = *archive;
     mArchives.push_back(std::move(archive));
 
@@ -228,14 +233,14 @@ bool PakInterface::AddArchive(const std::string& path)
     whole.offset = 0;
     whole.size = mapping.file.Size();
     if (ReadArchiveTable(whole, mapping))
-        return true;
+        return PakArchiveStatus::Added;
     // A refused archive leaves nothing behind: neither its own entry nor its mapping.
     if (replaced != nullptr)
         mEntries[key] = *replaced;
     else
         mEntries.erase(key);
     mArchives.pop_back();
-    return false;
+    return PakArchiveStatus::Damaged;
 }
 
 bool PakInterface::ReadArchiveTable(const PakEntry& whole, const PakArchiveMapping& archive)

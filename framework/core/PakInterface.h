@@ -69,6 +69,8 @@ struct PakFindHandle {
     size_t nextDiskMatch = 0;
 };
 
+enum class PakArchiveStatus { Added, Missing, Damaged };
+
 class PakInterfaceBase {
 public:
     virtual ~PakInterfaceBase() = default;
@@ -110,6 +112,9 @@ public:
     // or version, or its table is cut short or points outside the file; then none of its
     // entries are added.
     bool AddArchive(const std::string& path);
+    // The same, telling an archive that is not there from one that is there but unusable (not a
+    // regular file, unreadable, empty, cut short or with a broken table).
+    PakArchiveStatus AddArchiveWithStatus(const std::string& path);
 
     // The lookup form of a path: '/' and '\' become one '\', a-z upper-cased, "dir\.." folded,
     // and a leading current folder dropped so absolute paths below it match relative names.

@@ -68,4 +68,24 @@ bool ParseDouble(const std::string& text, double& result)
     return true;
 }
 
+bool ParseDecimalInRange(const std::string& text, const int64_t minimum, const int64_t maximum, int64_t& result)
+{
+    result = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    const size_t first = negative ? 1 : 0;
+    if (text.size() == first || text.size() - first > 18)
+        return false;  // 18 digits cannot overflow 64 bits
+    int64_t magnitude = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < minimum || value > maximum)
+        return false;
+    result = value;
+    return true;
+}
+
 }  // namespace Quor

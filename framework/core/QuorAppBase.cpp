@@ -208,8 +208,13 @@ void QuorAppBase::Init()
         if (!plat::SetWorkingFolder(mStartFolder))
             plat::DebugOutput("Could not change to the program folder\r\n");
     }
-    if (PakInterface* const pak = GetSharedPakInterface())
-        pak->AddArchive("main.pak");
+    // A missing archive leaves the loose data files; one that is there but unusable would only
+    // show up later as a missing resource, so it is named here.
+    PakInterface* const pak = GetSharedPakInterface();
+    if (pak != nullptr && pak->AddArchiveWithStatus("main.pak") == PakArchiveStatus::Damaged) {
+        ShowErrorPopup("The data archive main.pak is damaged or unreadable. Please reinstall the game.");
+        ExitWithCode(1);
+    }
 
     mInstance = std::make_unique<plat::SingleInstance>(mProductName, mInstanceFolder);
     mSoleInstance = mInstance->Acquire() != plat::SingleInstance::Result::AlreadyRunning;

@@ -128,6 +128,12 @@ public:
     // The highest number of the demo files "<prefix><n>.dmo" in the data folder (0 for none);
     // deletes the oldest when asked and at least keep files are there.
     virtual int NextDemoNumber(const std::string& prefix, int keep, bool deleteOldest);
+    // The highest number a numbered demo file carries (nine digits).
+    static constexpr int64_t kMaxDemoNumber = 999999999;
+    // The count a numbered-demo switch gives: 0 when empty; a value that is not a whole number
+    // within the demo numbers' range ends the program with the invalid-parameter message.
+    int CommandLineCount(const std::string& name, const std::string& value);
+    [[noreturn]] void RefuseCommandLineSwitch(const std::string& name, const std::string& value);
     virtual void OnInstanceNotify(uintptr_t first, intptr_t second);
     virtual void OnSecondInstance();
     // Shows the window and runs the loop until the program ends.

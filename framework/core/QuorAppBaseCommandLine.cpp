@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "framework/core/ParseUtils.h"
 #include "framework/core/PathUtils.h"
 #include "framework/core/QuorAppBase.h"
 #include "platform/FileSystem.h"
@@ -101,7 +102,7 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
     } else if (name == "-demofile") {
         mDemoFileName = InDataFolder(value);
     } else if (name == "-recnum") {
-        int keep = std::atoi(value.c_str());
+        int keep = CommandLineCount(name, value);
         if (keep <= 0)
             keep = 5;
         const int last = NextDemoNumber(mDemoFilePrefix, keep, true);
@@ -109,8 +110,11 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-playnum") {
-        const int back = std::max(std::atoi(value.c_str()) - 1, 0);
+        const int back = std::max(CommandLineCount(name, value) - 1, 0);
         const int last = NextDemoNumber(mDemoFilePrefix, back, false);
+        // Going back past the oldest numbered demo would name one that never was.
+        if (last > 0 && back >= last)
+            RefuseCommandLineSwitch(name, value);
         mDemoFileName = InDataFolder(mDemoFilePrefix + std::to_string(last - back) + ".dmo");
         mPlayingDemo = true;
         mRecordingDemo = false;
@@ -127,6 +131,22 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
     }
 }
 
+int QuorAppBase::CommandLineCount(const std::string& name, const std::string& value)
+{
+    if (value.empty())
+        return 0;
+    int64_t count = 0;
+    if (!ParseDecimalInRange(value, -kMaxDemoNumber, kMaxDemoNumber, count))
+        RefuseCommandLineSwitch(name, value);
+    return static_cast<int>(count);
+}
+
+void QuorAppBase::RefuseCommandLineSwitch(const std::string& name, const std::string& value)
+{
+    ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + name + "=" + value);
+    ExitWithCode(1);
+}
+
 int QuorAppBase::NextDemoNumber(const std::string& prefix, const int keep, const bool deleteOldest)
 {
     std::vector<std::string> names;
@@ -138,9 +158,11 @@ int QuorAppBase::NextDemoNumber(const std::string& prefix, const int keep, const
             name.compare(name.size() - 4, 4, ".dmo") != 0)
             continue;
         const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+        int64_t number = 0;
+        if (digits.find_first_not_of("0123456789") != std::string::npos ||
+            !ParseDecimalInRange(digits, 0, kMaxDemoNumber, number))
             continue;
-        numbers.insert(std::atoi(digits.c_str()));
+        numbers.insert(static_cast<int>(number));
     }
     if (numbers.empty())
         return 0;

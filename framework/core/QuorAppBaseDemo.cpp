@@ -17,12 +17,27 @@ namespace Quor {
 bool QuorAppBase::ReadDemoFile(std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(mDemoFileName, bytes)) {
+    switch (plat::ReadWholeFile(mDemoFileName, kMaxDemoFileBytes, bytes)) {
+    case plat::WholeFileStatus::Read:
+        break;
+    case plat::WholeFileStatus::Missing:
         error = "Demo file not found: " + mDemoFileName;
+        return false;
+    case plat::WholeFileStatus::NotAFile:
+        error = "Demo file is not a regular file: " + mDemoFileName;
+        return false;
+    case plat::WholeFileStatus::TooLarge:
+        error = "Demo file is too large: " + mDemoFileName;
+        return false;
+    case plat::WholeFileStatus::Unreadable:
+        error = "Could not read demo file: " + mDemoFileName;
         return false;
     }
     DemoFileContents contents;
-    if (!ParseDemoFile(bytes, mProductVersion, contents, error))
+    const bool parsed = ParseDemoFile(bytes, mProductVersion, contents, error);
+    // The file's bytes are not kept beside the stream taken from them.
+    std::vector<uint8_t>().swap(bytes);
+    if (!parsed)
         return false;
     mRandSeed = contents.seed;
     SeedRandom(contents.seed);

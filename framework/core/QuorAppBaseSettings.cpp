@@ -272,7 +272,8 @@ bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, cons
     PakFSeek(file, 0, SEEK_END);
     const long length = PakFTell(file);
     PakFSeek(file, 0, SEEK_SET);
-    bool read = length >= 0;
+    // Nothing the program reads whole comes near the cap: a larger file is refused, not allocated.
+    bool read = length >= 0 && static_cast<uint64_t>(length) <= plat::kWholeFileDefaultCap;
     if (read) {
         bytes.resize(size_t(length));
         read = length == 0 || PakFRead(bytes.data(), 1, bytes.size(), file) == bytes.size();

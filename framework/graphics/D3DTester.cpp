@@ -276,9 +276,13 @@ bool D3DTester::FileHasMatchingLine(const std::string& name, const std::string& 
     const std::string path = plat::FindExistingPath(mListFolder + name);
     if (path.empty())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::FILE* file = plat::OpenStreamForReading(path);
+    if (!file) {
+        // Something other than a file in the list's place (a folder, a FIFO, never waited on)
+        // is a list that matches nothing; only an unreadable file counts as no list.
+        opened = !plat::FileExists(path);
         return false;
+    }
     opened = true;
     // A line is read 3999 characters at a time; a longer one counts as several.
     char line[4000];

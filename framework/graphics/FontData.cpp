@@ -532,7 +532,7 @@ bool FontData::LoadLegacy(Image* stripImage, const std::string& metricsPath)
     layer->mAscent = stripImage->GetHeight();
     layer->mDefaultHeight = stripImage->GetHeight();
 
-    FILE* const file = std::fopen(plat::FindExistingPath(metricsPath).c_str(), "r");
+    FILE* const file = plat::OpenStreamForReading(metricsPath, "r");
     if (!file)
         return false;
     mSourceFile = metricsPath;

@@ -6,9 +6,11 @@
 
 #include "framework/core/CrashCatcher.h"
 #include "game/shell/GameApp.h"
+#include "platform/StandardDescriptors.h"
 
 int main(int argc, char** argv)
 {
+    plat::OpenClosedStandardDescriptors();
     Quor::InstallCrashCatcher();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

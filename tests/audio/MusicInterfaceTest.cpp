@@ -7,8 +7,11 @@
 #include "platform/MusicLibrary.h"
 #include "platform/ProcessExit.h"
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/ChildWithin.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +165,16 @@ TEST_F(BassMusic, LoadsByExtensionAndKeepsTheFirstTrackOfAnId)
     EXPECT_EQ(music.FindTrack(2), nullptr);
     music.UnloadAllMusic();
     EXPECT_EQ(music.FindTrack(1), nullptr);
+}
+
+// A song's file replaced by a FIFO or a device is refused at once, never waited on or read forever.
+TEST_F(BassMusic, ASongThatIsNoFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = folders.Files() + "fifo.ogg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& place : {fifo, std::string("/dev/zero"), folders.Files()}) {
+        EXPECT_EQ(testsupport::ExitCodeWithin([&] { return music.LoadMusic(7, place) ? 1 : 0; }), 0) << place;
+    }
 }
 
 // Chunks of odd size are padded to even ones; the last chunk of a file may lack its pad byte.

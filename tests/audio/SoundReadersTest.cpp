@@ -5,6 +5,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/FileSystem.h"
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/ChildWithin.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,22 @@ TEST_F(SoundCache, IgnoresACorruptCache)
         ASSERT_TRUE(manager.LoadSound(2, "sfx/tick"));
         EXPECT_EQ(SlotBytes(2), Samples16({0, 120}));
         EXPECT_EQ(ReadFile(cachePath), good);
+    }
+}
+
+// A FIFO or a device in the cache file's place is passed over at once for the sound's source.
+TEST_F(SoundCache, ACacheThatIsNoFileIsPassedOverWithoutWaiting)
+{
+    ASSERT_TRUE(WriteFile("sfx/tick.au", MakeAu(1, 8000, 1, {0xFF, 0xF0}, 2)));
+    const std::string cachePath = folders.CacheFolder() + "sfx/tick.wav";
+    ASSERT_TRUE(plat::MakeDirectories(folders.CacheFolder() + "sfx"));
+    for (const bool fifo : {true, false}) {
+        ::unlink(cachePath.c_str());
+        ASSERT_EQ(fifo ? ::mkfifo(cachePath.c_str(), 0600) : ::symlink("/dev/zero", cachePath.c_str()), 0);
+        const int code = testsupport::ExitCodeWithin([&] {
+            return manager.LoadSound(2, "sfx/tick") && SlotBytes(2) == Samples16({0, 120}) ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << (fifo ? "FIFO" : "device");
     }
 }
 

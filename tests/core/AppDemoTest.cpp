@@ -3,14 +3,19 @@
 // same widget calls at the same update counts without touching the files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "tests/support/ChildWithin.h"
 #include "tests/support/TempFolder.h"
 #include "framework/core/Buffer.h"
+#include "framework/core/DemoFile.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -281,6 +286,55 @@ TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason)
     app.mProductVersion = "test 1";
     EXPECT_FALSE(app.ReadDemoFile(error));
     EXPECT_EQ(error, "This demo file appears to be for 'other 2'");
+}
+
+// Whatever stands in the demo file's place, the playback is refused with a reason and at once:
+// a FIFO is not waited on, a device is not read until memory runs out, a file past the cap not read.
+TEST_F(AppDemo, ADemoFileThatIsNoFileOrTooLargeIsRefused)
+{
+    const std::string fifo = mFolder.path() + "fifo.dmo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = mFolder.Write("large.dmo", "x");
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kMaxDemoFileBytes + 1)), 0);  // sparse
+    const struct {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {fifo, "Demo file is not a regular file: "},
+        {"/dev/zero", "Demo file is not a regular file: "},
+        {mFolder.path(), "Demo file is not a regular file: "},
+        {large, "Demo file is too large: "},
+    };
+    for (const auto& c : cases) {
+        const int code = testsupport::ExitCodeWithin([&] {
+            ScriptedTime time;
+            ScriptedClock clock(time);
+            DemoApp app(time, mFolder.path());
+            app.mDemoFileName = c.path;
+            std::string error;
+            return !app.ReadDemoFile(error) && error == c.error + c.path ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << c.path;
+    }
+}
+
+// A file read whole for the game (a save file) that is larger than anything it writes is refused
+// rather than allocated, and a FIFO in its place is not waited on.
+TEST_F(AppDemo, AFileReadWholeIsRefusedPastTheCapOrWhenNoFile)
+{
+    const std::string large = mFolder.Write("large.dat", "x");
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(plat::kWholeFileDefaultCap + 1)), 0);  // sparse
+    const std::string fifo = mFolder.path() + "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {large, fifo}) {
+        const int code = testsupport::ExitCodeWithin([&] {
+            ScriptedTime time;
+            DemoApp app(time, mFolder.path());
+            Buffer buffer;
+            return app.LoadFileToBuffer(path, buffer) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << path;
+    }
 }
 
 TEST_F(AppDemo, PlaybackKeysSetSpeedJumpsAndSilence)

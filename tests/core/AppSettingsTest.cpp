@@ -239,6 +239,38 @@ TEST_F(AppSwitches, TheFirstNumberedRecordingIsOne)
     EXPECT_EQ(mApp.NextDemoNumber("quorapp", 5, false), 0);
 }
 
+// A count that is not a whole number, or one outside what a numbered demo can carry, ends the
+// program with the usual message instead of overflowing into a nonsense file name.
+TEST_F(AppSwitches, NumberedDemoCountsOutOfRangeEndTheProgram)
+{
+    Demos(4, 7);
+    const char* const refused[] = {"-playnum=-2147483648", "-playnum=2147483648", "-recnum=1000000000",
+                                   "-recnum=12abc",        "-playnum=8",          "-playnum=0x2"};
+    for (const char* const line : refused) {
+        ScriptedApp app{mTime};  // an exit leaves its application shut down
+        const plat::ScopedMessageBoxScript boxes;
+        const plat::ScopedExitInterception exits;
+        try {
+            app.SplitCommandLine(line);
+            ADD_FAILURE() << "no exit: " << line;
+        } catch (const plat::ExitRequested& exit) {
+            EXPECT_EQ(exit.code, 1) << line;
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1u) << line;
+        EXPECT_EQ(boxes.Calls()[0].text, std::string("Invalid command line parameter: ") + line);
+    }
+    for (int n = 4; n <= 7; n++)
+        EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp" + std::to_string(n) + ".dmo")) << n;
+
+    // At the edges: the oldest demo, and counts below one meaning the newest or the default.
+    mApp.SplitCommandLine("-playnum=4");
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp4.dmo");
+    mApp.SplitCommandLine("-playnum=-999999999");
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp7.dmo");
+    mApp.SplitCommandLine("-recnum=-5");
+    EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp8.dmo");
+}
+
 TEST_F(AppSwitches, AnUnknownSwitchEndsTheProgramWithItsName)
 {
     const plat::ScopedMessageBoxScript boxes;

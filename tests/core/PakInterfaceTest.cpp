@@ -3,6 +3,7 @@
 #include "framework/core/PakWriter.h"
 #include "platform/FileSystem.h"
 
+#include "tests/support/ChildWithin.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +388,47 @@ TEST(PakInterface, BadArchivesAreRefusedAndChangeNothing)
 
     PakInterface pak;
     EXPECT_FALSE(pak.AddArchive(folder.path() + "absent.pak"));
+}
+
+// The start tells an archive that is not there (the loose files serve) from one that is there but
+// unusable; nothing in an archive's place, a FIFO included, holds the start up.
+TEST(PakInterface, AnArchiveThereButUnusableIsDamagedNotMissing)
+{
+    testsupport::TempFolder folder;
+    PakWriter writer;
+    writer.AddFile("properties/resources_full.xml", Bytes("<ResourceManifest/>"), 0);
+    const std::vector<uint8_t> whole = writer.Build();
+    const std::string fifo = folder.path() + "fifo.pak";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        PakArchiveStatus status;
+    } cases[] = {
+        {"whole", WriteArchive(folder, "whole.pak", whole), PakArchiveStatus::Added},
+        {"absent", folder.path() + "absent.pak", PakArchiveStatus::Missing},
+        {"truncated", WriteArchive(folder, "cut.pak", std::vector<uint8_t>(whole.begin(), whole.end() - 5)),
+         PakArchiveStatus::Damaged},
+        {"empty", WriteArchive(folder, "empty.pak", std::vector<uint8_t>()), PakArchiveStatus::Damaged},
+        {"a folder", folder.path(), PakArchiveStatus::Damaged},
+        {"a FIFO", fifo, PakArchiveStatus::Damaged},
+        {"a device", "/dev/zero", PakArchiveStatus::Damaged},
+    };
+    for (const auto& c : cases) {
+        const int code = testsupport::ExitCodeWithin([&] {
+            PakInterface pak;
+            return static_cast<int>(pak.AddArchiveWithStatus(c.path));
+        });
+        EXPECT_EQ(code, static_cast<int>(c.status)) << c.what;
+    }
+    // A loose file read through the layer is refused the same way.
+    for (const std::string& place : {fifo, std::string("/dev/zero")}) {
+        const int code = testsupport::ExitCodeWithin([&] {
+            PakInterface pak;
+            return pak.FOpen(place.c_str(), "rb") == nullptr && pak.FOpen(place.c_str(), "r") == nullptr ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << place;
+    }
 }
 
 TEST(PakInterface, LaterArchiveWins)

@@ -55,3 +55,24 @@ TEST(ParseUtils, ParseDouble)
         EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
 }
+
+TEST(ParseUtils, ParseDecimalInRangeRefusesWhatDoesNotFit)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"7", true, 7},       {"-7", true, -7},          {"007", true, 7},
+        {"1000", true, 1000}, {"-1000", true, -1000},    {"1001", false, 0},
+        {"-1001", false, 0},  {"-2147483648", false, 0}, {"99999999999999999999999", false, 0},  // past 64 bits
+        {"", false, 0},       {"-", false, 0},           {"+5", false, 0},
+        {" 5", false, 0},     {"5x", false, 0},          {"0x5", false, 0},
+    };
+    for (const Case& c : cases) {
+        int64_t value = 99;
+        EXPECT_EQ(Quor::ParseDecimalInRange(c.text, -1000, 1000, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}

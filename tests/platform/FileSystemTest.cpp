@@ -192,9 +192,10 @@ void ExitWithHomesWithoutHomeVariable(const bool asUnknownUser)
     } else if (const passwd* const entry = ::getpwuid(::getuid())) {
         home = entry->pw_dir;
     }
-    for (const char* value : {"unset", ""}) {
-        if (value[0] == '\0')
-            ::setenv("HOME", "", 1);
+    // An empty or relative $HOME counts as none: files would land wherever the program started.
+    for (const char* value : {"unset", "", "relative/home"}) {
+        if (std::string(value) != "unset")
+            ::setenv("HOME", value, 1);
         const bool ok = home.empty()
                             ? plat::ConfigHome().empty() && plat::DataHome().empty() && plat::CacheHome().empty()
                             : plat::ConfigHome() == home + "/.config/" && plat::DataHome() == home + "/.local/share/" &&

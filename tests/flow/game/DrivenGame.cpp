@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
+#include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/PlayerNameEntry.h"
@@ -81,6 +82,21 @@ bool DrivenGame::PressItem()
     return PushClickOn(GetMainWindowId(), TopIdleButton(GetWidgetManager(), std::string()));
 }
 
+bool DrivenGame::DragScoringChain()
+{
+    GameSession* session = GetGameSession();
+    const std::vector<int> chain = FindScoringChain(*session);
+    if (chain.empty())
+        return false;
+    const uint32_t window = GetMainWindowId();
+    plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
+    plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
+    for (size_t i = 1; i < chain.size(); ++i)
+        plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
+    plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
+    return true;
+}
+
 DrivenGame::Step DrivenGame::ClickTitle()
 {
     return {"title", [] { return true; }, [this] { return Press("BTN_CLICK_HERE"); }};
@@ -96,6 +112,28 @@ DrivenGame::Step DrivenGame::EnterPlayerName(const char* name)
                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
                 return true;
             }};
+}
+
+DrivenGame::Step DrivenGame::StartAdventureWithoutTips()
+{
+    return {"start adventure", [this] { return AtMainMenuWithPlayer(); },
+            [this] {
+                // The pages of the first level are enough; the tips would stop play at every step.
+                GetOptions().tutorialTips = false;
+                return Press("BTN_START_ADVENTURE");
+            }};
+}
+
+std::vector<DrivenGame::Step> DrivenGame::IntoFirstLevel(const char* player)
+{
+    return {
+        ClickTitle(),
+        EnterPlayerName(player),
+        StartAdventureWithoutTips(),
+        StartNewGame(),
+        PressOn<GameMap>("map: done", "BTN_DONE"),
+        CloseFirstStoryPage(),
+    };
 }
 
 DrivenGame::Step DrivenGame::StartNewGame() { return PressOn<SelectGameMenu>("new game", "BTN_STARTNEWGAME"); }

@@ -49,6 +49,8 @@ protected:
     bool PressFirst(std::initializer_list<const char*> labelIds);
     // The topmost picture button without a label (an item a page offers), clicked.
     bool PressItem();
+    // A chain that scores dragged over the board; false when the board offers none.
+    bool DragScoringChain();
 
     // A step that clicks a button of a screen once that screen is on top.
     template <typename Screen>
@@ -59,8 +61,11 @@ protected:
     // Steps more than one flow takes.
     Step ClickTitle();                       // the title's click-here button
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
-    Step StartNewGame();                     // the select-game panel's new game
-    Step CloseFirstStoryPage();              // its continue buttons and items until it closes
+    Step StartAdventureWithoutTips();        // the main menu's adventure, tutorial tips off
+    // From the title to the first level of a new player's new adventure, ready to play.
+    std::vector<Step> IntoFirstLevel(const char* player);
+    Step StartNewGame();         // the select-game panel's new game
+    Step CloseFirstStoryPage();  // its continue buttons and items until it closes
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running

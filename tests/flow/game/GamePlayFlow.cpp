@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "game/play/GameSession.h"
-#include "game/screens/GameMap.h"
 #include "game/shell/PlayerProfile.h"
-#include "platform/EventPump.h"
 #include "tests/flow/game/DrivenGame.h"
 
 namespace {
@@ -24,23 +22,13 @@ class PlayFlowGame : public DrivenGame {
 public:
     PlayFlowGame() : DrivenGame(kTag, 30000)
     {
-        mSteps = {
-            ClickTitle(),
-            EnterPlayerName(kPlayer),
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 // The pages of the first level are enough; the tips would stop play at every step.
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
-            StartNewGame(),
-            PressOn<GameMap>("map: done", "BTN_DONE"),
-            CloseFirstStoryPage(),
-            {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
-            PauseLevel(),
-            SaveAndExit(),
-            Quit(),
-        };
+        mSteps = IntoFirstLevel(kPlayer);
+        mSteps.insert(mSteps.end(), {
+                                        {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
+                                        PauseLevel(),
+                                        SaveAndExit(),
+                                        Quit(),
+                                    });
     }
 
     void RunUpdate() override
@@ -57,18 +45,10 @@ private:
     // One chain dragged over the board; done after a few that scored.
     bool PlayChain()
     {
-        GameSession* session = GetGameSession();
-        const std::vector<int> chain = FindScoringChain(*session);
-        if (chain.empty())
+        if (!DragScoringChain())
             return mChains > 0;
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
-        for (size_t i = 1; i < chain.size(); ++i)
-            plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
         ++mChains;
-        return mChains >= kChainsToPlay && session->GetScore() > 0;
+        return mChains >= kChainsToPlay && GetGameSession()->GetScore() > 0;
     }
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game from run folders that lack what it needs (no data at all, a damaged
-# main.pak, no string table) and checks that each start ends with its message and exit code 1,
-# without a crash and without writing a save file.
+# main.pak, no string table) or with what a careless user passes it (a device as the demo file, a
+# count out of range), and checks that each start ends with its message and exit code 1, without
+# a crash, a hang and without writing a save file. Then starts it whole with its output closed and
+# checks that none of its messages landed in the files it opened.
 # Usage: game-startup-failures.sh <program> <physics library> <loose data set folder>
 set -u
 program="$1"
@@ -11,16 +13,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# run <name> <expected text>: runs the program in $work/<name>.
+# run <name> <expected text> [arguments...]: runs the program in $work/<name>.
 run() {
     local name="$1" expected="$2" folder="$work/$1"
+    shift 2
     cp "$program" "$folder/"
     cp -P "$library"* "$folder/" 2>/dev/null || cp "$library" "$folder/"
     local home="$work/home-$name"
     mkdir -p "$home/config" "$home/data" "$home/run"
     chmod 700 "$home/run"
     (cd "$folder" && XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" \
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 "./$(basename "$program")" \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 "./$(basename "$program")" "$@" \
         >"$work/$name.out" 2>"$work/$name.err")
     local code=$?
     if [ "$code" -ne 1 ]; then
@@ -40,11 +43,47 @@ run empty "Resource file not found"
 
 mkdir -p "$work/damaged"
 head -c 4096 /dev/urandom >"$work/damaged/main.pak"
-run damaged "resources_full.xml"
+run damaged "The data archive main.pak is damaged"
+
+# The real archive cut in half, and a FIFO in its place (never waited on).
+pak="$(dirname "$program")/main.pak"
+mkdir -p "$work/truncated"
+head -c $(($(stat -c %s "$pak") / 2)) "$pak" >"$work/truncated/main.pak"
+run truncated "The data archive main.pak is damaged"
+mkdir -p "$work/fifo"
+mkfifo "$work/fifo/main.pak"
+run fifo "The data archive main.pak is damaged"
+
+mkdir -p "$work/zerodemo"
+run zerodemo "Demo file is not a regular file: /dev/zero" -play -demofile=/dev/zero
+mkdir -p "$work/fifodemo"
+mkfifo "$work/fifodemo.dmo"
+run fifodemo "Demo file is not a regular file: $work/fifodemo.dmo" -play "-demofile=$work/fifodemo.dmo"
+mkdir -p "$work/playnum"
+run playnum "Invalid command line parameter: -playnum=-2147483648" -playnum=-2147483648
 
 mkdir -p "$work/nostrings"
 cp -r "$dataset"/. "$work/nostrings/"
 rm -f "$work/nostrings/properties/strings.xml"
 run nostrings "Resource file not found: properties/strings.xml"
+
+# Output closed at start: with the debug log on, a run that quits on SIGTERM leaves its lock, its
+# settings and its saves free of log lines (they would take descriptors 1 and 2 otherwise).
+home="$work/home-closed"
+mkdir -p "$home/config" "$home/data" "$home/run"
+chmod 700 "$home/run"
+(cd "$(dirname "$program")" && XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_RUNTIME_DIR="$home/run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRAMBLEWAY_DEBUG_LOG=1 \
+    timeout --preserve-status -s TERM 8 "./$(basename "$program")" >&- 2>&-)
+code=$?
+if [ "$code" -ne 0 ]; then
+    echo "FAIL closed output: exit code $code, expected 0"; failures=$((failures + 1))
+elif [ -z "$(find "$home/data" -name options.dat)" ]; then
+    echo "FAIL closed output: the quit saved nothing"; failures=$((failures + 1))
+elif grep -rlaE "Update Count|Resource Loading Time|Desktop is" "$home"; then
+    echo "FAIL closed output: log lines landed in the files above"; failures=$((failures + 1))
+else
+    echo "ok closed output"
+fi
 
 [ "$failures" -eq 0 ]
