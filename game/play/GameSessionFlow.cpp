@@ -133,6 +133,9 @@ void GameSession::UpdateSmooth(float frames)
     case SessionNewBoardSettling:
         if (mBoard && mBoard->GetBoardState() == BoardIdle && mBoard->IsSettled()) {
             mState = mHabitatEndPending ? SessionHabitatGoalsMet : SessionPlaying;
+            // The progress bar shows the finished habitat; play would have refreshed it.
+            if (mHabitatEndPending && mHabitat)
+                mHabitatProgressRatio = mHabitat->GetProgressRatio();
             mHabitatEndPending = false;
             mFrameCounter = 0;
         }
