@@ -65,6 +65,12 @@ public:
         session.mFrameCounter = 0;
         session.SetSessionState(SessionHabitatGoalsMet);
     }
+    // The program ends: what it leaves in the save folder.
+    MemorySaveFiles CloseProgram()
+    {
+        shell.SaveAtExit();
+        return shell.saves;
+    }
     // A second run on the first one's save files, its profile read back.
     PlayerProfile& ReadSaves(const MemorySaveFiles& files)
     {
@@ -269,8 +275,7 @@ TEST(GameSessionShell, AQuitBeforeTheMiniGamesResultContinuesAtTheHabitatsEndAsT
                 f.Session()->AddScore(100000);
                 f.Session()->GetStats().miniGamesWon += 1;
             }
-            f.shell.SaveAtExit();
-            files = f.shell.saves;
+            files = f.CloseProgram();
         }
 
         ShellFixture next;
@@ -326,8 +331,7 @@ TEST(GameSessionShell, AQuitAtTheReportSavesTheFinishedHabitatAsItsDoneButtonWou
                 f.Frames(1);
                 ASSERT_NE(f.shell.GetReceivingAwardsScreen(), nullptr);
             }
-            f.shell.SaveAtExit();
-            files = f.shell.saves;
+            files = f.CloseProgram();
         }
 
         ShellFixture next;
