@@ -45,6 +45,13 @@ bool SavedLevelAndBoardStored(const PlayerProfile& profile)
                         [](const SavedTile& cell) { return cell.creatureName == SavedTile::kNeverSaved; });
 }
 
+// No level of the habitat comes after this one.
+bool IsHabitatsLastLevel(const Habitat& habitat, int levelIndex)
+{
+    return std::none_of(habitat.levels.begin(), habitat.levels.end(),
+                        [levelIndex](const LevelInfo& level) { return level.index > levelIndex; });
+}
+
 // The goal progress of a habitat whose levels before this one were all played to their goals.
 int ProgressBeforeLevel(const Habitat& habitat, int levelIndex)
 {
@@ -127,6 +134,12 @@ GameSession::GameSession(int continueSaved, int habitatIndex)
             mHabitat->ClearInPlayMarks();
             mLevel.MarkGoalCreatures();
             mPanelAlpha = mInventoryAlpha = mProgressAlpha = 255;
+            // Saved after the habitat's last level was won (its story page or mini-game was
+            // open): the habitat's end comes back, not a level whose first chain would end it.
+            if (mLevel.AllGoalsMet() && IsHabitatsLastLevel(*mHabitat, mLevel.index)) {
+                mHabitat->MarkLevelDone(mLevel.index);
+                mHabitatEndPending = true;
+            }
         }
     }
 

@@ -218,6 +218,9 @@ public:
     int mState = SessionOpenMap;
     int mContinueSaved = 0;
     bool mRestoreSavedBoard = false;  // the first board is the profile's stored one
+    // A continued game whose habitat's last level was already won: once the board settles, the
+    // habitat's end (story page, mini-game) comes instead of play.
+    bool mHabitatEndPending = false;
     int mGameMode = 0;
     int mFrameCounter = 0;
     bool mNoMoveLeft = false;
@@ -249,6 +252,10 @@ public:
     float mHabitatProgressRatio = 0.0f;
     std::vector<ScorePopup*> mPopups;
     SessionStats* mStats = nullptr;
+    // The score and statistics as the mini-game found them (null before it starts): a save while
+    // it runs keeps these, so a bonus it paid is not kept and then paid again on Continue.
+    int mScoreBeforeMiniGame = 0;
+    std::unique_ptr<SessionStats> mStatsBeforeMiniGame;
     std::vector<MiniGameSpec> mMiniGameTable;
     AnimatedWidget mGoalFlash;
     AnimatedWidget mHabitatFlash;

@@ -132,7 +132,11 @@ void GameSession::UpdateSmooth(float frames)
         break;
     case SessionNewBoardSettling:
         if (mBoard && mBoard->GetBoardState() == BoardIdle && mBoard->IsSettled()) {
-            mState = SessionPlaying;
+            mState = mHabitatEndPending ? SessionHabitatGoalsMet : SessionPlaying;
+            // The progress bar shows the finished habitat; play would have refreshed it.
+            if (mHabitatEndPending && mHabitat)
+                mHabitatProgressRatio = mHabitat->GetProgressRatio();
+            mHabitatEndPending = false;
             mFrameCounter = 0;
         }
         break;
@@ -286,6 +290,8 @@ void GameSession::StartMiniGame()
     MiniGameSpec course{MiniGameNone, 0, 0};
     if (mHabitatIndex >= 0 && mHabitatIndex < static_cast<int>(mMiniGameTable.size()))
         course = mMiniGameTable[static_cast<size_t>(mHabitatIndex)];
+    mScoreBeforeMiniGame = mScore;
+    mStatsBeforeMiniGame = std::make_unique<SessionStats>(*mStats);
     mMiniGame = new MiniGameWidget(course.type, course.rounds, course.columns);
     mMiniGame->mSkipPlay = mShortLevels;
     AddChild(mMiniGame, 0, 0, kScreenWidth, kScreenHeight);

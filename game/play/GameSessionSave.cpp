@@ -2,6 +2,7 @@
 // program has ended. The caller writes the profiles file afterwards.
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
+#include "game/screens/LevelCompleteMenu.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/Habitat.h"
 #include "game/shell/LevelStartSave.h"
@@ -24,15 +25,22 @@ void GameSession::SaveProgress()
         }
         return;
     }
+    if (mLevelCompleteMenu) {
+        // The mini-game's result is in: the habitat is over, and the save moves past it as the
+        // report's done button would.
+        mLevelCompleteMenu->SaveFinishedHabitat();
+        return;
+    }
     if (mHabitat)
         profile->habitatName = mHabitat->GetName();
-    profile->score = mScore;
+    // A running mini-game is saved as it started: Continue plays it again (the level stays won).
+    profile->score = mStatsBeforeMiniGame ? mScoreBeforeMiniGame : mScore;
     profile->levelIndex = mLevel.index;
     profile->level = mLevel;
     if (mHabitat)
         profile->habitatGoalProgress = mHabitat->goalProgress;
     profile->survivor = mSurvivorActive;
-    profile->StoreStats(*mStats);
+    profile->StoreStats(mStatsBeforeMiniGame ? *mStatsBeforeMiniGame : *mStats);
     if (mBoard)
         profile->SaveBoard(*mBoard);
 }

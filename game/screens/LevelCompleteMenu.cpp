@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/SessionPort.h"
+#include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/ProfileList.h"
 #include "game/shell/ResourceBinding.h"
@@ -229,4 +230,18 @@ void LevelCompleteMenu::OnDone()
     if (profile)
         profile->finishedHabitat = habitatNumber;
     services->ShowReceivingAwardsScreen(habitatNumber);
+}
+
+void LevelCompleteMenu::SaveFinishedHabitat()
+{
+    GameServices* services = GetGameServices();
+    SessionPort* session = services->GetSessionPort();
+    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
+    if (!session || !profile)
+        return;
+    const int habitatNumber = session->GetHabitatIndex() + 1;
+    profile->StoreStats(session->GetStats());
+    profile->finishedHabitat = habitatNumber;
+    ReceivingAwardsScreen::KeepHabitatAward(*profile, habitatNumber);
+    ReceivingAwardsScreen::SaveNextHabitatStart(*profile, habitatNumber, session->GetScore() + TotalPoints());
 }

@@ -44,6 +44,10 @@ public:
     using BasicMenu::DrawOverlay;
 
     void OnDone();
+    // The program ends at the report: the profile keeps what the done button would hand in
+    // (bonuses, statistics, the finished habitat and its award) and the next habitat's start,
+    // as the ceremony saves it.
+    void SaveFinishedHabitat();
 
     int GetPhase() const { return mPhase; }
     int GetCounter() const { return mCounter; }

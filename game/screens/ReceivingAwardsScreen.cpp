@@ -75,7 +75,8 @@ void ReceivingAwardsScreen::OnAttached(Quor::WidgetManager* manager)
 {
     mManager = manager;
     mMenuManager = manager;
-    SaveNextHabitatStart();
+    if (PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile())
+        SaveNextHabitatStart(*profile, mHabitatNumber, GetGameServices()->GetCarriedScore());
     mShine.mFrameDelays.clear();
     mShine.SetUpFromImage(IMAGE_GAME_EFFECTANIM_003);
     StopAllMusic();
@@ -101,28 +102,30 @@ void ReceivingAwardsScreen::DestroyPlaque()
     mPlaque = nullptr;
 }
 
-bool ReceivingAwardsScreen::HasNextHabitat() const
+bool ReceivingAwardsScreen::HasNextHabitat(const int habitatNumber)
 {
     HabitatRegistry& habitats = GetGameServices()->GetHabitats();
-    return mHabitatNumber < FirstHabitatIndex(habitats) + habitats.GetHabitatCount();
+    return habitatNumber < FirstHabitatIndex(habitats) + habitats.GetHabitatCount();
 }
 
-void ReceivingAwardsScreen::SaveNextHabitatStart()
+void ReceivingAwardsScreen::SaveNextHabitatStart(PlayerProfile& profile, const int habitatNumber, const int score)
 {
-    GameServices* services = GetGameServices();
-    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
-    if (!profile)
-        return;
-    const std::string next = HasNextHabitat() ? services->GetHabitats().GetHabitatName(mHabitatNumber) : kNoHabitat;
-    SaveLevelStart(*profile, next, -1);
-    profile->score = services->GetCarriedScore();
+    const std::string next =
+        HasNextHabitat(habitatNumber) ? GetGameServices()->GetHabitats().GetHabitatName(habitatNumber) : kNoHabitat;
+    SaveLevelStart(profile, next, -1);
+    profile.score = score;
+}
+
+void ReceivingAwardsScreen::KeepHabitatAward(PlayerProfile& profile, const int habitatNumber)
+{
+    if (habitatNumber >= 1 && habitatNumber <= kHabitatAwardCount)
+        profile.awards[static_cast<size_t>(habitatNumber - 1)] = true;
 }
 
 void ReceivingAwardsScreen::KeepAwardAtExit()
 {
-    PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile();
-    if (profile && mHabitatNumber >= 1 && mHabitatNumber <= kHabitatAwardCount)
-        profile->awards[static_cast<size_t>(mHabitatNumber - 1)] = true;
+    if (PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile())
+        KeepHabitatAward(*profile, mHabitatNumber);
 }
 
 void ReceivingAwardsScreen::OnContinueClicked()
@@ -151,7 +154,7 @@ void ReceivingAwardsScreen::OnContinue()
 
     PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
     if (mPresses > pages && mMode != PlaqueScene) {
-        const bool next = HasNextHabitat();
+        const bool next = HasNextHabitat(mHabitatNumber);
         services->HideReceivingAwardsScreen();
         if (next) {
             services->OpenGameSession(0, mHabitatNumber);

@@ -40,6 +40,11 @@ public:
     // The program ends during the ceremony: the finished habitat's award is the player's even
     // when its page has not been reached yet.
     void KeepAwardAtExit();
+    // Marks the award of the finished habitat (1-10) earned.
+    static void KeepHabitatAward(PlayerProfile& profile, int habitatNumber);
+    // The finished habitat is behind the player: Continue starts the next habitat (none after
+    // the last one) at the given score.
+    static void SaveNextHabitatStart(PlayerProfile& profile, int habitatNumber, int score);
 
     int GetHabitatNumber() const { return mHabitatNumber; }
     int GetMode() const { return mMode; }
@@ -54,10 +59,7 @@ public:
 private:
     // The button's own press: nothing while the awards screen covers it.
     void OnContinueClicked();
-    // The finished habitat is behind the player: Continue starts the next habitat (none after
-    // the last one) with the score carried over.
-    void SaveNextHabitatStart();
-    bool HasNextHabitat() const;
+    static bool HasNextHabitat(int habitatNumber);
     void DestroyPlaque();
     void DrawDialogue(Quor::Graphics* g);
     void DrawLetter(Quor::Graphics* g);

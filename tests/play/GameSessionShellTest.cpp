@@ -54,6 +54,33 @@ public:
         ASSERT_EQ(Session()->GetSessionState(), SessionPlaying);
     }
 
+    // The running habitat's last level won, as its last chain leaves the game: every goal met,
+    // no level left, the habitat's end counting down to its story page.
+    void WinLastLevel()
+    {
+        GameSession& session = *Session();
+        session.mLevel = session.GetHabitat()->levels.back();
+        session.mLevel.ClearGoalCounts();
+        session.GetHabitat()->MarkLevelDone(session.mLevel.index);
+        session.mFrameCounter = 0;
+        session.SetSessionState(SessionHabitatGoalsMet);
+    }
+    // The program ends: what it leaves in the save folder.
+    MemorySaveFiles CloseProgram()
+    {
+        shell.SaveAtExit();
+        return shell.saves;
+    }
+    // A second run on the first one's save files, its profile read back.
+    PlayerProfile& ReadSaves(const MemorySaveFiles& files)
+    {
+        shell.saves = files;
+        shell.GetProfiles() = ProfileList();
+        EXPECT_TRUE(shell.ReadProfiles());
+        shell.GetProfiles().SetCurrentIndex(0);
+        return *shell.GetProfiles().GetCurrentProfile();
+    }
+
     BoundScreenResources screenPictures;
     BoundBoardResources boardPictures;
     FakeStrings strings;
@@ -212,5 +239,113 @@ TEST(GameSessionShell, AQuitDuringTheAwardCeremonyOrOnTheNextMapContinuesAtTheNe
         ASSERT_EQ(session.GetSessionState(), SessionPlaying);
         for (int k = 0; k < BoardGeometry::kCells; ++k)
             EXPECT_NE(session.GetBoard()->TileAtIndex(k), nullptr) << k;  // a fresh, full board
+    }
+}
+
+// Before the mini-game's result is handed in, the habitat's last level is won but nothing of the
+// mini-game is kept: Continue brings back the habitat's end (its story page, then the mini-game)
+// from the score and counters the mini-game started with, never the won level to play again.
+TEST(GameSessionShell, AQuitBeforeTheMiniGamesResultContinuesAtTheHabitatsEndAsTheMiniGameFoundIt)
+{
+    enum Quit { OnTheStoryPage, AfterTheMiniGamesBonus };
+    for (const Quit quit : {OnTheStoryPage, AfterTheMiniGamesBonus}) {
+        SCOPED_TRACE(quit == OnTheStoryPage ? "on the habitat's story page" : "in the mini-game after its bonus");
+        MemorySaveFiles files;
+        int scoreBefore = 0;
+        int wonBefore = 0;
+        int lastLevel = -1;
+        {
+            ShellFixture f;
+            f.OpenAndPlay();  // Grand Canyon
+            f.Session()->AddScore(31000);
+            f.WinLastLevel();
+            lastLevel = f.Session()->GetLevel().index;
+            f.Frames(150);
+            ASSERT_TRUE(f.shell.IsStoryScreenOpen());
+            scoreBefore = f.Session()->GetScore();
+            wonBefore = f.Session()->GetStats().miniGamesWon;
+            if (quit == AfterTheMiniGamesBonus) {
+                // The page's continue button: the mini-game starts.
+                f.shell.HideStoryScreens();
+                f.Session()->SetSessionState(SessionStartMiniGame);
+                f.Session()->Unfreeze();
+                f.Frames(1);
+                ASSERT_NE(f.Session()->mMiniGame, nullptr);
+                // Its bonus, paid as a won mini-game pays it, before its done button.
+                f.Session()->AddScore(100000);
+                f.Session()->GetStats().miniGamesWon += 1;
+            }
+            files = f.CloseProgram();
+        }
+
+        ShellFixture next;
+        const PlayerProfile& profile = next.ReadSaves(files);
+        EXPECT_EQ(profile.habitatName, "Grand Canyon");
+        EXPECT_EQ(profile.score, scoreBefore);
+        EXPECT_EQ(profile.stats.miniGamesWon, wonBefore);
+        EXPECT_EQ(profile.finishedHabitat, -1);
+        EXPECT_FALSE(profile.awards[1]);
+
+        next.shell.OpenGameSession(1, 0);
+        GameSession& session = *next.Session();
+        EXPECT_EQ(session.GetLevel().index, lastLevel);
+        EXPECT_EQ(session.GetScore(), scoreBefore);
+        next.Frames(1);
+        session.SetSessionState(SessionMapClosed);
+        bool played = false;
+        for (int i = 0; i < 3000 && !next.shell.IsStoryScreenOpen(); ++i) {
+            next.Frames(1);
+            played = played || session.GetSessionState() == SessionPlaying;
+        }
+        EXPECT_FALSE(played);  // no chain on a won level, so no points for it
+        ASSERT_TRUE(next.shell.IsStoryScreenOpen());
+        EXPECT_EQ(session.GetSessionState(), SessionPanelsFadeIn);  // the habitat's story page
+        EXPECT_EQ(session.GetScore(), scoreBefore);
+    }
+}
+
+// Once the mini-game's done button has handed its score in, the habitat is over: a quit at the
+// report saves what the report's done button and the ceremony would, so Continue starts the
+// next habitat and neither the mini-game, its bonus nor its win is paid a second time.
+TEST(GameSessionShell, AQuitAtTheReportSavesTheFinishedHabitatAsItsDoneButtonWould)
+{
+    enum Quit { AtTheReport, InTheCeremony };
+    for (const Quit quit : {AtTheReport, InTheCeremony}) {
+        SCOPED_TRACE(quit == AtTheReport ? "at the report" : "in the ceremony");
+        MemorySaveFiles files;
+        int expectedScore = 0;
+        {
+            ShellFixture f;
+            f.OpenAndPlay();  // Grand Canyon, habitat number 2
+            GameSession& session = *f.Session();
+            session.AddScore(31000);
+            // The mini-game's hits and its bonus, then its done button.
+            session.GetStats().miniGameScore = 700;
+            session.GetStats().miniGamesWon += 1;
+            session.AddScore(700 + 100000);
+            session.FinishLevel();
+            ASSERT_NE(session.mLevelCompleteMenu, nullptr);
+            expectedScore = session.GetScore() + session.mLevelCompleteMenu->TotalPoints();
+            if (quit == InTheCeremony) {
+                session.mLevelCompleteMenu->OnDone();
+                f.Frames(1);
+                ASSERT_NE(f.shell.GetReceivingAwardsScreen(), nullptr);
+            }
+            files = f.CloseProgram();
+        }
+
+        ShellFixture next;
+        const PlayerProfile& profile = next.ReadSaves(files);
+        EXPECT_EQ(profile.habitatName, "Alaska");
+        EXPECT_EQ(profile.score, expectedScore);
+        EXPECT_EQ(profile.finishedHabitat, 2);
+        EXPECT_TRUE(profile.awards[1]);
+        EXPECT_EQ(profile.stats.miniGamesWon, 1);
+
+        next.shell.OpenGameSession(1, 0);
+        EXPECT_EQ(next.Session()->GetHabitat()->name, "Alaska");
+        EXPECT_EQ(next.Session()->GetLevel().index, 0);
+        EXPECT_EQ(next.Session()->GetScore(), expectedScore);
+        EXPECT_EQ(next.Session()->GetStats().miniGamesWon, 1);
     }
 }

@@ -36,6 +36,7 @@ struct Resume {
     std::vector<int> goals;          // goal counts; empty: a fresh level, not compared
     std::vector<std::string> board;  // creature and variant per cell; empty: not compared
     bool gameOver = false;           // the level had no move left: the game over comes back
+    bool habitatEnd = false;         // the habitat's last level was won: its story page comes back
     std::array<bool, kAwardCount> awards{};
     std::array<int, 3> stocks{};  // torch, water, shuffle
 };
@@ -76,16 +77,16 @@ Resume RunningGame(screenkit::ScreenKit& kit, bool withBoard)
     return resume;
 }
 
-// Across a habitat's end: the finished habitat, its award and the carried score are kept, and
-// Continue starts the next habitat's first level.
-Resume NextHabitat(screenkit::ScreenKit& kit, int finishedIndex)
+// Across a habitat's end: the finished habitat, its award and the score it ended with are kept,
+// and Continue starts the next habitat's first level.
+Resume NextHabitat(screenkit::ScreenKit& kit, int finishedIndex, int score)
 {
     Resume resume;
     const PlayerProfile& profile = *kit.App().GetProfiles().GetCurrentProfile();
     HabitatRegistry& habitats = kit.App().GetHabitats();
     resume.habitat = finishedIndex + 1;
     resume.level = habitats.GetHabitat(habitats.GetHabitatName(resume.habitat))->levels.front().index;
-    resume.score = kit.App().GetCarriedScore();
+    resume.score = score;
     resume.finished = finishedIndex + 1;
     resume.awards = profile.awards;
     resume.awards[static_cast<size_t>(finishedIndex)] = true;
@@ -308,21 +309,28 @@ const QuitPoint kQuitPoints[] = {
          if (!ToLevel(walk, kit) || walk.PlayLevels().size() != 1 ||
              !walk.Until([&] { return walk.ShownPage() != nullptr; }))
              return false;
+         // The level is won: Continue brings back the habitat's end, not the level.
          expected = RunningGame(kit, false);
+         expected.habitatEnd = true;
          return walk.ShownPage()->GetPage() == 2;
      }},
     {"TheMiniGame", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToMiniGame(walk, kit))
              return false;
+         // Its result is not in yet: Continue plays the habitat's end again from the score the
+         // mini-game started with.
          expected = RunningGame(kit, false);
+         expected.habitatEnd = true;
          return true;
      }},
     {"TheLevelReport", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit))
              return false;
-         expected = RunningGame(kit, false);
+         // The mini-game's result is in: the report's bonuses are kept and the habitat is over.
+         expected =
+             NextHabitat(kit, kGrandCanyon, walk.Session()->GetScore() + kit.Find<LevelCompleteMenu>()->TotalPoints());
          return true;
      }},
     {"TheAwardCeremony", Start::SecondHabitatLastLevel, true,
@@ -330,14 +338,14 @@ const QuitPoint kQuitPoints[] = {
          if (!ToReport(walk, kit) || !walk.Press("BTN_DONE") ||
              !walk.Until([&] { return walk.Top<ReceivingAwardsScreen>(); }))
              return false;
-         expected = NextHabitat(kit, kGrandCanyon);
+         expected = NextHabitat(kit, kGrandCanyon, kit.App().GetCarriedScore());
          return true;
      }},
     {"TheCeremonyAwards", Start::SecondHabitatLastLevel, true,
      [](Walk& walk, screenkit::ScreenKit& kit, Resume& expected) {
          if (!ToReport(walk, kit) || !walk.Press("BTN_DONE") || !walk.ReachCeremonyAwards())
              return false;
-         expected = NextHabitat(kit, kGrandCanyon);
+         expected = NextHabitat(kit, kGrandCanyon, kit.App().GetCarriedScore());
          return true;
      }},
     {"TheNextMap", Start::SecondHabitatLastLevel, true,
@@ -346,7 +354,7 @@ const QuitPoint kQuitPoints[] = {
              !walk.Press("BTN_BACK") ||
              !walk.Until([&] { return walk.Top<GameMap>() && kit.Find<GameMap>()->mArrived; }))
              return false;
-         expected = NextHabitat(kit, kGrandCanyon);
+         expected = NextHabitat(kit, kGrandCanyon, kit.App().GetCarriedScore());
          return kit.Find<GameMap>()->mHabitatIndex == kGrandCanyon + 1;
      }},
 };
@@ -399,6 +407,8 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
     ASSERT_TRUE(walk.Press("BTN_DONE"));
     if (expected.gameOver)
         ASSERT_TRUE(walk.Until([&] { return walk.Top<GameOverMenu>(); }));
+    else if (expected.habitatEnd)
+        ASSERT_TRUE(walk.Until([&] { return walk.ShownPage() && walk.ShownPage()->GetPage() == 2; }));
     else
         ASSERT_TRUE(walk.Until([&] { return walk.Playable(); }));
 
@@ -417,6 +427,11 @@ TEST_P(QuitAndRestart, ContinueResumesWhereTheWindowClosed)
     EXPECT_EQ(profile.finishedHabitat, expected.finished);
     EXPECT_EQ(profile.awards, expected.awards);
     EXPECT_EQ((std::array<int, 3>{profile.torchStock, profile.waterStock, profile.shuffleStock}), expected.stocks);
+    if (expected.habitatEnd) {
+        // Its story page leads to the mini-game, played once more.
+        EXPECT_EQ(walk.ReadStoryPage(), 2);
+        EXPECT_TRUE(walk.Until([&] { return walk.Top<MiniGameWidget>(); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuitAndRestart, ::testing::ValuesIn(kQuitPoints),
