@@ -322,32 +322,56 @@ RowKey* radixSortKeys(RowKey* keys, RowKey* scratch, int n)
     return from;
 }
 
-// Sorts a row into the visiting order being gathered: a row with a positive change gets its key,
-// any other goes to the start of `order`, in index order when the rows come by index.
-inline void gatherRow(float change, int r, RowKey* keys, int& moving, int* order, int& still)
+// The sort key of a row with a positive change.
+inline RowKey rowKey(float change, int r)
 {
-    if (change > 0.0f) {
-        // Positive floats order as their bits do; inverted, the largest comes first.
-        uint32_t bits = 0;
-        std::memcpy(&bits, &change, sizeof bits);
-        keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
-    } else {
-        order[still++] = r;
+    // Positive floats order as their bits do; inverted, the largest comes first.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &change, sizeof bits);
+    return (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
+}
+
+// The order of a few rows with a positive change (`moving` of them, fewer than the radix sort's
+// threshold) at the start of `order`, the others after them. Each row's place is counted: the
+// rows with a larger change, and those before it by index with an equal one. The counting has no
+// branch; a comparison sort mispredicts about one branch per row, since the order of the changes
+// cannot be foreseen, and that costs more.
+void countedOrder(int* order, const float* change, int n, int moving)
+{
+    float value[xGaussSouthwell::kRadixSortRows];
+    int row[xGaussSouthwell::kRadixSortRows];
+    int k = 0, still = 0;
+    for (int r = 0; r < n; ++r) {
+        if (change[r] > 0.0f) {
+            value[k] = change[r];
+            row[k++] = r;
+        } else {
+            order[moving + still++] = r;
+        }
+    }
+    for (int i = 0; i < moving; ++i) {
+        const float v = value[i];
+        int place = 0;
+        for (int j = 0; j < moving; ++j)
+            place += value[j] > v ? 1 : 0;
+        for (int j = 0; j < i; ++j)
+            place += value[j] == v ? 1 : 0;
+        order[place] = row[i];
     }
 }
 
-// The visiting order from what gatherRow gathered: the keyed rows sorted, then the others.
-void finishOrder(int* order, RowKey* keys, int moving, int still)
+// The order of many rows: the ones with a positive change by one integer key each that orders
+// exactly like (change descending, index ascending), sorted by radix, then the others.
+void radixOrder(int* order, RowKey* keys, const float* change, int n, int moving)
 {
-    if (moving == 0)
-        return;
-    std::memmove(order + moving, order, sizeof(int) * static_cast<size_t>(still));
-    const RowKey* sorted = keys;
-    if (moving >= xGaussSouthwell::kRadixSortRows) {
-        sorted = radixSortKeys(keys, keys + moving, moving);
-    } else {
-        std::sort(keys, keys + moving);
+    int k = 0, still = 0;
+    for (int r = 0; r < n; ++r) {
+        if (change[r] > 0.0f)
+            keys[k++] = rowKey(change[r], r);
+        else
+            order[moving + still++] = r;
     }
+    const RowKey* const sorted = radixSortKeys(keys, keys + moving, moving);
     for (int i = 0; i < moving; ++i)
         order[i] = static_cast<int>(static_cast<uint32_t>(sorted[i]));
 }
@@ -356,15 +380,17 @@ void finishOrder(int* order, RowKey* keys, int moving, int still)
 
 // Largest last change first, equal changes by index, so the order is the same on every run and
 // platform (a NaN change counts as 0). This is the order a stable sort on the change gives; rows
-// whose change is 0 (all of them in the first pass, and the settled ones later) already sit at the
-// end in index order, so only the others are sorted, by one integer key each that orders exactly
-// like (change descending, index ascending). Neither sort asks the heap for a buffer.
+// whose change is 0 (all of them in the first pass, and the settled ones later) go to the end in
+// index order, so only the others are ordered. Neither way asks the heap for a buffer.
 void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n)
 {
-    int moving = 0, still = 0;
+    int moving = 0;
     for (int r = 0; r < n; ++r)
-        gatherRow(change[r], r, keys, moving, order, still);
-    finishOrder(order, keys, moving, still);
+        moving += change[r] > 0.0f ? 1 : 0;
+    if (moving < kRadixSortRows)
+        countedOrder(order, change, n, moving);
+    else
+        radixOrder(order, keys, change, n, moving);
 }
 
 namespace {
@@ -541,20 +567,17 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
         }
         // Every row was visited: this pass's forces are the next one's previous forces.
         std::swap(lambdaPrev, lambdaNext);
-        // The convergence test and the next pass's order in one sweep.
         bool converged = true;
-        int moving = 0, still = 0;
-        for (int r = 0; r < n; ++r) {
+        for (int r = 0; r < n && converged; ++r) {
             const float c = change[r];
-            if (converged && !std::isnan(c))
+            if (!std::isnan(c))
                 converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
-            gatherRow(c, r, keys, moving, order, still);
         }
         if (converged) {
             ++pass;
             break;
         }
-        finishOrder(order, keys, moving, still);
+        xGaussSouthwell::sortRows(order, keys, change, n);
     }
     unpackRows(eq, rows, lambdaPrev, change, pass > 0);
 }

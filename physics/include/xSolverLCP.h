@@ -150,9 +150,9 @@ public:
     using RowKey = uint64_t;
     // The visiting order of a pass over n rows: largest change first, equal changes by row index,
     // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
-    // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
+    // entries. Many rows are ordered by a radix sort of their keys, a few by counting each one's place.
     static void sortRows(int* order, RowKey* keys, const float* change, int n);
-    // From this many rows with a change on, the radix sort is the faster.
+    // From this many rows with a change on, the radix sort is the faster (bench_physics_row_order).
     static constexpr int kRadixSortRows = 64;
 
     // One row as the passes use it, copied from the equation stream and back: one cache line, so

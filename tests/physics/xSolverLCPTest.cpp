@@ -260,7 +260,7 @@ TEST(xGaussSouthwell, RowsAreVisitedByLargestChangeThenByIndex)
     EXPECT_EQ(std::vector<int>(order, order + n), (std::vector<int>{5, 2, 0, 4, 7, 1, 3, 6}));
 }
 
-// A few rows are ordered by comparing keys, many by the radix sort; both must give the order of a
+// A few rows are ordered by counting places, many by the radix sort; both must give the order of a
 // stable sort on the change, largest first, with every row that has no positive change (0, -0,
 // negative, NaN) after them by index.
 TEST(xGaussSouthwell, ManyRowsAreVisitedInTheOrderOfAStableSortOnTheirChange)
