@@ -333,7 +333,7 @@ inline RowKey rowKey(float change, int r)
 
 // The order of a few rows with a positive change (`moving` of them, fewer than the radix sort's
 // threshold) at the start of `order`, the others after them. Each row's place is counted: the
-// rows with a larger change, and those before it by index with an equal one. The counting has no
+// rows with a larger change, then those before it by index with an equal one. The counting has no
 // branch; a comparison sort mispredicts about one branch per row, since the order of the changes
 // cannot be foreseen, and that costs more.
 void countedOrder(int* order, const float* change, int n, int moving)
@@ -349,14 +349,17 @@ void countedOrder(int* order, const float* change, int n, int moving)
             order[moving + still++] = r;
         }
     }
+    // Rows with equal changes count the same larger ones; they come by index and take the places
+    // from there on in turn.
+    int taken[xGaussSouthwell::kRadixSortRows];
+    for (int i = 0; i < moving; ++i)
+        taken[i] = 0;
     for (int i = 0; i < moving; ++i) {
         const float v = value[i];
-        int place = 0;
+        int larger = 0;
         for (int j = 0; j < moving; ++j)
-            place += value[j] > v ? 1 : 0;
-        for (int j = 0; j < i; ++j)
-            place += value[j] == v ? 1 : 0;
-        order[place] = row[i];
+            larger += value[j] > v ? 1 : 0;
+        order[larger + taken[larger]++] = row[i];
     }
 }
 
