@@ -9,6 +9,7 @@
 // does exactly that on a fresh world; a scene's episode count depends only on the scene, so a
 // faster engine does not run into a later phase. Box2D caps a body's travel per step in metres,
 // so it gets the game's pixel scene scaled to metres and simulates the same motion as the others.
+// With --benchmark_repetitions=5 the table shows each engine's median of five runs.
 #include "physics_scenes.h"
 
 #include <benchmark/benchmark.h>
@@ -259,6 +260,7 @@ std::unique_ptr<Engine> makeEngine(Which w, const Scene& s, Budget b)
 struct Result {
     double usPerStep = -1.0;
     double figure = -1.0;
+    bool fromMedian = false;  // the time is the median of repeated runs
 };
 // Keyed by "scene|n|budget", then by engine.
 std::map<std::string, std::map<Which, Result>> g_results;
@@ -292,6 +294,7 @@ void RunScene(benchmark::State& state, Kind kind, int n, Which which, Budget bud
     g_results[key][which].figure = figure;  // the time comes from the reporter
 }
 
+// With --benchmark_repetitions the table takes the median of each engine's runs.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_Tabular) {}
@@ -301,13 +304,16 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/iterations"));
-            const auto it = m_keys.find(name);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const auto it = m_keys.find(run.run_name.function_name);
             if (it == m_keys.end())
                 continue;
-            g_results[it->second.first][it->second.second].usPerStep =
-                run.GetAdjustedRealTime();  // in the runs' unit, microseconds
+            Result& result = g_results[it->second.first][it->second.second];
+            if (median || !result.fromMedian)
+                result.usPerStep = run.GetAdjustedRealTime();  // in the runs' unit, microseconds
+            result.fromMedian = result.fromMedian || median;
         }
     }
     std::map<std::string, std::pair<std::string, Which>> m_keys;
