@@ -10,11 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 namespace BriscaPHX2D {
 

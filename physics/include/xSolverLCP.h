@@ -152,7 +152,7 @@ public:
     // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
     // entries. Many rows are ordered by a radix sort of their keys, a few by counting each one's place.
     static void sortRows(int* order, RowKey* keys, const float* change, int n);
-    // From this many rows with a change on, the radix sort is the faster (bench_physics_row_order).
+    // From this many rows with a change on, the radix sort is the faster (bench_physics_row_order_bench).
     static constexpr int kRadixSortRows = 64;
 
     // One row as the passes use it, copied from the equation stream and back: one cache line, so
