@@ -36,6 +36,9 @@ struct Scene {
     float dt;
     float damping;       // this library's per-sub-step damping for the scene
     const char* figure;  // "pen" or "drift"
+    // Scene units per metre: 1 for scenes in metres; an engine built for metres (one that caps a
+    // body's travel per step in metres) gets every length and acceleration divided by it.
+    float unitsPerMetre;
 };
 
 enum class Kind { FreeCircles, CirclePile, BoxPyramid, Chain, Game };
@@ -65,7 +68,7 @@ inline void addContainer(Scene& s, float left, float right, float floorY, float 
 
 inline Scene makeScene(Kind kind, int n)
 {
-    Scene s{{}, {}, 9.81f, 1.0f / 60.0f, 0.997f, "pen"};
+    Scene s{{}, {}, 9.81f, 1.0f / 60.0f, 0.997f, "pen", 1.0f};
     const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
     switch (kind) {
     case Kind::FreeCircles:
@@ -107,6 +110,7 @@ inline Scene makeScene(Kind kind, int n)
         s.gravity = 0.05f;
         s.dt = 1.0f;
         s.damping = 0.9986f;
+        s.unitsPerMetre = 30.0f;
         addContainer(s, 0.0f, 800.0f, 600.0f, 600.0f);
         for (int i = 0; i < n; ++i) {
             const bool circle = i % 3 != 0;

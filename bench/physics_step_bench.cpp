@@ -3,11 +3,19 @@
 // regime (30 to 60 bodies in screen units, step 1.0). Each scene runs at every engine's default
 // iteration budget and at a matched one; after the runs a side-by-side table prints the times,
 // the ratios to the other engines and a penetration (contacts) or drift (joints) figure.
+//
+// Every engine simulates the same stretch of each scene: from the scene's start, untimed steps
+// that let piles settle and chains swing, then a fixed number of timed steps. An episode of a run
+// does exactly that on a fresh world; a scene's episode count depends only on the scene, so a
+// faster engine does not run into a later phase. Box2D caps a body's travel per step in metres,
+// so it gets the game's pixel scene scaled to metres and simulates the same motion as the others.
+// With --benchmark_repetitions=5 the table shows each engine's median of five runs.
 #include "physics_scenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -32,6 +40,10 @@ struct Budget {
     bool matched;
 };
 constexpr int kMatchedIterations = 10;
+constexpr int kSettleSteps = 120;  // untimed, from the scene's start
+constexpr int kTimedSteps = 120;
+// Episodes of a scene: about as many body-steps for every scene, at least one episode.
+int episodesFor(const Scene& s) { return std::max(1, 2000 / static_cast<int>(s.bodies.size())); }
 
 class Engine {
 public:
@@ -82,27 +94,31 @@ private:
 class Box2DEngine : public Engine {
 public:
     Box2DEngine(const Scene& s, Budget budget)
-        : m_world(b2Vec2(0.0f, s.gravity)), m_dt(s.dt), m_velocityIterations(budget.matched ? kMatchedIterations : 8)
+        : m_scale(1.0f / s.unitsPerMetre),
+          m_world(b2Vec2(0.0f, s.gravity * m_scale)),
+          m_dt(s.dt),
+          m_velocityIterations(budget.matched ? kMatchedIterations : 8)
     {
+        const float k = m_scale;
         m_world.SetAllowSleeping(false);  // none of the other engines sleeps in these scenes
         b2BodyDef groundDef;
         b2Body* const ground = m_world.CreateBody(&groundDef);
         for (const BodySpec& b : s.bodies) {
             b2BodyDef def;
             def.type = b.dynamic ? b2_dynamicBody : b2_staticBody;
-            def.position.Set(b.x, b.y);
+            def.position.Set(b.x * k, b.y * k);
             b2Body* const body = m_world.CreateBody(&def);
             b2CircleShape circle;
             b2PolygonShape box;
             b2FixtureDef fd;
             if (b.circle) {
-                circle.m_radius = b.w;
+                circle.m_radius = b.w * k;
                 fd.shape = &circle;
-                fd.density = b.mass / (b2_pi * b.w * b.w);
+                fd.density = b.mass / (b2_pi * circle.m_radius * circle.m_radius);
             } else {
-                box.SetAsBox(b.w / 2, b.h / 2);
+                box.SetAsBox(b.w * k / 2, b.h * k / 2);
                 fd.shape = &box;
-                fd.density = b.mass / (b.w * b.h);
+                fd.density = b.mass / (b.w * k * b.h * k);
             }
             fd.friction = 0.5f;
             body->CreateFixture(&fd);
@@ -110,11 +126,12 @@ public:
         }
         for (const JointSpec& j : s.joints) {
             b2RevoluteJointDef jd;
-            jd.Initialize(m_bodies[j.a], j.b >= 0 ? m_bodies[j.b] : ground, b2Vec2(j.x, j.y));
+            jd.Initialize(m_bodies[j.a], j.b >= 0 ? m_bodies[j.b] : ground, b2Vec2(j.x * k, j.y * k));
             m_joints.push_back(m_world.CreateJoint(&jd));
         }
     }
     void step() override { m_world.Step(m_dt, m_velocityIterations, 3); }
+    // In scene units, like the other engines'.
     double figure() override
     {
         double worst = 0.0;
@@ -128,10 +145,11 @@ public:
             for (int i = 0; i < c->GetManifold()->pointCount; ++i)
                 worst = std::max(worst, static_cast<double>(-wm.separations[i]));
         }
-        return worst;
+        return worst / m_scale;
     }
 
 private:
+    float m_scale;  // metres per scene unit
     b2World m_world;
     float m_dt;
     int m_velocityIterations;
@@ -150,6 +168,7 @@ public:
         cpSpaceSetGravity(m_space, cpv(0, s.gravity));
         cpSpaceSetIterations(m_space, budget.matched ? kMatchedIterations : 10);
         cpBody* const world = cpSpaceGetStaticBody(m_space);
+        m_world = world;
         for (const BodySpec& b : s.bodies) {
             cpBody* body = world;
             cpShape* shape = nullptr;
@@ -164,6 +183,7 @@ public:
             }
             cpShapeSetFriction(shape, 0.7071);
             cpSpaceAddShape(m_space, shape);
+            m_shapes.push_back(shape);
             m_bodies.push_back(body);
         }
         for (const JointSpec& j : s.joints) {
@@ -171,7 +191,19 @@ public:
             m_joints.push_back(cpSpaceAddConstraint(m_space, cpPivotJointNew(m_bodies[j.a], other, cpv(j.x, j.y))));
         }
     }
-    ~ChipmunkEngine() override { cpSpaceFree(m_space); }  // the space's objects leak with it: a bench
+    ~ChipmunkEngine() override
+    {
+        // The space first: freeing it still visits its bodies.
+        cpSpaceFree(m_space);
+        for (cpConstraint* j : m_joints)
+            cpConstraintFree(j);
+        for (cpShape* shape : m_shapes)
+            cpShapeFree(shape);
+        for (cpBody* body : m_bodies) {
+            if (body != m_world)
+                cpBodyFree(body);
+        }
+    }
     void step() override { cpSpaceStep(m_space, m_dt); }
     double figure() override
     {
@@ -194,7 +226,9 @@ private:
             worst = std::max(worst, static_cast<double>(-cpArbiterGetDepth(arb, i)));
     }
     cpSpace* m_space;
+    cpBody* m_world = nullptr;  // the space's own static body
     cpFloat m_dt;
+    std::vector<cpShape*> m_shapes;
     std::vector<cpBody*> m_bodies;
     std::vector<cpConstraint*> m_joints;
 };
@@ -226,6 +260,7 @@ std::unique_ptr<Engine> makeEngine(Which w, const Scene& s, Budget b)
 struct Result {
     double usPerStep = -1.0;
     double figure = -1.0;
+    bool fromMedian = false;  // the time is the median of repeated runs
 };
 // Keyed by "scene|n|budget", then by engine.
 std::map<std::string, std::map<Which, Result>> g_results;
@@ -234,16 +269,22 @@ std::vector<std::string> g_order;
 void RunScene(benchmark::State& state, Kind kind, int n, Which which, Budget budget)
 {
     const Scene scene = makeScene(kind, n);
-    const std::unique_ptr<Engine> engine = makeEngine(which, scene, budget);
-    if (!engine) {
-        state.SkipWithError("engine not available");
-        return;
+    double figure = 0.0;
+    for (auto _ : state) {
+        const std::unique_ptr<Engine> engine = makeEngine(which, scene, budget);
+        if (!engine) {
+            state.SkipWithError("engine not available");
+            return;
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            engine->step();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimedSteps; ++i)
+            engine->step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / kTimedSteps);  // the time of one step
+        figure = engine->figure();                           // every episode ends in the same state
     }
-    for (int i = 0; i < 120; ++i)
-        engine->step();  // let piles settle and chains swing
-    for (auto _ : state)
-        engine->step();
-    const double figure = engine->figure();
     state.counters[scene.figure] = figure;
     state.counters["bodies"] = static_cast<double>(scene.bodies.size());
     char key[96];
@@ -253,6 +294,7 @@ void RunScene(benchmark::State& state, Kind kind, int n, Which which, Budget bud
     g_results[key][which].figure = figure;  // the time comes from the reporter
 }
 
+// With --benchmark_repetitions the table takes the median of each engine's runs.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_Tabular) {}
@@ -262,13 +304,16 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/min_time"));
-            const auto it = m_keys.find(name);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const auto it = m_keys.find(run.run_name.function_name);
             if (it == m_keys.end())
                 continue;
-            g_results[it->second.first][it->second.second].usPerStep =
-                run.GetAdjustedRealTime();  // in the runs' unit, microseconds
+            Result& result = g_results[it->second.first][it->second.second];
+            if (median || !result.fromMedian)
+                result.usPerStep = run.GetAdjustedRealTime();  // in the runs' unit, microseconds
+            result.fromMedian = result.fromMedian || median;
         }
     }
     std::map<std::string, std::pair<std::string, Which>> m_keys;
@@ -277,8 +322,11 @@ public:
 void printTable()
 {
     std::printf(
-        "\nWorld step, microseconds per step (ratio = Brisca / other; pen = deepest contact, drift = widest joint "
-        "gap)\n");
+        "\nWorld step, microseconds per step over steps %d to %d of each scene (ratio = Brisca / other; pen = "
+        "deepest contact, drift = widest joint gap, in scene units)\n",
+        kSettleSteps + 1, kSettleSteps + kTimedSteps);
+    std::printf("Builds: Brisca %s; Box2D %s; Chipmunk %s\n", BRAMBLEWAY_BENCH_BUILD, BRAMBLEWAY_BENCH_BOX2D_BUILD,
+                BRAMBLEWAY_BENCH_CHIPMUNK_BUILD);
     std::printf("%-12s %5s %-8s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n", "scene", "n", "budget", "Brisca", "Box2D",
                 "Chipmunk", "/Box2D", "/Chipmnk", "fig Bris", "fig Box2D", "fig Chip");
     for (const std::string& key : g_order) {
@@ -309,6 +357,7 @@ int main(int argc, char** argv)
                              {Kind::Game, {30, 60}}};
     for (const Entry& e : entries) {
         for (const int n : e.sizes) {
+            const int episodes = episodesFor(makeScene(e.kind, n));
             for (const bool matched : {false, true}) {
                 for (const Which w : {Which::Brisca, Which::Box2D, Which::Chipmunk}) {
                     const std::string name = std::string(kindName(e.kind)) + "/" + std::to_string(n) + "/" +
@@ -318,7 +367,8 @@ int main(int argc, char** argv)
                     reporter.m_keys[name] = {key, w};
                     benchmark::RegisterBenchmark(name.c_str(), RunScene, e.kind, n, w, Budget{matched})
                         ->Unit(benchmark::kMicrosecond)
-                        ->MinTime(0.1);
+                        ->Iterations(episodes)
+                        ->UseManualTime();
                 }
             }
         }

@@ -3,6 +3,8 @@
 #include "xShape.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace BriscaPHX2D {
 
@@ -12,6 +14,14 @@ constexpr int kGrowStep = 64;
 constexpr float kScale = 0.04f;
 // Just below log2(10), so an extent of exactly 2^-k lands on level k - 1.
 constexpr double kLog2Of10 = 3.3219280242919922;
+
+// The level of a box whose larger scaled extent is m, as the logarithm gives it: -log2 m made a
+// little smaller, clamped to the tree's levels.
+int levelByLogarithm(float m, int levels)
+{
+    const int l = static_cast<int>(std::floor(-(std::log10(static_cast<double>(m)) * kLog2Of10)));
+    return bscClampInt(l, 0, levels);
+}
 
 // Clamps v to [lo, hi]; a NaN goes to lo, so every cell coordinate stays finite.
 float clampToBounds(float v, float lo, float hi)
@@ -60,6 +70,32 @@ void xQuadTree::initializeCS(int levels, float size)
     m_links.clear();
     m_freeLinks.clear();
     SpawnNewCell();  // the root, index 0
+    // The level falls as the extent grows, so each level starts below one extent: the largest float
+    // the logarithm still puts at that level or deeper, found by halving the range of float bit
+    // patterns (positive floats order as their bits do). Filing then compares instead of taking a
+    // logarithm for every move.
+    m_levelLimitsExact = levels >= 0 && levels < kMaxLevelLimits;
+    for (int level = 1; m_levelLimitsExact && level <= levels; ++level) {
+        uint32_t deep = 0x0da24260u;     // 1e-30: any level
+        uint32_t shallow = 0x3f800000u;  // 1: level 0
+        while (shallow - deep > 1) {
+            const uint32_t mid = deep + (shallow - deep) / 2;
+            float m = 0.0f;
+            std::memcpy(&m, &mid, sizeof m);
+            (levelByLogarithm(m, levels) >= level ? deep : shallow) = mid;
+        }
+        std::memcpy(&m_levelLimits[level], &deep, sizeof deep);
+    }
+}
+
+int xQuadTree::levelOfExtent(float m) const
+{
+    if (!m_levelLimitsExact)
+        return levelByLogarithm(m, m_levels);
+    int level = 0;
+    for (int l = 1; l <= m_levels; ++l)
+        level += m <= m_levelLimits[l] ? 1 : 0;
+    return level;
 }
 
 int xQuadTree::SpawnNewCell()
@@ -95,8 +131,7 @@ void xQuadTree::ObtainQDTCSPos(Box2& box, int range[4], int& level) const
 
     float m = bscMax(umax - umin, vmax - vmin);
     m = bscMax(m, 1.0f / static_cast<float>(1 << m_levels));
-    int l = static_cast<int>(std::floor(-(std::log10(static_cast<double>(m)) * kLog2Of10)));
-    l = bscClampInt(l, 0, m_levels);
+    const int l = levelOfExtent(m);
     level = l;
 
     const int n = 1 << l;
@@ -247,6 +282,9 @@ void xQuadTree::moveInsideCS(xShape* shape)
     const bool sameLevel = nl == ol;
     if (!stampsFit(nr))
         m_ranksExact = false;
+    // Most moves stay in the cells the shape is filed in: nothing to re-file then.
+    if (sameLevel && nr[0] == orr[0] && nr[1] == orr[1] && nr[2] == orr[2] && nr[3] == orr[3])
+        return;
     uint64_t stamps[4] = {0, 0, 0, 0};
     // New cells first, so a shape that stays in a cell never leaves it and the cell is not pruned.
     for (int x = nr[0]; x <= nr[2]; ++x) {

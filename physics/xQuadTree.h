@@ -53,6 +53,9 @@ public:
     Box2 scaledBox(const Box2& box) const;
     // The range and level a world box would be filed at.
     void cellRangeOf(const Box2& box, int range[4], int& level) const;
+    // The level of a box whose larger scaled extent (in the region's units, at least one deepest
+    // cell) is m: floor(-log10(m) x 3.321928), clamped to the levels.
+    int levelOfExtent(float m) const;
 
     // Where a shape stands in the result of getClosest: cells in the order the query visits them
     // (a parent before its children, children 0 to 3), and inside a cell the most recently filed
@@ -89,6 +92,10 @@ private:
     Box2 m_bounds;
     xArray<xShape*>* m_filling;  // result list of the query under way; queries do not nest
     uint64_t m_nextStamp = 1;
+    // Per level from 1 on, the largest extent filed at that level or deeper.
+    static constexpr int kMaxLevelLimits = 32;
+    float m_levelLimits[kMaxLevelLimits] = {};
+    bool m_levelLimitsExact = false;
     bool m_ranksExact = true;
 };
 

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace BriscaPHX2D {
 
@@ -319,32 +321,59 @@ RowKey* radixSortKeys(RowKey* keys, RowKey* scratch, int n)
     return from;
 }
 
-// Sorts a row into the visiting order being gathered: a row with a positive change gets its key,
-// any other goes to the start of `order`, in index order when the rows come by index.
-inline void gatherRow(float change, int r, RowKey* keys, int& moving, int* order, int& still)
+// The sort key of a row with a positive change.
+inline RowKey rowKey(float change, int r)
 {
-    if (change > 0.0f) {
-        // Positive floats order as their bits do; inverted, the largest comes first.
-        uint32_t bits = 0;
-        std::memcpy(&bits, &change, sizeof bits);
-        keys[moving++] = (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
-    } else {
-        order[still++] = r;
+    // Positive floats order as their bits do; inverted, the largest comes first.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &change, sizeof bits);
+    return (static_cast<RowKey>(~bits) << 32) | static_cast<uint32_t>(r);
+}
+
+// The order of a few rows with a positive change (`moving` of them, fewer than the radix sort's
+// threshold) at the start of `order`, the others after them. Each row's place is counted: the
+// rows with a larger change, then those before it by index with an equal one. The counting has no
+// branch; a comparison sort mispredicts about one branch per row, since the order of the changes
+// cannot be foreseen, and that costs more.
+void countedOrder(int* order, const float* change, int n, int moving)
+{
+    float value[xGaussSouthwell::kRadixSortRows];
+    int row[xGaussSouthwell::kRadixSortRows];
+    int k = 0, still = 0;
+    for (int r = 0; r < n; ++r) {
+        if (change[r] > 0.0f) {
+            value[k] = change[r];
+            row[k++] = r;
+        } else {
+            order[moving + still++] = r;
+        }
+    }
+    // Rows with equal changes count the same larger ones; they come by index and take the places
+    // from there on in turn.
+    int taken[xGaussSouthwell::kRadixSortRows];
+    for (int i = 0; i < moving; ++i)
+        taken[i] = 0;
+    for (int i = 0; i < moving; ++i) {
+        const float v = value[i];
+        int larger = 0;
+        for (int j = 0; j < moving; ++j)
+            larger += value[j] > v ? 1 : 0;
+        order[larger + taken[larger]++] = row[i];
     }
 }
 
-// The visiting order from what gatherRow gathered: the keyed rows sorted, then the others.
-void finishOrder(int* order, RowKey* keys, int moving, int still)
+// The order of many rows: the ones with a positive change by one integer key each that orders
+// exactly like (change descending, index ascending), sorted by radix, then the others.
+void radixOrder(int* order, RowKey* keys, const float* change, int n, int moving)
 {
-    if (moving == 0)
-        return;
-    std::memmove(order + moving, order, sizeof(int) * static_cast<size_t>(still));
-    const RowKey* sorted = keys;
-    if (moving >= xGaussSouthwell::kRadixSortRows) {
-        sorted = radixSortKeys(keys, keys + moving, moving);
-    } else {
-        std::sort(keys, keys + moving);
+    int k = 0, still = 0;
+    for (int r = 0; r < n; ++r) {
+        if (change[r] > 0.0f)
+            keys[k++] = rowKey(change[r], r);
+        else
+            order[moving + still++] = r;
     }
+    const RowKey* const sorted = radixSortKeys(keys, keys + moving, moving);
     for (int i = 0; i < moving; ++i)
         order[i] = static_cast<int>(static_cast<uint32_t>(sorted[i]));
 }
@@ -353,15 +382,17 @@ void finishOrder(int* order, RowKey* keys, int moving, int still)
 
 // Largest last change first, equal changes by index, so the order is the same on every run and
 // platform (a NaN change counts as 0). This is the order a stable sort on the change gives; rows
-// whose change is 0 (all of them in the first pass, and the settled ones later) already sit at the
-// end in index order, so only the others are sorted, by one integer key each that orders exactly
-// like (change descending, index ascending). Neither sort asks the heap for a buffer.
+// whose change is 0 (all of them in the first pass, and the settled ones later) go to the end in
+// index order, so only the others are ordered. Neither way asks the heap for a buffer.
 void xGaussSouthwell::sortRows(int* order, RowKey* keys, const float* change, int n)
 {
-    int moving = 0, still = 0;
+    int moving = 0;
     for (int r = 0; r < n; ++r)
-        gatherRow(change[r], r, keys, moving, order, still);
-    finishOrder(order, keys, moving, still);
+        moving += change[r] > 0.0f ? 1 : 0;
+    if (moving < kRadixSortRows)
+        countedOrder(order, change, n, moving);
+    else
+        radixOrder(order, keys, change, n, moving);
 }
 
 namespace {
@@ -379,24 +410,21 @@ inline float sideTerm(const float* vh, const float* f, const float* im, const fl
     return -s;
 }
 
-// Takes a row's current contribution off one side's body force.
-inline void withdraw(float* f, const float* imp, int c, bool rot)
+// Takes a row's current contribution (coefficients times its lambda) off one side's body force.
+inline void withdraw(float* f, const float* j, float lambda, int c, bool rot)
 {
-    f[c] -= imp[0];
-    f[c + 1] -= imp[1];
+    f[c] -= j[0] * lambda;
+    f[c + 1] -= j[1] * lambda;
     if (rot)
-        f[c + 2] -= imp[2];
+        f[c + 2] -= j[2] * lambda;
 }
 
-// Stores and adds a row's new contribution to one side's body force.
-inline void contribute(float* f, float* imp, const float* j, int c, bool rot, float lambda)
+// Adds a row's new contribution to one side's body force.
+inline void contribute(float* f, const float* j, int c, bool rot, float lambda)
 {
-    imp[0] = j[0] * lambda;
-    imp[1] = j[1] * lambda;
-    imp[2] = rot ? j[2] * lambda : 0.0f;
-    f[c] += imp[0];
-    f[c + 1] += imp[1];
-    f[c + 2] += imp[2];
+    f[c] += j[0] * lambda;
+    f[c + 1] += j[1] * lambda;
+    f[c + 2] += rot ? j[2] * lambda : 0.0f;
 }
 
 // One side's share of a row's effective mass.
@@ -409,9 +437,18 @@ inline float sideK(const xBodyStream& bs, const xMatrix& jac, int r, int c, bool
     return k;
 }
 
-// Copies the rows out of the streams into one record each, so that a visit in the passes'
-// scattered order touches one or two cache lines instead of one per stream; the streams get the
-// results back when the passes end.
+// The first record of an array of one more than needed that starts on a cache line, so that every
+// record is one line.
+xGaussSouthwell::PackedRow* lineAligned(xGaussSouthwell::PackedRow* rows)
+{
+    constexpr std::uintptr_t kLine = sizeof(xGaussSouthwell::PackedRow);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(rows);
+    return reinterpret_cast<xGaussSouthwell::PackedRow*>((at + kLine - 1) & ~(kLine - 1));
+}
+
+inline int sideCode(int column, int dof) { return column >= 0 ? 2 * column + (dof == 3 ? 1 : 0) : -1; }
+
+// Copies the rows out of the streams into one record each.
 void packRows(const xEquationStream& eq, xGaussSouthwell::PackedRow* rows, float invH)
 {
     for (int r = 0; r < eq.rowCount; ++r) {
@@ -419,43 +456,51 @@ void packRows(const xEquationStream& eq, xGaussSouthwell::PackedRow* rows, float
         for (int k = 0; k < 3; ++k) {
             p.jSrc[k] = eq.jacobianSrc(r, k);
             p.jDst[k] = eq.jacobianDst(r, k);
-            p.impSrc[k] = 0.0f;
-            p.impDst[k] = 0.0f;
         }
         p.targetOverH = eq.target(r) * invH;
         p.invEffMass = eq.invEffMass(r);
         p.lower = eq.lower(r);
         p.upper = eq.upper(r);
         p.lambda = 0.0f;
-        p.lambdaPrev = 0.0f;
-        p.change = 0.0f;
         p.rhs = 0.0f;
-        p.colSrc = eq.colSrc[r];
-        p.colDst = eq.colDst[r];
+        p.sideSrc = sideCode(eq.colSrc[r], eq.dofSrc[r]);
+        p.sideDst = sideCode(eq.colDst[r], eq.dofDst[r]);
         p.boundRow = eq.boundRow[r];
-        p.rotSrc = eq.dofSrc[r] == 3;
-        p.rotDst = eq.dofDst[r] == 3;
+        p.spare = 0;
     }
 }
 
-void unpackRows(xEquationStream& eq, const xGaussSouthwell::PackedRow* rows)
+// One side's force contribution as the streams keep it: zero without a body or a visit.
+void storeImpulse(xMatrix& impulse, int r, const float* j, int side, float lambda, bool visited)
+{
+    const bool on = side >= 0 && visited;
+    impulse(r, 0) = on ? j[0] * lambda : 0.0f;
+    impulse(r, 1) = on ? j[1] * lambda : 0.0f;
+    impulse(r, 2) = on && (side & 1) != 0 ? j[2] * lambda : 0.0f;
+}
+
+void unpackRows(xEquationStream& eq, const xGaussSouthwell::PackedRow* rows, const float* lambdaPrev,
+                const float* change, bool visited)
 {
     for (int r = 0; r < eq.rowCount; ++r) {
         const xGaussSouthwell::PackedRow& p = rows[r];
-        for (int k = 0; k < 3; ++k) {
-            eq.impulseSrc(r, k) = p.impSrc[k];
-            eq.impulseDst(r, k) = p.impDst[k];
-        }
+        storeImpulse(eq.impulseSrc, r, p.jSrc, p.sideSrc, p.lambda, visited);
+        storeImpulse(eq.impulseDst, r, p.jDst, p.sideDst, p.lambda, visited);
         eq.lambda(r) = p.lambda;
-        eq.lambdaPrev(r) = p.lambdaPrev;
-        eq.lambdaChange(r) = p.change;
+        eq.lambdaPrev(r) = lambdaPrev[r];
+        eq.lambdaChange(r) = change[r];
         eq.rowRhs(r) = p.rhs;
     }
 }
 
-// Projected Gauss-Seidel passes over the rows, largest last change first.
-void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow* rows, xGaussSouthwell::RowKey* keys,
-               float* columns, float h, const xConfigurator& cfg)
+// Rows ahead of the visit whose records are fetched early: the order jumps through memory, and a
+// record asked for this far ahead has arrived when its turn comes.
+constexpr int kRowsFetchedAhead = 8;
+
+// Projected Gauss-Seidel passes over the rows, largest last change first. `values` has room for
+// three floats per row.
+void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow* rows, float* values,
+               xGaussSouthwell::RowKey* keys, float* columns, float h, const xConfigurator& cfg)
 {
     const int n = eq.rowCount;
     const float invH = 1.0f / h;
@@ -470,54 +515,73 @@ void runPasses(xEquationStream& eq, xBodyStream& bs, xGaussSouthwell::PackedRow*
         vh[c] = bs.velocity(c) * invH;
         im[c] = bs.invMass(c, c % 3 == 2 ? 2 : 0);
     }
+    // By row: the force of the previous pass, the force of this one, the change.
+    float* lambdaPrev = values;
+    float* lambdaNext = values + n;
+    float* const change = values + 2 * n;
+    for (int r = 0; r < n; ++r) {
+        lambdaPrev[r] = 0.0f;
+        change[r] = 0.0f;
+    }
     packRows(eq, rows, invH);
     // No row has changed yet: the first pass goes by index.
     for (int r = 0; r < n; ++r)
         order[r] = r;
-    for (int pass = 0; pass < cfg.maxIterations; ++pass) {
+    int pass = 0;
+    for (; pass < cfg.maxIterations; ++pass) {
+        // Before its first visit a row contributes nothing, and taking nothing off changes no force.
+        const bool withdrawing = pass > 0;
         for (int i = 0; i < n; ++i) {
-            xGaussSouthwell::PackedRow& p = rows[order[i]];
-            const int cs = p.colSrc, cd = p.colDst;
+            if (i + kRowsFetchedAhead < n)
+                __builtin_prefetch(&rows[order[i + kRowsFetchedAhead]]);
+            const int r = order[i];
+            xGaussSouthwell::PackedRow& p = rows[r];
+            const int ss = p.sideSrc, sd = p.sideDst;
+            const int cs = ss >> 1, cd = sd >> 1;
+            const bool rs = (ss & 1) != 0, rd = (sd & 1) != 0;
             float rhs = p.targetOverH;
-            if (cs >= 0) {
-                withdraw(f, p.impSrc, cs, p.rotSrc);
-                rhs += sideTerm(vh, f, im, p.jSrc, cs, p.rotSrc);
+            if (ss >= 0) {
+                if (withdrawing)
+                    withdraw(f, p.jSrc, p.lambda, cs, rs);
+                rhs += sideTerm(vh, f, im, p.jSrc, cs, rs);
             }
-            if (cd >= 0) {
-                withdraw(f, p.impDst, cd, p.rotDst);
-                rhs += sideTerm(vh, f, im, p.jDst, cd, p.rotDst);
+            if (sd >= 0) {
+                if (withdrawing)
+                    withdraw(f, p.jDst, p.lambda, cd, rd);
+                rhs += sideTerm(vh, f, im, p.jDst, cd, rd);
             }
             p.rhs = rhs;
             float lo = p.lower, hi = p.upper;
             if (p.boundRow >= 0) {
-                const float scale = rows[p.boundRow].lambdaPrev;
+                const float scale = lambdaPrev[p.boundRow];
                 lo = finiteOr0(lo * scale);
                 hi = finiteOr0(hi * scale);
             }
             const float x = finiteOr0(rhs * p.invEffMass);
             const float lambda = x < lo ? lo : (x > hi ? hi : x);
             p.lambda = lambda;
-            p.change = std::fabs(lambda - p.lambdaPrev);
-            if (cs >= 0)
-                contribute(f, p.impSrc, p.jSrc, cs, p.rotSrc, lambda);
-            if (cd >= 0)
-                contribute(f, p.impDst, p.jDst, cd, p.rotDst, lambda);
+            lambdaNext[r] = lambda;
+            change[r] = std::fabs(lambda - lambdaPrev[r]);
+            if (ss >= 0)
+                contribute(f, p.jSrc, cs, rs, lambda);
+            if (sd >= 0)
+                contribute(f, p.jDst, cd, rd, lambda);
         }
-        // The convergence test, the new previous forces and the next pass's order in one sweep.
+        // Every row was visited: this pass's forces are the next one's previous forces.
+        std::swap(lambdaPrev, lambdaNext);
         bool converged = true;
-        int moving = 0, still = 0;
-        for (int r = 0; r < n; ++r) {
-            const float c = rows[r].change;
-            if (converged && !std::isnan(c))
+        for (int r = 0; r < n && converged; ++r) {
+            const float c = change[r];
+            if (!std::isnan(c))
                 converged = cfg.relativeTolerance ? !(std::fabs(c * tol) < c) : !(c > tol);
-            rows[r].lambdaPrev = rows[r].lambda;
-            gatherRow(c, r, keys, moving, order, still);
         }
-        if (converged)
+        if (converged) {
+            ++pass;
             break;
-        finishOrder(order, keys, moving, still);
+        }
+        xGaussSouthwell::sortRows(order, keys, change, n);
     }
-    unpackRows(eq, rows);
+    unpackRows(eq, rows, lambdaPrev, change, pass > 0);
 }
 
 }  // namespace
@@ -563,7 +627,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     }
     m_rowsPerConstraint.resize(constraints.size());
     m_sortKeys.resize(2 * maxRows);
-    m_packedRows.resize(maxRows);
+    m_packedRows.resize(maxRows + 1);  // one more, to start on a cache line
+    m_rowValues.resize(3 * maxRows);
     m_columnTerms.resize(2 * nDof);
     bs.invMass.setSize(nDof, 3);
     bs.placements.setSize(nBodies, 3);
@@ -574,7 +639,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
     bool ready = matrixHolds(bs.invMass, nDof, 3) && matrixHolds(bs.placements, nBodies, 3) &&
                  vectorHolds(bs.force, nDof) && vectorHolds(bs.externalForce, nDof) && vectorHolds(bs.velocity, nDof) &&
                  m_rowsPerConstraint.size() == constraints.size() && m_sortKeys.size() == 2 * maxRows &&
-                 m_packedRows.size() == maxRows && m_columnTerms.size() == 2 * nDof;
+                 m_packedRows.size() == maxRows + 1 && m_rowValues.size() == 3 * maxRows &&
+                 m_columnTerms.size() == 2 * nDof;
     for (const xMatrix* m : {&eq.jacobianSrc, &eq.jacobianDst, &eq.impulseSrc, &eq.impulseDst}) {
         ready = ready && matrixHolds(*m, maxRows, 6);
     }
@@ -685,7 +751,8 @@ void xGaussSouthwell::solve(xArray<xBody*>& bodies, xArray<xConstraintSet*>& con
                     kSum += sideK(bs, eq.jacobianDst, r, eq.colDst[r], eq.dofDst[r] == 3);
                 eq.invEffMass(r) = 1.0f / ((1.0f + eq.relaxation(r) / h) * kSum + eq.compliance(r) / h);
             }
-            runPasses(eq, bs, m_packedRows.dataPtr(), m_sortKeys.dataPtr(), m_columnTerms.dataPtr(), h, cfg);
+            runPasses(eq, bs, lineAligned(m_packedRows.dataPtr()), m_rowValues.dataPtr(), m_sortKeys.dataPtr(),
+                      m_columnTerms.dataPtr(), h, cfg);
             if (cfg.storeSolutions) {
                 int first = 0;
                 for (int j = 0; j < constraints.size(); ++j) {

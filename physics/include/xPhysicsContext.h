@@ -36,7 +36,8 @@ public:
     void addToActiveBodies(xBody* b);
     void removeFromActiveBodies(xBody* b);
     bool isInActiveBodies(xBody* b) const;
-    void moveBody(xBody* b, const Vec3& from, const Vec3& to) {}
+    // Bodies are not filed by place: a move needs nothing of the world.
+    void moveBody(xBody*, const Vec3&, const Vec3&) {}
 
     xIntegrator* getIntegrator() const;
     xSolverLCP* getSolver() const;

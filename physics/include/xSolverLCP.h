@@ -150,25 +150,31 @@ public:
     using RowKey = uint64_t;
     // The visiting order of a pass over n rows: largest change first, equal changes by row index,
     // rows whose change is 0, negative or NaN last in index order. keys is scratch room for 2n
-    // entries. Many rows are ordered by a radix sort, a few by comparing their keys.
+    // entries. Many rows are ordered by a radix sort of their keys, a few by counting each one's place.
     static void sortRows(int* order, RowKey* keys, const float* change, int n);
-    // From this many rows with a change on, the radix sort is the faster.
-    static constexpr int kRadixSortRows = 512;
+    // From this many rows with a change on, the radix sort is the faster (bench_physics_row_order_bench).
+    static constexpr int kRadixSortRows = 64;
 
-    // One row as the passes use it, copied from the equation stream and back.
+    // One row as the passes use it, copied from the equation stream and back: one cache line, so
+    // that a visit in the passes' scattered order touches one line of rows. What a visit needs of
+    // other rows (their previous force) and what the sort reads (each row's change) stay in arrays
+    // by row. A row's force contribution to a side is its coefficients times lambda, taken again
+    // when needed instead of being stored.
     struct PackedRow {
         float jSrc[3], jDst[3];
-        float impSrc[3], impDst[3];
         float targetOverH, invEffMass, lower, upper;
-        float lambda, lambdaPrev, change, rhs;
-        int colSrc, colDst, boundRow;
-        bool rotSrc, rotDst;
+        float lambda, rhs;
+        int sideSrc, sideDst;  // first column times 2, plus 1 with the rotation; -1 without a body
+        int boundRow;
+        int spare;  // fills the line
     };
+    static_assert(sizeof(PackedRow) == 64, "a row record is one cache line");
 
 protected:
     xArray<int> m_rowsPerConstraint;
     xArray<RowKey> m_sortKeys;       // scratch of the passes' sort, two keys per row; grows only
-    xArray<PackedRow> m_packedRows;  // scratch of the passes; grows only
+    xArray<PackedRow> m_packedRows;  // scratch of the passes, one record per row and one more; grows only
+    xArray<float> m_rowValues;       // scratch of the passes, three per row; grows only
     xArray<float> m_columnTerms;     // scratch of the passes, two per column; grows only
 };
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -37,6 +40,38 @@ TEST(xQuadTree, NewTree)
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(tree.cell(0).child[k], -1);
     EXPECT_EQ(tree.cell(0).firstLink, -1);
+}
+
+// The level of an extent is floor(-log10(m) x 3.321928), the constant just below log2(10) and the
+// product in double precision, clamped to the levels; the tree finds it without the logarithm. It
+// must agree on every float, above all next to the powers of two, where the levels change.
+TEST(xQuadTree, LevelOfAnExtentIsTheLogarithmsLevel)
+{
+    xQuadTree tree;
+    const auto byLogarithm = [&tree](float m) {
+        const int l = static_cast<int>(std::floor(-(std::log10(static_cast<double>(m)) * 3.3219280242919922)));
+        return std::clamp(l, 0, tree.levels());
+    };
+    const auto bitsOf = [](float m) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &m, sizeof bits);
+        return bits;
+    };
+    const auto floatOf = [](uint32_t bits) {
+        float m = 0.0f;
+        std::memcpy(&m, &bits, sizeof m);
+        return m;
+    };
+    // Every float within 2^15 steps of each power of two from 2^-14 to 2, then a spread over them all.
+    for (int k = -14; k <= 1; ++k) {
+        const uint32_t power = bitsOf(std::ldexp(1.0f, k));
+        for (uint32_t bits = power - (1u << 15); bits <= power + (1u << 15); ++bits)
+            ASSERT_EQ(tree.levelOfExtent(floatOf(bits)), byLogarithm(floatOf(bits))) << floatOf(bits);
+    }
+    for (uint32_t bits = bitsOf(std::ldexp(1.0f, -14)); bits <= bitsOf(2.0f); bits += 977)
+        ASSERT_EQ(tree.levelOfExtent(floatOf(bits)), byLogarithm(floatOf(bits))) << floatOf(bits);
+    EXPECT_EQ(tree.levelOfExtent(std::ldexp(1.0f, -12)), 11);  // an exact power lands one level up
+    EXPECT_EQ(tree.levelOfExtent(std::ldexp(1.0f, -14)), 13);  // the deepest level ever reached
 }
 
 TEST(xQuadTree, CellRangesOfWorldBoxes)

@@ -260,8 +260,9 @@ TEST(xGaussSouthwell, RowsAreVisitedByLargestChangeThenByIndex)
     EXPECT_EQ(std::vector<int>(order, order + n), (std::vector<int>{5, 2, 0, 4, 7, 1, 3, 6}));
 }
 
-// Many rows take the radix sort; it must give the order of a stable sort on the change, largest
-// first, with every row that has no positive change (0, -0, negative, NaN) after them by index.
+// A few rows are ordered by counting places, many by the radix sort; both must give the order of a
+// stable sort on the change, largest first, with every row that has no positive change (0, -0,
+// negative, NaN) after them by index.
 TEST(xGaussSouthwell, ManyRowsAreVisitedInTheOrderOfAStableSortOnTheirChange)
 {
     std::mt19937 random(1217);
@@ -269,7 +270,7 @@ TEST(xGaussSouthwell, ManyRowsAreVisitedInTheOrderOfAStableSortOnTheirChange)
     std::uniform_int_distribution<int> pick(0, 9);
     // A few values taken again and again give many equal changes.
     const float repeated[] = {0.5f, 1e-30f, 1e-45f, 3.0e38f, INFINITY, 0.0f, -0.0f, NAN, -2.0f, 7.25f};
-    for (const int n : {300, 2000, 9000}) {
+    for (const int n : {40, 300, 2000, 9000}) {
         for (const bool fewValues : {false, true}) {
             std::vector<float> change(n);
             for (float& c : change) {
