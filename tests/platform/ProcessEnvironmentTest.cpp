@@ -83,7 +83,10 @@ TEST(HangUp, BecomesTheQuitThatSIGTERMGives)
         });
         EXPECT_EQ(code, 0) << c.what;
     }
-    // Without the events nobody turns SIGTERM into a quit, and a hang-up keeps its default.
+    // Without the events nobody turns SIGTERM into a quit, and a hang-up keeps its default. A case
+    // run before this one in the same process may have started them; the children inherit that.
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0)
+        return;
     EXPECT_EQ(ExitCodeWithin([] {
                   std::raise(SIGHUP);
                   return 0;
