@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "framework/graphics/PixelBlend.h"
@@ -309,7 +310,29 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
             if (!VertexColors) {
                 const uint32_t* run = TexelRun<Filtered>(*texture, u, v, du, dv, count);
                 if (run) {
-                    for (int64_t k = 0; k < count; ++k) {
+                    int64_t k = 0;
+                    // Four texels at a time: all transparent are passed over, and all opaque are
+                    // copied as they are where the destination keeps 32-bit colours unchanged.
+                    for (; k + 4 <= count; k += 4) {
+                        uint64_t pair[2];
+                        std::memcpy(pair, run + k, sizeof pair);
+                        constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+                        if (((pair[0] | pair[1]) & kAlphas) == 0)
+                            continue;
+                        if (!Tinted && !Additive && FormatIndex <= 1 && (pair[0] & pair[1] & kAlphas) == kAlphas) {
+                            std::memcpy(out + k, pair, sizeof pair);
+                            continue;
+                        }
+                        for (int64_t j = k; j < k + 4; ++j) {
+                            uint32_t s = run[j];
+                            if ((s >> 24) == 0)
+                                continue;
+                            if (Tinted)
+                                s = Modulate(s, ta, tr, tg, tb);
+                            PutPixel<Format, Additive>(out + j, s);
+                        }
+                    }
+                    for (; k < count; ++k) {
                         uint32_t s = run[k];
                         if ((s >> 24) == 0)
                             continue;  // transparent: nothing to tint or blend

@@ -28,7 +28,7 @@ std::vector<uint32_t> FastRowTexels(int width, int height)
     std::vector<uint32_t> texels(size_t(width) * size_t(height));
     for (size_t i = 0; i < texels.size(); ++i) {
         const uint32_t colour = random() & 0x00FFFFFFu;
-        const uint32_t kind = (i / 3 + random() % 2) % 4;
+        const uint32_t kind = (i / 6 + random() % 2) % 4;
         const uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : kind == 2 ? random() % 256 : 255u;
         texels[i] = (alpha << 24) | colour;
     }
