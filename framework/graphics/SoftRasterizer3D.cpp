@@ -36,6 +36,7 @@ void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Ver
     int fillerBits = 0;
     if (job.texels) {
         texture = MakeTextureBlock(job.texels, job.textureWidth, job.textureHeight);
+        texture.clearGroups = job.clearGroups;
         fillerBits |= TriangleFillTexture;
         if (job.filtered)
             fillerBits |= TriangleFillFiltered;

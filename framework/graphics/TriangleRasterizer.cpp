@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/graphics/PixelBlend.h"
+#include "platform/Device3D.h"
 
 namespace Quor {
 
@@ -242,6 +243,23 @@ inline void PutPixel(typename Format::Pixel* out, uint32_t s)
     }
 }
 
+// A texel of a run, tinted when asked, written over the destination pixel; transparent ones are
+// left out before any tinting.
+template <typename Format, bool Tinted, bool Additive>
+inline void PutTexel(typename Format::Pixel* out, uint32_t s, uint32_t ta, uint32_t tr, uint32_t tg, uint32_t tb)
+{
+    if ((s >> 24) == 0)
+        return;
+    if (Tinted)
+        s = Modulate(s, ta, tr, tg, tb);
+    PutPixel<Format, Additive>(out, s);
+}
+
+inline int64_t GroupsPerRow(const TextureBlock& t)
+{
+    return (t.width + plat::kClearGroupTexels - 1) / plat::kClearGroupTexels;
+}
+
 template <int FormatIndex, bool Textured, bool Filtered, bool VertexColors, bool Tinted, bool Additive>
 void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2, uint8_t* bits, int pitch,
                   const TextureBlock* texture, const ColorBlock& color)
@@ -310,36 +328,40 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
             if (!VertexColors) {
                 const uint32_t* run = TexelRun<Filtered>(*texture, u, v, du, dv, count);
                 if (run) {
+                    // Where the row's texels start within the texture's own rows, for the clear
+                    // groups.
+                    const ptrdiff_t first = run - texture->bits;
+                    const int tx = int(first % texture->width);
+                    const uint8_t* clear =
+                        texture->clearGroups ? texture->clearGroups + (first / texture->width) * GroupsPerRow(*texture)
+                                             : nullptr;
                     int64_t k = 0;
-                    // Four texels at a time: all transparent are passed over, and all opaque are
-                    // copied as they are where the destination keeps 32-bit colours unchanged.
-                    for (; k + 4 <= count; k += 4) {
+                    while (k + 4 <= count) {
+                        // Inside a clear group: the rest of it is passed over unread.
+                        if (clear) {
+                            const int64_t group = (tx + k) / plat::kClearGroupTexels;
+                            if (clear[group]) {
+                                k = std::min((group + 1) * plat::kClearGroupTexels - tx, count);
+                                continue;
+                            }
+                        }
+                        // Four texels at a time: all transparent are passed over, and all opaque are
+                        // copied as they are where the destination keeps 32-bit colours unchanged.
                         uint64_t pair[2];
                         std::memcpy(pair, run + k, sizeof pair);
                         constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
-                        if (((pair[0] | pair[1]) & kAlphas) == 0)
-                            continue;
-                        if (!Tinted && !Additive && FormatIndex <= 1 && (pair[0] & pair[1] & kAlphas) == kAlphas) {
-                            std::memcpy(out + k, pair, sizeof pair);
-                            continue;
+                        if (((pair[0] | pair[1]) & kAlphas) != 0) {
+                            if (!Tinted && !Additive && FormatIndex <= 1 && (pair[0] & pair[1] & kAlphas) == kAlphas) {
+                                std::memcpy(out + k, pair, sizeof pair);
+                            } else {
+                                for (int64_t j = k; j < k + 4; ++j)
+                                    PutTexel<Format, Tinted, Additive>(out + j, run[j], ta, tr, tg, tb);
+                            }
                         }
-                        for (int64_t j = k; j < k + 4; ++j) {
-                            uint32_t s = run[j];
-                            if ((s >> 24) == 0)
-                                continue;
-                            if (Tinted)
-                                s = Modulate(s, ta, tr, tg, tb);
-                            PutPixel<Format, Additive>(out + j, s);
-                        }
+                        k += 4;
                     }
-                    for (; k < count; ++k) {
-                        uint32_t s = run[k];
-                        if ((s >> 24) == 0)
-                            continue;  // transparent: nothing to tint or blend
-                        if (Tinted)
-                            s = Modulate(s, ta, tr, tg, tb);
-                        PutPixel<Format, Additive>(out + k, s);
-                    }
+                    for (; k < count; ++k)
+                        PutTexel<Format, Tinted, Additive>(out + k, run[k], ta, tr, tg, tb);
                     continue;
                 }
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/graphics/TriangleSetup.h"
+#include "platform/Device3D.h"
 
 using namespace Quor;
 
@@ -32,6 +33,15 @@ std::vector<uint32_t> FastRowTexels(int width, int height)
         const uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : kind == 2 ? random() % 256 : 255u;
         texels[i] = (alpha << 24) | colour;
     }
+    // A clear block as wide as a group of texels the fillers pass over, an opaque texel right
+    // after it, and a clear row.
+    for (int y = 3; y < 7; ++y) {
+        for (int x = 0; x < 8; ++x)
+            texels[size_t(y) * size_t(width) + size_t(x)] &= 0x00FFFFFFu;
+        texels[size_t(y) * size_t(width) + 8] |= 0xFF000000u;
+    }
+    for (int x = 0; x < width; ++x)
+        texels[size_t(9) * size_t(width) + size_t(x)] = 0;
     return texels;
 }
 
@@ -55,7 +65,10 @@ TEST(TriangleFastRows, DrawWhatThePerVertexSamplerDraws)
 {
     constexpr int kTexW = 16, kTexH = 12;
     const std::vector<uint32_t> texels = FastRowTexels(kTexW, kTexH);
-    const TextureBlock texture = MakeTextureBlock(texels.data(), kTexW, kTexH);
+    TextureBlock texture = MakeTextureBlock(texels.data(), kTexW, kTexH);
+    std::vector<uint8_t> clearGroups;
+    plat::BuildClearGroups(texels.data(), kTexW, kTexH, clearGroups);
+    texture.clearGroups = clearGroups.data();
     struct Case {
         const char* name;
         float x, y;    // where texel (u0, v0)'s corner lands
