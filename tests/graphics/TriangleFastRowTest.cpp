@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "framework/graphics/SoftRasterizer3D.h"
 #include "framework/graphics/TriangleSetup.h"
 #include "platform/Device3D.h"
+#include "platform/VideoSurface.h"
 
 using namespace Quor;
 
@@ -169,6 +172,64 @@ TEST(TriangleFastRows, EdgesCrossEveryRowWhereTheirLineDoes)
                 const bool filled = canvas[size_t(py) * kSize + size_t(px)] != 0;
                 ASSERT_EQ(filled, px >= from && px < to) << "round " << round << " at " << px << "," << py;
             }
+        }
+    }
+}
+
+TEST(TriangleFastRows, DeviceDrawsOneColourQuadsAsThePerVertexFillerDoes)
+{
+    // The software 3D device hands a quad whose corners share one colour to the fillers as a
+    // tint (or untinted when white); the pixels are those the per-vertex filler draws.
+    constexpr int kTexW = 16, kTexH = 12;
+    const std::vector<uint32_t> texels = FastRowTexels(kTexW, kTexH);
+    std::unique_ptr<plat::Device3D> device;
+    plat::VideoSurface target(plat::SurfaceDesc{}, plat::PixelLayout::Argb32(), kFastRowW, kFastRowH);
+    ASSERT_EQ(plat::Device3D::Create(&target, SoftRasterizer3D::Instance(), device), plat::kVideoOk);
+    std::shared_ptr<plat::Texture3D> texture;
+    ASSERT_EQ(device->CreateTexture(kTexW, kTexH, plat::TextureLayout::Argb8888(), texture), plat::kVideoOk);
+    plat::SurfaceLock texLock;
+    ASSERT_EQ(texture->Lock(plat::kLockWait | plat::kLockWriteOnly, texLock), plat::kVideoOk);
+    for (int y = 0; y < kTexH; ++y)
+        std::memcpy(texLock.bits + size_t(y) * size_t(texLock.pitch), &texels[size_t(y) * kTexW], kTexW * 4);
+    texture->Unlock();
+    device->BeginScene();
+    device->SetRenderState(plat::RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(plat::RenderState::SrcBlend, plat::kBlendSrcAlpha);
+    device->SetRenderState(plat::RenderState::DestBlend, plat::kBlendInvSrcAlpha);
+    device->SetTextureStageState(0, plat::TextureStageState::AlphaOp, plat::kTopModulate);
+    device->SetTexture(0, texture);
+
+    const TextureBlock block = MakeTextureBlock(texels.data(), kTexW, kTexH);
+    for (const uint32_t colour : {0xFFFFFFFFu, 0xC0FF8040u}) {
+        for (const float offset : {0.0f, 0.5f, 0.3f}) {
+            SCOPED_TRACE(testing::Message() << std::hex << colour << " at " << offset);
+            const float x = 3.5f + offset, y = 4.5f + offset;
+            std::vector<TriVertex> quad = {{x, y, 0, 0, colour},
+                                           {x, y + kTexH, 0, 1, colour},
+                                           {x + kTexW, y, 1, 0, colour},
+                                           {x + kTexW, y + kTexH, 1, 1, colour}};
+            plat::SurfaceLock lock;
+            ASSERT_EQ(target.Lock(plat::kLockWait, lock), plat::kVideoOk);
+            for (int i = 0; i < kFastRowW * kFastRowH; ++i)
+                reinterpret_cast<uint32_t*>(lock.bits)[i] = 0xFF000000u | uint32_t(i * 40503u);
+            std::vector<uint32_t> expected(reinterpret_cast<uint32_t*>(lock.bits),
+                                           reinterpret_cast<uint32_t*>(lock.bits) + kFastRowW * kFastRowH);
+            target.Unlock();
+            DrawTriangleStrip(Rect(0, 0, kFastRowW, kFastRowH), ColorBlock{}, quad.data(), 4, &block,
+                              TriangleFillTexture | TriangleFillAlpha | TriangleFillVertexColors,
+                              reinterpret_cast<uint8_t*>(expected.data()), kFastRowW * 4, TriangleFormat8888,
+                              NormalTriangleFillers());
+            std::vector<plat::Vertex3D> vertices;
+            for (const TriVertex& v : quad) {
+                plat::Vertex3D p;
+                p.x = v.x, p.y = v.y, p.tu = v.u, p.tv = v.v, p.diffuse = v.color;
+                vertices.push_back(p);
+            }
+            ASSERT_EQ(device->DrawPrimitive(plat::PrimitiveType::TriangleStrip, vertices.data(), 4), plat::kVideoOk);
+            for (int py = 0; py < kFastRowH; ++py)
+                for (int px = 0; px < kFastRowW; ++px)
+                    ASSERT_EQ(target.ReadPixel(px, py), expected[size_t(py) * kFastRowW + size_t(px)])
+                        << px << "," << py;
         }
     }
 }
