@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/BenchDisplayHost.h"
 #include "bench/BusyBoardScene.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -15,20 +16,6 @@
 #include "platform/VideoWindow.h"
 
 namespace {
-
-class FrameHost : public Quor::DisplayHost {
-public:
-    FrameHost()
-    {
-        settings.width = 800;
-        settings.height = 600;
-        settings.depth = 32;
-    }
-    const Quor::DisplaySettings& GetDisplaySettings() const override { return settings; }
-    void SetPicturePlacement(const Quor::Rect&) override {}
-    void SetVSyncBroken(bool) override {}
-    Quor::DisplaySettings settings;
-};
 
 // The session's layers under the board: an opaque full-screen background, the left panel with
 // its soft edge and the inventory.
@@ -58,7 +45,7 @@ struct SessionLayers {
 
 void BusyBoardThroughTheDisplay(benchmark::State& state, bool use3D)
 {
-    FrameHost host;
+    BenchDisplayHost host;
     std::unique_ptr<plat::VideoWindow> window;
     if (plat::StartVideo())
         window = plat::VideoWindow::Create("frame bench", 800, 600);

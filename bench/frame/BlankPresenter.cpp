@@ -3,7 +3,6 @@
 // fit the window, full screen by default) at a fixed rate, and reports the same figures as the
 // frame probe. Arguments: [seconds] [rate in Hz] [--windowed].
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,23 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-double BlankNowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double BlankCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-}  // namespace
+#include "FrameClock.h"
 
 int main(int argc, char** argv)
 {
@@ -63,10 +46,10 @@ int main(int argc, char** argv)
     std::vector<uint32_t> pixels(800 * 600);
     std::vector<double> presents;
     const double period = 1000.0 / rate;
-    const double start = BlankNowMs();
-    const double startCpu = BlankCpuMs();
+    const double start = FrameNowMs();
+    const double startCpu = FrameProcessCpuMs();
     double next = start;
-    for (int frame = 0; BlankNowMs() - start < seconds * 1000.0; ++frame) {
+    for (int frame = 0; FrameNowMs() - start < seconds * 1000.0; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -86,16 +69,16 @@ int main(int argc, char** argv)
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &dest);
         SDL_RenderPresent(renderer);
-        presents.push_back(BlankNowMs());
+        presents.push_back(FrameNowMs());
         next += period;
-        const double wait = next - BlankNowMs();
+        const double wait = next - FrameNowMs();
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
         else
-            next = BlankNowMs();
+            next = FrameNowMs();
     }
-    const double elapsed = BlankNowMs() - start;
-    const double cpu = BlankCpuMs() - startCpu;
+    const double elapsed = FrameNowMs() - start;
+    const double cpu = FrameProcessCpuMs() - startCpu;
     std::vector<double> gaps;
     for (size_t i = 1; i < presents.size(); ++i)
         gaps.push_back(presents[i] - presents[i - 1]);

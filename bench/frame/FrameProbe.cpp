@@ -6,7 +6,6 @@
 // The program reads its own command line as the game does, so the probe takes its settings from
 // the environment: FRAME_SECONDS (per state, default 8) and FRAME_WINDOWED=1 (full screen by
 // default, as a player starts it).
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame/FrameClock.h"
 #include "framework/graphics/DDInterface.h"
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
@@ -28,20 +28,6 @@
 namespace {
 
 constexpr const char* kTag = "frame probe";
-
-double NowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double ProcessCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 class FrameProbe : public DrivenGame {
 public:
@@ -54,11 +40,7 @@ public:
             EnterPlayerName("Frame Probe"),
             {"main menu", [this] { return AtMainMenuWithPlayer() && Item("BTN_START_ADVENTURE"); },
              [this] { return Measure("main menu, idle", [] {}); }},
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
+            StartAdventure(),
             StartNewGame(),
             PressOn<GameMap>("map: done", "BTN_DONE"),
             CloseFirstStoryPage(),
@@ -89,10 +71,10 @@ public:
 
     bool RedrawScreen() override
     {
-        const double start = NowMs();
+        const double start = FrameNowMs();
         const bool presented = DrivenGame::RedrawScreen();
         if (presented && mMeasuring) {
-            mPresents.push_back(NowMs());
+            mPresents.push_back(FrameNowMs());
             mRedrawMs.push_back(mPresents.back() - start);
         }
         return presented;
@@ -121,15 +103,15 @@ private:
             mActionTick = 0;
             mPresents.clear();
             mRedrawMs.clear();
-            mStartMs = NowMs();
-            mStartCpu = ProcessCpuMs();
+            mStartMs = FrameNowMs();
+            mStartCpu = FrameProcessCpuMs();
             mStartUpdates = mUpdateCount;
             return false;
         }
-        const double elapsed = NowMs() - mStartMs;
+        const double elapsed = FrameNowMs() - mStartMs;
         if (elapsed < mSeconds * 1000.0)
             return false;
-        const double cpu = ProcessCpuMs() - mStartCpu;
+        const double cpu = FrameProcessCpuMs() - mStartCpu;
         mMeasuring = false;
         const bool fullScreen = !mIsWindowed;
         if (fullScreen)

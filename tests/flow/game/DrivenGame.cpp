@@ -98,6 +98,16 @@ DrivenGame::Step DrivenGame::EnterPlayerName(const char* name)
             }};
 }
 
+DrivenGame::Step DrivenGame::StartAdventure()
+{
+    return {"start adventure", [this] { return AtMainMenuWithPlayer(); },
+            [this] {
+                // The pages of the first level are enough; the tips would stop play at every step.
+                GetOptions().tutorialTips = false;
+                return Press("BTN_START_ADVENTURE");
+            }};
+}
+
 DrivenGame::Step DrivenGame::StartNewGame() { return PressOn<SelectGameMenu>("new game", "BTN_STARTNEWGAME"); }
 
 DrivenGame::Step DrivenGame::CloseFirstStoryPage()

@@ -59,6 +59,7 @@ protected:
     // Steps more than one flow takes.
     Step ClickTitle();                       // the title's click-here button
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
+    Step StartAdventure();                   // the main menu's adventure button, tutorial tips off
     Step StartNewGame();                     // the select-game panel's new game
     Step CloseFirstStoryPage();              // its continue buttons and items until it closes
     Step PauseLevel();

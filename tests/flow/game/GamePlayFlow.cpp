@@ -27,12 +27,7 @@ public:
         mSteps = {
             ClickTitle(),
             EnterPlayerName(kPlayer),
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 // The pages of the first level are enough; the tips would stop play at every step.
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
+            StartAdventure(),
             StartNewGame(),
             PressOn<GameMap>("map: done", "BTN_DONE"),
             CloseFirstStoryPage(),
