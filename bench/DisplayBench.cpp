@@ -5,28 +5,15 @@
 
 #include <memory>
 
+#include "BenchDisplayHost.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/VideoWindow.h"
 
 namespace {
 
-class Host : public Quor::DisplayHost {
-public:
-    Host()
-    {
-        settings.width = 800;
-        settings.height = 600;
-        settings.depth = 32;
-    }
-    const Quor::DisplaySettings& GetDisplaySettings() const override { return settings; }
-    void SetPicturePlacement(const Quor::Rect&) override {}
-    void SetVSyncBroken(bool) override {}
-    Quor::DisplaySettings settings;
-};
-
 struct Screen {
-    Host host;
+    BenchDisplayHost host;
     std::unique_ptr<plat::VideoWindow> window = plat::VideoWindow::Create("bench", 800, 600);
     std::unique_ptr<Quor::DDInterface> display = std::make_unique<Quor::DDInterface>(&host);
     bool ok = window && display->Init(window.get(), true) == Quor::RESULT_OK;

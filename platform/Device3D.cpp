@@ -107,6 +107,21 @@ VideoResult Texture3D::Unlock()
     return kVideoOk;
 }
 
+void BuildClearGroups(const uint32_t* texels, int width, int height, std::vector<uint8_t>& groups)
+{
+    const int perRow = (width + kClearGroupTexels - 1) / kClearGroupTexels;
+    groups.assign(size_t(perRow) * size_t(std::max(height, 0)), 0);
+    for (int y = 0; y < height; ++y)
+        for (int g = 0; g < perRow; ++g) {
+            const uint32_t* group = texels + size_t(y) * size_t(width) + size_t(g) * kClearGroupTexels;
+            const int count = std::min(kClearGroupTexels, width - g * kClearGroupTexels);
+            uint32_t alphas = 0;
+            for (int i = 0; i < count; ++i)
+                alphas |= group[i];
+            groups[size_t(y) * size_t(perRow) + size_t(g)] = (alphas >> 24) == 0 ? 1 : 0;
+        }
+}
+
 const uint32_t* Texture3D::Texels()
 {
     if (!texelsStale_)
@@ -134,6 +149,7 @@ const uint32_t* Texture3D::Texels()
             texels_[i] = 0xFF000000u | Widen(c >> 11, 5) << 16 | Widen((c >> 5) & 0x3F, 6) << 8 | Widen(c & 0x1F, 5);
         }
     }
+    BuildClearGroups(texels_.data(), width_, height_, clearGroups_);
     return texels_.data();
 }
 
@@ -343,6 +359,7 @@ VideoResult Device3D::DrawPrimitive(PrimitiveType type, const Vertex3D* vertices
     }
     if (texture_ && type != PrimitiveType::LineStrip) {
         job.texels = texture_->Texels();
+        job.clearGroups = texture_->ClearGroups();
         job.textureWidth = texture_->GetWidth();
         job.textureHeight = texture_->GetHeight();
         // Without modulation the alpha is the texture's alone.

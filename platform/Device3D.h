@@ -118,6 +118,12 @@ private:
     uint32_t entries_[kEntries];
 };
 
+// Marks, for each row of a texture, the groups of kClearGroupTexels texels (counted from the
+// row's start, the last group possibly shorter) whose alpha is all 0: one byte per group, 1 when
+// clear. The fillers pass over such groups without reading them.
+constexpr int kClearGroupTexels = 8;
+void BuildClearGroups(const uint32_t* texels, int width, int height, std::vector<uint8_t>& groups);
+
 class Texture3D {
 public:
     Texture3D(int width, int height, const TextureLayout& layout);
@@ -132,6 +138,8 @@ public:
     const TextureLayout& GetLayout() const { return layout_; }
     // The texels as 0xAARRGGBB, rebuilt after a lock that may have written.
     const uint32_t* Texels();
+    // The clear groups of the texels (BuildClearGroups), as current as the last Texels().
+    const uint8_t* ClearGroups() const { return clearGroups_.data(); }
 
 private:
     int width_;
@@ -141,6 +149,7 @@ private:
     std::vector<uint8_t> pixels_;
     std::shared_ptr<Palette3D> palette_;
     std::vector<uint32_t> texels_;
+    std::vector<uint8_t> clearGroups_;
     bool texelsStale_ = true;
     int lockCount_ = 0;
 };
@@ -152,7 +161,8 @@ struct RasterJob {
     PixelLayout format;
     int width = 0;
     int height = 0;
-    const uint32_t* texels = nullptr;  // 0xAARRGGBB, or null for untextured drawing
+    const uint32_t* texels = nullptr;      // 0xAARRGGBB, or null for untextured drawing
+    const uint8_t* clearGroups = nullptr;  // the texels' clear groups (BuildClearGroups), or null
     int textureWidth = 0;
     int textureHeight = 0;
     bool blend = false;     // by source alpha

@@ -33,9 +33,10 @@ void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Ver
     if (formatCode == 0 || !job.bits)
         return;
     TextureBlock texture;
-    int fillerBits = TriangleFillVertexColors;
+    int fillerBits = 0;
     if (job.texels) {
         texture = MakeTextureBlock(job.texels, job.textureWidth, job.textureHeight);
+        texture.clearGroups = job.clearGroups;
         fillerBits |= TriangleFillTexture;
         if (job.filtered)
             fillerBits |= TriangleFillFiltered;
@@ -44,7 +45,6 @@ void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Ver
         fillerBits |= TriangleFillAlpha;
     const TriangleFillerTable& fillers = job.additive ? AdditiveTriangleFillers() : NormalTriangleFillers();
     const Rect clip(0, 0, job.width, job.height);
-    const ColorBlock untinted;
     for (int i = 0; i + 2 < count; i += 3) {
         TriVertex corners[3];
         for (int k = 0; k < 3; ++k) {
@@ -55,7 +55,19 @@ void SoftRasterizer3D::DrawTriangles(const plat::RasterJob& job, const plat::Ver
             corners[k].v = v.tv;
             corners[k].color = v.diffuse;
         }
-        DrawTriangleStrip(clip, untinted, corners, 3, job.texels ? &texture : nullptr, fillerBits, job.bits, job.pitch,
+        // Almost every triangle has one colour at all corners, and most of them white: the
+        // colour then multiplies every pixel alike (or not at all), so it is applied as a tint
+        // instead of being interpolated; the pixels come out the same.
+        int bits = fillerBits;
+        ColorBlock tint;
+        const uint32_t c = corners[0].color;
+        if (c != corners[1].color || c != corners[2].color) {
+            bits |= TriangleFillVertexColors;
+        } else if (c != 0xFFFFFFFFu) {
+            bits |= TriangleFillTinted;
+            tint = ColorBlock{int32_t(c >> 24), int32_t((c >> 16) & 0xFF), int32_t((c >> 8) & 0xFF), int32_t(c & 0xFF)};
+        }
+        DrawTriangleStrip(clip, tint, corners, 3, job.texels ? &texture : nullptr, bits, job.bits, job.pitch,
                           formatCode, fillers);
     }
 }

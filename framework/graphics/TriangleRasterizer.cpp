@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "framework/graphics/PixelBlend.h"
+#include "platform/Device3D.h"
 
 namespace Quor {
 
@@ -25,20 +27,39 @@ inline int64_t CeilToPixel(int64_t fixed) { return -FloorDiv(-fixed, kOne); }
 
 // An edge from its upper to its lower end. Both triangles that share an edge build it from the
 // same two records in the same order, so they find the same crossing on every row.
+//
+// The crossing at a row is x0 + floor((row - y0) * dx / dy). Only the first row needs the wide
+// division; every later row steps the quotient and its remainder by one row's worth, which
+// gives the same floor exactly.
 struct Edge {
-    int64_t x0, y0, dx, dy;  // dy > 0 wherever XAt is used
+    int64_t x0, y0, dx, dy;  // dy > 0 wherever the edge is walked
+    int64_t quotient = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0;
     Edge(const TriRecord& upper, const TriRecord& lower)
         : x0(upper.x), y0(upper.y), dx(int64_t(lower.x) - upper.x), dy(int64_t(lower.y) - upper.y)
     {
     }
-    int64_t XAt(int64_t rowFixed) const
+    void Start(int64_t rowFixed)
     {
         // 128-bit product: both factors may use the full 32-bit range of the records.
         const __int128 num = __int128(rowFixed - y0) * dx;
         __int128 q = num / dy;
         if (num % dy != 0 && num < 0)
             --q;
-        return x0 + int64_t(q);
+        quotient = int64_t(q);
+        remainder = int64_t(num - q * dy);
+        const int64_t step = kOne * dx;  // |dx| < 2^33, so this fits
+        stepQuotient = FloorDiv(step, dy);
+        stepRemainder = step - stepQuotient * dy;
+    }
+    int64_t X() const { return x0 + quotient; }
+    void NextRow()
+    {
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= dy) {
+            remainder -= dy;
+            ++quotient;
+        }
     }
 };
 
@@ -182,6 +203,63 @@ inline uint32_t Modulate(uint32_t s, uint32_t ma, uint32_t mr, uint32_t mg, uint
 
 inline uint32_t Channel(int64_t fixed) { return uint32_t(std::clamp<int64_t>(fixed >> 16, 0, 255)); }
 
+// When a row steps exactly one texel across and none down, and every sample of the row lands on
+// a whole texel inside the texture, the samples are simply consecutive texels: the row of a
+// picture drawn 1:1. Returns the first of them, or null when the row needs the full sampler.
+// The nearest sampler takes the texel under each position; the bilinear one takes a whole texel
+// when both fractions it weighs by are 0.
+template <bool Filtered>
+inline const uint32_t* TexelRun(const TextureBlock& t, int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count)
+{
+    if (du != kOne || dv != 0)
+        return nullptr;
+    if (Filtered) {
+        u -= kOne / 2;
+        v -= kOne / 2;
+        if (((u | v) & 0xFF00) != 0 || u < 0 || v < 0 || v > t.maxV || u + (count - 1) * kOne > t.maxU)
+            return nullptr;
+    } else if (u < 0 || v < 0 || (v >> 16) >= t.height || ((u + (count - 1) * kOne) >> 16) >= t.width) {
+        return nullptr;
+    }
+    return t.bits + ptrdiff_t(v >> 16) * t.width + (u >> 16);
+}
+
+// Writes a source pixel of non-zero alpha over the destination pixel.
+template <typename Format, bool Additive>
+inline void PutPixel(typename Format::Pixel* out, uint32_t s)
+{
+    const uint32_t a = s >> 24;
+    if (a == 0)
+        return;
+    if (Additive) {
+        using namespace PixelBlend;
+        const uint32_t d = Format::Read(*out);
+        const int w = a == 255 ? 256 : int(a);
+        *out = Format::Write(AddClamped(d, (Red(s) * w) >> 8, (Green(s) * w) >> 8, (Blue(s) * w) >> 8));
+    } else if (a == 255) {
+        *out = Format::Write(s);
+    } else {
+        *out = Format::Write(Format::Blend(Format::Read(*out), s, a));
+    }
+}
+
+// A texel of a run, tinted when asked, written over the destination pixel; transparent ones are
+// left out before any tinting.
+template <typename Format, bool Tinted, bool Additive>
+inline void PutTexel(typename Format::Pixel* out, uint32_t s, uint32_t ta, uint32_t tr, uint32_t tg, uint32_t tb)
+{
+    if ((s >> 24) == 0)
+        return;
+    if (Tinted)
+        s = Modulate(s, ta, tr, tg, tb);
+    PutPixel<Format, Additive>(out, s);
+}
+
+inline int64_t GroupsPerRow(const TextureBlock& t)
+{
+    return (t.width + plat::kClearGroupTexels - 1) / plat::kClearGroupTexels;
+}
+
 template <int FormatIndex, bool Textured, bool Filtered, bool VertexColors, bool Tinted, bool Additive>
 void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2, uint8_t* bits, int pitch,
                   const TextureBlock* texture, const ColorBlock& color)
@@ -202,10 +280,6 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
         return;                           // no area
     const bool longEdgeLeft = cross > 0;  // the middle vertex lies right of the long edge
 
-    const Edge longEdge(top, bottom);
-    const Edge upperEdge(top, mid);
-    const Edge lowerEdge(mid, bottom);
-
     Plane pu, pv, pa, pr, pg, pb;
     if (Textured) {
         pu = MakePlane(top, mid, bottom, &TriRecord::u);
@@ -222,18 +296,75 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
 
     const int64_t firstRow = CeilToPixel(top.y);
     const int64_t endRow = CeilToPixel(bottom.y);
+    Edge longEdge(top, bottom);
+    Edge upperEdge(top, mid);
+    Edge lowerEdge(mid, bottom);
+    bool upperStarted = false;
+    bool lowerStarted = false;
+    if (firstRow < endRow)
+        longEdge.Start(firstRow * kOne);
     for (int64_t py = firstRow; py < endRow; ++py) {
         const int64_t rowFixed = py * kOne;
-        const int64_t xLong = longEdge.XAt(rowFixed);
-        const int64_t xShort = rowFixed < mid.y ? upperEdge.XAt(rowFixed) : lowerEdge.XAt(rowFixed);
+        const int64_t xLong = longEdge.X();
+        longEdge.NextRow();
+        Edge& shortEdge = rowFixed < mid.y ? upperEdge : lowerEdge;
+        bool& started = rowFixed < mid.y ? upperStarted : lowerStarted;
+        if (!started) {
+            shortEdge.Start(rowFixed);
+            started = true;
+        }
+        const int64_t xShort = shortEdge.X();
+        shortEdge.NextRow();
         const int64_t x0 = CeilToPixel(longEdgeLeft ? xLong : xShort);
         const int64_t x1 = CeilToPixel(longEdgeLeft ? xShort : xLong);
         if (x0 >= x1)
             continue;
+        const int64_t count = x1 - x0;
+        Pixel* out = reinterpret_cast<Pixel*>(bits + ptrdiff_t(py) * pitch) + x0;
 
         int64_t u = 0, v = 0, du = 0, dv = 0;
         if (Textured) {
             u = pu.At(x0, py), v = pv.At(x0, py), du = pu.Step(), dv = pv.Step();
+            if (!VertexColors) {
+                const uint32_t* run = TexelRun<Filtered>(*texture, u, v, du, dv, count);
+                if (run) {
+                    // Where the row's texels start within the texture's own rows, for the clear
+                    // groups.
+                    const ptrdiff_t first = run - texture->bits;
+                    const int tx = int(first % texture->width);
+                    const uint8_t* clear =
+                        texture->clearGroups ? texture->clearGroups + (first / texture->width) * GroupsPerRow(*texture)
+                                             : nullptr;
+                    int64_t k = 0;
+                    while (k + 4 <= count) {
+                        // Inside a clear group: the rest of it is passed over unread.
+                        if (clear) {
+                            const int64_t group = (tx + k) / plat::kClearGroupTexels;
+                            if (clear[group]) {
+                                k = std::min((group + 1) * plat::kClearGroupTexels - tx, count);
+                                continue;
+                            }
+                        }
+                        // Four texels at a time: all transparent are passed over, and all opaque are
+                        // copied as they are where the destination keeps 32-bit colours unchanged.
+                        uint64_t pair[2];
+                        std::memcpy(pair, run + k, sizeof pair);
+                        constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+                        if (((pair[0] | pair[1]) & kAlphas) != 0) {
+                            if (!Tinted && !Additive && FormatIndex <= 1 && (pair[0] & pair[1] & kAlphas) == kAlphas) {
+                                std::memcpy(out + k, pair, sizeof pair);
+                            } else {
+                                for (int64_t j = k; j < k + 4; ++j)
+                                    PutTexel<Format, Tinted, Additive>(out + j, run[j], ta, tr, tg, tb);
+                            }
+                        }
+                        k += 4;
+                    }
+                    for (; k < count; ++k)
+                        PutTexel<Format, Tinted, Additive>(out + k, run[k], ta, tr, tg, tb);
+                    continue;
+                }
+            }
         }
         int64_t ca = 0, cr = 0, cg = 0, cb = 0, dca = 0, dcr = 0, dcg = 0, dcb = 0;
         if (VertexColors) {
@@ -241,34 +372,19 @@ void FillTriangle(const TriRecord& r0, const TriRecord& r1, const TriRecord& r2,
             dca = pa.Step(), dcr = pr.Step(), dcg = pg.Step(), dcb = pb.Step();
         }
 
-        Pixel* out = reinterpret_cast<Pixel*>(bits + ptrdiff_t(py) * pitch) + x0;
-        for (int64_t n = x1 - x0; n > 0; --n, ++out) {
+        for (int64_t n = count; n > 0; --n, ++out, u += du, v += dv, ca += dca, cr += dcr, cg += dcg, cb += dcb) {
             uint32_t s = 0xFFFFFFFFu;
             if (Textured) {
                 s = Filtered ? SampleBilinear(*texture, u, v) : SampleNearest(*texture, u, v);
-                u += du;
-                v += dv;
+                // A transparent texel stays transparent through any modulation.
+                if ((s >> 24) == 0)
+                    continue;
             }
-            if (VertexColors) {
+            if (VertexColors)
                 s = Modulate(s, Channel(ca), Channel(cr), Channel(cg), Channel(cb));
-                ca += dca, cr += dcr, cg += dcg, cb += dcb;
-            }
             if (Tinted)
                 s = Modulate(s, ta, tr, tg, tb);
-
-            const uint32_t a = s >> 24;
-            if (a == 0)
-                continue;
-            const uint32_t d = Format::Read(*out);
-            if (Additive) {
-                using namespace PixelBlend;
-                const int w = a == 255 ? 256 : int(a);
-                *out = Format::Write(AddClamped(d, (Red(s) * w) >> 8, (Green(s) * w) >> 8, (Blue(s) * w) >> 8));
-            } else if (a == 255) {
-                *out = Format::Write(s);
-            } else {
-                *out = Format::Write(Format::Blend(d, s, a));
-            }
+            PutPixel<Format, Additive>(out, s);
         }
     }
 }

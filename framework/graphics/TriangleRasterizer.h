@@ -36,6 +36,9 @@ struct TextureBlock {
     int32_t width = 0;
     int32_t size = 0;  // width * height
     int32_t height = 0;
+    // Optional: per row, one byte per plat::kClearGroupTexels texels, 1 when all of them are
+    // transparent (plat::BuildClearGroups); such groups are passed over unread.
+    const uint8_t* clearGroups = nullptr;
 };
 
 // The tint, each channel 0..255.

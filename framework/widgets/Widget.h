@@ -71,6 +71,10 @@ public:
     // Draws DrawOverlay later in the current redraw (at this priority).
     void QueueOverlay(int priority);
 
+    // At 0 or above: the overlay this widget queues at that priority paints every pixel of the
+    // widget's rectangle opaquely. Over the whole screen, whatever would be painted before it
+    // is not drawn (hidden pixels cost nothing).
+    int mOpaqueOverlayPriority = -1;
     bool mVisible = true;
     bool mMouseVisible = true;
     bool mDisabled = false;

@@ -372,12 +372,22 @@ void WidgetContainer::DrawTree(ModalFlags* flags, Graphics* g)
     const int effective = flags->GetFlags();
     if (mClip && (effective & WF_CLIP))
         g->ClipRect(0, 0, mWidth, mHeight);
+    if (manager)
+        manager->ReachWidget(this);
+    // Under the frame's cover the widget is still drawn, for what its drawing does besides
+    // painting (queueing overlays), but onto nothing.
+    const bool covered = manager && manager->PaintsUnderCover(this);
     if (mWidgets.empty()) {
-        if (effective & WF_DRAW)
+        if (effective & WF_DRAW) {
+            if (covered)
+                g->ClipRect(0, 0, 0, 0);
             Draw(g);
+        }
     } else {
         if (effective & WF_DRAW) {
             g->SaveState();
+            if (covered)
+                g->ClipRect(0, 0, 0, 0);
             Draw(g);
             g->RestoreState();
         }

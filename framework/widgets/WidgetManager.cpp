@@ -73,6 +73,8 @@ bool WidgetManager::DrawDirtyWidgets()
     DDImage* const screenSurface = dynamic_cast<DDImage*>(mImage);
     const bool locked = screenSurface && screenSurface->LockSurface();
     bool drew = false;
+    mCover = dirtyCount > 0 ? FindCover() : nullptr;
+    mCoverReached = false;
     if (dirtyCount > 0) {
         Graphics baseG(screenG);
         baseG.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
@@ -92,10 +94,61 @@ bool WidgetManager::DrawDirtyWidgets()
         }
     }
     FlushQueuedOverlays(INT_MAX);
+    mCover = nullptr;
     if (locked)
         screenSurface->UnlockSurface();
     mCurG = nullptr;
     return drew;
+}
+
+Widget* WidgetManager::FindCover() const
+{
+    if (!mImage)
+        return nullptr;
+    ModalFlags flags;
+    InitModalLayerFlags(&flags);
+    Widget* cover = nullptr;
+    for (Widget* child : mWidgets) {
+        if (child == mBaseModalWidget)
+            flags.mIsOver = true;
+        if (child->mDirty && child->mVisible)
+            FindCoverIn(child, &flags, cover);
+    }
+    return cover;
+}
+
+bool WidgetManager::PaintsUnderCover(const WidgetContainer* widget) const
+{
+    return mCover && !mCoverReached && widget != static_cast<const WidgetContainer*>(mCover);
+}
+
+void WidgetManager::ReachWidget(const WidgetContainer* widget)
+{
+    if (widget == static_cast<const WidgetContainer*>(mCover))
+        mCoverReached = true;
+}
+
+void WidgetManager::FindCoverIn(Widget* widget, ModalFlags* flags, Widget*& cover) const
+{
+    // The same flags the drawing gives the widget (WidgetContainer::DrawTree): a cover that is
+    // not drawn hides nothing.
+    const ModalFlags saved = *flags;
+    flags->Apply(widget->mWidgetFlagsMod);
+    // Overlays are painted at the widget's own position, moved as the whole screen is.
+    const int x = widget->mX - mMouseDestRect.mX;
+    const int y = widget->mY - mMouseDestRect.mY;
+    if ((flags->GetFlags() & WF_DRAW) && widget->mOpaqueOverlayPriority >= 0 && x <= 0 && y <= 0 &&
+        x + widget->mWidth >= mImage->GetWidth() && y + widget->mHeight >= mImage->GetHeight())
+        cover = widget;
+    for (Widget* child : widget->GetChildren()) {
+        if (!child->mVisible)
+            continue;
+        if (child == mBaseModalWidget)
+            flags->mIsOver = true;
+        FindCoverIn(child, flags, cover);
+    }
+    flags->mOverFlags = saved.mOverFlags;
+    flags->mUnderFlags = saved.mUnderFlags;
 }
 
 int WidgetManager::GetWidgetFlags() const { return mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags); }
@@ -459,7 +512,9 @@ void WidgetManager::SetModalLayer(Widget* widget, const FlagsChange& belowFlagsM
 
 void WidgetManager::QueueOverlay(Widget* widget, const int priority)
 {
-    mOverlayQueue.push_back(QueuedOverlay{widget, priority});
+    // Painted no later than the cover's own overlay, which comes after it at that priority.
+    const bool hidden = mCover && !mCoverReached && priority <= mCover->mOpaqueOverlayPriority;
+    mOverlayQueue.push_back(QueuedOverlay{widget, priority, hidden});
     if (priority < mMinOverlayPriority)
         mMinOverlayPriority = priority;
 }
@@ -474,6 +529,8 @@ void WidgetManager::DrawOverlayEntry(const QueuedOverlay& entry)
     const bool is3D = Hardware3DOn();
     g.SetFastStretch(!is3D);
     g.SetLinearBlend(is3D);
+    if (entry.mHidden)
+        g.ClipRect(0, 0, 0, 0);  // still drawn, for what it does besides painting
     entry.mWidget->DrawOverlay(&g, entry.mPriority);
 }
 

@@ -17,6 +17,7 @@ class Widget;
 struct QueuedOverlay {
     Widget* mWidget = nullptr;  // cleared once drawn
     int mPriority = 0;
+    bool mHidden = false;  // painted before the frame's cover paints over it (see FindCover)
 };
 
 struct ModalLayerInfo {
@@ -77,6 +78,15 @@ public:
 
     void QueueOverlay(Widget* widget, int priority);
     void FlushQueuedOverlays(int limitPriority);
+    // The frame's cover: the last widget drawn this frame whose opaque overlay paints the whole
+    // screen (Widget::mOpaqueOverlayPriority), or null. Until its drawing starts, what the widgets
+    // before it paint directly, and the overlays they queue at or below the cover's priority, is
+    // painted before the cover and so hidden by it.
+    Widget* FindCover() const;
+    // True while drawing the widget paints only pixels the cover hides.
+    bool PaintsUnderCover(const WidgetContainer* widget) const;
+    // Called as the drawing reaches each widget.
+    void ReachWidget(const WidgetContainer* widget);
 
     WidgetServices* GetServices() const { return mServices; }
     bool IsKeyDown(int keyCode) const { return keyCode >= 0 && keyCode < 255 && mKeyDown[keyCode]; }
@@ -88,6 +98,8 @@ public:
     Widget* mPopupCommandWidget = nullptr;
     std::vector<QueuedOverlay> mOverlayQueue;
     int mMinOverlayPriority = INT_MAX;
+    Widget* mCover = nullptr;  // this frame's, while it draws
+    bool mCoverReached = false;
     bool mHasFocus = true;  // the application is active
     Widget* mFocusWidget = nullptr;
     Widget* mLastDownWidget = nullptr;  // the capture widget
@@ -111,6 +123,8 @@ public:
 private:
     static int ButtonBit(int clickCount) { return clickCount < 0 ? 2 : clickCount == 3 ? 4 : 1; }
     void DrawOverlayEntry(const QueuedOverlay& entry);
+    // FindCover's walk of one widget and its children, with the modal flags as the drawing has them.
+    void FindCoverIn(Widget* widget, ModalFlags* flags, Widget*& cover) const;
 };
 
 }  // namespace Quor

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CannonEntity.h"
 #include "game/play/SessionHost.h"
@@ -190,6 +191,21 @@ void MiniGameWidget::UpdateSmooth(float frames)
 
     if (session != nullptr)
         session->FlushEntityRemovals();
+    UpdateCover();
+}
+
+void MiniGameWidget::UpdateCover()
+{
+    // Past the curtain the overlay starts with the habitat's picture over the whole screen; when
+    // that picture is opaque, nothing under the mini-game needs drawing.
+    auto* background = dynamic_cast<Quor::MemoryImage*>(HabitatBackground(HabitatIndex()));
+    bool covers = mState != MiniGameOpening && background != nullptr && background->GetWidth() >= kScreenWidth &&
+                  background->GetHeight() >= kScreenHeight;
+    if (covers) {
+        background->ScanAlphaFlags();
+        covers = !background->HasTransparency() && !background->HasPartialAlpha();
+    }
+    mOpaqueOverlayPriority = covers ? kOverlayPriority : -1;
 }
 
 bool MiniGameWidget::RoundOver()
@@ -435,7 +451,7 @@ void MiniGameWidget::ClearEntities()
     mLaunchCannon = nullptr;
 }
 
-void MiniGameWidget::Draw(Quor::Graphics*) { QueueOverlay(55); }
+void MiniGameWidget::Draw(Quor::Graphics*) { QueueOverlay(kOverlayPriority); }
 
 void MiniGameWidget::DrawOverlay(Quor::Graphics* g)
 {

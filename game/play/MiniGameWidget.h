@@ -125,6 +125,11 @@ private:
     // Takes the intro's start button out of the tree and deletes it after the dispatch.
     void DropIntroButton();
     bool RoundOver();
+    // Declares the overlay opaque over the whole screen once it starts with an opaque picture.
+    void UpdateCover();
+    static constexpr int kOverlayPriority = 55;
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
     void GrantBonus();
     void Aim();
     void DrawIntro(Quor::Graphics* g, Quor::Image* background);

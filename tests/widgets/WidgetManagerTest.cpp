@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "framework/graphics/MemoryImage.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
 namespace Quor::test {
@@ -193,6 +196,90 @@ TEST_F(ManagerTest, OverlaysDrawByPriorityThenQueueOrder)
     mManager->DrawDirtyWidgets();
     EXPECT_EQ(mLog, (std::vector<std::string>{"q2:overlay1", "high:draw", "q1:overlay5", "q3:overlay5"}));
     mManager->RemoveAllWidgets();
+}
+
+// A widget that fills its rectangle in its Draw and paints rectangles from its overlays, and
+// records the clip each of them was given.
+struct CoverPainter : Widget {
+    struct Paint {
+        int priority;
+        Color color;
+        Rect rect;
+    };
+    void Draw(Graphics* g) override
+    {
+        clips["draw"] = g->mClipRect;
+        if (fill.mAlpha > 0) {
+            g->SetColor(fill);
+            g->FillRect(0, 0, mWidth, mHeight);
+        }
+        for (const Paint& p : overlays)
+            QueueOverlay(p.priority);
+    }
+    void DrawOverlay(Graphics* g, const int priority) override
+    {
+        clips["overlay" + std::to_string(priority)] = g->mClipRect;
+        for (const Paint& p : overlays)
+            if (p.priority == priority) {
+                g->SetColor(p.color);
+                g->FillRect(p.rect.mX, p.rect.mY, p.rect.mWidth, p.rect.mHeight);
+            }
+    }
+    Color fill = Color(0, 0, 0, 0);
+    std::vector<Paint> overlays;
+    std::map<std::string, Rect> clips;
+};
+
+TEST(CoverTest, WhatAnOpaqueFullScreenOverlayHidesIsNotPainted)
+{
+    // Under a widget whose overlay paints the whole screen opaquely, the widgets drawn before
+    // it paint nothing, nor do their overlays at or below its priority; overlays above it, and
+    // widgets after it, still paint. The picture is the same either way.
+    struct Case {
+        const char* name;
+        bool coverVisible;
+        int coverX;  // a cover moved off the corner does not cover the screen
+        bool expectHidden;
+    } const cases[] = {
+        {"covering", true, 0, true},
+        {"cover not shown", false, 0, false},
+        {"cover not over the whole screen", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pictures[2];
+        for (const bool declared : {false, true}) {
+            MemoryImage screen;
+            screen.CreateBlank(20, 10);
+            WidgetManager manager;
+            manager.Resize(Rect(0, 0, 20, 10), Rect(0, 0, 20, 10));
+            manager.mImage = &screen;
+            CoverPainter back, cover, after;
+            back.Resize(Rect(0, 0, 20, 10));
+            back.fill = Color(200, 0, 0);
+            back.overlays = {{3, Color(0, 200, 0), Rect(0, 0, 20, 10)},
+                             {55, Color(250, 250, 0), Rect(5, 5, 2, 2)},
+                             {60, Color(0, 0, 200), Rect(1, 1, 3, 3)}};
+            cover.Resize(Rect(c.coverX, 0, 20, 10));
+            cover.mVisible = c.coverVisible;
+            cover.overlays = {{55, Color(255, 255, 255), Rect(0, 0, 20, 10)}};
+            cover.mOpaqueOverlayPriority = declared ? 55 : -1;
+            after.Resize(Rect(2, 2, 4, 4));
+            after.fill = Color(255, 0, 255);
+            for (CoverPainter* w : {&back, &cover, &after})
+                manager.AddWidget(w);
+            manager.DrawDirtyWidgets();
+            pictures[declared] = std::vector<uint32_t>(screen.GetBits(), screen.GetBits() + 200);
+            const bool hidden = declared && c.expectHidden;
+            EXPECT_EQ(back.clips["draw"].mWidth == 0, hidden);
+            EXPECT_EQ(back.clips["overlay3"].mWidth == 0, hidden);
+            EXPECT_EQ(back.clips["overlay55"].mWidth == 0, hidden);
+            EXPECT_GT(back.clips["overlay60"].mWidth, 0);
+            EXPECT_GT(after.clips["draw"].mWidth, 0);
+            manager.RemoveAllWidgets(false, true);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+    }
 }
 
 TEST_F(ManagerTest, MouseMappingScalesIntoWidgetSpace)
