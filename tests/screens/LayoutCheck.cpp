@@ -1,0 +1,189 @@
+#include "tests/screens/LayoutCheck.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <sstream>
+
+#include "framework/graphics/MemoryImage.h"
+#include "game/shell/ResourceBinding.h"
+
+namespace screenkit {
+
+namespace {
+
+const Quor::Rect kScreen(0, 0, 800, 600);
+
+bool Holds(const Quor::Rect& outer, const Quor::Rect& inner)
+{
+    return inner.mX >= outer.mX && inner.mY >= outer.mY && inner.mX + inner.mWidth <= outer.mX + outer.mWidth &&
+           inner.mY + inner.mHeight <= outer.mY + outer.mHeight;
+}
+
+bool HoldsPoint(const Quor::Rect& r, int x, int y)
+{
+    return x >= r.mX && y >= r.mY && x < r.mX + r.mWidth && y < r.mY + r.mHeight;
+}
+
+Quor::Rect Shrunk(const Quor::Rect& r, int by)
+{
+    return Quor::Rect(r.mX + by, r.mY + by, std::max(0, r.mWidth - 2 * by), std::max(0, r.mHeight - 2 * by));
+}
+
+Quor::Rect Overlap(const Quor::Rect& a, const Quor::Rect& b)
+{
+    const int x0 = std::max(a.mX, b.mX), y0 = std::max(a.mY, b.mY);
+    const int x1 = std::min(a.mX + a.mWidth, b.mX + b.mWidth), y1 = std::min(a.mY + a.mHeight, b.mY + b.mHeight);
+    return x1 > x0 && y1 > y0 ? Quor::Rect(x0, y0, x1 - x0, y1 - y0) : Quor::Rect();
+}
+
+std::string Describe(const Quor::Rect& r)
+{
+    std::ostringstream out;
+    out << "(" << r.mX << ", " << r.mY << ", " << r.mWidth << " x " << r.mHeight << ")";
+    return out.str();
+}
+
+// The alpha the picture puts at a screen point, or -1 when its pixels are not at hand (turned
+// pictures, pictures without bits): those count as opaque over their whole rectangle.
+int AlphaAt(const DrawnImage& drawn, int x, int y)
+{
+    auto* picture = dynamic_cast<Quor::MemoryImage*>(drawn.image);
+    if (!picture || drawn.op == "BltRotated" || drawn.op == "BltTransformed" || drawn.rect.mWidth <= 0 ||
+        drawn.rect.mHeight <= 0)
+        return -1;
+    const Quor::Rect src =
+        drawn.source.mWidth > 0 ? drawn.source : Quor::Rect(0, 0, picture->GetWidth(), picture->GetHeight());
+    int u = (x - drawn.rect.mX) * src.mWidth / drawn.rect.mWidth;
+    const int v = (y - drawn.rect.mY) * src.mHeight / drawn.rect.mHeight;
+    if (drawn.mirrored)
+        u = src.mWidth - 1 - u;
+    const int px = src.mX + u, py = src.mY + v;
+    const uint32_t* bits = picture->GetBits();
+    if (!bits || px < 0 || py < 0 || px >= picture->GetWidth() || py >= picture->GetHeight())
+        return -1;
+    return static_cast<int>(bits[py * picture->GetWidth() + px] >> 24) * drawn.color.mAlpha / 255;
+}
+
+// Whether the picture shows anything (more than a faint wash) inside the area.
+bool ShowsIn(const DrawnImage& drawn, const Quor::Rect& area)
+{
+    for (int y = area.mY; y < area.mY + area.mHeight; y += 2)
+        for (int x = area.mX; x < area.mX + area.mWidth; x += 2) {
+            const int alpha = AlphaAt(drawn, x, y);
+            if (alpha < 0 || alpha > 96)
+                return true;
+        }
+    return false;
+}
+
+// The pictures image fonts draw their letters from: the ones drawn inside a text's box right
+// after the text was handed to its font.
+std::set<const Quor::Image*> GlyphSheets(const DrawLog& log)
+{
+    std::set<const Quor::Image*> sheets;
+    for (const DrawnText& text : log.texts) {
+        const Quor::Rect around(text.box.mX - 2, text.box.mY - 2, text.box.mWidth + 4, text.box.mHeight + 4);
+        for (const DrawnImage& drawn : log.images) {
+            if (drawn.order == text.order && drawn.image && Overlap(drawn.rect, around).mWidth > 0)
+                sheets.insert(drawn.image);
+        }
+    }
+    return sheets;
+}
+
+bool Ignored(const DrawnImage& drawn, const std::set<const Quor::Image*>& glyphs)
+{
+    // The scan lines wash over everything on purpose.
+    return !drawn.image || drawn.color.mAlpha == 0 || drawn.image == IMAGE_GAME_SCAN_LINES ||
+           glyphs.count(drawn.image) > 0;
+}
+
+// Where the layer a drawing operation belongs to ends: at the next fill or picture over the
+// whole screen (a screen opened above dims or covers what lies below it).
+int NextLayer(const DrawLog& log, int order)
+{
+    int end = INT_MAX;
+    for (const DrawnFill& fill : log.fills)
+        if (fill.order > order && fill.op == "FillRect" && Holds(fill.rect, kScreen))
+            end = std::min(end, fill.order);
+    for (const DrawnImage& drawn : log.images)
+        if (drawn.order > order && drawn.color.mAlpha > 0 && Holds(drawn.rect, kScreen) &&
+            drawn.image != IMAGE_GAME_SCAN_LINES)
+            end = std::min(end, drawn.order);
+    return end;
+}
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& painted)
+{
+    std::vector<std::string> faults;
+    const std::set<const Quor::Image*> glyphs = GlyphSheets(log);
+    for (const DrawnText& text : log.texts) {
+        const Quor::Rect& box = text.box;
+        if (box.mWidth <= 0 || Blank(text.text) || text.color.mAlpha == 0)
+            continue;
+        const std::string name = "\"" + text.text + "\" at " + Describe(box);
+        if (!Holds(kScreen, box)) {
+            faults.push_back(name + " runs off the screen");
+            continue;
+        }
+        const int cx = box.mX + box.mWidth / 2, cy = box.mY + box.mHeight / 2;
+
+        // What it sits on: the topmost picture under its middle that is smaller than the screen,
+        // or a panel painted into the screen's picture.
+        const DrawnImage* base = nullptr;
+        for (const DrawnImage& drawn : log.images) {
+            if (drawn.order >= text.order)
+                break;
+            if (!Ignored(drawn, glyphs) && drawn.rect.mWidth < 800 && HoldsPoint(drawn.rect, cx, cy) &&
+                AlphaAt(drawn, cx, cy) != 0)
+                base = &drawn;
+        }
+        Quor::Rect panel = base ? base->rect : Quor::Rect();
+        for (const Quor::Rect& plate : painted) {
+            if (HoldsPoint(plate, cx, cy) && (!base || plate.mWidth * plate.mHeight < panel.mWidth * panel.mHeight)) {
+                panel = plate;
+                base = nullptr;
+            }
+        }
+        if (panel.mWidth > 0) {
+            bool inside = Holds(Shrunk(panel, kPanelMargin), box);
+            // A shaped picture (a bubble, a plate with round ends) must be under the text's
+            // corners too, a margin out.
+            if (inside && base) {
+                const Quor::Rect out =
+                    Quor::Rect(box.mX - kPanelMargin, box.mY - 1, box.mWidth + 2 * kPanelMargin, box.mHeight + 2);
+                for (const auto& [x, y] : {std::pair<int, int>{out.mX, out.mY},
+                                           {out.mX + out.mWidth - 1, out.mY},
+                                           {out.mX, out.mY + out.mHeight - 1},
+                                           {out.mX + out.mWidth - 1, out.mY + out.mHeight - 1}})
+                    inside = inside && AlphaAt(*base, x, y) != 0;
+            }
+            if (!inside)
+                faults.push_back(name + " runs past the edge of its panel " + Describe(panel));
+        }
+
+        // Pictures drawn later on its own layer that cover part of it (one that covers all of it
+        // is a layer above).
+        const Quor::Rect core = Shrunk(box, 1);
+        const int layerEnd = NextLayer(log, text.order);
+        for (const DrawnImage& drawn : log.images) {
+            if (drawn.order < text.order || Ignored(drawn, glyphs))
+                continue;
+            if (drawn.order >= layerEnd)
+                break;
+            const Quor::Rect hit = Overlap(drawn.rect, core);
+            if (hit.mWidth > 0 && !Holds(drawn.rect, box) && ShowsIn(drawn, hit)) {
+                faults.push_back(name + " is covered by a picture drawn over it at " + Describe(drawn.rect));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace screenkit

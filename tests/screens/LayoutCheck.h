@@ -1,0 +1,24 @@
+// The layout check of a drawn frame: every text run lies on the screen, inside the panel or
+// button it sits on, clear of that picture's edge, and no picture drawn after it covers part of
+// it. Works on the recorded frame of ScreenKit::CaptureFrame (real pictures and fonts).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/graphics/Rect.h"
+#include "tests/screens/ScreenKit.h"
+
+namespace screenkit {
+
+// Pixels a text keeps from the edge of the panel or button it sits on.
+constexpr int kPanelMargin = 3;
+
+// A panel that is part of a full-screen picture (the welcome plate of the main menu), in screen
+// coordinates: a text that starts on it must stay on it.
+using PaintedPanels = std::vector<Quor::Rect>;
+
+// One line per fault, naming the text and what it runs into; empty when the frame is clean.
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& painted = {});
+
+}  // namespace screenkit

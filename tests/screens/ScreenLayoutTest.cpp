@@ -1,0 +1,339 @@
+// The layout check over every screen a player can reach, drawn by the real program at 800 x 600
+// with the built data set: texts on the screen, inside their panels and buttons, not covered by
+// a picture drawn after them. The same run leaves a contact sheet of every screen in the build
+// folder ("screen-sheet.png", with the screens named in "screen-sheet.png.txt"), and each screen
+// whole in "screen-shots/".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/play/GameSession.h"
+#include "game/play/PlayTypes.h"
+#include "game/screens/AwardsScreen.h"
+#include "game/screens/FoodWebInfoScreen.h"
+#include "game/screens/GameMap.h"
+#include "game/screens/HowToPlay.h"
+#include "game/screens/InfoRegion.h"
+#include "game/screens/LevelCompleteMenu.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/ReceivingAwardsScreen.h"
+#include "game/screens/StoryScreens.h"
+#include "game/shell/GameApp.h"
+#include "framework/widgets/KeyCodes.h"
+#include "game/shell/MenuItem.h"
+#include "tests/screens/LayoutCheck.h"
+#include "tests/screens/ScreenSheet.h"
+#include "tests/support/ImageFakes.h"
+
+namespace {
+
+using screenkit::DrawLog;
+using screenkit::DrawnImage;
+using screenkit::DrawnText;
+using screenkit::FindLayoutFaults;
+
+// The welcome plate that the main menu's picture carries under the player's name.
+const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 256, 152, 54)};
+
+DrawnText Text(const std::string& text, int x, int baseline, int width, int order)
+{
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.x = x;
+    drawn.y = baseline;
+    drawn.color = Quor::Color::White;
+    drawn.order = order;
+    drawn.box = Quor::Rect(x, baseline - 12, width, 16);
+    return drawn;
+}
+
+DrawnImage Picture(const Quor::Rect& rect, int order)
+{
+    DrawnImage drawn;
+    drawn.op = "Blt";
+    static BareImage picture(1, 1);  // a picture without pixels covers its whole rectangle
+    drawn.image = &picture;
+    drawn.rect = rect;
+    drawn.color = Quor::Color::White;
+    drawn.order = order;
+    return drawn;
+}
+
+}  // namespace
+
+TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
+{
+    struct Case {
+        const char* what;
+        DrawLog log;
+        screenkit::PaintedPanels painted;
+        const char* fault;  // null: clean
+    };
+    // A panel at (100, 100, 200 x 100), a text line 16 high.
+    const DrawnImage panel = Picture(Quor::Rect(100, 100, 200, 100), 0);
+    std::vector<Case> cases = {
+        {"inside its panel", {{panel}, {Text("fits", 120, 140, 100, 1)}, {}}, {}, nullptr},
+        {"past the right edge of the screen", {{}, {Text("long", 700, 140, 120, 0)}, {}}, {}, "off the screen"},
+        {"below the screen", {{}, {Text("low", 10, 600, 50, 0)}, {}}, {}, "off the screen"},
+        {"past its panel", {{panel}, {Text("wide", 120, 140, 200, 1)}, {}}, {}, "edge of its panel"},
+        {"flush with its panel's edge", {{panel}, {Text("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
+        {"past a plate painted into the screen",
+         {{}, {Text("name", 10, 280, 200, 0)}, {}},
+         kMenuPlates,
+         "edge of its panel"},
+        {"half under a picture drawn later",
+         {{panel, Picture(Quor::Rect(150, 120, 60, 60), 2)}, {Text("covered", 120, 140, 100, 1)}, {}},
+         {},
+         "covered"},
+        {"over a picture drawn before it",
+         {{panel, Picture(Quor::Rect(120, 120, 30, 60), 1)}, {Text("on top", 120, 140, 100, 2)}, {}},
+         {},
+         nullptr},
+        {"wholly under a later screen",
+         {{panel, Picture(Quor::Rect(0, 0, 400, 400), 2)}, {Text("below", 120, 140, 100, 1)}, {}},
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = FindLayoutFaults(c.log, c.painted);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+namespace {
+
+// Walks the program through its screens; every screen is checked and added to the sheet.
+class ScreenWalk {
+public:
+    explicit ScreenWalk(screenkit::ScreenKit& kit) : mKit(kit), mSheet(ShotFolder()) {}
+    ~ScreenWalk()
+    {
+#ifdef BRAMBLEWAY_BUILD_DIR
+        const std::string path = std::string(BRAMBLEWAY_BUILD_DIR) + "/screen-sheet.png";
+        EXPECT_TRUE(mSheet.Write(path)) << path;
+#endif
+    }
+
+    void Check(const std::string& name, const screenkit::PaintedPanels& painted = {})
+    {
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << name << ": " << fault;
+        mSheet.Add(name, mKit.Snapshot());
+    }
+
+private:
+    static std::string ShotFolder()
+    {
+#ifdef BRAMBLEWAY_BUILD_DIR
+        const std::string folder = std::string(BRAMBLEWAY_BUILD_DIR) + "/screen-shots";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+#else
+        return std::string();
+#endif
+    }
+
+    screenkit::ScreenKit& mKit;
+    screenkit::ScreenSheet mSheet;
+};
+
+StoryScreens* ShownStoryPage(screenkit::ScreenKit& kit)
+{
+    StoryScreens* story = kit.Find<StoryScreens>();
+    return story && story->mState == StoryScreens::Shown ? story : nullptr;
+}
+
+}  // namespace
+
+TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.Boot();
+    ScreenWalk walk(kit);
+    kit.Steps(5);
+    walk.Check("title");
+
+    // The first start asks for a name: the longest one, of the widest letters.
+    ASSERT_TRUE(kit.EnterMainMenu());
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PlayerNameEntry>() != nullptr; }, 300));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("name entry");
+    kit.Key(Quor::KEYCODE_END);
+    for (int i = 0; i < 20; ++i)
+        kit.Key(Quor::KEYCODE_BACK);
+    kit.Type(std::string(15, 'W'));
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("main menu", kMenuPlates);
+
+    GameApp& app = kit.App();
+    const auto openAndCheck = [&](const std::string& name, const std::string& buttonId) {
+        ASSERT_TRUE(kit.Click(kit.FindButton(buttonId))) << buttonId;
+        ASSERT_TRUE(kit.Settle());
+        walk.Check(name);
+    };
+    openAndCheck("options", "BTN_OPTIONS");
+    app.ShowCreditsMenu();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("credits");
+    app.HideCreditsMenu();
+    app.HideOptionsMenu();
+    app.GetMainMenu()->RestoreButtonImages();
+    ASSERT_TRUE(kit.Settle());
+
+    openAndCheck("how to play, page 1", "BTN_HOWTOPLAY");
+    HowToPlay* help = kit.Find<HowToPlay>();
+    ASSERT_NE(help, nullptr);
+    for (int page = 1; page < 18; ++page) {
+        help->OnNext();
+        // Every step of the page's demonstration.
+        for (int step = 0; step < 7; ++step) {
+            help->mDemoStep = step;
+            const std::vector<std::string> faults = FindLayoutFaults(kit.CaptureFrame());
+            for (const std::string& fault : faults)
+                ADD_FAILURE() << "how to play, page " << page + 1 << ", demo step " << step << ": " << fault;
+        }
+        walk.Check("how to play, page " + std::to_string(page + 1));
+    }
+    help->OnDone();
+    ASSERT_TRUE(kit.Settle());
+
+    openAndCheck("high scores", "BTN_SCORELIST");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("awards", "BTN_VIEWMYAWARDS");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("choose a player", "BTN_CHANGE_PROFILE");
+    app.HideSelectProfile();
+    app.GetMainMenu()->RestoreButtonImages();
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("start an adventure", "BTN_START_ADVENTURE");
+
+    // A new game in the first habitat: the map, the opening story, the first field tip, the board.
+    kit.App().forwardSessions = true;
+    kit.App().OpenGameSession(0, 0);
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("travel map");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    StoryScreens* story = ShownStoryPage(kit);
+    walk.Check("opening story");
+    ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
+    for (MenuItem* StoryScreens::*item :
+         {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem, &StoryScreens::mBackpackItem}) {
+        kit.Step();
+        ASSERT_NE(story->*item, nullptr);
+        walk.Check("opening story, an item");
+        ASSERT_TRUE(kit.Click(story->*item));
+    }
+    kit.Step();
+    walk.Check("opening story, the last note");
+    ASSERT_TRUE(kit.Click(story->mContinueButton));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 1500));
+    GameSession* session = app.GetGameSession();
+    ASSERT_NE(session, nullptr);
+
+    // Every tutorial page and the two help pages, over the running level.
+    const auto closePage = [&] {
+        StoryScreens* shown = ShownStoryPage(kit);
+        ASSERT_NE(shown, nullptr);
+        MenuItem* close = shown->mIntroContinueButton ? shown->mIntroContinueButton : shown->mContinueButton;
+        ASSERT_TRUE(kit.Click(close));
+        ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
+        ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+    };
+    walk.Check("field tip 1");
+    closePage();
+    // The help pages open over a board at rest.
+    ASSERT_TRUE(kit.RunUntil(
+        [&] {
+            session->OnBackpackClicked();
+            return ShownStoryPage(kit) != nullptr;
+        },
+        300));
+    walk.Check("backpack help");
+    closePage();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] {
+            session->OnElementsClicked();
+            return ShownStoryPage(kit) != nullptr;
+        },
+        300));
+    walk.Check("level kinds help");
+    closePage();
+    // The rescue page last: closing it starts the illness on the board.
+    for (int page = 6; page <= 20; ++page) {
+        session->OpenTutorialPage(page);
+        ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+        walk.Check("field tip " + std::to_string(page - 4));
+        closePage();
+    }
+    kit.Steps(2);
+    walk.Check("playing");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_PAUSE")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("pause");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_RESUMEGAME")));
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_FOODWEB")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("food web");
+    FoodWebInfoScreen* web = kit.Find<FoodWebInfoScreen>();
+    ASSERT_NE(web, nullptr);
+    ASSERT_FALSE(web->GetRegions().empty());
+    const InfoRegion* region = web->GetRegions().front();
+    kit.MouseMove(region->mX + 45, region->mY + 45);
+    kit.Step();
+    walk.Check("food web, an animal pointed at");
+    kit.ClickAt(region->mX + 45, region->mY + 45);
+    walk.Check("food web, its food chains");
+    ASSERT_TRUE(kit.Click(web->GetBackButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+
+    session->OpenTutorialPage(21);
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    walk.Check("field tip 17");
+    app.HideStoryScreens();
+
+    // The habitat's end: the story before the bonus game, the report, the award call.
+    app.ShowStoryScreens(2);
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    walk.Check("before the bonus game");
+    app.HideStoryScreens();
+    session->ShowLevelCompleteMenu();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] { return kit.Find<LevelCompleteMenu>() && kit.Find<LevelCompleteMenu>()->GetDoneButton(); }, 3000));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("level report");
+    ASSERT_TRUE(kit.Click(kit.Find<LevelCompleteMenu>()->GetDoneButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<ReceivingAwardsScreen>() != nullptr; }, 100));
+    ReceivingAwardsScreen* awards = kit.Find<ReceivingAwardsScreen>();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("award call");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    kit.Steps(2);
+    walk.Check("award call, the answer");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    kit.Steps(2);
+    walk.Check("award letter");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<AwardsScreen>() != nullptr; }, 100));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("new award");
+}
