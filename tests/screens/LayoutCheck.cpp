@@ -114,11 +114,47 @@ int NextLayer(const DrawLog& log, int order)
     return end;
 }
 
+Quor::Rect Union(const Quor::Rect& a, const Quor::Rect& b)
+{
+    const int x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
+    const int x1 = std::max(a.mX + a.mWidth, b.mX + b.mWidth), y1 = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Quor::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// A panel drawn as a box (corners, edges and middle cut from one picture) arrives as a run of
+// draws of that picture: all of them make the panel.
+std::vector<const DrawnImage*> PiecesOf(const DrawLog& log, const DrawnImage& piece)
+{
+    size_t at = 0;
+    while (&log.images[at] != &piece)
+        ++at;
+    size_t first = at, last = at;
+    while (first > 0 && log.images[first - 1].image == piece.image &&
+           log.images[first - 1].order == log.images[first].order - 1)
+        --first;
+    while (last + 1 < log.images.size() && log.images[last + 1].image == piece.image &&
+           log.images[last + 1].order == log.images[last].order + 1)
+        ++last;
+    std::vector<const DrawnImage*> pieces;
+    for (size_t i = first; i <= last; ++i)
+        pieces.push_back(&log.images[i]);
+    return pieces;
+}
+
+// The alpha a run of pieces puts at a screen point: 0 outside all of them.
+int AlphaOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
+{
+    for (const DrawnImage* piece : pieces)
+        if (HoldsPoint(piece->rect, x, y))
+            return AlphaAt(*piece, x, y);
+    return 0;
+}
+
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
-std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& painted)
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels)
 {
     std::vector<std::string> faults;
     const std::set<const Quor::Image*> glyphs = GlyphSheets(log);
@@ -133,35 +169,41 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
         }
         const int cx = box.mX + box.mWidth / 2, cy = box.mY + box.mHeight / 2;
 
-        // What it sits on: the topmost picture under its middle that is smaller than the screen,
-        // or a panel painted into the screen's picture.
+        // What it sits on: the topmost picture under its middle drawn since the last full-screen
+        // layer, or a panel painted into the screen's picture.
         const DrawnImage* base = nullptr;
         for (const DrawnImage& drawn : log.images) {
             if (drawn.order >= text.order)
                 break;
-            if (!Ignored(drawn, glyphs) && drawn.rect.mWidth < 800 && HoldsPoint(drawn.rect, cx, cy) &&
-                AlphaAt(drawn, cx, cy) != 0)
+            if (Ignored(drawn, glyphs))
+                continue;
+            if (Holds(drawn.rect, kScreen))
+                base = nullptr;
+            else if (HoldsPoint(drawn.rect, cx, cy) && AlphaAt(drawn, cx, cy) != 0)
                 base = &drawn;
         }
-        Quor::Rect panel = base ? base->rect : Quor::Rect();
-        for (const Quor::Rect& plate : painted) {
+        const std::vector<const DrawnImage*> pieces = base ? PiecesOf(log, *base) : std::vector<const DrawnImage*>();
+        Quor::Rect panel;
+        for (const DrawnImage* piece : pieces)
+            panel = panel.mWidth > 0 ? Union(panel, piece->rect) : piece->rect;
+        bool painted = false;
+        for (const Quor::Rect& plate : paintedPanels) {
             if (HoldsPoint(plate, cx, cy) && (!base || plate.mWidth * plate.mHeight < panel.mWidth * panel.mHeight)) {
                 panel = plate;
-                base = nullptr;
+                painted = true;
             }
         }
         if (panel.mWidth > 0) {
             bool inside = Holds(Shrunk(panel, kPanelMargin), box);
             // A shaped picture (a bubble, a plate with round ends) must be under the text's
             // corners too, a margin out.
-            if (inside && base) {
-                const Quor::Rect out =
-                    Quor::Rect(box.mX - kPanelMargin, box.mY - 1, box.mWidth + 2 * kPanelMargin, box.mHeight + 2);
+            if (inside && !painted) {
+                const Quor::Rect out(box.mX - kPanelMargin, box.mY - 1, box.mWidth + 2 * kPanelMargin, box.mHeight + 2);
                 for (const auto& [x, y] : {std::pair<int, int>{out.mX, out.mY},
                                            {out.mX + out.mWidth - 1, out.mY},
                                            {out.mX, out.mY + out.mHeight - 1},
                                            {out.mX + out.mWidth - 1, out.mY + out.mHeight - 1}})
-                    inside = inside && AlphaAt(*base, x, y) != 0;
+                    inside = inside && AlphaOfPieces(pieces, x, y) != 0;
             }
             if (!inside)
                 faults.push_back(name + " runs past the edge of its panel " + Describe(panel));

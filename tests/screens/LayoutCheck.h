@@ -19,6 +19,6 @@ constexpr int kPanelMargin = 3;
 using PaintedPanels = std::vector<Quor::Rect>;
 
 // One line per fault, naming the text and what it runs into; empty when the frame is clean.
-std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& painted = {});
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels = {});
 
 }  // namespace screenkit

@@ -11,7 +11,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
-#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/PngWriter.h"
 #include "framework/widgets/EditWidget.h"
@@ -449,7 +449,8 @@ DrawLog ScreenKit::CaptureFrame()
 
 std::vector<uint32_t> ScreenKit::Snapshot()
 {
-    Quor::MemoryImage picture;
+    // A surface of the display, which draws every operation the screen does (mirrored ones too).
+    Quor::DDImage picture(mApp->Display());
     picture.CreateBlank(800, 600);
     Quor::WidgetManager& widgets = Widgets();
     Quor::Image* const screen = widgets.mImage;

@@ -60,6 +60,7 @@ public:
 
     // The frame step's parts that the base keeps protected.
     void PumpInput() { PumpWindowMessages(); }
+    Quor::DDInterface* Display() { return mDisplay.get(); }
     // Returns once the loading thread has ended (at once when it never started).
     void JoinLoading() { mLoadingThread.Join(); }
 

@@ -36,7 +36,9 @@ using screenkit::DrawnText;
 using screenkit::FindLayoutFaults;
 
 // The welcome plate that the main menu's picture carries under the player's name.
-const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 256, 152, 54)};
+const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
+// The note that the food web's picture carries under a creature's name and facts.
+const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
 
 DrawnText Text(const std::string& text, int x, int baseline, int width, int order)
 {
@@ -293,16 +295,16 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
 
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_FOODWEB")));
     ASSERT_TRUE(kit.Settle());
-    walk.Check("food web");
+    walk.Check("food web", kFoodWebNote);
     FoodWebInfoScreen* web = kit.Find<FoodWebInfoScreen>();
     ASSERT_NE(web, nullptr);
     ASSERT_FALSE(web->GetRegions().empty());
     const InfoRegion* region = web->GetRegions().front();
     kit.MouseMove(region->mX + 45, region->mY + 45);
     kit.Step();
-    walk.Check("food web, an animal pointed at");
+    walk.Check("food web, an animal pointed at", kFoodWebNote);
     kit.ClickAt(region->mX + 45, region->mY + 45);
-    walk.Check("food web, its food chains");
+    walk.Check("food web, its food chains", kFoodWebNote);
     ASSERT_TRUE(kit.Click(web->GetBackButton()));
     ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
 
