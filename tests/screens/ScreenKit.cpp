@@ -412,6 +412,17 @@ MenuItem* ScreenKit::FindButton(const std::string& labelId)
     return found;
 }
 
+void ScreenKit::DrawWholeTreeInto(Quor::Image& target)
+{
+    Quor::WidgetManager& widgets = Widgets();
+    Quor::Image* const screen = widgets.mImage;
+    widgets.mImage = &target;
+    widgets.MarkAllDirty();
+    widgets.DrawDirtyWidgets();
+    widgets.mImage = screen;
+    widgets.MarkAllDirty();
+}
+
 DrawLog ScreenKit::CaptureFrame()
 {
     DrawLog log;
@@ -423,13 +434,7 @@ DrawLog ScreenKit::CaptureFrame()
                 drawn.box = Quor::Rect(x, y - font->GetAscent(), font->StringWidth(text), font->GetHeight());
             log.texts.push_back(drawn);
         });
-    Quor::WidgetManager& widgets = Widgets();
-    Quor::Image* const screen = widgets.mImage;
-    widgets.mImage = &recorder;
-    widgets.MarkAllDirty();
-    widgets.DrawDirtyWidgets();
-    widgets.mImage = screen;
-    widgets.MarkAllDirty();
+    DrawWholeTreeInto(recorder);
     Quor::Graphics::SetTextObserver(nullptr);
     int order = -1;
     for (const DrawCall& call : recorder.mCalls) {
@@ -452,13 +457,7 @@ std::vector<uint32_t> ScreenKit::Snapshot()
     // A surface of the display, which draws every operation the screen does (mirrored ones too).
     Quor::DDImage picture(mApp->Display());
     picture.CreateBlank(800, 600);
-    Quor::WidgetManager& widgets = Widgets();
-    Quor::Image* const screen = widgets.mImage;
-    widgets.mImage = &picture;
-    widgets.MarkAllDirty();
-    widgets.DrawDirtyWidgets();
-    widgets.mImage = screen;
-    widgets.MarkAllDirty();
+    DrawWholeTreeInto(picture);
     const uint32_t* bits = picture.GetBits();
     return bits ? std::vector<uint32_t>(bits, bits + 800 * 600) : std::vector<uint32_t>(800 * 600, 0xFF000000u);
 }

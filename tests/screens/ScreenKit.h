@@ -215,6 +215,9 @@ public:
     const std::vector<plat::MessageBoxCall>& Popups() const { return mBoxes.Calls(); }
 
 private:
+    // Every widget drawn once into the target instead of the screen.
+    void DrawWholeTreeInto(Quor::Image& target);
+
     testsupport::TempFolder mTemp;  // the home; removed last
     std::string mHome;
     std::string mProgramFolder;

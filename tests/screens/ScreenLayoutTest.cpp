@@ -18,6 +18,7 @@
 #include "game/screens/InfoRegion.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PanicGameTally.h"
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/StoryScreens.h"
@@ -318,6 +319,17 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
     walk.Check("before the bonus game");
     app.HideStoryScreens();
+    // The rescue report at its verdict, and the game over panel.
+    session->ShowSurvivorTally();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] { return session->mSurvivorTally && session->mSurvivorTally->GetPhase() == PanicGameTally::Verdict; },
+        3000));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("rescue report");
+    session->ShowGameOverMenu();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("game over");
+    session->CloseGameOverMenu();
     session->ShowLevelCompleteMenu();
     ASSERT_TRUE(kit.RunUntil(
         [&] { return kit.Find<LevelCompleteMenu>() && kit.Find<LevelCompleteMenu>()->GetDoneButton(); }, 3000));
