@@ -246,6 +246,16 @@ Canvas Artist::Glow(const ResourceRow& row)
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     const Rgba c = arg == "gold" ? Hex(0xffd84a) : Hex(0xfff4c0);
+    if (arg == "gold") {
+        // The candidate glow lies under a tile and shows only where it reaches past the tile's
+        // rounded square: a rounded square itself, bright to its edge, so the whole rim glows.
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 18); },
+                    [&](float x, float y) {
+                        const float edge = -SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 18) / 5.0f;
+                        return Rgba{c.r, c.g, c.b, 0.55f + 0.4f * std::clamp(1 - edge, 0.0f, 1.0f)};
+                    });
+        return out;
+    }
     out.FillSdf([](float, float) { return -1.0f; },
                 [&](float x, float y) {
                     const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
