@@ -25,6 +25,7 @@
 #include "game/shell/GameApp.h"
 #include "framework/widgets/KeyCodes.h"
 #include "game/shell/MenuItem.h"
+#include "game/shell/ResourceBinding.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"
 #include "tests/support/ImageFakes.h"
@@ -41,7 +42,7 @@ const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
 
-DrawnText Text(const std::string& text, int x, int baseline, int width, int order)
+DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order)
 {
     DrawnText drawn;
     drawn.text = text;
@@ -53,7 +54,7 @@ DrawnText Text(const std::string& text, int x, int baseline, int width, int orde
     return drawn;
 }
 
-DrawnImage Picture(const Quor::Rect& rect, int order)
+DrawnImage LoggedPicture(const Quor::Rect& rect, int order)
 {
     DrawnImage drawn;
     drawn.op = "Blt";
@@ -76,27 +77,27 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
         const char* fault;  // null: clean
     };
     // A panel at (100, 100, 200 x 100), a text line 16 high.
-    const DrawnImage panel = Picture(Quor::Rect(100, 100, 200, 100), 0);
+    const DrawnImage panel = LoggedPicture(Quor::Rect(100, 100, 200, 100), 0);
     std::vector<Case> cases = {
-        {"inside its panel", {{panel}, {Text("fits", 120, 140, 100, 1)}, {}}, {}, nullptr},
-        {"past the right edge of the screen", {{}, {Text("long", 700, 140, 120, 0)}, {}}, {}, "off the screen"},
-        {"below the screen", {{}, {Text("low", 10, 600, 50, 0)}, {}}, {}, "off the screen"},
-        {"past its panel", {{panel}, {Text("wide", 120, 140, 200, 1)}, {}}, {}, "edge of its panel"},
-        {"flush with its panel's edge", {{panel}, {Text("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
+        {"inside its panel", {{panel}, {LoggedText("fits", 120, 140, 100, 1)}, {}}, {}, nullptr},
+        {"past the right edge of the screen", {{}, {LoggedText("long", 700, 140, 120, 0)}, {}}, {}, "off the screen"},
+        {"below the screen", {{}, {LoggedText("low", 10, 600, 50, 0)}, {}}, {}, "off the screen"},
+        {"past its panel", {{panel}, {LoggedText("wide", 120, 140, 200, 1)}, {}}, {}, "edge of its panel"},
+        {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
         {"past a plate painted into the screen",
-         {{}, {Text("name", 10, 280, 200, 0)}, {}},
+         {{}, {LoggedText("name", 10, 280, 200, 0)}, {}},
          kMenuPlates,
          "edge of its panel"},
         {"half under a picture drawn later",
-         {{panel, Picture(Quor::Rect(150, 120, 60, 60), 2)}, {Text("covered", 120, 140, 100, 1)}, {}},
+         {{panel, LoggedPicture(Quor::Rect(150, 120, 60, 60), 2)}, {LoggedText("covered", 120, 140, 100, 1)}, {}},
          {},
          "covered"},
         {"over a picture drawn before it",
-         {{panel, Picture(Quor::Rect(120, 120, 30, 60), 1)}, {Text("on top", 120, 140, 100, 2)}, {}},
+         {{panel, LoggedPicture(Quor::Rect(120, 120, 30, 60), 1)}, {LoggedText("on top", 120, 140, 100, 2)}, {}},
          {},
          nullptr},
         {"wholly under a later screen",
-         {{panel, Picture(Quor::Rect(0, 0, 400, 400), 2)}, {Text("below", 120, 140, 100, 1)}, {}},
+         {{panel, LoggedPicture(Quor::Rect(0, 0, 400, 400), 2)}, {LoggedText("below", 120, 140, 100, 1)}, {}},
          {},
          nullptr},
     };
@@ -110,6 +111,28 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
             EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
+}
+
+using ScreenLayoutInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(ScreenLayoutInTheProgram, ADrawnScreenWithALabelWiderThanItsButtonFailsTheCheck)
+{
+    ASSERT_TRUE(FindLayoutFaults(kit.CaptureFrame(), kMenuPlates).empty());
+    auto* item = new MenuItem();
+    item->SetImage(IMAGE_GAME_BUTTON_LARGE);
+    item->mLabel = "Start a Much Longer Adventure";
+    item->mLabelFont = FONT_IN_GAME_LABELS;
+    item->mLabelJustify = 0;
+    item->SetLabelCenterY(25);
+    item->Resize(20, 540, IMAGE_GAME_BUTTON_LARGE->GetWidth(), IMAGE_GAME_BUTTON_LARGE->GetHeight());
+    kit.Widgets().AddWidget(item);
+    const std::vector<std::string> faults = FindLayoutFaults(kit.CaptureFrame(), kMenuPlates);
+    kit.Widgets().RemoveWidget(item);
+    delete item;
+    // The label wraps, and its second line hangs below the button.
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("\"Longer Adventure\""), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("edge of its panel"), std::string::npos) << faults[0];
 }
 
 namespace {
