@@ -141,6 +141,20 @@ std::vector<const DrawnImage*> PiecesOf(const DrawLog& log, const DrawnImage& pi
     return pieces;
 }
 
+// Whether the drawing context cut the picture at an edge of the screen: it ends on that edge
+// and shows less of its picture than the picture holds.
+bool CutByScreen(const DrawnImage& drawn)
+{
+    if (!drawn.image || drawn.source.mWidth <= 0 || drawn.op != "Blt")
+        return false;
+    const Quor::Rect& r = drawn.rect;
+    const bool cutBelow = r.mY + r.mHeight >= 600 && drawn.source.mY + drawn.source.mHeight < drawn.image->GetHeight();
+    const bool cutRight = r.mX + r.mWidth >= 800 && drawn.source.mX + drawn.source.mWidth < drawn.image->GetWidth();
+    const bool cutAbove = r.mY <= 0 && drawn.source.mY > 0;
+    const bool cutLeft = r.mX <= 0 && drawn.source.mX > 0;
+    return cutBelow || cutRight || cutAbove || cutLeft;
+}
+
 // The alpha a run of pieces puts at a screen point: 0 outside all of them.
 int AlphaOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
 {
@@ -207,6 +221,9 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
             }
             if (!inside)
                 faults.push_back(name + " runs past the edge of its panel " + Describe(panel));
+            else if (!Holds(kScreen, panel) || std::any_of(pieces.begin(), pieces.end(),
+                                                           [](const DrawnImage* piece) { return CutByScreen(*piece); }))
+                faults.push_back(name + " sits on a panel that runs off the screen " + Describe(panel));
         }
 
         // Pictures drawn later on its own layer that cover part of it (one that covers all of it

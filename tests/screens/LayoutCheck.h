@@ -1,6 +1,6 @@
 // The layout check of a drawn frame: every text run lies on the screen, inside the panel or
-// button it sits on, clear of that picture's edge, and no picture drawn after it covers part of
-// it. Works on the recorded frame of ScreenKit::CaptureFrame (real pictures and fonts).
+// button it sits on, clear of that picture's edge, on a panel that is itself on the screen, and
+// no picture drawn after it covers part of it. Works on the recorded frame of ScreenKit::CaptureFrame (real pictures and fonts).
 #pragma once
 
 #include <string>
