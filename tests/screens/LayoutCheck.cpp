@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -155,6 +157,81 @@ bool CutByScreen(const DrawnImage& drawn)
     return cutBelow || cutRight || cutAbove || cutLeft;
 }
 
+// The colour of a picture's pixel at a screen point, or alpha 0 where it has none at hand.
+Quor::Color ColorAt(const DrawnImage& drawn, int x, int y)
+{
+    auto* picture = dynamic_cast<Quor::MemoryImage*>(drawn.image);
+    if (!picture || drawn.op == "BltRotated" || drawn.op == "BltTransformed" || !HoldsPoint(drawn.rect, x, y))
+        return Quor::Color(0, 0, 0, 0);
+    const Quor::Rect src =
+        drawn.source.mWidth > 0 ? drawn.source : Quor::Rect(0, 0, picture->GetWidth(), picture->GetHeight());
+    int u = (x - drawn.rect.mX) * src.mWidth / drawn.rect.mWidth;
+    if (drawn.mirrored)
+        u = src.mWidth - 1 - u;
+    const int v = (y - drawn.rect.mY) * src.mHeight / drawn.rect.mHeight;
+    const uint32_t* bits = picture->GetBits();
+    const int px = src.mX + u, py = src.mY + v;
+    if (!bits || px < 0 || py < 0 || px >= picture->GetWidth() || py >= picture->GetHeight())
+        return Quor::Color(0, 0, 0, 0);
+    const uint32_t pixel = bits[py * picture->GetWidth() + px];
+    return Quor::Color(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                       static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 24));
+}
+
+// The average colour of the (mostly opaque) pixels the pieces put under the box; alpha 0 when
+// none are at hand.
+Quor::Color AverageUnder(const std::vector<const DrawnImage*>& pieces, const Quor::Rect& box)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = box.mY; y < box.mY + box.mHeight; y += 2)
+        for (int x = box.mX; x < box.mX + box.mWidth; x += 2)
+            for (const DrawnImage* piece : pieces) {
+                const Quor::Color c = ColorAt(*piece, x, y);
+                if (c.mAlpha > 160) {
+                    r += c.mRed;
+                    g += c.mGreen;
+                    b += c.mBlue;
+                    ++n;
+                    break;
+                }
+            }
+    if (n == 0)
+        return Quor::Color(0, 0, 0, 0);
+    return Quor::Color(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n), 255);
+}
+
+double Luminance(const Quor::Color& c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.mRed) + 0.7152 * channel(c.mGreen) + 0.0722 * channel(c.mBlue);
+}
+
+// The contrast ratio of two colours (1 to 21); 0 when the background is not known.
+double Contrast(const Quor::Color& text, const Quor::Color& under)
+{
+    if (under.mAlpha == 0)
+        return 0;
+    const double a = Luminance(text), b = Luminance(under);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The opaque run of a small picture's column at x: its face, in screen coordinates.
+Quor::Rect FaceAt(const DrawnImage& drawn, int x)
+{
+    int top = -1, bottom = -1;
+    for (int y = drawn.rect.mY; y < drawn.rect.mY + drawn.rect.mHeight; ++y) {
+        if (ColorAt(drawn, x, y).mAlpha > 200) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? Quor::Rect() : Quor::Rect(drawn.rect.mX, top, drawn.rect.mWidth, bottom - top + 1);
+}
+
 // The alpha a run of pieces puts at a screen point: 0 outside all of them.
 int AlphaOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
 {
@@ -172,7 +249,8 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
 {
     std::vector<std::string> faults;
     const std::set<const Quor::Image*> glyphs = GlyphSheets(log);
-    for (const DrawnText& text : log.texts) {
+    for (size_t t = 0; t < log.texts.size(); ++t) {
+        const DrawnText& text = log.texts[t];
         const Quor::Rect& box = text.box;
         if (box.mWidth <= 0 || Blank(text.text) || text.color.mAlpha == 0)
             continue;
@@ -224,6 +302,28 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
             else if (!Holds(kScreen, panel) || std::any_of(pieces.begin(), pieces.end(),
                                                            [](const DrawnImage* piece) { return CutByScreen(*piece); }))
                 faults.push_back(name + " sits on a panel that runs off the screen " + Describe(panel));
+        }
+
+        // A fill laid over the picture before the text (an edit field's box) hides its colours.
+        const bool filledOver = base && std::any_of(log.fills.begin(), log.fills.end(), [&](const DrawnFill& fill) {
+                                    return fill.op == "FillRect" && fill.order > base->order &&
+                                           fill.order < text.order && fill.color.mAlpha >= 100 &&
+                                           HoldsPoint(fill.rect, cx, cy);
+                                });
+        if (base && !painted && !filledOver) {
+            // Readable: the text's colour stands out from the picture under it (a shadow drawn
+            // under the same text a pixel off is part of the text).
+            const bool shadow = t + 1 < log.texts.size() && log.texts[t + 1].text == text.text &&
+                                std::abs(log.texts[t + 1].x - text.x) <= 1 &&
+                                std::abs(log.texts[t + 1].y - text.y) <= 1;
+            const double contrast = Contrast(text.color, AverageUnder(pieces, box));
+            if (!shadow && contrast > 0 && contrast < kLeastContrast)
+                faults.push_back(name + " hardly stands out from the picture under it (contrast " +
+                                 std::to_string(contrast).substr(0, 4) + ")");
+            // On a button, the label sits in the middle of the button's face.
+            const Quor::Rect face = FaceAt(*base, cx);
+            if (panel.mHeight <= 60 && face.mHeight > 0 && std::abs(cy - (face.mY + face.mHeight / 2)) > kOffCentre)
+                faults.push_back(name + " sits off the middle of its button's face " + Describe(face));
         }
 
         // Pictures drawn later on its own layer that cover part of it (one that covers all of it

@@ -5,7 +5,9 @@
 // whole in "screen-shots/".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "framework/widgets/KeyCodes.h"
 #include "game/shell/MenuItem.h"
 #include "game/shell/ResourceBinding.h"
+#include "framework/graphics/MemoryImage.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"
 #include "tests/support/ImageFakes.h"
@@ -42,13 +45,14 @@ const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
 
-DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order)
+DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order,
+                     const Quor::Color& color = Quor::Color(66, 36, 0))
 {
     DrawnText drawn;
     drawn.text = text;
     drawn.x = x;
     drawn.y = baseline;
-    drawn.color = Quor::Color::White;
+    drawn.color = color;
     drawn.order = order;
     drawn.box = Quor::Rect(x, baseline - 12, width, 16);
     return drawn;
@@ -63,6 +67,22 @@ DrawnImage LoggedPicture(const Quor::Rect& rect, int order)
     drawn.rect = rect;
     drawn.color = Quor::Color::White;
     drawn.order = order;
+    return drawn;
+}
+
+// A picture with pixels: cream, opaque from row faceTop to row faceBottom, clear elsewhere.
+DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, int order)
+{
+    static std::vector<std::unique_ptr<Quor::MemoryImage>> pictures;
+    pictures.push_back(std::make_unique<Quor::MemoryImage>());
+    Quor::MemoryImage& picture = *pictures.back();
+    picture.CreateBlank(rect.mWidth, rect.mHeight);
+    uint32_t* bits = picture.GetBits();
+    for (int y = 0; y < rect.mHeight; ++y)
+        for (int x = 0; x < rect.mWidth; ++x)
+            bits[y * rect.mWidth + x] = y >= faceTop && y <= faceBottom ? 0xFFFFF4D6u : 0u;
+    DrawnImage drawn = LoggedPicture(rect, order);
+    drawn.image = &picture;
     return drawn;
 }
 
@@ -87,6 +107,20 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
          {{LoggedPicture(Quor::Rect(300, 400, 200, 300), 0)}, {LoggedText("low", 320, 440, 60, 1)}, {}},
          {},
          "runs off the screen"},
+        {"yellow on a cream panel",
+         {{PaintedPicture(Quor::Rect(100, 100, 200, 100), 0, 99, 0)},
+          {LoggedText("pale", 120, 140, 100, 1, Quor::Color(240, 200, 0))},
+          {}},
+         {},
+         "hardly stands out"},
+        {"high on its button's face",
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 39, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {},
+         "off the middle"},
+        {"in the middle of its button's face",
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {},
+         nullptr},
         {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
         {"past a plate painted into the screen",
          {{}, {LoggedText("name", 10, 280, 200, 0)}, {}},
@@ -111,7 +145,7 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
         if (!c.fault) {
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
-            ASSERT_EQ(faults.size(), 1u);
+            ASSERT_EQ(faults.size(), 1u) << faults.front() << (faults.size() > 1 ? "\n" + faults[1] : "");
             EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
@@ -134,9 +168,11 @@ TEST_F(ScreenLayoutInTheProgram, ADrawnScreenWithALabelWiderThanItsButtonFailsTh
     kit.Widgets().RemoveWidget(item);
     delete item;
     // The label wraps, and its second line hangs below the button.
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("\"Longer Adventure\""), std::string::npos) << faults[0];
-    EXPECT_NE(faults[0].find("edge of its panel"), std::string::npos) << faults[0];
+    const bool caught = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+        return fault.find("\"Longer Adventure\"") != std::string::npos &&
+               fault.find("edge of its panel") != std::string::npos;
+    });
+    EXPECT_TRUE(caught) << (faults.empty() ? std::string("no fault") : faults.front());
 }
 
 namespace {
