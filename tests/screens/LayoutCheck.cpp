@@ -46,25 +46,35 @@ std::string Describe(const Quor::Rect& r)
     return out.str();
 }
 
-// The alpha the picture puts at a screen point, or -1 when its pixels are not at hand (turned
-// pictures, pictures without bits): those count as opaque over their whole rectangle.
-int AlphaAt(const DrawnImage& drawn, int x, int y)
+// The picture's own pixel at a screen point; false when its pixels are not at hand (turned
+// pictures, pictures without bits) or the point is not on it.
+bool PixelAt(const DrawnImage& drawn, int x, int y, uint32_t* pixel)
 {
     auto* picture = dynamic_cast<Quor::MemoryImage*>(drawn.image);
-    if (!picture || drawn.op == "BltRotated" || drawn.op == "BltTransformed" || drawn.rect.mWidth <= 0 ||
-        drawn.rect.mHeight <= 0)
-        return -1;
+    if (!picture || drawn.op == "BltRotated" || drawn.op == "BltTransformed" || !HoldsPoint(drawn.rect, x, y))
+        return false;
     const Quor::Rect src =
         drawn.source.mWidth > 0 ? drawn.source : Quor::Rect(0, 0, picture->GetWidth(), picture->GetHeight());
     int u = (x - drawn.rect.mX) * src.mWidth / drawn.rect.mWidth;
-    const int v = (y - drawn.rect.mY) * src.mHeight / drawn.rect.mHeight;
     if (drawn.mirrored)
         u = src.mWidth - 1 - u;
-    const int px = src.mX + u, py = src.mY + v;
+    const int v = (y - drawn.rect.mY) * src.mHeight / drawn.rect.mHeight;
     const uint32_t* bits = picture->GetBits();
+    const int px = src.mX + u, py = src.mY + v;
     if (!bits || px < 0 || py < 0 || px >= picture->GetWidth() || py >= picture->GetHeight())
+        return false;
+    *pixel = bits[py * picture->GetWidth() + px];
+    return true;
+}
+
+// The alpha the picture puts at a screen point on it, or -1 when its pixels are not at hand:
+// such a picture counts as opaque over its whole rectangle.
+int AlphaAt(const DrawnImage& drawn, int x, int y)
+{
+    uint32_t pixel = 0;
+    if (!PixelAt(drawn, x, y, &pixel))
         return -1;
-    return static_cast<int>(bits[py * picture->GetWidth() + px] >> 24) * drawn.color.mAlpha / 255;
+    return static_cast<int>(pixel >> 24) * drawn.color.mAlpha / 255;
 }
 
 // Whether the picture shows anything (more than a faint wash) inside the area.
@@ -160,20 +170,9 @@ bool CutByScreen(const DrawnImage& drawn)
 // The colour of a picture's pixel at a screen point, or alpha 0 where it has none at hand.
 Quor::Color ColorAt(const DrawnImage& drawn, int x, int y)
 {
-    auto* picture = dynamic_cast<Quor::MemoryImage*>(drawn.image);
-    if (!picture || drawn.op == "BltRotated" || drawn.op == "BltTransformed" || !HoldsPoint(drawn.rect, x, y))
+    uint32_t pixel = 0;
+    if (!PixelAt(drawn, x, y, &pixel))
         return Quor::Color(0, 0, 0, 0);
-    const Quor::Rect src =
-        drawn.source.mWidth > 0 ? drawn.source : Quor::Rect(0, 0, picture->GetWidth(), picture->GetHeight());
-    int u = (x - drawn.rect.mX) * src.mWidth / drawn.rect.mWidth;
-    if (drawn.mirrored)
-        u = src.mWidth - 1 - u;
-    const int v = (y - drawn.rect.mY) * src.mHeight / drawn.rect.mHeight;
-    const uint32_t* bits = picture->GetBits();
-    const int px = src.mX + u, py = src.mY + v;
-    if (!bits || px < 0 || py < 0 || px >= picture->GetWidth() || py >= picture->GetHeight())
-        return Quor::Color(0, 0, 0, 0);
-    const uint32_t pixel = bits[py * picture->GetWidth() + px];
     return Quor::Color(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
                        static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 24));
 }

@@ -493,7 +493,7 @@ Canvas Artist::Holder(const ResourceRow& row)
                     return Mix(Hex(0xc48650), Hex(0xa46634), 0.5f + 0.35f * grain);
                 });
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, -20, -20, 268, 640, 24)) - 1.2f; }, kRim);
-    // The score plate: nine digits from x 120 end 8 px short of its right edge.
+    // The score plate: nine digits from x 120 end 9 px short of its right edge.
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 14, 52, 232, 44, 14); }, Hex(0x3a1e08, 0.45f));
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 10, 98, 236, 182, 14)) - 1; }, kRim);
@@ -600,11 +600,8 @@ Canvas Artist::Bubble(const ResourceRow& row)
 {
     const int w = row.width, h = row.height;
     Canvas out(w, h);
-    const float cx = w / 2.0f, cy = h / 2.0f;
     // A rounded box rather than an ellipse: the call's text fills a rectangle from 30 px in
     // and 70 px down, and must stay clear of the outline.
-    (void)cx;
-    (void)cy;
     auto sd = [&](float x, float y) {
         return std::min(SdRoundRect(x, y, 8, 8, w - 16.0f, h - 90.0f, 56),
                         SdPolygon(x, y, {60, h - 92.0f, 120, h - 82.0f, 30, h - 8.0f}));
