@@ -231,7 +231,10 @@ Quor::Rect FaceAt(const DrawnImage& drawn, int x)
     return top < 0 ? Quor::Rect() : Quor::Rect(drawn.rect.mX, top, drawn.rect.mWidth, bottom - top + 1);
 }
 
-// The alpha a run of pieces puts at a screen point: 0 outside all of them.
+// The alpha from which a picture's pixel is its face rather than its shadow or glow.
+constexpr int kSolid = 160;
+
+// The alpha a run of pieces puts at a screen point: 0 outside all of them (-1: not at hand).
 int AlphaOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
 {
     for (const DrawnImage* piece : pieces)
@@ -244,7 +247,7 @@ bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 }  // namespace
 
-std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels)
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels, const Popups& popups)
 {
     std::vector<std::string> faults;
     const std::set<const Quor::Image*> glyphs = GlyphSheets(log);
@@ -293,8 +296,10 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
                 for (const auto& [x, y] : {std::pair<int, int>{out.mX, out.mY},
                                            {out.mX + out.mWidth - 1, out.mY},
                                            {out.mX, out.mY + out.mHeight - 1},
-                                           {out.mX + out.mWidth - 1, out.mY + out.mHeight - 1}})
-                    inside = inside && AlphaOfPieces(pieces, x, y) != 0;
+                                           {out.mX + out.mWidth - 1, out.mY + out.mHeight - 1}}) {
+                    const int alpha = AlphaOfPieces(pieces, x, y);
+                    inside = inside && (alpha < 0 || alpha > kSolid);
+                }
             }
             if (!inside)
                 faults.push_back(name + " runs past the edge of its panel " + Describe(panel));
@@ -330,7 +335,8 @@ std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanel
         const Quor::Rect core = Shrunk(box, 1);
         const int layerEnd = NextLayer(log, text.order);
         for (const DrawnImage& drawn : log.images) {
-            if (drawn.order < text.order || Ignored(drawn, glyphs))
+            if (drawn.order < text.order || Ignored(drawn, glyphs) ||
+                std::find(popups.begin(), popups.end(), drawn.image) != popups.end())
                 continue;
             if (drawn.order >= layerEnd)
                 break;

@@ -24,7 +24,12 @@ constexpr int kOffCentre = 4;
 // coordinates: a text that starts on it must stay on it.
 using PaintedPanels = std::vector<Quor::Rect>;
 
+// Pictures that pop up over the screen on purpose (a tooltip's paper): they may cover the texts
+// under them.
+using Popups = std::vector<const Quor::Image*>;
+
 // One line per fault, naming the text and what it runs into; empty when the frame is clean.
-std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels = {});
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels = {},
+                                          const Popups& popups = {});
 
 }  // namespace screenkit

@@ -189,9 +189,10 @@ public:
 #endif
     }
 
-    void Check(const std::string& name, const screenkit::PaintedPanels& painted = {})
+    void Check(const std::string& name, const screenkit::PaintedPanels& painted = {},
+               const screenkit::Popups& popups = {})
     {
-        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted);
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, popups);
         for (const std::string& fault : faults)
             ADD_FAILURE() << name << ": " << fault;
         mSheet.Add(name, mKit.Snapshot());
@@ -281,6 +282,13 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     ASSERT_TRUE(kit.Settle());
     openAndCheck("awards", "BTN_VIEWMYAWARDS");
+    // The paper of an award in the top row and of one in the last column.
+    for (const auto& [x, y] : {std::pair<int, int>{130, 70}, std::pair<int, int>{663, 430}}) {
+        kit.MouseMove(x, y);
+        kit.Steps(2);
+        walk.Check("awards, the paper of the award at " + std::to_string(x) + ", " + std::to_string(y), {},
+                   {IMAGE_AWARD_PAPER});
+    }
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     ASSERT_TRUE(kit.Settle());
     openAndCheck("choose a player", "BTN_CHANGE_PROFILE");

@@ -74,11 +74,18 @@ void Tick(Canvas& out, const std::vector<float>& f, float halfWidth, const Rgba&
 Canvas Artist::Panel(const std::string& style, int w, int h)
 {
     Canvas out(w, h);
-    const float m = 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
-    auto body = [&](float x, float y) { return SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r); };
-    SoftShadow(
-        out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
-    if (Word(style, 0) == "letter" || style == "note" || style == "paper") {
+    // A tooltip's paper is its whole picture: the award panel writes its status line 10 px above
+    // the picture's bottom edge.
+    const bool tooltip = style == "tooltip";
+    const float m = tooltip ? 2 : 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
+    auto body = [&](float x, float y) {
+        return tooltip ? SdRoundRect(x, y, m, m, w - 2 * m, h - 2 * m, r)
+                       : SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r);
+    };
+    if (!tooltip)
+        SoftShadow(
+            out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
+    if (Word(style, 0) == "letter" || style == "note" || style == "paper" || tooltip) {
         // Paper: parchment with darker edges and faint ruled lines for letters.
         out.FillSdf(body, [&](float x, float y) {
             const float edge = std::min({x - m, y - m, w - m - x, h - m - y});
