@@ -398,7 +398,7 @@ void Graphics::DrawString(const std::string& text, const int x, const int y)
     if (!mFont)
         return;
     if (const TextObserver& observer = CurrentTextObserver())
-        observer(text, x + int(mTransX), y + int(mTransY), mColor);
+        observer(text, x + int(mTransX), y + int(mTransY), mColor, mFont);
     mFont->DrawString(this, x, y, text, mColor, mClipRect);
 }
 

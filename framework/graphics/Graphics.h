@@ -122,9 +122,10 @@ public:
     // "^" before the text goes through the escape reader.
     static std::string EscapeCarets(const std::string& text);
 
-    // Sees every string handed to a font, at its place on the destination (translation applied);
-    // screen tests record what a screen shows with it. Main thread only; none by default.
-    using TextObserver = std::function<void(const std::string& text, int x, int y, const Color& color)>;
+    // Sees every string handed to a font, at its place on the destination (translation applied),
+    // with the font that draws it; screen tests record what a screen shows, and where it ends,
+    // with it. Main thread only; none by default.
+    using TextObserver = std::function<void(const std::string& text, int x, int y, const Color& color, Font* font)>;
     static void SetTextObserver(TextObserver observer);
     int DrawTaggedUserString(const std::string& text, int x, int y, int width, int justify = -1);
     int DrawWrappedUserText(const std::string& text, const Rect& rect, int lineSpacing = -1, int justify = -1);

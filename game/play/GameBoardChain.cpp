@@ -143,7 +143,7 @@ void GameBoard::MouseUp(int, int, int clickCount)
         return;
     }
     const int mode = host->GetGameMode();
-    host->ResolveChain(false, mode == MatchPairs || mode == MatchSearch, true);
+    host->ResolveChain(false, PlayerChainsCountTowardGoals(static_cast<GameMode>(mode)), true);
     ClearHighlights();
     if (mPressedTile) {
         mPressedTile->mIsOver = false;

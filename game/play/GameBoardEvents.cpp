@@ -40,8 +40,7 @@ bool GameBoard::PatternFits(int kind, int cell) const
 
 void GameBoard::PlaceBonusPattern(bool playSound)
 {
-    const int mode = LevelMode();
-    if (mode != FoodChain && mode != MatchSame)
+    if (!HasBonusFrame(static_cast<GameMode>(LevelMode())))
         return;
     SessionHost* host = Host();
     const int limit = host ? host->GetLevel().patternLimit : 1;

@@ -343,6 +343,7 @@ void GameSession::CreateControls()
         item->SetOverImage(IMAGE_GAME_BUTTON_LARGE_OVER);
         item->mLabel = app->GetStrings().GetString(labelId);
         item->mLabelFont = FONT_IN_GAME_LABELS;
+        item->mLabelJustify = 0;  // centred, as on every other large button
         item->SetLabelCenterY(25);
         item->SetTextColor(GetTextColor());
         item->SetTextHoverColor(GetTextHoverColor());

@@ -163,7 +163,7 @@ void GameSession::RewardCageRelease(const BoardTile& tile)
 
 void GameSession::RefreshBonusPattern()
 {
-    if (mState == SessionHabitatGoalsMet || !mBoard || (mGameMode != FoodChain && mGameMode != MatchSame))
+    if (mState == SessionHabitatGoalsMet || !mBoard || !HasBonusFrame(static_cast<GameMode>(mGameMode)))
         return;
     if (mBoard->CheckBonusPattern(true) && mLevel.GetAveragePercentDone() < 100)
         mBoard->PlaceBonusPattern(true);

@@ -128,8 +128,12 @@ void InfoRegion::DrawOverlay(Quor::Graphics* g)
 
     if (mPressed) {
         g->SetColor(Quor::Color::White);
-        if (IMAGE_GAME_TUTORIAL)
-            g->DrawImage(IMAGE_GAME_TUTORIAL, 310, 135);
+        if (IMAGE_GAME_TUTORIAL) {
+            // The panel picture is taller than the room under y 135 (the tutorial pages need its
+            // height): drawn as a box that ends above the screen's caption line (baseline 555).
+            const int height = std::min(IMAGE_GAME_TUTORIAL->GetHeight(), 540 - 135);
+            g->DrawBoxFromImage(Quor::Rect(310, 135, IMAGE_GAME_TUTORIAL->GetWidth(), height), IMAGE_GAME_TUTORIAL);
+        }
         if (FONT_IN_GAME_LABELS) {
             g->SetFont(FONT_IN_GAME_LABELS);
             const int width = IMAGE_GAME_SUBMENU ? IMAGE_GAME_SUBMENU->GetWidth() : 0;

@@ -13,6 +13,13 @@ class SaveWriter;
 // The matching rule of a level.
 enum GameMode { FoodChain = 0, MatchSame = 1, MatchPairs = 2, MatchSearch = 3 };
 
+// Whether a chain the player makes counts toward the level's goals: a pair or a find does. On
+// food chain and same kind levels chains only score; the goals move when the bonus frame fills
+// with one creature and its tiles resolve as a chain of their own.
+inline bool PlayerChainsCountTowardGoals(GameMode mode) { return mode == MatchPairs || mode == MatchSearch; }
+// Whether the level places the bonus frame.
+inline bool HasBonusFrame(GameMode mode) { return mode == FoodChain || mode == MatchSame; }
+
 // Random feature events of a level.
 enum FeatureKind { FeatureGoldenSpider = 0, FeatureGoldenMonkey = 1 };
 

@@ -98,3 +98,21 @@ TEST(Autoplayer, TheWatchdogStopsARunInWhichNothingChanges)
     EXPECT_FALSE(result.completed);
     EXPECT_LT(result.frames, 100);
 }
+
+// The player plays by what the field tips teach: its chains only score, and it picks the chain
+// that drops matching goal animals into the gold frame. So played, the first level of a new game
+// ends by its goals without a restart or a game over, whatever the draw of the tiles.
+TEST(Autoplayer, FinishesTheFirstLevelTheWayTheTipsTeach)
+{
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        const Autoplayer::Result result = Play("Amazon", seed);
+        const auto secondLevel = std::find_if(result.log.begin(), result.log.end(), [](const std::string& line) {
+            return line.find(" level 1 ") != std::string::npos;
+        });
+        ASSERT_NE(secondLevel, result.log.end()) << "seed " << seed << "\n" << Tail(result);
+        for (auto line = result.log.begin(); line != secondLevel; ++line) {
+            EXPECT_EQ(line->find("restart"), std::string::npos) << "seed " << seed << ": " << *line;
+            EXPECT_NE(*line, "game over") << "seed " << seed;
+        }
+    }
+}

@@ -11,6 +11,8 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/PngWriter.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
@@ -410,32 +412,54 @@ MenuItem* ScreenKit::FindButton(const std::string& labelId)
     return found;
 }
 
-DrawLog ScreenKit::CaptureFrame()
+void ScreenKit::DrawWholeTreeInto(Quor::Image& target)
 {
-    DrawLog log;
-    FrameRecorder recorder;
-    Quor::Graphics::SetTextObserver([&log](const std::string& text, int x, int y, const Quor::Color& color) {
-        log.texts.push_back({text, x, y, color});
-    });
     Quor::WidgetManager& widgets = Widgets();
     Quor::Image* const screen = widgets.mImage;
-    widgets.mImage = &recorder;
+    widgets.mImage = &target;
     widgets.MarkAllDirty();
     widgets.DrawDirtyWidgets();
     widgets.mImage = screen;
     widgets.MarkAllDirty();
+}
+
+DrawLog ScreenKit::CaptureFrame()
+{
+    DrawLog log;
+    FrameRecorder recorder;
+    Quor::Graphics::SetTextObserver(
+        [&log, &recorder](const std::string& text, int x, int y, const Quor::Color& color, Quor::Font* font) {
+            DrawnText drawn{text, x, y, color, static_cast<int>(recorder.mCalls.size()), Quor::Rect()};
+            if (font)
+                drawn.box = Quor::Rect(x, y - font->GetAscent(), font->StringWidth(text), font->GetHeight());
+            log.texts.push_back(drawn);
+        });
+    DrawWholeTreeInto(recorder);
     Quor::Graphics::SetTextObserver(nullptr);
+    int order = -1;
     for (const DrawCall& call : recorder.mCalls) {
+        ++order;
         if (call.op == "FillRect" || call.op == "DrawRect") {
-            log.fills.push_back({call.op, call.rect, call.color});
+            log.fills.push_back({call.op, call.rect, call.color, order});
             continue;
         }
         Quor::Rect rect = call.rect;
         if (call.op == "BltF" || call.op == "BltRotated" || call.op == "BltTransformed")
             rect = Quor::Rect(static_cast<int>(call.x1), static_cast<int>(call.y1), call.src.mWidth, call.src.mHeight);
-        log.images.push_back({call.op, call.source, rect, call.color});
+        log.images.push_back(
+            {call.op, call.source, rect, call.color, order, call.src, call.op.find("Mirror") != std::string::npos});
     }
     return log;
+}
+
+std::vector<uint32_t> ScreenKit::Snapshot()
+{
+    // A surface of the display, which draws every operation the screen does (mirrored ones too).
+    Quor::DDImage picture(mApp->Display());
+    picture.CreateBlank(800, 600);
+    DrawWholeTreeInto(picture);
+    const uint32_t* bits = picture.GetBits();
+    return bits ? std::vector<uint32_t>(bits, bits + 800 * 600) : std::vector<uint32_t>(800 * 600, 0xFF000000u);
 }
 
 void AtTheMainMenu::SetUp()

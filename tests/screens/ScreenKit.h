@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,7 @@ public:
 
     // The frame step's parts that the base keeps protected.
     void PumpInput() { PumpWindowMessages(); }
+    Quor::DDInterface* Display() { return mDisplay.get(); }
     // Returns once the loading thread has ended (at once when it never started).
     void JoinLoading() { mLoadingThread.Join(); }
 
@@ -81,17 +83,25 @@ struct DrawnImage {
     Quor::Image* image = nullptr;
     Quor::Rect rect;  // destination (BltF: x, y in rect.mX/mY, size of the source)
     Quor::Color color;
+    int order = 0;      // place among the frame's drawing operations
+    Quor::Rect source;  // the part of the image drawn (a cel of an animation)
+    bool mirrored = false;
 };
 struct DrawnText {
     std::string text;
     int x = 0;
-    int y = 0;
+    int y = 0;  // baseline
     Quor::Color color;
+    int order = 0;  // drawing operations before it: images with a lower order lie under it
+    // The box the font fills (empty without a font): from the ascent above the baseline, the
+    // font's height tall, as wide as the font measures the text.
+    Quor::Rect box;
 };
 struct DrawnFill {
     std::string op;  // FillRect, DrawRect
     Quor::Rect rect;
     Quor::Color color;
+    int order = 0;  // place among the frame's drawing operations
 };
 struct DrawLog {
     std::vector<DrawnImage> images;
@@ -199,10 +209,15 @@ public:
     std::string Text(const std::string& id);
     // Draws the whole tree into a recorder once and hands back what it received.
     DrawLog CaptureFrame();
+    // Draws the whole tree into a fresh 800 x 600 picture: the frame as a player sees it.
+    std::vector<uint32_t> Snapshot();
     // Message boxes shown (error popups included), in order.
     const std::vector<plat::MessageBoxCall>& Popups() const { return mBoxes.Calls(); }
 
 private:
+    // Every widget drawn once into the target instead of the screen.
+    void DrawWholeTreeInto(Quor::Image& target);
+
     testsupport::TempFolder mTemp;  // the home; removed last
     std::string mHome;
     std::string mProgramFolder;

@@ -285,8 +285,9 @@ Canvas Artist::Screen(const std::string& which)
             out.Draw(panel, 280, 195);
             out.Draw(WordArt("Brambleway", 420, 90, ""), 190, 70);
             // Welcome corner and the change-player plate at its fixed place.
-            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 12, 250, 160, 100, 14); }, Hex(0xfff4d6, 0.9f));
-            out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 12, 250, 160, 100, 14)) - 1.0f; },
+            // Wide enough for a name drawn from x 10 with the plate's margin on both sides.
+            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 250, 174, 100, 14); }, Hex(0xfff4d6, 0.9f));
+            out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 250, 174, 100, 14)) - 1.0f; },
                         Hex(0x7a4a1e));
             out.Draw(Button("plain", 130, 30), 28, 309);
         }
@@ -344,7 +345,9 @@ Canvas Artist::Screen(const std::string& which)
         const Canvas leaf = Emoji("1F343", 36);
         for (int i = 0; i < 24; ++i)
             out.Draw(leaf, Hash(i, 81) * 780, Hash(i, 82) * 580, 36, 36, 0.18f);
-        out.Draw(Panel("note", 262, 380), 4, 160);
+        // The creature's name and facts are written from x 10 to 260 and y 170 to 530: the note
+        // reaches past them on every side.
+        out.Draw(Panel("note", 276, 392), -4, 152);
         out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 280, 66, 500, 470, 16); }, Hex(0xfff6dc, 0.16f));
         return out;
     }
@@ -389,7 +392,11 @@ Canvas Artist::Screen(const std::string& which)
             },
             Hex(0xffd080, 0.04f));
     }
-    out.Draw(Panel("paper", 700, 470), 50, 70, 700, 470, 0.9f);
+    // A dark board behind all four rows of medals (the top row starts at y 30), so that their
+    // yellow captions stand out.
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 40, 16, 720, 520, 22); }, Hex(0x1a0810, 0.6f));
+    out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 40, 16, 720, 520, 22)) - 1.5f; },
+                Hex(0xffd080, 0.7f));
     return out;
 }
 

@@ -74,11 +74,18 @@ void Tick(Canvas& out, const std::vector<float>& f, float halfWidth, const Rgba&
 Canvas Artist::Panel(const std::string& style, int w, int h)
 {
     Canvas out(w, h);
-    const float m = 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
-    auto body = [&](float x, float y) { return SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r); };
-    SoftShadow(
-        out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
-    if (Word(style, 0) == "letter" || style == "note" || style == "paper") {
+    // A tooltip's paper is its whole picture: the award panel writes its status line 10 px above
+    // the picture's bottom edge.
+    const bool tooltip = style == "tooltip";
+    const float m = tooltip ? 2 : 6, r = std::min(22.0f, std::min(w, h) * 0.12f);
+    auto body = [&](float x, float y) {
+        return tooltip ? SdRoundRect(x, y, m, m, w - 2 * m, h - 2 * m, r)
+                       : SdRoundRect(x, y, m, m - 2, w - 2 * m, h - 2 * m, r);
+    };
+    if (!tooltip)
+        SoftShadow(
+            out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
+    if (Word(style, 0) == "letter" || style == "note" || style == "paper" || tooltip) {
         // Paper: parchment with darker edges and faint ruled lines for letters.
         out.FillSdf(body, [&](float x, float y) {
             const float edge = std::min({x - m, y - m, w - m - x, h - m - y});
@@ -128,14 +135,15 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
         },
         Hex(0xffffff, 0.45f));
     if (style == "title" || style == "card") {
-        // Title band, 15-45 from the top, where the code centres its titles.
-        const float bx = w * 0.16f, bw = w * 0.68f;
+        // Title band where the code writes its title in green with a white shadow (baseline 35
+        // on panels, 110 on the score card): a pale band with a green rim, so the title reads.
+        const float bx = w * 0.16f, bw = w * 0.68f, by = style == "card" ? 86.0f : 12.0f,
+                    bh = style == "card" ? 36 : 32;
         SoftShadow(
-            out, [&](float x, float y) { return SdRoundRect(x, y, bx, 14, bw, 32, 14); }, 2, 0.4f);
-        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, bx, 12, bw, 32, 14); },
-                    [&](float, float y) { return Mix(Lighten(kGreen, 0.3f), Darken(kGreen, 0.2f), (y - 12) / 32); });
-        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx, 12, bw, 32, 14)) - 0.8f; },
-                    Darken(kGreen, 0.5f));
+            out, [&](float x, float y) { return SdRoundRect(x, y, bx, by + 2, bw, bh, 14); }, 2, 0.4f);
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, bx, by, bw, bh, 14); },
+                    [&](float, float y) { return Mix(Hex(0xfffbea), Hex(0xf0e2b0), (y - by) / bh); });
+        out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx, by, bw, bh, 14)) - 1.2f; }, kGreen);
     }
     return out;
 }
@@ -146,15 +154,18 @@ Canvas Artist::Button(const std::string& style, int w, int h)
     const bool over = style == "over";
     const Rgba top = over ? Hex(0xffd45a) : Hex(0xf6b048), bottom = over ? Hex(0xf08a1c) : Hex(0xd0641e);
     Canvas out(w, h);
-    const float r = (h - 4) / 2.0f;
+    // The game writes a label's first line from a few pixels under the top edge (its centre
+    // line sits about 14 px down on a 40-px button): a tall button keeps its face in the upper
+    // part, round that line, with its shadow below.
+    const float fh = h >= 36 ? h - 12.0f : h - 4.0f;
+    const float r = fh / 2.0f;
     SoftShadow(
-        out, [&](float x, float y) { return SdRoundRect(x, y, 2, 3, w - 4.0f, h - 4.0f, r); }, 1, 0.5f);
-    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 1, w - 4.0f, h - 4.0f, r); },
-                [&](float, float y) { return Mix(top, bottom, (y - 1) / (h - 4)); });
-    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 6, 3, w - 12.0f, (h - 4) * 0.42f, r * 0.8f); },
+        out, [&](float x, float y) { return SdRoundRect(x, y, 2, 4, w - 4.0f, fh, r); }, 2, 0.5f);
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 2, 1, w - 4.0f, fh, r); },
+                [&](float, float y) { return Mix(top, bottom, (y - 1) / fh); });
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 6, 3, w - 12.0f, fh * 0.42f, r * 0.8f); },
                 Hex(0xffffff, over ? 0.4f : 0.3f));
-    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 1, w - 4.0f, h - 4.0f, r)) - 0.9f; },
-                kRim);
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, 2, 1, w - 4.0f, fh, r)) - 0.9f; }, kRim);
     return out;
 }
 
@@ -242,6 +253,16 @@ Canvas Artist::Glow(const ResourceRow& row)
     Canvas out(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     const Rgba c = arg == "gold" ? Hex(0xffd84a) : Hex(0xfff4c0);
+    if (arg == "gold") {
+        // The candidate glow lies under a tile and shows only where it reaches past the tile's
+        // rounded square: a rounded square itself, bright to its edge, so the whole rim glows.
+        out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 18); },
+                    [&](float x, float y) {
+                        const float edge = -SdRoundRect(x, y, 1, 1, w - 2.0f, h - 2.0f, 18) / 5.0f;
+                        return Rgba{c.r, c.g, c.b, 0.55f + 0.4f * std::clamp(1 - edge, 0.0f, 1.0f)};
+                    });
+        return out;
+    }
     out.FillSdf([](float, float) { return -1.0f; },
                 [&](float x, float y) {
                     const float d = std::hypot(x - cx, y - cy) / (std::min(w, h) / 2.0f);
@@ -479,6 +500,7 @@ Canvas Artist::Holder(const ResourceRow& row)
                     return Mix(Hex(0xc48650), Hex(0xa46634), 0.5f + 0.35f * grain);
                 });
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, -20, -20, 268, 640, 24)) - 1.2f; }, kRim);
+    // The score plate: nine digits from x 120 end 9 px short of its right edge.
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 14, 52, 232, 44, 14); }, Hex(0x3a1e08, 0.45f));
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 10, 98, 236, 182, 14)) - 1; }, kRim);
@@ -585,10 +607,11 @@ Canvas Artist::Bubble(const ResourceRow& row)
 {
     const int w = row.width, h = row.height;
     Canvas out(w, h);
-    const float cx = w / 2.0f, cy = h / 2.0f;
+    // A rounded box rather than an ellipse: the call's text fills a rectangle from 30 px in
+    // and 70 px down, and must stay clear of the outline.
     auto sd = [&](float x, float y) {
-        return std::min(SdEllipse(x, y, cx, cy - 20, cx - 10, cy - 40),
-                        SdPolygon(x, y, {60, h - 90.0f, 120, h - 80.0f, 30, h - 8.0f}));
+        return std::min(SdRoundRect(x, y, 8, 8, w - 16.0f, h - 90.0f, 56),
+                        SdPolygon(x, y, {60, h - 92.0f, 120, h - 82.0f, 30, h - 8.0f}));
     };
     SoftShadow(
         out, [&](float x, float y) { return sd(x - 2, y - 4); }, 3, 0.5f);
@@ -643,12 +666,16 @@ Canvas Artist::Frame(const ResourceRow& row)
             d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
         return d;
     };
+    // Plainly visible over any tile: a warm wash over the framed cells, a broad gold band and a
+    // dark edge on both sides of it.
+    out.FillSdf([&](float x, float y) { return sd(x, y) + 4.0f; }, Hex(0xffe27a, 0.22f));
     SoftShadow(
-        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 3.5f; }, 2, 0.5f);
+        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 5.0f; }, 2, 0.6f);
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 5.5f; }, Hex(0x4a2a04, 0.9f));
     out.FillSdf(
-        [&](float x, float y) { return std::fabs(sd(x, y)) - 3.5f; },
-        [&](float x, float y) { return Mix(Hex(0xfff2a0), Hex(0xd8900a), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
-    out.FillSdf([&](float x, float y) { return std::fabs(std::fabs(sd(x, y)) - 3.5f) - 0.5f; }, Hex(0x7a4a08));
+        [&](float x, float y) { return std::fabs(sd(x, y)) - 4.0f; },
+        [&](float x, float y) { return Mix(Hex(0xfff6b0), Hex(0xf0a010), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, Hex(0xfffbe0, 0.9f));
     return out;
 }
 

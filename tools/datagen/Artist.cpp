@@ -338,7 +338,8 @@ bool Artist::Draw(const ResourceRow& row, Canvas& out)
         const std::vector<std::string> p = SplitOn(row.arg, ':');
         out = WordArt(p[0], w, h, p.size() > 1 ? p[1] : "");
     } else if (rc == "emoji") {
-        Canvas sq = Emoji(row.arg, std::max(w, h));
+        // Fitted inside the picture: a taller picture keeps the whole emoji, centred.
+        Canvas sq = Emoji(row.arg, std::min(w, h));
         out = Canvas(w, h);
         out.Draw(sq, (w - sq.Width()) / 2.0f, (h - sq.Height()) / 2.0f);
     } else {

@@ -156,7 +156,8 @@ private:
     }
 
     // Every cell of the 6 x 6 board shows its creature's tile: compared with the tile of another
-    // creature of the level in the same place, it must look like its own.
+    // creature of the level in the same place, it must look like its own. The cells under the
+    // bonus frame are left out: the frame washes them gold on purpose.
     std::vector<Part> BoardParts()
     {
         GameBoard& board = *GetGameSession()->GetBoard();
@@ -173,10 +174,12 @@ private:
                 shots::Paint(painted, SpriteOf(creature->labelImage), x, y);
             return painted;
         };
+        const std::vector<int> framed = board.PatternCellList();
         std::vector<Part> parts;
         for (int cell = 0; cell < BoardGeometry::kCells; ++cell) {
             const BoardTile* tile = board.TileAtIndex(cell);
-            if (!tile || !tile->mCreature || kinds.size() < 2)
+            if (!tile || !tile->mCreature || kinds.size() < 2 ||
+                std::find(framed.begin(), framed.end(), cell) != framed.end())
                 continue;
             const int x = BoardGeometry::kBoardX + BoardGeometry::kCellPitch * BoardGeometry::Column(cell) +
                           BoardGeometry::kTileOffsetX;

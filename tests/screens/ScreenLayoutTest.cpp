@@ -1,0 +1,424 @@
+// The layout check over every screen a player can reach, drawn by the real program at 800 x 600
+// with the built data set: texts on the screen, inside their panels and buttons, not covered by
+// a picture drawn after them. The same run leaves a contact sheet of every screen in the build
+// folder ("screen-sheet.png", with the screens named in "screen-sheet.png.txt"), and each screen
+// whole in "screen-shots/".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/GameSession.h"
+#include "game/play/PlayTypes.h"
+#include "game/screens/AwardsScreen.h"
+#include "game/screens/FoodWebInfoScreen.h"
+#include "game/screens/GameMap.h"
+#include "game/screens/HowToPlay.h"
+#include "game/screens/InfoRegion.h"
+#include "game/screens/LevelCompleteMenu.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PanicGameTally.h"
+#include "game/screens/PlayerNameEntry.h"
+#include "game/screens/ReceivingAwardsScreen.h"
+#include "game/screens/StoryScreens.h"
+#include "game/shell/GameApp.h"
+#include "framework/widgets/KeyCodes.h"
+#include "game/shell/MenuItem.h"
+#include "game/shell/ResourceBinding.h"
+#include "framework/graphics/MemoryImage.h"
+#include "tests/screens/LayoutCheck.h"
+#include "tests/screens/ScreenSheet.h"
+#include "tests/support/ImageFakes.h"
+
+namespace {
+
+using screenkit::DrawLog;
+using screenkit::DrawnImage;
+using screenkit::DrawnText;
+using screenkit::FindLayoutFaults;
+
+// The welcome plate that the main menu's picture carries under the player's name.
+const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
+// The note that the food web's picture carries under a creature's name and facts.
+const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
+
+DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order,
+                     const Quor::Color& color = Quor::Color(66, 36, 0))
+{
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.x = x;
+    drawn.y = baseline;
+    drawn.color = color;
+    drawn.order = order;
+    drawn.box = Quor::Rect(x, baseline - 12, width, 16);
+    return drawn;
+}
+
+DrawnImage LoggedPicture(const Quor::Rect& rect, int order)
+{
+    DrawnImage drawn;
+    drawn.op = "Blt";
+    static BareImage picture(1, 1);  // a picture without pixels covers its whole rectangle
+    drawn.image = &picture;
+    drawn.rect = rect;
+    drawn.color = Quor::Color::White;
+    drawn.order = order;
+    return drawn;
+}
+
+// A picture with pixels: cream, opaque from row faceTop to row faceBottom, clear elsewhere.
+DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, int order)
+{
+    static std::vector<std::unique_ptr<Quor::MemoryImage>> pictures;
+    pictures.push_back(std::make_unique<Quor::MemoryImage>());
+    Quor::MemoryImage& picture = *pictures.back();
+    picture.CreateBlank(rect.mWidth, rect.mHeight);
+    uint32_t* bits = picture.GetBits();
+    for (int y = 0; y < rect.mHeight; ++y)
+        for (int x = 0; x < rect.mWidth; ++x)
+            bits[y * rect.mWidth + x] = y >= faceTop && y <= faceBottom ? 0xFFFFF4D6u : 0u;
+    DrawnImage drawn = LoggedPicture(rect, order);
+    drawn.image = &picture;
+    return drawn;
+}
+
+}  // namespace
+
+TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
+{
+    struct Case {
+        const char* what;
+        DrawLog log;
+        screenkit::PaintedPanels painted;
+        const char* fault;  // null: clean
+    };
+    // A panel at (100, 100, 200 x 100), a text line 16 high.
+    const DrawnImage panel = LoggedPicture(Quor::Rect(100, 100, 200, 100), 0);
+    std::vector<Case> cases = {
+        {"inside its panel", {{panel}, {LoggedText("fits", 120, 140, 100, 1)}, {}}, {}, nullptr},
+        {"past the right edge of the screen", {{}, {LoggedText("long", 700, 140, 120, 0)}, {}}, {}, "off the screen"},
+        {"below the screen", {{}, {LoggedText("low", 10, 600, 50, 0)}, {}}, {}, "off the screen"},
+        {"past its panel", {{panel}, {LoggedText("wide", 120, 140, 200, 1)}, {}}, {}, "edge of its panel"},
+        {"on a panel that runs off the screen",
+         {{LoggedPicture(Quor::Rect(300, 400, 200, 300), 0)}, {LoggedText("low", 320, 440, 60, 1)}, {}},
+         {},
+         "runs off the screen"},
+        {"yellow on a cream panel",
+         {{PaintedPicture(Quor::Rect(100, 100, 200, 100), 0, 99, 0)},
+          {LoggedText("pale", 120, 140, 100, 1, Quor::Color(240, 200, 0))},
+          {}},
+         {},
+         "hardly stands out"},
+        {"high on its button's face",
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 39, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {},
+         "off the middle"},
+        {"in the middle of its button's face",
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {},
+         nullptr},
+        {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
+        {"past a plate painted into the screen",
+         {{}, {LoggedText("name", 10, 280, 200, 0)}, {}},
+         kMenuPlates,
+         "edge of its panel"},
+        {"half under a picture drawn later",
+         {{panel, LoggedPicture(Quor::Rect(150, 120, 60, 60), 2)}, {LoggedText("covered", 120, 140, 100, 1)}, {}},
+         {},
+         "covered"},
+        {"over a picture drawn before it",
+         {{panel, LoggedPicture(Quor::Rect(120, 120, 30, 60), 1)}, {LoggedText("on top", 120, 140, 100, 2)}, {}},
+         {},
+         nullptr},
+        {"wholly under a later screen",
+         {{panel, LoggedPicture(Quor::Rect(0, 0, 400, 400), 2)}, {LoggedText("below", 120, 140, 100, 1)}, {}},
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = FindLayoutFaults(c.log, c.painted);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << faults.front() << (faults.size() > 1 ? "\n" + faults[1] : "");
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+using ScreenLayoutInTheProgram = screenkit::AtTheMainMenu;
+
+TEST_F(ScreenLayoutInTheProgram, ADrawnScreenWithALabelWiderThanItsButtonFailsTheCheck)
+{
+    ASSERT_TRUE(FindLayoutFaults(kit.CaptureFrame(), kMenuPlates).empty());
+    auto* item = new MenuItem();
+    item->SetImage(IMAGE_GAME_BUTTON_LARGE);
+    item->mLabel = "Start a Much Longer Adventure";
+    item->mLabelFont = FONT_IN_GAME_LABELS;
+    item->mLabelJustify = 0;
+    item->SetLabelCenterY(25);
+    item->Resize(20, 540, IMAGE_GAME_BUTTON_LARGE->GetWidth(), IMAGE_GAME_BUTTON_LARGE->GetHeight());
+    kit.Widgets().AddWidget(item);
+    const std::vector<std::string> faults = FindLayoutFaults(kit.CaptureFrame(), kMenuPlates);
+    kit.Widgets().RemoveWidget(item);
+    delete item;
+    // The label wraps, and its second line hangs below the button.
+    const bool caught = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+        return fault.find("\"Longer Adventure\"") != std::string::npos &&
+               fault.find("edge of its panel") != std::string::npos;
+    });
+    EXPECT_TRUE(caught) << (faults.empty() ? std::string("no fault") : faults.front());
+}
+
+namespace {
+
+// Walks the program through its screens; every screen is checked and added to the sheet.
+class ScreenWalk {
+public:
+    explicit ScreenWalk(screenkit::ScreenKit& kit) : mKit(kit), mSheet(ShotFolder()) {}
+    ~ScreenWalk()
+    {
+#ifdef BRAMBLEWAY_BUILD_DIR
+        const std::string path = std::string(BRAMBLEWAY_BUILD_DIR) + "/screen-sheet.png";
+        EXPECT_TRUE(mSheet.Write(path)) << path;
+#endif
+    }
+
+    void Check(const std::string& name, const screenkit::PaintedPanels& painted = {},
+               const screenkit::Popups& popups = {})
+    {
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, popups);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << name << ": " << fault;
+        mSheet.Add(name, mKit.Snapshot());
+    }
+
+private:
+    static std::string ShotFolder()
+    {
+#ifdef BRAMBLEWAY_BUILD_DIR
+        const std::string folder = std::string(BRAMBLEWAY_BUILD_DIR) + "/screen-shots";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+#else
+        return std::string();
+#endif
+    }
+
+    screenkit::ScreenKit& mKit;
+    screenkit::ScreenSheet mSheet;
+};
+
+StoryScreens* ShownStoryPage(screenkit::ScreenKit& kit)
+{
+    StoryScreens* story = kit.Find<StoryScreens>();
+    return story && story->mState == StoryScreens::Shown ? story : nullptr;
+}
+
+}  // namespace
+
+TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
+{
+    if (!screenkit::DataSetBuilt())
+        GTEST_SKIP() << "the data set is not built";
+    screenkit::ScreenKit kit;
+    kit.Boot();
+    ScreenWalk walk(kit);
+    kit.Steps(5);
+    walk.Check("title");
+
+    // The first start asks for a name: the longest one, of the widest letters.
+    ASSERT_TRUE(kit.EnterMainMenu());
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PlayerNameEntry>() != nullptr; }, 300));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("name entry");
+    kit.Key(Quor::KEYCODE_END);
+    for (int i = 0; i < 20; ++i)
+        kit.Key(Quor::KEYCODE_BACK);
+    kit.Type(std::string(15, 'W'));
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("main menu", kMenuPlates);
+
+    GameApp& app = kit.App();
+    const auto openAndCheck = [&](const std::string& name, const std::string& buttonId) {
+        ASSERT_TRUE(kit.Click(kit.FindButton(buttonId))) << buttonId;
+        ASSERT_TRUE(kit.Settle());
+        walk.Check(name);
+    };
+    openAndCheck("options", "BTN_OPTIONS");
+    app.ShowCreditsMenu();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("credits");
+    app.HideCreditsMenu();
+    app.HideOptionsMenu();
+    app.GetMainMenu()->RestoreButtonImages();
+    ASSERT_TRUE(kit.Settle());
+
+    openAndCheck("how to play, page 1", "BTN_HOWTOPLAY");
+    HowToPlay* help = kit.Find<HowToPlay>();
+    ASSERT_NE(help, nullptr);
+    for (int page = 1; page < 18; ++page) {
+        help->OnNext();
+        // Every step of the page's demonstration.
+        for (int step = 0; step < 7; ++step) {
+            help->mDemoStep = step;
+            const std::vector<std::string> faults = FindLayoutFaults(kit.CaptureFrame());
+            for (const std::string& fault : faults)
+                ADD_FAILURE() << "how to play, page " << page + 1 << ", demo step " << step << ": " << fault;
+        }
+        walk.Check("how to play, page " + std::to_string(page + 1));
+    }
+    help->OnDone();
+    ASSERT_TRUE(kit.Settle());
+
+    openAndCheck("high scores", "BTN_SCORELIST");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("awards", "BTN_VIEWMYAWARDS");
+    // The paper of an award in the top row and of one in the last column.
+    for (const auto& [x, y] : {std::pair<int, int>{130, 70}, std::pair<int, int>{663, 430}}) {
+        kit.MouseMove(x, y);
+        kit.Steps(2);
+        walk.Check("awards, the paper of the award at " + std::to_string(x) + ", " + std::to_string(y), {},
+                   {IMAGE_AWARD_PAPER});
+    }
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("choose a player", "BTN_CHANGE_PROFILE");
+    app.HideSelectProfile();
+    app.GetMainMenu()->RestoreButtonImages();
+    ASSERT_TRUE(kit.Settle());
+    openAndCheck("start an adventure", "BTN_START_ADVENTURE");
+
+    // A new game in the first habitat: the map, the opening story, the first field tip, the board.
+    kit.App().forwardSessions = true;
+    kit.App().OpenGameSession(0, 0);
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("travel map");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    StoryScreens* story = ShownStoryPage(kit);
+    walk.Check("opening story");
+    ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
+    for (MenuItem* StoryScreens::*item :
+         {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem, &StoryScreens::mBackpackItem}) {
+        kit.Step();
+        ASSERT_NE(story->*item, nullptr);
+        walk.Check("opening story, an item");
+        ASSERT_TRUE(kit.Click(story->*item));
+    }
+    kit.Step();
+    walk.Check("opening story, the last note");
+    ASSERT_TRUE(kit.Click(story->mContinueButton));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 1500));
+    GameSession* session = app.GetGameSession();
+    ASSERT_NE(session, nullptr);
+
+    // Every tutorial page and the two help pages, over the running level.
+    const auto closePage = [&] {
+        StoryScreens* shown = ShownStoryPage(kit);
+        ASSERT_NE(shown, nullptr);
+        MenuItem* close = shown->mIntroContinueButton ? shown->mIntroContinueButton : shown->mContinueButton;
+        ASSERT_TRUE(kit.Click(close));
+        ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
+        ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+    };
+    walk.Check("field tip 1");
+    closePage();
+    // The help pages open over a board at rest.
+    ASSERT_TRUE(kit.RunUntil(
+        [&] {
+            session->OnBackpackClicked();
+            return ShownStoryPage(kit) != nullptr;
+        },
+        300));
+    walk.Check("backpack help");
+    closePage();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] {
+            session->OnElementsClicked();
+            return ShownStoryPage(kit) != nullptr;
+        },
+        300));
+    walk.Check("level kinds help");
+    closePage();
+    // The rescue page last: closing it starts the illness on the board.
+    for (int page = 6; page <= 20; ++page) {
+        session->OpenTutorialPage(page);
+        ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+        walk.Check("field tip " + std::to_string(page - 4));
+        closePage();
+    }
+    kit.Steps(2);
+    walk.Check("playing");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_PAUSE")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("pause");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_RESUMEGAME")));
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_FOODWEB")));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("food web", kFoodWebNote);
+    FoodWebInfoScreen* web = kit.Find<FoodWebInfoScreen>();
+    ASSERT_NE(web, nullptr);
+    ASSERT_FALSE(web->GetRegions().empty());
+    const InfoRegion* region = web->GetRegions().front();
+    kit.MouseMove(region->mX + 45, region->mY + 45);
+    kit.Step();
+    walk.Check("food web, an animal pointed at", kFoodWebNote);
+    kit.ClickAt(region->mX + 45, region->mY + 45);
+    walk.Check("food web, its food chains", kFoodWebNote);
+    ASSERT_TRUE(kit.Click(web->GetBackButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
+
+    session->OpenTutorialPage(21);
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    walk.Check("field tip 17");
+    app.HideStoryScreens();
+
+    // The habitat's end: the story before the bonus game, the report, the award call.
+    app.ShowStoryScreens(2);
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
+    walk.Check("before the bonus game");
+    app.HideStoryScreens();
+    // The rescue report at its verdict, and the game over panel.
+    session->ShowSurvivorTally();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] { return session->mSurvivorTally && session->mSurvivorTally->GetPhase() == PanicGameTally::Verdict; },
+        3000));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("rescue report");
+    session->ShowGameOverMenu();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("game over");
+    session->CloseGameOverMenu();
+    session->ShowLevelCompleteMenu();
+    ASSERT_TRUE(kit.RunUntil(
+        [&] { return kit.Find<LevelCompleteMenu>() && kit.Find<LevelCompleteMenu>()->GetDoneButton(); }, 3000));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("level report");
+    ASSERT_TRUE(kit.Click(kit.Find<LevelCompleteMenu>()->GetDoneButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<ReceivingAwardsScreen>() != nullptr; }, 100));
+    ReceivingAwardsScreen* awards = kit.Find<ReceivingAwardsScreen>();
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("award call");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    kit.Steps(2);
+    walk.Check("award call, the answer");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    kit.Steps(2);
+    walk.Check("award letter");
+    ASSERT_TRUE(kit.Click(awards->GetContinueButton()));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<AwardsScreen>() != nullptr; }, 100));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("new award");
+}
