@@ -203,6 +203,7 @@ void QuorAppBase::Init()
             ExitWithCode(1);
         }
     }
+    MarkRunInProgress();
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
         if (!plat::SetWorkingFolder(mStartFolder))
@@ -292,14 +293,20 @@ void QuorAppBase::ReportResourceError(const bool exitAfterwards)
 
 void QuorAppBase::ExitWithCode(const int code)
 {
-    // The worker threads are stopped and joined before the process (and with it the
-    // application object) goes.
-    mShutdownRequested = true;
-    mShutdown = true;
-    mLeavingLoops = true;
     if (OnMainThread()) {
+        // Ends as a normal quit would: the game's data and the settings are saved, the worker
+        // threads joined and a recorded demo written, so that a fatal error loses none of it.
+        Shutdown();
+        mShutdownRequested = true;
+        mShutdown = true;
+        mLeavingLoops = true;
         mCursorThread.Join();
         JoinLoadingThread();
+        WriteDemoFile();
+    } else {
+        mShutdownRequested = true;
+        mShutdown = true;
+        mLeavingLoops = true;
     }
     plat::ExitProcess(code);
 }

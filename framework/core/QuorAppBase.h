@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,6 +95,8 @@ public:
     virtual void LoadingThreadBody() {}
     virtual void SaveRegistrySettings();
     virtual void LoadRegistrySettings();
+    // "InProgress" = 1 until the settings are saved at a clean end; not in a playback.
+    void MarkRunInProgress();
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeWindowSetup() {}
@@ -290,6 +293,14 @@ public:
     bool SaveBufferToFile(const Buffer& buffer, const std::string& path);
     // Replaces the file atomically (its folders made first); the result is the real outcome.
     bool WriteBytesToFile(const std::string& path, const void* data, size_t size);
+    // The demo side of the file operations, for callers with their own disk access: playback
+    // takes the outcome (and a read's bytes) from the stream without running the operation,
+    // recording runs it and stores what it gave, otherwise it just runs.
+    bool SyncFileWrite(const std::function<bool()>& write);
+    bool SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>& read, std::vector<uint8_t>& bytes);
+    bool SyncFileExists(const std::function<bool()>& exists);
+    bool IsPlayingDemo() const { return mPlayingDemo; }
+    bool IsRecordingDemo() const { return mRecordingDemo; }
 
     // ---- Demo (QuorAppBaseDemo.cpp)
     // Reads the demo file into the stream; the error text says why it failed.

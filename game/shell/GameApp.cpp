@@ -51,7 +51,7 @@ void GameApp::Init()
     manager->mWidgetFlags = (manager->mWidgetFlags | Quor::WF_MARK_DIRTY | Quor::WF_UPDATE) & ~Quor::WF_CLIP;
     mHabitatResources =
         std::make_unique<ManagerHabitatResources>(*GetResourceManager(), [this] { EndWithError(GetResourceError()); });
-    StartUp();
+    mStartedUp = StartUp();
 }
 
 void GameApp::LoadingThreadBody() { LoadGameResources(); }
@@ -64,7 +64,12 @@ void GameApp::OnLoadingDone()
 
 void GameApp::RunPartialUpdate(float steps) { RunFrame(steps); }
 
-void GameApp::OnShutdown() { SaveAtExit(); }
+void GameApp::OnShutdown()
+{
+    // A fatal error during start-up ends without writing save files over what was not loaded.
+    if (mStartedUp)
+        SaveAtExit();
+}
 
 void GameApp::BeforeDisplayInit()
 {

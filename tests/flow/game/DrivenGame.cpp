@@ -112,6 +112,25 @@ DrivenGame::Step DrivenGame::CloseFirstStoryPage()
             }};
 }
 
+DrivenGame::Step DrivenGame::PlayChains(const int count)
+{
+    return {"play chains", [this] { return Playable(); },
+            [this, count] {
+                GameSession* session = GetGameSession();
+                const std::vector<int> chain = FindScoringChain(*session);
+                if (chain.empty())
+                    return mChains > 0;
+                const uint32_t window = GetMainWindowId();
+                plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
+                plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
+                for (size_t i = 1; i < chain.size(); ++i)
+                    plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
+                plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
+                ++mChains;
+                return mChains >= count && session->GetScore() > 0;
+            }};
+}
+
 DrivenGame::Step DrivenGame::PauseLevel()
 {
     return {"pause", [this] { return Playable(); }, [this] { return Press("BTN_PAUSE"); }};

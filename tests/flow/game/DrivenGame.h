@@ -61,6 +61,7 @@ protected:
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
     Step StartNewGame();                     // the select-game panel's new game
     Step CloseFirstStoryPage();              // its continue buttons and items until it closes
+    Step PlayChains(int count);              // that many chains dragged over the board, the last one scoring
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running
@@ -72,6 +73,7 @@ private:
     const char* mTag;
     int mUpdateLimit;
     int mWait = 0;
+    int mChains = 0;
 };
 
 // Runs the game to its quit, lets atQuit read what the checks need, then tears the game down and

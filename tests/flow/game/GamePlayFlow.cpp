@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
 #include "game/shell/PlayerProfile.h"
-#include "platform/EventPump.h"
 #include "tests/flow/game/DrivenGame.h"
 
 namespace {
@@ -36,7 +34,7 @@ public:
             StartNewGame(),
             PressOn<GameMap>("map: done", "BTN_DONE"),
             CloseFirstStoryPage(),
-            {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
+            PlayChains(kChainsToPlay),
             PauseLevel(),
             SaveAndExit(),
             Quit(),
@@ -50,26 +48,7 @@ public:
             mScore = session->GetScore();
     }
 
-    int mChains = 0;
     int mScore = 0;
-
-private:
-    // One chain dragged over the board; done after a few that scored.
-    bool PlayChain()
-    {
-        GameSession* session = GetGameSession();
-        const std::vector<int> chain = FindScoringChain(*session);
-        if (chain.empty())
-            return mChains > 0;
-        const uint32_t window = GetMainWindowId();
-        plat::PushMouseMoveEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain[0]), CellScreenY(chain[0]), 1, true);
-        for (size_t i = 1; i < chain.size(); ++i)
-            plat::PushMouseMoveEvent(window, CellScreenX(chain[i]), CellScreenY(chain[i]));
-        plat::PushMouseButtonEvent(window, CellScreenX(chain.back()), CellScreenY(chain.back()), 1, false);
-        ++mChains;
-        return mChains >= kChainsToPlay && session->GetScore() > 0;
-    }
 };
 
 }  // namespace
