@@ -28,6 +28,7 @@
 #include "platform/ClickSound.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -184,6 +185,12 @@ void QuorAppBase::Init()
         ExitWithCode(1);
     }
 
+    plat::WatchDisplay([](const char* what) {
+        if (QuorAppBase* const app = GetApp())
+            app->EndForLostDisplay(what);
+        plat::EndProcessNow(1);
+    });
+
     BeforeSettingsLoad();
     LoadRegistrySettings();
 
@@ -229,10 +236,7 @@ void QuorAppBase::Init()
     BeforeWindowSetup();
     mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
 
-    int desktopWidth = 0;
-    int desktopHeight = 0;
-    plat::GetDesktopSize(desktopWidth, desktopHeight);
-    if (mWantWindowed && desktopWidth > 0 && (mWidth >= desktopWidth || mHeight >= desktopHeight)) {
+    if (mWantWindowed && TooLargeForAWindow()) {
         mWantWindowed = false;
         mForceFullscreen = true;
     }
@@ -331,11 +335,29 @@ void QuorAppBase::Shutdown()
             SetSfxVolume(mSavedSfxVolume);
     }
     mCursorThread.Join();
-    if (mMainWindow)
+    if (mMainWindow && !mDisplayGone)
         mMainWindow->Hide();
     if (mRegistryRead)
         SaveRegistrySettings();
-    plat::HoldScreenSaverOff(false);
+    if (!mDisplayGone)
+        plat::HoldScreenSaverOff(false);
+}
+
+void QuorAppBase::EndForLostDisplay(const std::string& what)
+{
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true) || !OnMainThread()) {
+        // Only the main thread saves; any other thread that meets the loss waits for it to end
+        // the process (Xlib would end it at once if this returned).
+        for (;;)
+            plat::SleepMs(1000);
+    }
+    std::fprintf(stderr, "%s: %s; saving and quitting\n", mProductName.c_str(), what.c_str());
+    // From here on nothing may ask the display for anything.
+    mDisplayGone = true;
+    Shutdown();
+    WriteDemoFile();
+    plat::EndProcessNow(1);
 }
 
 void QuorAppBase::OnCrash()

@@ -79,6 +79,10 @@ public:
 
     // ---- Main window and display (QuorAppBaseDisplay.cpp)
     virtual void CreateMainWindow();
+    // The main window's icon (0xAARRGGBB pixels), set now and on every window made later.
+    void SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height);
+    // The logical screen does not fit the desktop's usable area: windowed mode is refused.
+    bool TooLargeForAWindow() const;
 
     // ---- Images and cursors
     virtual void ApplyCursor();
@@ -269,6 +273,9 @@ public:
     void ReportResourceError(bool exitAfterwards = true);
     // Ends the process after joining the worker threads.
     [[noreturn]] void ExitWithCode(int code);
+    // The display connection or the main window went away: saves what a quit saves (making no
+    // further call to the display), says so on standard error and ends with exit code 1.
+    [[noreturn]] void EndForLostDisplay(const std::string& what);
 
     // ---- Registry values and files, synchronised with the demo (QuorAppBaseSettings.cpp):
     // recording stores each outcome, playback takes it from the stream instead of the system,
@@ -409,6 +416,10 @@ public:
     bool mMainLoopRunning = false;
     bool mRegistryRead = false;
     bool mCommandLineRead = false;
+    bool mDisplayGone = false;  // the display connection or the main window is lost
+    std::vector<uint32_t> mIconPixels;
+    int mIconWidth = 0;
+    int mIconHeight = 0;
     bool mLastRunClean = true;
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;

@@ -7,6 +7,7 @@
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/core/QuorAppBase.h"
+#include "platform/DisplayLoss.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
@@ -183,6 +184,8 @@ void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame)
 bool QuorAppBase::AdvanceFrame(const bool maySleep)
 {
     const uint32_t callStart = plat::TickCount();
+    if (plat::WatchedWindowLost())
+        EndForLostDisplay("the window was destroyed by another program");
     if (mShutdownRequested && !mShutdown)
         Shutdown();
 

@@ -9,6 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/OptionsMenu.h"
+#include "game/shell/ProgramIcon.h"
 #include "game/shell/ResourceBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -44,6 +45,9 @@ GameApp::~GameApp()
 void GameApp::Init()
 {
     QuorAppBase::Init();
+    std::vector<uint32_t> icon;
+    if (LoadProgramIcon(kWindowIconResource, 16, icon))
+        SetWindowIcon(icon, 16, 16);
     // A demo replays the same deals: the game's generator follows the recorded seed then.
     if (mRecordingDemo || mPlayingDemo)
         GameRandomState() = mRandSeed;
