@@ -571,6 +571,8 @@ protected:
     // Joins the loading thread, showing the boxes it asks for until it has finished.
     void JoinLoadingThread();
     bool OnMainThread() const;
+    // A file write or existence check through the demo: one outcome bit under the entry's code.
+    bool SyncFileOutcome(int code, const std::function<bool()>& run);
     // Hands a box to the main thread and waits for its answer.
     int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
     // A synchronised operation's entry in playback: true with the stream at its payload.

@@ -230,19 +230,24 @@ void QuorAppBase::SaveRegistrySettings()
 
 // ---- Files
 
-bool QuorAppBase::SyncFileWrite(const std::function<bool()>& write)
+bool QuorAppBase::SyncFileOutcome(const int code, const std::function<bool()>& run)
 {
     if (mPlayingDemo) {
         if (mWindowClosed)
             return true;
-        return TakeDemoEntry(DemoCode::FileWrite) && mDemoStream.GetBits(1) != 0;
+        return TakeDemoEntry(code) && mDemoStream.GetBits(1) != 0;
     }
-    const bool written = write();
+    const bool outcome = run();
     if (mRecordingDemo) {
-        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileWrite);
-        mDemoStream.PutBits(written ? 1 : 0, 1);
+        mDemoStream.WriteCommand(mUpdateCount, code);
+        mDemoStream.PutBits(outcome ? 1 : 0, 1);
     }
-    return written;
+    return outcome;
+}
+
+bool QuorAppBase::SyncFileWrite(const std::function<bool()>& write)
+{
+    return SyncFileOutcome(DemoCode::FileWrite, write);
 }
 
 bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>& read, std::vector<uint8_t>& bytes)
@@ -265,17 +270,7 @@ bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>&
 
 bool QuorAppBase::SyncFileExists(const std::function<bool()>& exists)
 {
-    if (mPlayingDemo) {
-        if (mWindowClosed)
-            return true;
-        return TakeDemoEntry(DemoCode::FileExists) && mDemoStream.GetBits(1) != 0;
-    }
-    const bool found = exists();
-    if (mRecordingDemo) {
-        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileExists);
-        mDemoStream.PutBits(found ? 1 : 0, 1);
-    }
-    return found;
+    return SyncFileOutcome(DemoCode::FileExists, exists);
 }
 
 bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size)

@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
+#include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/PlayerNameEntry.h"
@@ -110,6 +111,23 @@ DrivenGame::Step DrivenGame::CloseFirstStoryPage()
                     PressItem();
                 return false;
             }};
+}
+
+std::vector<DrivenGame::Step> DrivenGame::ToFirstBoard(const char* player)
+{
+    return {
+        ClickTitle(),
+        EnterPlayerName(player),
+        {"start adventure", [this] { return AtMainMenuWithPlayer(); },
+         [this] {
+             // The pages of the first level are enough; the tips would stop play at every step.
+             GetOptions().tutorialTips = false;
+             return Press("BTN_START_ADVENTURE");
+         }},
+        StartNewGame(),
+        PressOn<GameMap>("map: done", "BTN_DONE"),
+        CloseFirstStoryPage(),
+    };
 }
 
 DrivenGame::Step DrivenGame::PlayChains(const int count)

@@ -61,7 +61,10 @@ protected:
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
     Step StartNewGame();                     // the select-game panel's new game
     Step CloseFirstStoryPage();              // its continue buttons and items until it closes
-    Step PlayChains(int count);              // that many chains dragged over the board, the last one scoring
+    // The title, the player's name, a new adventure with the tutorial tips off, the travel map
+    // and the first letter: the steps that lead to the first board of a fresh home.
+    std::vector<Step> ToFirstBoard(const char* player);
+    Step PlayChains(int count);  // that many chains dragged over the board, the last one scoring
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running

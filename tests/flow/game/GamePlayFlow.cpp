@@ -8,7 +8,6 @@
 #include <string>
 
 #include "game/play/GameSession.h"
-#include "game/screens/GameMap.h"
 #include "game/shell/PlayerProfile.h"
 #include "tests/flow/game/DrivenGame.h"
 
@@ -22,23 +21,8 @@ class PlayFlowGame : public DrivenGame {
 public:
     PlayFlowGame() : DrivenGame(kTag, 30000)
     {
-        mSteps = {
-            ClickTitle(),
-            EnterPlayerName(kPlayer),
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 // The pages of the first level are enough; the tips would stop play at every step.
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
-            StartNewGame(),
-            PressOn<GameMap>("map: done", "BTN_DONE"),
-            CloseFirstStoryPage(),
-            PlayChains(kChainsToPlay),
-            PauseLevel(),
-            SaveAndExit(),
-            Quit(),
-        };
+        mSteps = ToFirstBoard(kPlayer);
+        mSteps.insert(mSteps.end(), {PlayChains(kChainsToPlay), PauseLevel(), SaveAndExit(), Quit()});
     }
 
     void RunUpdate() override

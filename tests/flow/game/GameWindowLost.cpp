@@ -4,13 +4,18 @@
 //     through a second connection to the server; prints the window's "icon: W x H" and
 //     "score: N" first. The game is expected
 //     to save and end by itself with exit code 1; returning here at all is a failure.
+//   kill-server: the same, but the X server (its process id in XVFB_PID) is killed instead.
 //   continue: the saved adventure continued from the main menu; prints "continued score: N"
 //     once its board is playable, then quits.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,26 +60,29 @@ void PrintIconSize(Display* display, ::Window window)
 
 class LostWindowGame : public DrivenGame {
 public:
-    LostWindowGame() : DrivenGame("destroy", 30000)
+    // killServer: the X server itself is ended (its process id in XVFB_PID) instead.
+    explicit LostWindowGame(bool killServer) : DrivenGame("destroy", 30000), mKillServer(killServer)
     {
         mCommandLineRead = true;  // the arguments are this program's
-        mSteps = {
-            ClickTitle(),
-            EnterPlayerName("Window Tester"),
-            {"start adventure", [this] { return AtMainMenuWithPlayer(); },
-             [this] {
-                 GetOptions().tutorialTips = false;
-                 return Press("BTN_START_ADVENTURE");
-             }},
-            StartNewGame(),
-            PressOn<GameMap>("map: done", "BTN_DONE"),
-            CloseFirstStoryPage(),
-            PlayChains(2),
-            {"destroy the window", [this] { return Playable(); }, [this] { return DestroyWindow(); }},
-        };
+        mSteps = ToFirstBoard("Window Tester");
+        mSteps.push_back(PlayChains(2));
+        mSteps.push_back({"destroy the window", [this] { return Playable(); },
+                          [this] { return mKillServer ? KillServer() : DestroyWindow(); }});
     }
 
 private:
+    bool KillServer()
+    {
+        const char* pid = std::getenv("XVFB_PID");
+        if (!pid || std::atoi(pid) <= 0) {
+            std::fprintf(stderr, "destroy: no XVFB_PID\n");
+            return false;
+        }
+        std::printf("score: %d\n", GetGameSession()->GetScore());
+        std::fflush(stdout);
+        return ::kill(std::atoi(pid), SIGKILL) == 0;
+    }
+
     // Another client (a second connection) destroys the game's window.
     bool DestroyWindow()
     {
@@ -92,6 +100,7 @@ private:
         XCloseDisplay(other);
         return true;
     }
+    bool mKillServer;
 };
 
 class ContinuedGame : public DrivenGame {
@@ -126,9 +135,9 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "destroy") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "destroy") == 0 || std::strcmp(argv[1], "kill-server") == 0)) {
         std::string folder;
-        RunToQuit(std::make_unique<LostWindowGame>(), folder);
+        RunToQuit(std::make_unique<LostWindowGame>(std::strcmp(argv[1], "kill-server") == 0), folder);
         std::fprintf(stderr, "destroy: the game went on after its window was destroyed\n");
         return 2;
     }
@@ -136,6 +145,6 @@ int main(int argc, char** argv)
         std::string folder;
         return RunToQuit(std::make_unique<ContinuedGame>(), folder) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: game_window_lost destroy|continue\n");
+    std::fprintf(stderr, "usage: game_window_lost destroy|kill-server|continue\n");
     return 1;
 }
