@@ -7,12 +7,12 @@
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/core/QuorAppBase.h"
-#include "platform/DisplayLoss.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetServices.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/VideoWindow.h"
 
