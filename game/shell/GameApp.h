@@ -70,7 +70,8 @@ protected:
     void AddLoadingDone() override { ++mLoadingTasksDone; }
     bool IsShuttingDown() const override { return QuorAppBase::IsShuttingDown() || mShutdownRequested; }
     void UseCustomCursors(bool on) override { QuorAppBase::UseCustomCursors(on); }
-    bool PrepareSaveFolder(const std::string& folder) override { return SetUpSaveFolder(folder); }
+    // A playback leaves the disk alone: its save files come from the demo.
+    bool PrepareSaveFolder(const std::string& folder) override { return IsPlayingDemo() || SetUpSaveFolder(folder); }
     std::string FindSaveFolder() override { return GetSaveFolder(); }
     SaveFileStore& GetSaveFiles() override { return mDemoSaveFiles; }
     void ShowPopup(const std::string& text) override { ShowErrorPopup(text); }

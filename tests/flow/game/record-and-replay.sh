@@ -2,7 +2,7 @@
 # Records a level of the real game as a demo, then plays the demo back twice: in a fresh home,
 # and in the home the recording left. Both playbacks must go through the same screens at the
 # same updates as the recording, end with its score and write (into the demo, not the disk) the
-# same save files; neither may change a file of its home.
+# same save files; neither may change a file or make a folder in its home.
 # Usage: record-and-replay.sh <game_replay_flow> <folder of the data set>
 set -u
 program="$1"
@@ -19,7 +19,8 @@ run_in() {  # run_in HOME ARGS...: the program with its settings, saves and lock
     shift
     XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" "$program" "$@"
 }
-files_of() {  # every file of a home's settings and data, with its content and time
+files_of() {  # every folder and file of a home's settings and data, each file with its content and time
+    find "$1/config" "$1/data" -type d | sort
     find "$1/config" "$1/data" -type f -printf '%p %T@ ' -exec sha256sum {} \; | sort
 }
 fail() {
