@@ -290,7 +290,7 @@ bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path
 
 namespace {
 
-bool ReadThroughPak(const std::string& path, std::vector<uint8_t>& bytes)
+bool ReadWholeFileThroughPak(const std::string& path, std::vector<uint8_t>& bytes)
 {
     PakStream* const file = PakFOpen(path.c_str(), "rb");
     if (!file)
@@ -312,9 +312,9 @@ bool ReadThroughPak(const std::string& path, std::vector<uint8_t>& bytes)
 bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, const bool noSync)
 {
     std::vector<uint8_t> bytes;
-    const bool read = noSync
-                          ? ReadThroughPak(path, bytes)
-                          : SyncFileRead([&](std::vector<uint8_t>& out) { return ReadThroughPak(path, out); }, bytes);
+    const bool read =
+        noSync ? ReadWholeFileThroughPak(path, bytes)
+               : SyncFileRead([&](std::vector<uint8_t>& out) { return ReadWholeFileThroughPak(path, out); }, bytes);
     if (read) {
         buffer.Clear();
         buffer.SetBytes(bytes.data(), bytes.size());
