@@ -2,8 +2,8 @@
 // continued afterwards. Runs under an X server, twice in the same home (window-lost.sh):
 //   destroy: a new adventure's first level with a few chains played, then the window destroyed
 //     through a second connection to the server; prints the window's "icon: W x H" and
-//     "score: N" first. The game is expected
-//     to save and end by itself with exit code 1; returning here at all is a failure.
+//     "score: N" first. The game is expected to save and end by itself with exit code 1;
+//     returning here at all is a failure.
 //   kill-server: the same, but the X server (its process id in XVFB_PID) is killed instead.
 //   continue: the saved adventure continued from the main menu; prints "continued score: N"
 //     once its board is playable, then quits.
