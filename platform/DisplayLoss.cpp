@@ -16,19 +16,23 @@ namespace plat {
 
 namespace {
 
-std::atomic<DisplayLostHandler> gConnectionLost{nullptr};
+constexpr const char* kConnectionLost = "the connection to the display was lost";
+constexpr const char* kWindowDestroyed = "the window was destroyed by another program";
+
+std::atomic<const char*> gLossReason{nullptr};
 std::atomic<unsigned long> gWatchedWindow{0};
-std::atomic<bool> gWindowLost{false};
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BRAMBLEWAY_X11)
 XErrorHandler gPreviousErrorHandler = nullptr;
 
 int OnConnectionLost(Display*)
 {
-    if (const DisplayLostHandler handler = gConnectionLost.load())
-        handler("the connection to the display was lost");
+    gLossReason = kConnectionLost;
     return 0;
 }
+
+// Instead of Xlib's exit: the connection stays marked dead and the main loop ends the run.
+void OnConnectionLostExit(Display*, void*) { gLossReason = kConnectionLost; }
 
 int OnXError(Display* display, XErrorEvent* error)
 {
@@ -36,7 +40,8 @@ int OnXError(Display* display, XErrorEvent* error)
     // Another client destroyed our window: every later request on it fails the same way.
     if (window != 0 && error->resourceid == window &&
         (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        gWindowLost = true;
+        const char* none = nullptr;
+        gLossReason.compare_exchange_strong(none, kWindowDestroyed);
         return 0;
     }
     return gPreviousErrorHandler ? gPreviousErrorHandler(display, error) : 0;
@@ -51,9 +56,8 @@ bool OnX11()
 
 }  // namespace
 
-void WatchDisplay(const DisplayLostHandler connectionLost)
+void WatchDisplay()
 {
-    gConnectionLost = connectionLost;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BRAMBLEWAY_X11)
     static bool installed = false;
     if (installed || !OnX11())
@@ -66,19 +70,20 @@ void WatchDisplay(const DisplayLostHandler connectionLost)
 
 void WatchWindow(const VideoWindow& window)
 {
-    gWindowLost = false;
     gWatchedWindow = 0;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BRAMBLEWAY_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (OnX11() && window.GetNativeHandle() && SDL_GetWindowWMInfo(window.GetNativeHandle(), &info) &&
-        info.subsystem == SDL_SYSWM_X11)
+        info.subsystem == SDL_SYSWM_X11) {
         gWatchedWindow = static_cast<unsigned long>(info.info.x11.window);
+        XSetIOErrorExitHandler(info.info.x11.display, OnConnectionLostExit, nullptr);
+    }
 #else
     (void)window;
 #endif
 }
 
-bool WatchedWindowLost() { return gWindowLost.load(); }
+const char* DisplayLossReason() { return gLossReason.load(); }
 
 }  // namespace plat

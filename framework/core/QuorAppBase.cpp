@@ -185,11 +185,7 @@ void QuorAppBase::Init()
         ExitWithCode(1);
     }
 
-    plat::WatchDisplay([](const char* what) {
-        if (QuorAppBase* const app = GetApp())
-            app->EndForLostDisplay(what);
-        plat::EndProcessNow(1);
-    });
+    plat::WatchDisplay();
 
     BeforeSettingsLoad();
     LoadRegistrySettings();
@@ -345,13 +341,6 @@ void QuorAppBase::Shutdown()
 
 void QuorAppBase::EndForLostDisplay(const std::string& what)
 {
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true) || !OnMainThread()) {
-        // Only the main thread saves; any other thread that meets the loss waits for it to end
-        // the process (Xlib would end it at once if this returned).
-        for (;;)
-            plat::SleepMs(1000);
-    }
     std::fprintf(stderr, "%s: %s; saving and quitting\n", mProductName.c_str(), what.c_str());
     // From here on nothing may ask the display for anything.
     mDisplayGone = true;

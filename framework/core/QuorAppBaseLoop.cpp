@@ -184,8 +184,8 @@ void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame)
 bool QuorAppBase::AdvanceFrame(const bool maySleep)
 {
     const uint32_t callStart = plat::TickCount();
-    if (plat::WatchedWindowLost())
-        EndForLostDisplay("the window was destroyed by another program");
+    if (const char* lost = plat::DisplayLossReason())
+        EndForLostDisplay(lost);
     if (mShutdownRequested && !mShutdown)
         Shutdown();
 
