@@ -17,6 +17,12 @@ void ExitProcess(int code)
     std::exit(code);
 }
 
+void EndProcessNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 ScopedExitInterception::ScopedExitInterception() { ++gInterceptions; }
 
 ScopedExitInterception::~ScopedExitInterception() { --gInterceptions; }

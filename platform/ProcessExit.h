@@ -8,6 +8,10 @@ namespace plat {
 // Ends the process normally (static objects are destroyed) unless a test intercepts it.
 [[noreturn]] void ExitProcess(int code);
 
+// Ends the process at once with the code, output flushed, nothing else run: for a process whose
+// display is gone, where destroying objects could call into it again.
+[[noreturn]] void EndProcessNow(int code);
+
 // Thrown by ExitProcess while a ScopedExitInterception lives.
 struct ExitRequested {
     int code;

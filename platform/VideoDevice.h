@@ -21,6 +21,8 @@ struct ScreenOverrides {
     int refreshRate = -1;      // reported refresh rate; -1 asks SDL, 0 makes the query fail
     int desktopWidth = 0;      // desktop size; 0 asks SDL
     int desktopHeight = 0;
+    int usableWidth = 0;  // the desktop less its panels; 0 asks SDL (or takes the desktop's override)
+    int usableHeight = 0;
 };
 ScreenOverrides GetScreenOverrides();
 void SetScreenOverrides(const ScreenOverrides& overrides);

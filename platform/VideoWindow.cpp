@@ -32,6 +32,20 @@ void GetDesktopSize(int& width, int& height)
     }
 }
 
+void GetUsableDesktopSize(int& width, int& height)
+{
+    const ScreenOverrides overrides = GetScreenOverrides();
+    if (overrides.usableWidth > 0 && overrides.usableHeight > 0) {
+        width = overrides.usableWidth;
+        height = overrides.usableHeight;
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if ((overrides.desktopWidth > 0 && overrides.desktopHeight > 0) || !GetWorkArea(x, y, width, height))
+        GetDesktopSize(width, height);
+}
+
 int GetDesktopRefreshRate()
 {
     SDL_DisplayMode mode;
@@ -174,6 +188,20 @@ std::unique_ptr<VideoWindow> VideoWindow::Create(const std::string& title, int w
     if (!window)
         return nullptr;
     return std::unique_ptr<VideoWindow>(new VideoWindow(window));
+}
+
+bool VideoWindow::SetIcon(const std::vector<uint32_t>& pixels, const int width, const int height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
+        return false;
+    std::vector<uint32_t> copy = pixels;  // SDL wants a writable buffer
+    SDL_Surface* const icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 VideoWindow::VideoWindow(SDL_Window* window) : window_(window), presenter_(std::make_shared<WindowPresenter>(window)) {}

@@ -85,6 +85,8 @@ public:
     bool HasInputFocus() const;
     // Mouse events keep coming while a button is held outside the window.
     void SetMouseCapture(bool capture);
+    // The picture the desktop shows for the window: width x height pixels, 0xAARRGGBB, row by row.
+    bool SetIcon(const std::vector<uint32_t>& pixels, int width, int height);
     const std::shared_ptr<WindowPresenter>& GetPresenter() const { return presenter_; }
 
 private:
@@ -103,6 +105,8 @@ bool StartVideo();
 // The desktop's size in pixels (0 x 0 when unknown).
 void GetDesktopSize(int& width, int& height);
 
+// The size of the desktop less its panels: what a window can use (0 x 0 when unknown).
+void GetUsableDesktopSize(int& width, int& height);
 // The part of the desktop windows may use (without panels); false when unknown.
 bool GetWorkArea(int& x, int& y, int& width, int& height);
 // Keeps the screen saver and monitor power-off away while on.

@@ -28,6 +28,7 @@
 #include "platform/ClickSound.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -184,6 +185,8 @@ void QuorAppBase::Init()
         ExitWithCode(1);
     }
 
+    plat::WatchDisplay();
+
     BeforeSettingsLoad();
     LoadRegistrySettings();
 
@@ -203,6 +206,7 @@ void QuorAppBase::Init()
             ExitWithCode(1);
         }
     }
+    MarkRunInProgress();
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
         if (!plat::SetWorkingFolder(mStartFolder))
@@ -236,10 +240,7 @@ void QuorAppBase::Init()
     BeforeWindowSetup();
     mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
 
-    int desktopWidth = 0;
-    int desktopHeight = 0;
-    plat::GetDesktopSize(desktopWidth, desktopHeight);
-    if (mWantWindowed && desktopWidth > 0 && (mWidth >= desktopWidth || mHeight >= desktopHeight)) {
+    if (mWantWindowed && TooLargeForAWindow()) {
         mWantWindowed = false;
         mForceFullscreen = true;
     }
@@ -300,14 +301,20 @@ void QuorAppBase::ReportResourceError(const bool exitAfterwards)
 
 void QuorAppBase::ExitWithCode(const int code)
 {
-    // The worker threads are stopped and joined before the process (and with it the
-    // application object) goes.
-    mShutdownRequested = true;
-    mShutdown = true;
-    mLeavingLoops = true;
     if (OnMainThread()) {
+        // Ends as a normal quit would: the game's data and the settings are saved, the worker
+        // threads joined and a recorded demo written, so that a fatal error loses none of it.
+        Shutdown();
+        mShutdownRequested = true;
+        mShutdown = true;
+        mLeavingLoops = true;
         mCursorThread.Join();
         JoinLoadingThread();
+        WriteDemoFile();
+    } else {
+        mShutdownRequested = true;
+        mShutdown = true;
+        mLeavingLoops = true;
     }
     plat::ExitProcess(code);
 }
@@ -332,11 +339,22 @@ void QuorAppBase::Shutdown()
             SetSfxVolume(mSavedSfxVolume);
     }
     mCursorThread.Join();
-    if (mMainWindow)
+    if (mMainWindow && !mDisplayGone)
         mMainWindow->Hide();
     if (mRegistryRead)
         SaveRegistrySettings();
-    plat::HoldScreenSaverOff(false);
+    if (!mDisplayGone)
+        plat::HoldScreenSaverOff(false);
+}
+
+void QuorAppBase::EndForLostDisplay(const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s; saving and quitting\n", mProductName.c_str(), what.c_str());
+    // From here on nothing may ask the display for anything.
+    mDisplayGone = true;
+    Shutdown();
+    WriteDemoFile();
+    plat::EndProcessNow(1);
 }
 
 void QuorAppBase::OnCrash()

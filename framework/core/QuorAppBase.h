@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,10 @@ public:
 
     // ---- Main window and display (QuorAppBaseDisplay.cpp)
     virtual void CreateMainWindow();
+    // The main window's icon (0xAARRGGBB pixels), set now and on every window made later.
+    void SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height);
+    // The logical screen does not fit the desktop's usable area: windowed mode is refused.
+    bool TooLargeForAWindow() const;
 
     // ---- Images and cursors
     virtual void ApplyCursor();
@@ -94,6 +99,8 @@ public:
     virtual void LoadingThreadBody() {}
     virtual void SaveRegistrySettings();
     virtual void LoadRegistrySettings();
+    // "InProgress" = 1 until the settings are saved at a clean end; not in a playback.
+    void MarkRunInProgress();
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeWindowSetup() {}
@@ -272,6 +279,9 @@ public:
     void ReportResourceError(bool exitAfterwards = true);
     // Ends the process after joining the worker threads.
     [[noreturn]] void ExitWithCode(int code);
+    // The display connection or the main window went away: saves what a quit saves (making no
+    // further call to the display), says so on standard error and ends with exit code 1.
+    [[noreturn]] void EndForLostDisplay(const std::string& what);
 
     // ---- Registry values and files, synchronised with the demo (QuorAppBaseSettings.cpp):
     // recording stores each outcome, playback takes it from the stream instead of the system,
@@ -296,6 +306,14 @@ public:
     bool SaveBufferToFile(const Buffer& buffer, const std::string& path);
     // Replaces the file atomically (its folders made first); the result is the real outcome.
     bool WriteBytesToFile(const std::string& path, const void* data, size_t size);
+    // The demo side of the file operations, for callers with their own disk access: playback
+    // takes the outcome (and a read's bytes) from the stream without running the operation,
+    // recording runs it and stores what it gave, otherwise it just runs.
+    bool SyncFileWrite(const std::function<bool()>& write);
+    bool SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>& read, std::vector<uint8_t>& bytes);
+    bool SyncFileExists(const std::function<bool()>& exists);
+    bool IsPlayingDemo() const { return mPlayingDemo; }
+    bool IsRecordingDemo() const { return mRecordingDemo; }
 
     // ---- Demo (QuorAppBaseDemo.cpp)
     // Reads the demo file into the stream; the error text says why it failed.
@@ -407,6 +425,10 @@ public:
     bool mMainLoopRunning = false;
     bool mRegistryRead = false;
     bool mCommandLineRead = false;
+    bool mDisplayGone = false;  // the display connection or the main window is lost
+    std::vector<uint32_t> mIconPixels;
+    int mIconWidth = 0;
+    int mIconHeight = 0;
     bool mLastRunClean = true;
     bool mHandOverToRunningInstance = true;
     bool mScreenSaverMode = false;
@@ -558,6 +580,8 @@ protected:
     // Joins the loading thread, showing the boxes it asks for until it has finished.
     void JoinLoadingThread();
     bool OnMainThread() const;
+    // A file write or existence check through the demo: one outcome bit under the entry's code.
+    bool SyncFileOutcome(int code, const std::function<bool()>& run);
     // Hands a box to the main thread and waits for its answer.
     int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
     // A synchronised operation's entry in playback: true with the stream at its payload.

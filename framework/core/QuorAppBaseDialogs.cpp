@@ -132,7 +132,6 @@ void QuorAppBase::OnDialogButtonClick(const int dialogId, const int buttonId)
 
 void QuorAppBase::EnterPopupMode()
 {
-    Mute(true);
     // Only a full-screen picture hides the box; a window goes on queuing its input meanwhile.
     if (!mIsWindowed && mDisplay)
         mPopupShown = true;
@@ -142,7 +141,6 @@ void QuorAppBase::LeavePopupMode()
 {
     if (!mIsWindowed)
         mPopupShown = false;
-    Unmute(true);
     RestartFrameTiming();
     ClearKeyStates();
     if (mWidgetManager->mDownButtons != 0) {

@@ -11,6 +11,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/SettingsStore.h"
 #include "platform/VideoWindow.h"
@@ -93,6 +94,9 @@ void QuorAppBase::CreateMainWindow()
     mMainWindow = plat::VideoWindow::Create(mTitle, mWidth, mHeight);
     if (!mMainWindow)
         FailDisplay(RESULT_DD_CREATE_FAIL);
+    plat::WatchWindow(*mMainWindow);
+    if (!mIconPixels.empty())
+        mMainWindow->SetIcon(mIconPixels, mIconWidth, mIconHeight);
     if (windowed) {
         Rect work(0, 0, 0, 0);
         int wx = 0;
@@ -268,6 +272,24 @@ void QuorAppBase::SetUseVideoMemoryBuffer(const bool use)
     mWidgetManager->MarkAllDirty();
 }
 
+void QuorAppBase::SetWindowIcon(const std::vector<uint32_t>& pixels, const int width, const int height)
+{
+    mIconPixels = pixels;
+    mIconWidth = width;
+    mIconHeight = height;
+    if (mMainWindow)
+        mMainWindow->SetIcon(pixels, width, height);
+}
+
+bool QuorAppBase::TooLargeForAWindow() const
+{
+    // Compared with what a window can use: the desktop less its panels.
+    int usableWidth = 0;
+    int usableHeight = 0;
+    plat::GetUsableDesktopSize(usableWidth, usableHeight);
+    return usableWidth > 0 && (mWidth >= usableWidth || mHeight >= usableHeight);
+}
+
 void QuorAppBase::PresentFrame(const Rect* rect)
 {
     if (mDrawing || mShutdown || mIdlePaused || !mDisplay)
@@ -280,6 +302,8 @@ void QuorAppBase::PresentFrame(const Rect* rect)
         return;
     }
     mDisplayLost = true;
+    // A lost frame is no sign against the 3D device: the exit question must not count it.
+    D3DInterface::gRenderTargetFailed = false;
     if (!mMainWindow)
         return;
     const uint32_t now = plat::TickCount();
@@ -288,10 +312,7 @@ void QuorAppBase::PresentFrame(const Rect* rect)
         return;
     mLastReinitTry = now;
     mWidgetManager->mImage = nullptr;
-    int desktopWidth = 0;
-    int desktopHeight = 0;
-    plat::GetDesktopSize(desktopWidth, desktopHeight);
-    if (mWantWindowed && desktopWidth > 0 && (mWidth >= desktopWidth || mHeight >= desktopHeight)) {
+    if (mWantWindowed && TooLargeForAWindow()) {
         if (!mForceWindowed) {
             mForceFullscreen = true;
             SetWindowed(false);

@@ -12,6 +12,7 @@
 #include "framework/widgets/WidgetServices.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/VideoWindow.h"
 
@@ -183,6 +184,8 @@ void QuorAppBase::RunDueUpdatesOfFrame(const float updatesPerFrame)
 bool QuorAppBase::AdvanceFrame(const bool maySleep)
 {
     const uint32_t callStart = plat::TickCount();
+    if (const char* lost = plat::DisplayLossReason())
+        EndForLostDisplay(lost);
     if (mShutdownRequested && !mShutdown)
         Shutdown();
 
@@ -511,16 +514,23 @@ void QuorAppBase::CursorThreadBody()
         } else {
             mEventPump->GetMousePosition(x, y);
         }
-        if (x != lastX || y != lastY) {
-            DDInterface* const display = mDisplay.get();
+        DDInterface* const display = mDisplay.get();
+        const bool drawn = display && mDrawCount.load() > 0;
+        // Once frames are drawn, the cursor is compared with where the display last drew it.
+        if (drawn)
+            display->GetDrawnCursorPos(lastX, lastY);
+        if (display && (x != lastX || y != lastY)) {
             const uint32_t since = plat::TickDelta(plat::TickCount(), mLastPresentTime.load());
-            // Between frames the cursor moves at once; during one the next present draws it.
-            if (display && mDrawCount.load() > 0 && since > uint32_t(display->GetRefreshPeriod() + 5)) {
+            // Between frames the cursor moves at once; while frames come, the next present
+            // draws it at the new place.
+            if (drawn && since > uint32_t(display->GetRefreshPeriod() + 5)) {
                 LockScope lock(display->GetDisplayLock());
                 display->SetCursorPos(x, y);
-                lastX = x;
-                lastY = y;
+            } else {
+                display->StoreCursorPos(x, y);
             }
+            lastX = x;
+            lastY = y;
         }
         plat::SleepMs(10);
     }

@@ -201,8 +201,16 @@ void QuorAppBase::LoadRegistrySettings()
         mWaitForVSync = value != 0;
     if (ReadRegInt("InProgress", value))
         mLastRunClean = value == 0;
-    if (!mScreenSaverMode)
-        WriteRegInt("InProgress", 1);
+}
+
+void QuorAppBase::MarkRunInProgress()
+{
+    // Written once the command line is known: a playback leaves the player's settings as they
+    // are. Like the reads before it, it is no part of the demo.
+    if (mRegKey.empty() || mScreenSaverMode || mPlayingDemo)
+        return;
+    const uint8_t one[4] = {1, 0, 0, 0};
+    Settings()->WriteValue(std::string(), "InProgress", plat::REG_DWORD, one, 4);
 }
 
 void QuorAppBase::SaveRegistrySettings()
@@ -222,23 +230,57 @@ void QuorAppBase::SaveRegistrySettings()
 
 // ---- Files
 
-bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size)
+bool QuorAppBase::SyncFileOutcome(const int code, const std::function<bool()>& run)
 {
     if (mPlayingDemo) {
         if (mWindowClosed)
             return true;
-        return TakeDemoEntry(DemoCode::FileWrite) && mDemoStream.GetBits(1) != 0;
+        return TakeDemoEntry(code) && mDemoStream.GetBits(1) != 0;
     }
-    const size_t slash = path.find_last_of('/');
-    bool written = true;
-    if (slash != std::string::npos && slash > 0)
-        written = plat::MakeDirectories(path.substr(0, slash));
-    written = written && plat::ReplaceFileAtomically(path, data, size);
+    const bool outcome = run();
     if (mRecordingDemo) {
-        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileWrite);
-        mDemoStream.PutBits(written ? 1 : 0, 1);
+        mDemoStream.WriteCommand(mUpdateCount, code);
+        mDemoStream.PutBits(outcome ? 1 : 0, 1);
     }
-    return written;
+    return outcome;
+}
+
+bool QuorAppBase::SyncFileWrite(const std::function<bool()>& write)
+{
+    return SyncFileOutcome(DemoCode::FileWrite, write);
+}
+
+bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>& read, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (mPlayingDemo)
+        return !mWindowClosed && TakeDemoEntry(DemoCode::FileRead) && mDemoStream.GetBits(1) != 0 &&
+               mDemoStream.GetCountedBytes(bytes);
+    const bool done = read(bytes);
+    if (!done)
+        bytes.clear();
+    if (mRecordingDemo) {
+        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileRead);
+        mDemoStream.PutBits(done ? 1 : 0, 1);
+        if (done)
+            mDemoStream.PutCountedBytes(bytes.data(), bytes.size());
+    }
+    return done;
+}
+
+bool QuorAppBase::SyncFileExists(const std::function<bool()>& exists)
+{
+    return SyncFileOutcome(DemoCode::FileExists, exists);
+}
+
+bool QuorAppBase::WriteBytesToFile(const std::string& path, const void* data, const size_t size)
+{
+    return SyncFileWrite([&] {
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !plat::MakeDirectories(path.substr(0, slash)))
+            return false;
+        return plat::ReplaceFileAtomically(path, data, size);
+    });
 }
 
 bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path)
@@ -246,29 +288,13 @@ bool QuorAppBase::SaveBufferToFile(const Buffer& buffer, const std::string& path
     return WriteBytesToFile(path, buffer.GetData(), size_t(buffer.GetSize()));
 }
 
-bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, const bool noSync)
-{
-    if (mPlayingDemo && !noSync) {
-        if (mWindowClosed || !TakeDemoEntry(DemoCode::FileRead) || mDemoStream.GetBits(1) == 0)
-            return false;
-        std::vector<uint8_t> bytes;
-        if (!mDemoStream.GetCountedBytes(bytes))
-            return false;
-        buffer.Clear();
-        buffer.SetBytes(bytes.data(), bytes.size());
-        return true;
-    }
+namespace {
 
-    const bool record = mRecordingDemo && !noSync;
+bool ReadWholeFileThroughPak(const std::string& path, std::vector<uint8_t>& bytes)
+{
     PakStream* const file = PakFOpen(path.c_str(), "rb");
-    if (!file) {
-        if (record) {
-            mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileRead);
-            mDemoStream.PutBits(0, 1);
-        }
+    if (!file)
         return false;
-    }
-    std::vector<uint8_t> bytes;
     PakFSeek(file, 0, SEEK_END);
     const long length = PakFTell(file);
     PakFSeek(file, 0, SEEK_SET);
@@ -279,34 +305,32 @@ bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, cons
         read = length == 0 || PakFRead(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     PakFClose(file);
+    return read;
+}
+
+}  // namespace
+
+bool QuorAppBase::LoadFileToBuffer(const std::string& path, Buffer& buffer, const bool noSync)
+{
+    std::vector<uint8_t> bytes;
+    const bool read =
+        noSync ? ReadWholeFileThroughPak(path, bytes)
+               : SyncFileRead([&](std::vector<uint8_t>& out) { return ReadWholeFileThroughPak(path, out); }, bytes);
     if (read) {
         buffer.Clear();
         buffer.SetBytes(bytes.data(), bytes.size());
-    }
-    if (record) {
-        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileRead);
-        mDemoStream.PutBits(read ? 1 : 0, 1);
-        if (read)
-            mDemoStream.PutCountedBytes(bytes.data(), bytes.size());
     }
     return read;
 }
 
 bool QuorAppBase::FileExists(const std::string& path)
 {
-    if (mPlayingDemo) {
-        if (mWindowClosed)
-            return true;
-        return TakeDemoEntry(DemoCode::FileExists) && mDemoStream.GetBits(1) != 0;
-    }
-    PakStream* const file = PakFOpen(path.c_str(), "rb");
-    if (file)
-        PakFClose(file);
-    if (mRecordingDemo) {
-        mDemoStream.WriteCommand(mUpdateCount, DemoCode::FileExists);
-        mDemoStream.PutBits(file ? 1 : 0, 1);
-    }
-    return file != nullptr;
+    return SyncFileExists([&] {
+        PakStream* const file = PakFOpen(path.c_str(), "rb");
+        if (file)
+            PakFClose(file);
+        return file != nullptr;
+    });
 }
 
 }  // namespace Quor

@@ -158,6 +158,14 @@ public:
     Image* GetCursorImage() const { return mCursorImage; }
     // Safe from the cursor thread.
     void SetCursorPos(int x, int y);
+    // Where the next present draws the cursor, without drawing it now (safe from any thread).
+    void StoreCursorPos(int x, int y)
+    {
+        mRequestedCursorX = x;
+        mRequestedCursorY = y;
+    }
+    // Where the cursor was last drawn (safe from the cursor thread).
+    void GetDrawnCursorPos(int& x, int& y);
     // Shows what the cursor thread drew onto the primary since the last present (main thread).
     void PresentPendingCursor();
 

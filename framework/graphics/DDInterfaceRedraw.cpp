@@ -174,10 +174,16 @@ bool DDInterface::SetCursorImage(Image* image)
     return true;
 }
 
+void DDInterface::GetDrawnCursorPos(int& x, int& y)
+{
+    const LockScope hold(mDisplayLock);
+    x = mDrawnCursorX;
+    y = mDrawnCursorY;
+}
+
 void DDInterface::SetCursorPos(int x, int y)
 {
-    mRequestedCursorX = x;
-    mRequestedCursorY = y;
+    StoreCursorPos(x, y);
     if (mRedrawing)
         return;
     const LockScope hold(mDisplayLock);

@@ -9,6 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/OptionsMenu.h"
+#include "game/shell/ProgramIcon.h"
 #include "game/shell/ResourceBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -45,6 +46,9 @@ GameApp::~GameApp()
 void GameApp::Init()
 {
     QuorAppBase::Init();
+    std::vector<uint32_t> icon;
+    if (LoadProgramIcon(kWindowIconResource, 16, icon))
+        SetWindowIcon(icon, 16, 16);
     // A demo replays the same deals: the game's generator follows the recorded seed then.
     if (mRecordingDemo || mPlayingDemo)
         GameRandomState() = mRandSeed;
@@ -54,7 +58,7 @@ void GameApp::Init()
         std::make_unique<ManagerHabitatResources>(*GetResourceManager(), [this] { EndWithError(GetResourceError()); });
     if (IsSoleInstance() && !mPlayingDemo)
         RemoveStaleSaveTemporaries();
-    StartUp();
+    mStartedUp = StartUp();
 }
 
 void GameApp::LoadingThreadBody() { LoadGameResources(); }
@@ -67,7 +71,12 @@ void GameApp::OnLoadingDone()
 
 void GameApp::RunPartialUpdate(float steps) { RunFrame(steps); }
 
-void GameApp::OnShutdown() { SaveAtExit(); }
+void GameApp::OnShutdown()
+{
+    // A fatal error during start-up ends without writing save files over what was not loaded.
+    if (mStartedUp)
+        SaveAtExit();
+}
 
 void GameApp::BeforeDisplayInit()
 {

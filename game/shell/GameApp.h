@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/QuorAppBase.h"
+#include "game/shell/DemoSyncedSaveFiles.h"
 #include "game/shell/GameShell.h"
 #include "game/shell/ManagerHabitatResources.h"
 #include "game/shell/SaveFiles.h"
@@ -69,9 +70,10 @@ protected:
     void AddLoadingDone() override { ++mLoadingTasksDone; }
     bool IsShuttingDown() const override { return QuorAppBase::IsShuttingDown() || mShutdownRequested; }
     void UseCustomCursors(bool on) override { QuorAppBase::UseCustomCursors(on); }
-    bool PrepareSaveFolder(const std::string& folder) override { return SetUpSaveFolder(folder); }
+    // A playback leaves the disk alone: its save files come from the demo.
+    bool PrepareSaveFolder(const std::string& folder) override { return IsPlayingDemo() || SetUpSaveFolder(folder); }
     std::string FindSaveFolder() override { return GetSaveFolder(); }
-    SaveFileStore& GetSaveFiles() override { return mSaveFiles; }
+    SaveFileStore& GetSaveFiles() override { return mDemoSaveFiles; }
     void ShowPopup(const std::string& text) override { ShowErrorPopup(text); }
     void ShowNotice(const std::string& text) override;
     [[noreturn]] void EndWithError(const std::string& text) override;
@@ -86,6 +88,9 @@ private:
     // For the start-to-main-menu time in the debug log (ticks).
     uint32_t mMadeAt;
     uint32_t mTitleReadyAt = 0;  // the game's resources handed over, the title can go on
+    bool mStartedUp = false;     // the game's start-up ran to its end (save files read)
     PlatformSaveFiles mSaveFiles;
+    // The game's only way to its save files, so that a demo records and replays them.
+    DemoSyncedSaveFiles mDemoSaveFiles{*this, mSaveFiles};
     std::unique_ptr<ManagerHabitatResources> mHabitatResources;
 };

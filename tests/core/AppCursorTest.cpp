@@ -2,10 +2,13 @@
 // drawn by the display.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoWindow.h"
@@ -92,6 +95,45 @@ TEST_F(CursorApp, PlaybackCrashAndALeavingMouseOverrideTheKind)
     EXPECT_EQ(Show(1), std::make_pair(-1, static_cast<Image*>(mImages[1].get())));
     mApp.OnCrash();
     EXPECT_EQ(Show(1), std::make_pair(0, static_cast<Image*>(nullptr)));
+}
+
+// The cursor thread follows the (replayed) mouse: between frames it draws the cursor at once;
+// while frames come it leaves it to the next present, which draws it at the new place.
+TEST_F(CursorApp, TheCursorThreadMovesTheCursorAtOnceBetweenFramesAndWithTheNextPresentDuringThem)
+{
+    DDInterface* const display = mApp.GetDisplay();
+    mApp.mPlayingDemo = true;
+    mApp.mDrawCount = 1;
+    const auto drawnAt = [display](int x, int y) {
+        int drawnX = -1;
+        int drawnY = -1;
+        display->GetDrawnCursorPos(drawnX, drawnY);
+        return drawnX == x && drawnY == y;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    mApp.mLastPresentTime = plat::TickCount();
+    mApp.StartCursorThread();
+
+    // Frames come every few milliseconds: only a present draws the cursor.
+    mApp.mDemoMouseX = 60;
+    mApp.mDemoMouseY = 45;
+    bool presented = false;
+    while (!presented && std::chrono::steady_clock::now() < deadline) {
+        mApp.mLastPresentTime = plat::TickCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        ASSERT_FALSE(drawnAt(60, 45)) << "drawn by the cursor thread during frames";
+        ASSERT_TRUE(display->Redraw());
+        presented = drawnAt(60, 45);
+    }
+    EXPECT_TRUE(presented) << "a present never drew the cursor where the mouse went";
+
+    // No frame for a second: the cursor thread draws it itself.
+    mApp.mLastPresentTime = plat::TickCount() - 1000;
+    mApp.mDemoMouseX = 20;
+    mApp.mDemoMouseY = 15;
+    while (!drawnAt(20, 15) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(drawnAt(20, 15)) << "not drawn between frames";
 }
 
 }  // namespace

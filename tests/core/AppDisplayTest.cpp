@@ -9,6 +9,7 @@
 #include "framework/core/PathUtils.h"
 #include "framework/core/RuntimeRandom.h"
 #include "framework/core/QuorAppBase.h"
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/widgets/WidgetManager.h"
@@ -237,8 +238,10 @@ TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInacti
         for (const uint32_t at : {0u, 500u, 1100u, 1200u}) {
             now = 50000 + at;
             plat::InjectVideoFault(c.presentCall, plat::video_error::DDERR_SURFACELOST);
+            D3DInterface::gRenderTargetFailed = true;
             app.PresentFrame(nullptr);
             EXPECT_TRUE(app.mDisplayLost);
+            EXPECT_FALSE(D3DInterface::gRenderTargetFailed);  // a lost frame is not the 3D device's fault
             if (app.mLastReinitTry != 0 && (tries.empty() || tries.back() != app.mLastReinitTry - 50000))
                 tries.push_back(app.mLastReinitTry - 50000);
         }
@@ -250,6 +253,29 @@ TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInacti
         app.PresentFrame(nullptr);
         EXPECT_FALSE(app.mDisplayLost) << c.windowed;
         EXPECT_EQ(app.GetWidgetManager()->mImage, static_cast<Image*>(app.GetDisplay()->GetScreenImage()));
+    }
+}
+
+TEST_F(DisplayApp, AWindowMustFitTheDesktopLessItsPanels)
+{
+    struct Case {
+        int usableWidth, usableHeight;
+        bool tooLarge;
+    } const kCases[] = {
+        {0, 0, false},       // no panels: the whole 1024 x 768 desktop
+        {1024, 740, false},  // a panel that leaves room
+        {1024, 600, true},   // a panel that leaves exactly the height: no room for the frame
+        {800, 768, true},    // a side panel
+    };
+    for (const Case& c : kCases) {
+        plat::ScreenOverrides overrides = plat::GetScreenOverrides();
+        overrides.usableWidth = c.usableWidth;
+        overrides.usableHeight = c.usableHeight;
+        plat::SetScreenOverrides(overrides);
+        QuorAppBase app;
+        app.mWidth = 800;
+        app.mHeight = 600;
+        EXPECT_EQ(app.TooLargeForAWindow(), c.tooLarge) << c.usableWidth << " x " << c.usableHeight;
     }
 }
 

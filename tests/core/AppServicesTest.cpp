@@ -47,6 +47,16 @@ public:
     void OnButtonClick(int id) override { mClicks.push_back(id); }
     void OnButtonDown(int id) override { mDowns.push_back(id); }
     void OnShutdown() override { mShutdowns++; }
+    void Mute(bool automatic) override
+    {
+        mMuteCalls++;
+        QuorAppBase::Mute(automatic);
+    }
+    void Unmute(bool automatic) override
+    {
+        mMuteCalls++;
+        QuorAppBase::Unmute(automatic);
+    }
     bool IsChild(Widget* widget) const
     {
         for (Widget* child : GetWidgetManager()->mWidgets)
@@ -57,6 +67,7 @@ public:
 
     int mDeletedDialogs = 0;
     int mShutdowns = 0;
+    int mMuteCalls = 0;
     std::vector<int> mClicks;
     std::vector<int> mDowns;
 };
@@ -129,6 +140,18 @@ TEST_F(AppServices, NoErrorPopupOnceShutDown)
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, "first");
     EXPECT_EQ(boxes.Calls()[0].caption, "FATAL ERROR");
+}
+
+TEST_F(AppServices, BoxesAndPopupsLeaveTheSoundAlone)
+{
+    const plat::ScopedMessageBoxScript boxes;
+    for (const bool windowed : {true, false}) {
+        mApp.mIsWindowed = windowed;
+        mApp.ShowMessageBox(std::string("question"), std::string("caption"), 0);
+        mApp.ShowErrorPopup(std::string("error"));
+    }
+    EXPECT_EQ(boxes.Calls().size(), 4u);
+    EXPECT_EQ(mApp.mMuteCalls, 0);
 }
 
 TEST_F(AppServices, ScreenSaverModeLogsBoxesToAFreshFileThenAppends)

@@ -119,6 +119,7 @@ TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly)
 {
     int value = -1;
     mApp.LoadRegistrySettings();
+    mApp.MarkRunInProgress();
     EXPECT_TRUE(mApp.mLastRunClean);
     ASSERT_TRUE(mApp.ReadRegInt("InProgress", value));
     EXPECT_EQ(value, 1);
@@ -129,6 +130,48 @@ TEST_F(AppSettings, InProgressTellsTheNextStartWhetherTheRunEndedCleanly)
     next.SaveRegistrySettings();
     ASSERT_TRUE(next.ReadRegInt("InProgress", value));
     EXPECT_EQ(value, 0);
+}
+
+TEST_F(AppSettings, APlaybackLeavesTheInProgressMarkAsItWas)
+{
+    mApp.LoadRegistrySettings();
+    mApp.SaveRegistrySettings();
+    SettingsApp replay(mTime, mFolder.path());
+    replay.mPlayingDemo = true;
+    replay.LoadRegistrySettings();
+    replay.MarkRunInProgress();
+    SettingsApp next(mTime, mFolder.path());
+    int value = -1;
+    ASSERT_TRUE(next.ReadRegInt("InProgress", value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(AppSettings, AFatalExitWhileRecordingLeavesAReadableDemoAndTheRunMarkedClean)
+{
+    mApp.mDemoFileName = mFolder.path() + "fatal.dmo";
+    mApp.mProductVersion = "test 1";
+    mApp.mRecordingDemo = true;
+    mApp.LoadRegistrySettings();
+    mApp.MarkRunInProgress();
+    int code = -1;
+    {
+        plat::ScopedExitInterception interception;
+        try {
+            mApp.ExitWithCode(1);
+        } catch (const plat::ExitRequested& exit) {
+            code = exit.code;
+        }
+    }
+    EXPECT_EQ(code, 1);
+    SettingsApp next(mTime, mFolder.path());
+    int value = -1;
+    ASSERT_TRUE(next.ReadRegInt("InProgress", value));
+    EXPECT_EQ(value, 0);
+    next.mDemoFileName = mApp.mDemoFileName;
+    next.mProductVersion = "test 1";
+    std::string error;
+    EXPECT_TRUE(next.ReadDemoFile(error)) << error;
+    EXPECT_GT(next.GetDemoStream().GetBuffer().GetBitsLeft(), 0);
 }
 
 // ---- Command line

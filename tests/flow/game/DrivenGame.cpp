@@ -150,6 +150,17 @@ DrivenGame::Step DrivenGame::CloseFirstStoryPage()
             }};
 }
 
+DrivenGame::Step DrivenGame::PlayChains(const int count)
+{
+    return {"play chains", [this] { return Playable(); },
+            [this, count] {
+                if (!DragScoringChain())
+                    return mChains > 0;
+                ++mChains;
+                return mChains >= count && GetGameSession()->GetScore() > 0;
+            }};
+}
+
 DrivenGame::Step DrivenGame::PauseLevel()
 {
     return {"pause", [this] { return Playable(); }, [this] { return Press("BTN_PAUSE"); }};

@@ -62,10 +62,12 @@ protected:
     Step ClickTitle();                       // the title's click-here button
     Step EnterPlayerName(const char* name);  // typed on the name entry, then Return
     Step StartAdventureWithoutTips();        // the main menu's adventure, tutorial tips off
-    // From the title to the first level of a new player's new adventure, ready to play.
+    Step StartNewGame();                     // the select-game panel's new game
+    Step CloseFirstStoryPage();              // its continue buttons and items until it closes
+    // The title, the player's name, a new adventure with the tutorial tips off, the travel map
+    // and the first letter: the steps that lead to the first board of a fresh home.
     std::vector<Step> IntoFirstLevel(const char* player);
-    Step StartNewGame();         // the select-game panel's new game
-    Step CloseFirstStoryPage();  // its continue buttons and items until it closes
+    Step PlayChains(int count);  // that many chains dragged over the board, the last one scoring
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running
@@ -77,6 +79,7 @@ private:
     const char* mTag;
     int mUpdateLimit;
     int mWait = 0;
+    int mChains = 0;
 };
 
 // Runs the game to its quit, lets atQuit read what the checks need, then tears the game down and

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/play/GameSession.h"
 #include "game/shell/PlayerProfile.h"
@@ -23,12 +22,7 @@ public:
     PlayFlowGame() : DrivenGame(kTag, 30000)
     {
         mSteps = IntoFirstLevel(kPlayer);
-        mSteps.insert(mSteps.end(), {
-                                        {"play chains", [this] { return Playable(); }, [this] { return PlayChain(); }},
-                                        PauseLevel(),
-                                        SaveAndExit(),
-                                        Quit(),
-                                    });
+        mSteps.insert(mSteps.end(), {PlayChains(kChainsToPlay), PauseLevel(), SaveAndExit(), Quit()});
     }
 
     void RunUpdate() override
@@ -38,18 +32,7 @@ public:
             mScore = session->GetScore();
     }
 
-    int mChains = 0;
     int mScore = 0;
-
-private:
-    // One chain dragged over the board; done after a few that scored.
-    bool PlayChain()
-    {
-        if (!DragScoringChain())
-            return mChains > 0;
-        ++mChains;
-        return mChains >= kChainsToPlay && GetGameSession()->GetScore() > 0;
-    }
 };
 
 }  // namespace

@@ -1,0 +1,231 @@
+// A level of the real program recorded as a demo and played back from it.
+// Run with the data set's folder as the last argument.
+//   record DEMO: the title, the first player's name, a new adventure, the travel map, the first
+//     letter, a few chains on the board, pause, save and exit, and quit, driven by input pushed
+//     through the main loop and recorded into DEMO. It starts from an options file with the
+//     tutorial tips off, which the demo carries like every other save file it read.
+//   play DEMO: the demo played back with no input of its own.
+// Both print the screens they went through with the update each came up at, the score at quit
+// and a digest of every save file the game wrote, for record-and-replay.sh to compare.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/play/GameSession.h"
+#include "game/screens/GameMap.h"
+#include "game/screens/MainMenu.h"
+#include "game/shell/BasicMenu.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/MenuItem.h"
+#include "game/shell/SaveFiles.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "tests/flow/game/DrivenGame.h"
+
+namespace {
+
+constexpr const char* kPlayer = "Replay Tester";
+
+// FNV-1a over the bytes, with the length: enough to tell two versions of a save file apart.
+std::string Digest(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(), static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string FileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Passes everything on to the game's own store and keeps the last bytes written to each file,
+// whether or not they reached the disk (a playback writes nothing).
+class WrittenFiles : public SaveFileStore {
+public:
+    void Wrap(SaveFileStore& inner) { mInner = &inner; }
+    SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override
+    {
+        return mInner->ReadFile(path, bytes);
+    }
+    bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override
+    {
+        mLast[FileName(path)] = bytes;
+        return mInner->ReplaceFile(path, bytes);
+    }
+    bool MoveAside(const std::string& path, const std::string& keptPath) override
+    {
+        return mInner->MoveAside(path, keptPath);
+    }
+
+    std::map<std::string, std::vector<uint8_t>> mLast;
+
+private:
+    SaveFileStore* mInner = nullptr;
+};
+
+// The topmost screen's class, empty while none is up.
+std::string TopScreen(Quor::WidgetManager* manager)
+{
+    const Quor::WidgetContainer::WidgetList& widgets = manager->GetChildren();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        Quor::Widget* const widget = *it;
+        if (dynamic_cast<MenuItem*>(widget) ||
+            (!dynamic_cast<BasicMenu*>(widget) && !dynamic_cast<GameSession*>(widget)))
+            continue;
+        return typeid(*widget).name();
+    }
+    return std::string();
+}
+
+// A game that notes what the comparison needs; Game is the recording's driven game or the plain
+// application for a playback.
+template <typename Game>
+class ObservedGame : public Game {
+public:
+    template <typename... Args>
+    ObservedGame(const std::string& switchName, const std::string& demo, const std::string& data, Args&&... args)
+        : Game(std::forward<Args>(args)...)
+    {
+        this->mCommandLine = {switchName, "-demofile=" + demo, "-changedir=" + data};
+        mWrites.Wrap(Game::GetSaveFiles());
+    }
+
+    void RunUpdate() override
+    {
+        Game::RunUpdate();
+        const std::string top = TopScreen(this->GetWidgetManager());
+        if (top != mTop) {
+            mTop = top;
+            if (!top.empty())
+                mScreens += (mScreens.empty() ? "" : " ") + top + "@" + std::to_string(this->mUpdateCount);
+        }
+        if (GameSession* session = this->GetGameSession())
+            mScore = session->GetScore();
+    }
+
+    // A playback whose demo ran out before its quit came went another way than its recording:
+    // it would wait on its last update for ever, so it quits.
+    bool LoopStep(bool* updateRan = nullptr) override
+    {
+        if (this->IsPlayingDemo() && this->GetDemoStream().IsEnded() && !this->IsShuttingDown()) {
+            const uint32_t now = plat::TickCount();
+            if (mEndedAt == 0)
+                mEndedAt = now;
+            if (plat::TickDelta(now, mEndedAt) > 3000 && !mStalled) {
+                std::fprintf(stderr, "play: the demo ended and the game did not quit\n");
+                mStalled = true;
+                this->RequestShutdown();
+            }
+        }
+        return Game::LoopStep(updateRan);
+    }
+
+    SaveFileStore& GetSaveFiles() override { return mWrites; }
+
+    // The lines record-and-replay.sh compares.
+    void Print() const
+    {
+        std::printf("screens: %s\n", mScreens.c_str());
+        std::printf("score: %d\n", mScore);
+        for (const auto& file : mWrites.mLast)
+            std::printf("wrote %s: %s\n", file.first.c_str(), Digest(file.second).c_str());
+    }
+
+    WrittenFiles mWrites;
+
+private:
+    std::string mTop;
+    std::string mScreens;
+    int mScore = 0;
+    uint32_t mEndedAt = 0;
+
+public:
+    bool mStalled = false;
+};
+
+class RecordedLevel : public DrivenGame {
+public:
+    RecordedLevel() : DrivenGame("record", 30000)
+    {
+        mSteps = {
+            ClickTitle(),
+            EnterPlayerName(kPlayer),
+            PressOn<MainMenu>("start adventure", "BTN_START_ADVENTURE"),
+            StartNewGame(),
+            PressOn<GameMap>("map: done", "BTN_DONE"),
+            CloseFirstStoryPage(),
+            PlayChains(3),
+            PauseLevel(),
+            SaveAndExit(),
+            Quit(),
+        };
+    }
+
+    void OnInitDone() override
+    {
+        // The tips would stop play at every step. They are switched off in the file the game
+        // reads, not in the running game, so that the replay reads the same from the demo.
+        DrivenGame::OnInitDone();
+        const std::string folder = GetSaveFolder();
+        PlatformSaveFiles disk;
+        GameOptions options;
+        options.tutorialTips = false;
+        if (!SetUpSaveFolder(folder) || !options.Write(disk, folder))
+            std::fprintf(stderr, "record: could not write the options to start from\n");
+    }
+};
+
+// The recording's save files on the disk are what the game wrote.
+bool DiskHoldsWhatWasWritten(const WrittenFiles& writes, const std::string& folder)
+{
+    for (const auto& file : writes.mLast) {
+        std::vector<uint8_t> bytes;
+        if (!plat::ReadWholeFile(folder + file.first, bytes) || bytes != file.second) {
+            std::fprintf(stderr, "record: %s on the disk is not what the game wrote\n", file.first.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0)) {
+        std::fprintf(stderr, "usage: game_replay_flow record|play DEMO DATA_FOLDER\n");
+        return 1;
+    }
+    const std::string demo = argv[2];
+    const std::string data = argv[3];
+    if (std::strcmp(argv[1], "record") == 0) {
+        auto game = std::make_unique<ObservedGame<RecordedLevel>>("-record", demo, data);
+        const bool allSteps = game->RunSteps();
+        const std::string folder = game->SaveFolder();
+        game->Teardown();
+        ObservedGame<RecordedLevel>& done = *game;
+        const WrittenFiles writes = done.mWrites;
+        done.Print();
+        game.reset();  // writes the demo
+        return allSteps && DiskHoldsWhatWasWritten(writes, folder) ? 0 : 1;
+    }
+    auto game = std::make_unique<ObservedGame<GameApp>>("-play", demo, data);
+    game->Init();
+    game->Start();
+    game->Teardown();
+    game->Print();
+    const bool stalled = game->mStalled;
+    game.reset();
+    return stalled ? 1 : 0;
+}
