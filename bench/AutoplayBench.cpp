@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "game/shell/HabitatBuilder.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/content/HabitatBuilder.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/game/ContentFakes.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/Autoplayer.h"

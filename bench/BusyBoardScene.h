@@ -12,8 +12,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/FakeSessionHost.h"
 

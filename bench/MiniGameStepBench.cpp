@@ -11,7 +11,7 @@
 #include "game/play/MiniGameWidget.h"
 #include "game/play/SpiderEntity.h"
 #include "game/play/xCollectable.h"
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/play/FakeSessionHost.h"
 

@@ -4,7 +4,7 @@
 #include "game/play/MiniGameHost.h"
 #include "game/play/xPhysicsPrimitiveEntity.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "xPrimitive.h"
 #include "xShape.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/play/xVrennEntity.h"
 #include "game/shell/AnimatedWidget.h"
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 
 class MiniGameHost;
 

@@ -9,7 +9,7 @@
 #include "game/play/xPhysicsPrimitiveEntity.h"
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "xBody.h"
 #include "xPrimitive.h"
 #include "xShape.h"

@@ -15,8 +15,8 @@
 #include "framework/widgets/Widget.h"
 #include "game/play/PlayTypes.h"
 #include "game/shell/AnimatedWidget.h"
-#include "game/shell/BoardView.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/content/BoardView.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace Quor {
 class Graphics;

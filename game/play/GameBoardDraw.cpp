@@ -12,9 +12,9 @@
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/LevelInfo.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/content/LevelInfo.h"
+#include "game/shell/content/ResourceBinding.h"
 
 using namespace BoardGeometry;
 

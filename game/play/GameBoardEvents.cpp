@@ -7,10 +7,10 @@
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
 #include "game/shell/DegreesToRadians.h"
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/LevelInfo.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/LevelInfo.h"
+#include "game/shell/content/ResourceBinding.h"
 
 using namespace BoardGeometry;
 

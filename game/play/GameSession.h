@@ -21,7 +21,7 @@
 #include "game/play/SessionHost.h"
 #include "game/play/SessionPort.h"
 #include "game/shell/AnimatedWidget.h"
-#include "game/shell/LevelInfo.h"
+#include "game/shell/content/LevelInfo.h"
 
 namespace Quor {
 class Graphics;

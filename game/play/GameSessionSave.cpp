@@ -4,10 +4,10 @@
 #include "game/play/GameSession.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/LevelStartSave.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/save/LevelStartSave.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 void GameSession::SaveProgress()
 {

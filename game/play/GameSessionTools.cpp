@@ -9,9 +9,9 @@
 #include "game/play/GameSessionRules.h"
 #include "game/play/ScorePopup.h"
 #include "game/shell/DegreesToRadians.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/content/ResourceBinding.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "game/play/GameSessionRules.h"
 #include "game/play/TutorialPages.h"
 #include "game/play/TutorialTriggers.h"
-#include "game/shell/GameOptions.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/save/PlayerProfile.h"
 
 void GameSession::TestTutorialTriggers()
 {

@@ -1,13 +1,13 @@
 #include "game/play/SpiderEntity.h"
 
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 
 #include "BriscaPhysicsSDK.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/play/MiniGameHost.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "xBody.h"
 #include "xJoints.h"
 #include "xPrimitive.h"

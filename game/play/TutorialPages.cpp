@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "game/play/xCollectable.h"
 
 #include <cmath>
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 
 #include "framework/graphics/Graphics.h"
 #include "game/play/MiniGameHost.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "xBody.h"
 #include "xPrimitive.h"
 #include "xShape.h"

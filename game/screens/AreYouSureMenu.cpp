@@ -4,8 +4,8 @@
 #include "framework/graphics/Image.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "framework/graphics/Transform2D.h"
 #include "game/shell/GameServices.h"
 #include "bscMath.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 
 namespace {
 

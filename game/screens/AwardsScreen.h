@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/shell/BasicMenu.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 
 class AwardInfo;
 

@@ -4,7 +4,7 @@
 #include "game/screens/LegalLine.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 
 void CreditsMenu::OnAttached(Quor::WidgetManager* manager)
 {

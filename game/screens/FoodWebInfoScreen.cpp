@@ -9,9 +9,9 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/InfoRegion.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/GameShell.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/widgets/Widget.h"
-#include "game/shell/Creature.h"
+#include "game/shell/content/Creature.h"
 
 class FoodWebInfoScreen;
 class Habitat;

@@ -9,9 +9,9 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 #include "game/shell/ImageSize.h"
 

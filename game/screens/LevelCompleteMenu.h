@@ -6,7 +6,7 @@
 
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/BasicMenu.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 
 class LevelCompleteMenu : public BasicMenu {
 public:

@@ -10,7 +10,7 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/AwardsScreen.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/play/ScorePopup.h"
 #include "game/play/SessionPort.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 #include "game/shell/ImageSize.h"
 

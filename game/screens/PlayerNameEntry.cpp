@@ -9,10 +9,10 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectProfile.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 
 PlayerNameEntry::PlayerNameEntry()

@@ -8,7 +8,7 @@
 #include "game/play/FeatureCarrier.h"
 #include "game/shell/AnimatedWidget.h"
 #include "game/shell/BasicMenu.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 
 class ReceivingAwardsScreen : public BasicMenu, public PlaqueLandingListener {
 public:

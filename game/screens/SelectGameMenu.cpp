@@ -8,11 +8,11 @@
 #include "game/screens/AreYouSureMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 
 bool SelectGameMenu::HasSavedGame(const PlayerProfile* profile, const HabitatRegistry& habitats)
 {

@@ -8,8 +8,8 @@
 #include "game/screens/LegalLine.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/MenuItem.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 
 TitleScreen::TitleScreen()
 {

@@ -5,10 +5,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/graphics/Image.h"
-#include "game/shell/GameOptions.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/TextColors.h"
 
 BasicMenu::~BasicMenu() { ReleaseItems(mMenuManager); }

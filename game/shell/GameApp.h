@@ -7,10 +7,10 @@
 #include <string>
 
 #include "framework/core/QuorAppBase.h"
-#include "game/shell/DemoSyncedSaveFiles.h"
+#include "game/shell/save/DemoSyncedSaveFiles.h"
 #include "game/shell/GameShell.h"
-#include "game/shell/ManagerHabitatResources.h"
-#include "game/shell/SaveFiles.h"
+#include "game/shell/content/ManagerHabitatResources.h"
+#include "game/shell/save/SaveFiles.h"
 #include "game/shell/TextColors.h"
 
 class GameApp : public Quor::QuorAppBase, public GameShell {

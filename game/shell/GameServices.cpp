@@ -4,7 +4,7 @@
 
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/StringLookup.h"
 
 namespace {
 std::atomic<GameServices*> gGameServices{nullptr};

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <string>
 
-#include "game/shell/GameOptions.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/HighScoreLists.h"
-#include "game/shell/ProfileList.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/HighScoreLists.h"
+#include "game/shell/save/ProfileList.h"
 
 class AwardsScreen;
 class HabitatResourceLoader;

@@ -14,7 +14,7 @@
 #include "StringTableCheck.h"
 #include "game/play/TutorialPages.h"
 #include "game/play/TutorialTriggers.h"
-#include "game/shell/HabitatTable.h"
+#include "game/shell/content/HabitatTable.h"
 #include "tests/support/FileText.h"
 
 namespace rules_text {

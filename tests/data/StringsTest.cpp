@@ -24,7 +24,7 @@
 #include "game/screens/LegalLine.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/StoryScreens.h"
-#include "game/shell/StringTable.h"
+#include "game/shell/content/StringTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/shell/HighScoreLists.h"
+#include "game/shell/save/HighScoreLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/shell/GameOptions.h"
+#include "game/shell/save/GameOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/shell/HabitatBuilder.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/ProfileList.h"
+#include "game/shell/content/HabitatBuilder.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/ProfileList.h"
 #include "tests/game/ContentFakes.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/BoardView.h"
-#include "game/shell/ContentImage.h"
-#include "game/shell/Creature.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/BoardView.h"
+#include "game/shell/content/ContentImage.h"
+#include "game/shell/content/Creature.h"
+#include "game/shell/content/StringLookup.h"
 
 class FakeStrings : public StringLookup {
 public:

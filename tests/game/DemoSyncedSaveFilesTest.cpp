@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/core/QuorAppBase.h"
-#include "game/shell/DemoSyncedSaveFiles.h"
+#include "game/shell/save/DemoSyncedSaveFiles.h"
 #include "tests/game/SaveFakes.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,11 +10,11 @@
 
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/shell/GameOptions.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/HighScoreLists.h"
-#include "game/shell/ProfileList.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/HighScoreLists.h"
+#include "game/shell/save/ProfileList.h"
 #include "tests/game/ContentFakes.h"
 #include "tests/support/ImageFakes.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/play/SessionPort.h"
-#include "game/shell/LevelInfo.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/content/LevelInfo.h"
+#include "game/shell/save/PlayerProfile.h"
 
 class FakeSessionPort : public SessionPort {
 public:

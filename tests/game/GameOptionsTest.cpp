@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/shell/GameOptions.h"
+#include "game/shell/save/GameOptions.h"
 #include "tests/game/SaveFakes.h"
 
 namespace {

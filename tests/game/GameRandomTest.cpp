@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/shell/GameRandom.h"
+#include "game/shell/content/GameRandom.h"
 
 TEST(GameRandom, FromStateOneGivesTwentySevenAndAdvancesTheState)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/shell/HabitatBuilder.h"
-#include "game/shell/HabitatRegistry.h"
+#include "game/shell/content/HabitatBuilder.h"
+#include "game/shell/content/HabitatRegistry.h"
 #include "tests/game/ContentFakes.h"
 
 namespace {

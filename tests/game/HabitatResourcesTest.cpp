@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/Habitat.h"
-#include "game/shell/HabitatResources.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/content/HabitatResources.h"
 
 namespace {
 

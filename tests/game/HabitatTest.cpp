@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/GameRandom.h"
-#include "game/shell/Habitat.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/content/Habitat.h"
 #include "tests/game/ContentFakes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/shell/HighScoreLists.h"
-#include "game/shell/SaveStream.h"
+#include "game/shell/save/HighScoreLists.h"
+#include "game/shell/save/SaveStream.h"
 #include "tests/game/SaveFakes.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/shell/Creature.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/LevelInfo.h"
+#include "game/shell/content/Creature.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/content/LevelInfo.h"
 
 namespace {
 

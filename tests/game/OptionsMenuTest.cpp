@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/support/ScreenOnFakes.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/screens/SelectGameMenu.h"
-#include "game/shell/HabitatBuilder.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/SaveStream.h"
+#include "game/shell/content/HabitatBuilder.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/save/SaveStream.h"
 #include "tests/game/ContentFakes.h"
 #include "tests/game/SaveFakes.h"
 

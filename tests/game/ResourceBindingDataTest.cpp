@@ -1,5 +1,5 @@
 // Binding the start-up groups of the real data set, read from the run folder's archive.
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 
 #include "tests/resources/FakeResourceHost.h"
 

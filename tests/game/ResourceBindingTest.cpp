@@ -1,5 +1,5 @@
 // The bound resource variables: their numbers and the group binders over a manager.
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 
 #include "tests/resources/FakeResourceHost.h"
 #include "tests/resources/ResourceTestFiles.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/SaveFiles.h"
+#include "game/shell/save/SaveFiles.h"
 
 class MemorySaveFiles : public SaveFileStore {
 public:

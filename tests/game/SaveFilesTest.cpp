@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "framework/core/PathUtils.h"
-#include "game/shell/GameOptions.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/HighScoreLists.h"
-#include "game/shell/ProfileList.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/HighScoreLists.h"
+#include "game/shell/save/ProfileList.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 

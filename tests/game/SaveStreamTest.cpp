@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/SaveStream.h"
+#include "game/shell/save/SaveStream.h"
 
 TEST(SaveStream, WritesLittleEndianValuesCountedStringsAndFlagBytes)
 {

@@ -2,7 +2,7 @@
 // set), put back to unbound when the test ends.
 #pragma once
 
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/support/ImageFakes.h"
 
 struct BoundScreenResources {

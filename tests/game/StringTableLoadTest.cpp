@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/shell/StringTable.h"
+#include "game/shell/content/StringTable.h"
 
 namespace {
 

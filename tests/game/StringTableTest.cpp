@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/StringTable.h"
+#include "game/shell/content/StringTable.h"
 
 TEST(StringTable, LooksUpByExactId)
 {

@@ -11,7 +11,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameShell.h"
-#include "game/shell/HabitatResources.h"
+#include "game/shell/content/HabitatResources.h"
 #include "tests/game/SaveFakes.h"
 
 class RecordingMusic : public Quor::MusicInterface {

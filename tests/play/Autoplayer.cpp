@@ -9,11 +9,11 @@
 #include "game/play/GameSession.h"
 #include "game/play/MiniGameWidget.h"
 #include "game/screens/AwardCatalogue.h"
-#include "game/shell/Creature.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/Habitat.h"
-#include "game/shell/HabitatRegistry.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/content/Creature.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/content/Habitat.h"
+#include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/game/FakeGameServices.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/play/SessionHost.h"
-#include "game/shell/LevelInfo.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/content/LevelInfo.h"
+#include "game/shell/save/PlayerProfile.h"
 
 class FakeSessionHost : public SessionHost {
 public:

@@ -4,9 +4,9 @@
 
 #include "game/play/FeatureBoard.h"
 #include "game/play/FeatureCarrier.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/play/GameWorldFixture.h"
 #include "xBody.h"
 

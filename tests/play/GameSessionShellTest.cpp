@@ -6,7 +6,7 @@
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/PauseMenu.h"
-#include "game/shell/HabitatBuilder.h"
+#include "game/shell/content/HabitatBuilder.h"
 #include "tests/game/ContentFakes.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/game/TestGameShell.h"

@@ -6,7 +6,7 @@
 #include "game/play/EntityKiller.h"
 #include "game/play/SpiderEntity.h"
 #include "game/play/xCollectable.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/support/ImageFakes.h"
 #include "tests/play/FakeMiniGameHost.h"
 #include "tests/play/GameWorldFixture.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "game/play/MiniGameWidget.h"
-#include "game/shell/GameRandom.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/GameRandom.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/support/ImageFakes.h"
 #include "tests/play/GameWorldFixture.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/screens/AwardCatalogue.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/AwardIcons.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "game/screens/InfoRegion.h"
-#include "game/shell/Habitat.h"
+#include "game/shell/content/Habitat.h"
 #include "tests/screens/InLevelScreenTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/screens/GameOverMenu.h"
 #include "game/screens/MainMenu.h"
-#include "game/shell/HighScoreLists.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/HighScoresDisplayWidget.h"
 #include "tests/game/TestGameShell.h"
 #include "tests/screens/InLevelScreenFixture.h"

@@ -6,7 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/screens/HowToPlay.h"
 #include "game/screens/MainMenu.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/AwardIcons.h"

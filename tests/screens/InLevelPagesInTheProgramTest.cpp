@@ -12,10 +12,10 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/StoryScreens.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/ResourceBinding.h"
-#include "game/shell/SaveFiles.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/SaveFiles.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/BasicMenu.h"
 #include "game/shell/MenuItem.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"

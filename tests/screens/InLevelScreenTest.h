@@ -12,7 +12,7 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/MenuItem.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/FakeSessionPort.h"
 #include "tests/game/ScreenFakes.h"

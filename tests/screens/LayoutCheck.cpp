@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "framework/graphics/MemoryImage.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 
 namespace screenkit {
 

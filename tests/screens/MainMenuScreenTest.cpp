@@ -9,8 +9,8 @@
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/support/ScreenOnFakes.h"
 #include "tests/screens/ScreenKit.h"
 

@@ -11,9 +11,9 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectProfile.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileList.h"
-#include "game/shell/SaveFiles.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
+#include "game/shell/save/SaveFiles.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/audio/MusicInterface.h"
 #include "game/play/GamePhysicsSetup.h"
 #include "game/screens/AwardsScreen.h"
-#include "game/shell/HabitatBuilder.h"
+#include "game/shell/content/HabitatBuilder.h"
 #include "tests/physics/WorldTestSupport.h"
 #include "tests/screens/InLevelScreenTest.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/screens/MainMenu.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/screens/ScreenKit.h"
 
 using screenkit::ScreenKit;

@@ -27,7 +27,7 @@
 #include "game/shell/GameApp.h"
 #include "framework/widgets/KeyCodes.h"
 #include "game/shell/MenuItem.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"

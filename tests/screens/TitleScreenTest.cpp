@@ -8,7 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/screens/TitleScreen.h"
 #include "game/shell/MenuItem.h"
-#include "game/shell/ResourceBinding.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "tests/game/FakeGameServices.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/screens/ScreenKit.h"

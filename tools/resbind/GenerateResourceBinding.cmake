@@ -64,7 +64,7 @@ set(h "// Generated from data/resources.tsv by tools/resbind/GenerateResourceBin
 string(APPEND h "#pragma once\n\n#include <cstdint>\n\nnamespace Quor {\nclass Font;\nclass Image;\nclass ResourceManager;\n}  // namespace Quor\n\n")
 string(APPEND h "// One bound variable per resource, 0 until its group is first bound.\n")
 set(c "// Generated from data/resources.tsv by tools/resbind/GenerateResourceBinding.cmake; do not edit.\n")
-string(APPEND c "#include \"game/shell/ResourceBinding.h\"\n\n#include \"framework/resources/ResourceManager.h\"\n\n")
+string(APPEND c "#include \"game/shell/content/ResourceBinding.h\"\n\n#include \"framework/resources/ResourceManager.h\"\n\n")
 set(enum "// Resource numbers in manifest order.\nenum ResourceId : int {\n")
 set(table "intptr_t GetResourceById(ResourceId id) {\n    switch (id) {\n")
 set(unbind "void UnbindAllResources() {\n")

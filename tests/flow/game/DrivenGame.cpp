@@ -13,7 +13,7 @@
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/screens/StoryScreens.h"
-#include "game/shell/StringLookup.h"
+#include "game/shell/content/StringLookup.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 

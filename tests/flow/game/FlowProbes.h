@@ -10,7 +10,7 @@
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/shell/BasicMenu.h"
-#include "game/shell/Habitat.h"
+#include "game/shell/content/Habitat.h"
 #include "game/shell/MenuItem.h"
 #include "platform/EventPump.h"
 

@@ -17,7 +17,7 @@
 #include "game/screens/SelectProfile.h"
 #include "game/shell/HighScoresDisplayWidget.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/flow/game/DrivenGame.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/play/GameSession.h"
-#include "game/shell/PlayerProfile.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/flow/game/DrivenGame.h"
 
 namespace {
