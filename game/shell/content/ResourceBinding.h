@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/BoundResources.h"
+#include "game/shell/content/BoundResources.h"
 
 namespace Quor {
 class ImageRef;
