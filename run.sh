@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAMBLEWAY_TESTS=OFF -DBRAMBLEWAY_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${BRAMBLEWAY_JOBS:-$(nproc)}"
 
 [ "${1:-}" = "--" ] && shift
 cd build/bin
