@@ -213,4 +213,10 @@ VideoResult VideoDevice::PresentPending(VideoSurface& primary)
     return primary.presenter_->Show(primary);
 }
 
+void VideoDevice::MarkShownStale(VideoSurface& primary)
+{
+    if (primary.presenter_)
+        primary.presenter_->MarkStale();
+}
+
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/VideoSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/VideoFaults.h"
@@ -49,8 +50,15 @@ VideoResult VideoClipper::SetWindow(VideoWindow* window)
 }
 
 VideoSurface::VideoSurface(const SurfaceDesc& desc, const PixelLayout& format, int width, int height)
-    : caps_(desc.caps), format_(format), width_(width), height_(height), bytesPerPixel_(std::max(format.depth / 8, 1))
+    : caps_(desc.caps),
+      format_(format),
+      width_(width),
+      height_(height),
+      bytesPerPixel_(std::max(format.depth / 8, 1)),
+      changedBottom_(height)
 {
+    static std::atomic<uint64_t> surfacesMade{0};
+    serial_ = ++surfacesMade;
     // Rows padded to 4 bytes, as video surfaces usually are, so pitch and width differ for
     // odd 16-bit widths and code that ignores the pitch shows its fault.
     pitch_ = (width_ * bytesPerPixel_ + 3) & ~3;
@@ -85,8 +93,10 @@ VideoResult VideoSurface::Lock(uint32_t flags, SurfaceLock& lock)
     if (VideoFailed(fault))
         return fault;
     ++lockCount_;
-    if ((flags & kLockReadOnly) == 0)
+    if ((flags & kLockReadOnly) == 0) {
         ++writeCount_;
+        MarkAllChanged();
+    }
     lock.bits = pixels_.data();
     lock.pitch = pitch_;
     lock.width = width_;
@@ -167,6 +177,8 @@ VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, c
         copy = pixels_;
         sourcePixels = copy.data();
     }
+    // A shown surface keeps what it already holds: equal rows are neither written nor shown again.
+    const bool skipEqualRows = presenter_ != nullptr && source != this;
     const bool keyed = (flags & kBltKeySrc) != 0;
     // 32-bit keys compare colour only: surfaces carry no alpha.
     const uint32_t keyMask = bytesPerPixel_ == 4 ? 0x00FFFFFFu : 0xFFFFu;
@@ -176,10 +188,18 @@ VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, c
         const int sy = from.y + int(int64_t(y) * from.height / dest.height);
         const uint8_t* sourceRow = sourcePixels + size_t(sy) * source->pitch_;
         uint8_t* destRow = pixels_.data() + size_t(dest.y + y) * pitch_ + size_t(dest.x) * bpp;
+        const size_t rowBytes = size_t(dest.width) * bpp;
         if (!keyed && from.width == dest.width) {
-            std::memmove(destRow, sourceRow + size_t(from.x) * bpp, size_t(dest.width) * bpp);
+            const uint8_t* const sourceStart = sourceRow + size_t(from.x) * bpp;
+            if (skipEqualRows && std::memcmp(destRow, sourceStart, rowBytes) == 0)
+                continue;
+            std::memmove(destRow, sourceStart, rowBytes);
+            bytesBlitted_ += rowBytes;
+            MarkChanged(dest.y + y, dest.y + y + 1);
             continue;
         }
+        bytesBlitted_ += rowBytes;
+        MarkChanged(dest.y + y, dest.y + y + 1);
         for (int x = 0; x < dest.width; ++x) {
             const int sx = from.x + int(int64_t(x) * from.width / dest.width);
             const uint32_t value = LoadPixel(sourceRow + size_t(sx) * bpp, bpp);
@@ -188,9 +208,7 @@ VideoResult VideoSurface::Blt(const VideoRect* destRect, VideoSurface* source, c
             StorePixel(destRow + size_t(x) * bpp, bpp, value);
         }
     }
-    if (presenter_)
-        return presenter_->Show(*this);
-    return kVideoOk;
+    return ShowChanges();
 }
 
 VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value)
@@ -204,6 +222,7 @@ VideoResult VideoSurface::ColorFill(const VideoRect* destRect, uint32_t value)
     if (!Inside(dest, width_, height_))
         return video_error::DDERR_INVALIDRECT;
     ++writeCount_;
+    MarkChanged(dest.y, dest.y + dest.height);
     for (int y = 0; y < dest.height; ++y) {
         uint8_t* row = pixels_.data() + size_t(dest.y + y) * pitch_ + size_t(dest.x) * bytesPerPixel_;
         for (int x = 0; x < dest.width; ++x)
@@ -262,9 +281,36 @@ VideoResult VideoSurface::Flip(uint32_t)
     pixels_.swap(backBuffer_->pixels_);
     ++writeCount_;
     ++backBuffer_->writeCount_;
-    if (presenter_)
-        return presenter_->Show(*this);
-    return kVideoOk;
+    MarkAllChanged();
+    backBuffer_->MarkAllChanged();
+    return ShowChanges();
+}
+
+VideoResult VideoSurface::ReleasePresents()
+{
+    if (presentHolds_ > 0)
+        --presentHolds_;
+    return ShowChanges();
+}
+
+void VideoSurface::MarkChanged(int top, int bottom)
+{
+    if (bottom <= top)
+        return;
+    if (changedBottom_ <= changedTop_) {
+        changedTop_ = top;
+        changedBottom_ = bottom;
+        return;
+    }
+    changedTop_ = std::min(changedTop_, top);
+    changedBottom_ = std::max(changedBottom_, bottom);
+}
+
+VideoResult VideoSurface::ShowChanges()
+{
+    if (!presenter_ || presentHolds_ > 0)
+        return kVideoOk;
+    return presenter_->Show(*this);
 }
 
 }  // namespace plat

@@ -103,6 +103,10 @@ public:
     VideoResult GetAttachedBackBuffer(std::shared_ptr<VideoSurface>& backBuffer);
     // Swaps the primary's pixels with its back buffer's and shows them.
     VideoResult Flip(uint32_t flags);
+    // While held, changes to a shown surface wait; the last release shows them all at once, so
+    // a frame made of several blits reaches the window as one picture.
+    void HoldPresents() { ++presentHolds_; }
+    VideoResult ReleasePresents();
 
     int GetLockCount() const { return lockCount_; }
     // Goes up with every change of the pixels (blit or fill onto the surface, flip, a lock that
@@ -115,6 +119,14 @@ public:
     const PixelLayout& GetFormat() const { return format_; }
     const uint8_t* GetPixels() const { return pixels_.data(); }
     uint32_t ReadPixel(int x, int y) const;
+    // Bytes blits have written into this surface so far (rows a blit found equal are not written).
+    uint64_t GetBytesBlitted() const { return bytesBlitted_; }
+    // The rows changed since the window last took them: [top, bottom), empty when top >= bottom.
+    void GetChangedRows(int& top, int& bottom) const
+    {
+        top = changedTop_;
+        bottom = changedBottom_;
+    }
 
 private:
     friend class VideoDevice;
@@ -122,6 +134,10 @@ private:
     // The value pixels of this depth are compared and stored as.
     uint32_t PixelMask() const;
     VideoResult ClipForBlt(VideoRect& dest, VideoRect& source, const VideoSurface& sourceSurface) const;
+    void MarkChanged(int top, int bottom);
+    void MarkAllChanged() { MarkChanged(0, height_); }
+    // Shows the surface through its window unless presents are held.
+    VideoResult ShowChanges();
 
     uint32_t caps_;
     PixelLayout format_;
@@ -132,6 +148,13 @@ private:
     std::vector<uint8_t> pixels_;
     int lockCount_ = 0;
     uint64_t writeCount_ = 0;
+    uint64_t bytesBlitted_ = 0;
+    // Rows not yet taken by the window; a new surface has not been shown at all.
+    int changedTop_ = 0;
+    int changedBottom_;
+    int presentHolds_ = 0;
+    // Tells the window which surface it last took rows from.
+    uint64_t serial_;
     bool hasColorKey_ = false;
     uint32_t colorKey_ = 0;
     std::shared_ptr<VideoClipper> clipper_;

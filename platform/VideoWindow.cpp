@@ -103,7 +103,7 @@ bool WindowPresenter::GetOutputSize(int& width, int& height)
     return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
 
-VideoResult WindowPresenter::Show(const VideoSurface& surface)
+VideoResult WindowPresenter::Show(VideoSurface& surface)
 {
     if (!OnOwnThread()) {
         pending_ = true;
@@ -134,14 +134,29 @@ VideoResult WindowPresenter::Show(const VideoSurface& surface)
         textureWidth_ = surface.GetWidth();
         textureHeight_ = surface.GetHeight();
         textureFormat_ = sdlFormat;
+        stale_ = true;
     }
-    if (SDL_UpdateTexture(texture_, nullptr, surface.GetPixels(), surface.GetPitch()) != 0)
-        return video_error::DDERR_SURFACELOST;
-
-    // The picture keeps its shape: scaled to fit and centred, black around it.
     int outWidth = 0;
     int outHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+    const bool whole = stale_.exchange(false) || textureSource_ != surface.serial_ || outWidth != shownWidth_ ||
+                       outHeight != shownHeight_;
+    const int top = whole ? 0 : surface.changedTop_;
+    const int bottom = whole ? textureHeight_ : std::min(surface.changedBottom_, textureHeight_);
+    surface.changedTop_ = surface.changedBottom_ = 0;
+    if (bottom <= top)
+        return kVideoOk;  // the window still shows exactly these pixels
+    const SDL_Rect rows{0, top, textureWidth_, bottom - top};
+    if (SDL_UpdateTexture(texture_, &rows, surface.GetPixels() + size_t(top) * size_t(surface.GetPitch()),
+                          surface.GetPitch()) != 0) {
+        stale_ = true;
+        return video_error::DDERR_SURFACELOST;
+    }
+    textureSource_ = surface.serial_;
+    shownWidth_ = outWidth;
+    shownHeight_ = outHeight;
+
+    // The picture keeps its shape: scaled to fit and centred, black around it.
     SDL_Rect dest{0, 0, outWidth, outHeight};
     if (int64_t(outWidth) * textureHeight_ > int64_t(outHeight) * textureWidth_) {
         dest.w = int(int64_t(outHeight) * textureWidth_ / std::max(textureHeight_, 1));
@@ -154,6 +169,7 @@ VideoResult WindowPresenter::Show(const VideoSurface& surface)
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    ++shownCount_;
     return kVideoOk;
 }
 

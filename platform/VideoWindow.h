@@ -31,7 +31,13 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     // Shows the surface now on the window's thread; elsewhere only marks a present as pending.
-    VideoResult Show(const VideoSurface& surface);
+    // Only the rows the surface changed since it was last shown are uploaded; when none changed
+    // and the window's picture is intact, nothing is drawn again.
+    VideoResult Show(VideoSurface& surface);
+    // The window lost its picture (exposed, resized): the next Show draws all of it again.
+    void MarkStale() { stale_ = true; }
+    // Pictures drawn into the window so far.
+    uint64_t GetShownCount() const { return shownCount_.load(); }
     bool IsPending() const { return pending_.load(); }
     // The window's client size in pixels as the renderer sees it.
     bool GetOutputSize(int& width, int& height);
@@ -51,6 +57,12 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     uint32_t textureFormat_ = 0;
+    // The surface whose rows the texture holds, and the output size it was last drawn at.
+    uint64_t textureSource_ = 0;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    std::atomic<bool> stale_{true};
+    std::atomic<uint64_t> shownCount_{0};
     std::thread::id owner_;
     std::atomic<bool> pending_{false};
 };

@@ -90,6 +90,8 @@ intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t 
         mWindowDisabled = first == 0;
         return 0;
     case plat::WM_PAINT:
+        if (mDisplay)
+            mDisplay->MarkWindowStale();
         if (mStartupComplete && !mCrashed && mMainLoopRunning)
             PresentFrame(nullptr);
         return 0;

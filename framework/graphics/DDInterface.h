@@ -168,6 +168,8 @@ public:
     void GetDrawnCursorPos(int& x, int& y);
     // Shows what the cursor thread drew onto the primary since the last present (main thread).
     void PresentPendingCursor();
+    // The window lost what it showed (exposed): the next present draws the whole picture.
+    void MarkWindowStale();
 
     bool IsReady() const { return mReady; }
     // Null when this display was made without one.

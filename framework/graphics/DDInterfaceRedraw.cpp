@@ -203,6 +203,13 @@ void DDInterface::PresentPendingCursor()
         plat::VideoDevice::PresentPending(*mPrimary);
 }
 
+void DDInterface::MarkWindowStale()
+{
+    const LockScope hold(mDisplayLock);
+    if (mPrimary)
+        plat::VideoDevice::MarkShownStale(*mPrimary);
+}
+
 plat::VideoResult DDInterface::PresentWindowed(const plat::VideoRect& source, const plat::VideoRect& dest)
 {
     const DisplaySettings& settings = mHost->GetDisplaySettings();
@@ -324,9 +331,25 @@ bool DDInterface::Redraw(const Rect* rect)
             }
         }
         ok = !CheckResult("Redraw Windowed", result);
+    } else if (!settings.popupMode && settings.displayDrawsCursor && !mVideoMemoryBuffer) {
+        // One copy per frame: the frame goes with its cursor straight from the draw surface into
+        // the primary, which holds the last frame, so rows that did not change are neither
+        // written nor shown again. The window sees the frame as one picture.
+        mPrimary->HoldPresents();
+        if (rect)
+            RestoreCursorArea(mPrimary.get());  // the old cursor may lie outside the rectangle
+        mDrawnCursorX = mRequestedCursorX;
+        mDrawnCursorY = mRequestedCursorY;
+        DrawCursorTo(mDrawSurface.get(), false);
+        const plat::VideoResult copied = mPrimary->Blt(&dest, mDrawSurface.get(), &source, flags);
+        if (mCursorOnScreen) {
+            // The draw surface is clean again, but the primary still shows the cursor.
+            RestoreCursorArea(mDrawSurface.get());
+            mCursorOnScreen = true;
+        }
+        const plat::VideoResult shown = mPrimary->ReleasePresents();
+        ok = !CheckResult("Redraw FullScreen Flip", plat::VideoFailed(copied) ? copied : shown);
     } else if (!settings.popupMode && settings.displayDrawsCursor) {
-        if (!mVideoMemoryBuffer)
-            mBackBuffer->Blt(&dest, mDrawSurface.get(), &source, flags);
         mDrawnCursorX = mRequestedCursorX;
         mDrawnCursorY = mRequestedCursorY;
         DrawCursorTo(mBackBuffer.get(), true);

@@ -226,7 +226,7 @@ TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInacti
         bool windowed;
         plat::VideoCall presentCall;
     };
-    for (const Case c : {Case{true, plat::VideoCall::Present}, Case{false, plat::VideoCall::Flip}}) {
+    for (const Case c : {Case{true, plat::VideoCall::Present}, Case{false, plat::VideoCall::Present}}) {
         QuorAppBase app;
         app.mWidth = 320;
         app.mHeight = 240;

@@ -199,3 +199,78 @@ TEST_F(DisplayTest, TimedPresentsShowTheWholeFrame)
         shade = uint8_t(shade + 0x40);
     }
 }
+
+TEST_F(DisplayTest, FullScreenFrameIsCopiedOnceWithItsCursorAndOnlyWhatChangedIsShownAgain)
+{
+    ASSERT_EQ(display->Init(window.get(), false), RESULT_OK) << display->GetLastError();
+    plat::VideoSurface& primary = *display->GetPrimarySurface();
+    std::shared_ptr<plat::VideoSurface> backBuffer;
+    primary.GetAttachedBackBuffer(backBuffer);
+    const plat::WindowPresenter& presenter = *window->GetPresenter();
+
+    DDImage* const screen = display->GetScreenImage();
+    FillPattern(*screen);
+    MemoryImage cursor;
+    const std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
+    cursor.SetBits(white.data(), 16, 16, true);
+    ASSERT_TRUE(display->SetCursorImage(&cursor));
+    display->SetCursorPos(44, 28);  // covers 36..51 x 20..35
+
+    const auto onCursor = [](int x, int y) { return x >= 36 && x < 52 && y >= 20 && y < 36; };
+    const auto expectFrameShown = [&](const char* when) {
+        // The primary is the draw surface with the cursor over it.
+        const plat::VideoSurface& drawn = *display->GetDrawSurface();
+        int wrong = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                wrong += SurfaceRGB(primary, x, y) != (onCursor(x, y) ? 0xFFFFFFu : SurfaceRGB(drawn, x, y));
+        EXPECT_EQ(wrong, 0) << when;
+        // The window shows the primary scaled to fit, centred: sample each 8 x 8 block's centre.
+        const Shown shown = ReadShown();
+        int width = shown.width;
+        int height = shown.height;
+        if (width * 60 > height * 80)
+            width = height * 80 / 60;
+        else
+            height = width * 60 / 80;
+        const int left = (shown.width - width) / 2;
+        const int top = (shown.height - height) / 2;
+        int wrongShown = 0;
+        for (int y = 4; y < 60; y += 8)
+            for (int x = 4; x < 80; x += 8)
+                wrongShown += shown.At(left + (2 * x + 1) * width / 160, top + (2 * y + 1) * height / 120) !=
+                              (0xFF000000u | SurfaceRGB(primary, x, y));
+        EXPECT_EQ(wrongShown, 0) << when;
+    };
+
+    const uint64_t backWrites = backBuffer ? backBuffer->GetWriteCount() : 0;
+    uint64_t bytes = primary.GetBytesBlitted();
+    ASSERT_TRUE(display->Redraw());
+    expectFrameShown("first frame");
+    EXPECT_EQ(primary.GetBytesBlitted() - bytes, uint64_t(80 * 60 * 4)) << "one copy of the whole frame";
+    if (backBuffer) {
+        EXPECT_EQ(backBuffer->GetWriteCount(), backWrites) << "nothing goes through the back buffer";
+    }
+
+    // The same frame again: nothing is copied and the window is not drawn again.
+    bytes = primary.GetBytesBlitted();
+    uint64_t shows = presenter.GetShownCount();
+    ASSERT_TRUE(display->Redraw());
+    EXPECT_EQ(primary.GetBytesBlitted(), bytes);
+    EXPECT_EQ(presenter.GetShownCount(), shows);
+
+    // One block changes: only its rows are copied, and the window shows it.
+    screen->FillRect(Rect(8, 48, 8, 8), Color(255, 255, 0), 0);
+    bytes = primary.GetBytesBlitted();
+    ASSERT_TRUE(display->Redraw());
+    EXPECT_EQ(primary.GetBytesBlitted() - bytes, uint64_t(8 * 80 * 4));
+    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
+    expectFrameShown("one block changed");
+
+    // A window that lost its picture is drawn whole again by the next present.
+    display->MarkWindowStale();
+    shows = presenter.GetShownCount();
+    ASSERT_TRUE(display->Redraw());
+    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
+    expectFrameShown("after the window was exposed");
+}

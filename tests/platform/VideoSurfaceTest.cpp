@@ -6,6 +6,7 @@
 #include "platform/VideoDevice.h"
 #include "platform/VideoFaults.h"
 #include "platform/VideoSurface.h"
+#include "platform/VideoWindow.h"
 
 namespace ve = plat::video_error;
 using plat::VideoRect;
@@ -135,4 +136,47 @@ TEST_F(VideoSurfaceTest, FlipNeedsAChainAndExclusiveMode)
     EXPECT_EQ(plain->Flip(plat::kBltWait), ve::DDERR_NOTFLIPPABLE);
     std::shared_ptr<VideoSurface> none;
     EXPECT_EQ(plain->GetAttachedBackBuffer(none), ve::DDERR_NOTFOUND);
+}
+
+TEST_F(VideoSurfaceTest, ShownSurfaceWritesOnlyRowsThatDifferAndShowsOnceWhenReleased)
+{
+    auto window = plat::VideoWindow::Create("surface test", 8, 6);
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<plat::VideoDevice> device;
+    ASSERT_EQ(plat::VideoDevice::Create(device), plat::kVideoOk);
+    ASSERT_EQ(device->SetCooperativeLevel(window.get(), plat::CooperativeLevel::Normal), plat::kVideoOk);
+    plat::SurfaceDesc desc;
+    desc.caps = plat::kCapsPrimary;
+    std::shared_ptr<VideoSurface> primary;
+    ASSERT_EQ(device->CreateSurface(desc, primary), plat::kVideoOk);
+    ASSERT_EQ(primary->GetWidth(), 8);
+    const plat::WindowPresenter& presenter = *window->GetPresenter();
+
+    auto frame = MakeSurface(8, 6, primary->GetFormat());
+    Paint(*frame, [](int x, int y) { return uint32_t(0xFF000000u | (y << 8) | x); });
+    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
+    const uint64_t shows = presenter.GetShownCount();
+    int top = 0;
+    int bottom = 0;
+    primary->GetChangedRows(top, bottom);
+    EXPECT_GE(top, bottom) << "shown rows are taken";
+
+    // Row 4 changes: only it is written; held, the window waits for the release.
+    Paint(*frame, [](int x, int y) { return uint32_t(0xFF000000u | (y << 8) | x | (y == 4 ? 0x800000u : 0u)); });
+    const uint64_t bytes = primary->GetBytesBlitted();
+    primary->HoldPresents();
+    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
+    EXPECT_EQ(primary->GetBytesBlitted() - bytes, uint64_t(8 * 4));
+    primary->GetChangedRows(top, bottom);
+    EXPECT_EQ(top, 4);
+    EXPECT_EQ(bottom, 5);
+    EXPECT_EQ(presenter.GetShownCount(), shows);
+    EXPECT_EQ(primary->ReleasePresents(), plat::kVideoOk);
+    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
+    EXPECT_EQ(primary->ReadPixel(3, 4), 0xFF800403u);
+
+    // Nothing changed: nothing is written or shown.
+    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
+    EXPECT_EQ(primary->GetBytesBlitted() - bytes, uint64_t(8 * 4));
+    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
 }
