@@ -8,13 +8,13 @@
 #include "framework/graphics/Transform2D.h"
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
-#include "game/shell/content/Creature.h"
-#include "game/shell/save/GameOptions.h"
-#include "game/shell/content/GameRandom.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/content/Creature.h"
+#include "game/shell/content/GameRandom.h"
 #include "game/shell/content/LevelInfo.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

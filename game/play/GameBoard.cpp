@@ -7,12 +7,12 @@
 #include "game/play/BoardPhysicsScene.h"
 #include "game/play/BoardTile.h"
 #include "game/play/SessionHost.h"
-#include "game/shell/content/Creature.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/content/Creature.h"
 #include "game/shell/content/Habitat.h"
 #include "game/shell/content/LevelInfo.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/ProfileList.h"
 
 using namespace BoardGeometry;
 

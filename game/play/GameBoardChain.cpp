@@ -6,12 +6,12 @@
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
-#include "game/shell/content/Creature.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/content/Creature.h"
 #include "game/shell/content/Habitat.h"
 #include "game/shell/content/LevelInfo.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/GameOptions.h"
 
 using namespace BoardGeometry;
 

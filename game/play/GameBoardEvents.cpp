@@ -7,8 +7,8 @@
 #include "game/play/GameBoard.h"
 #include "game/play/SessionHost.h"
 #include "game/shell/DegreesToRadians.h"
-#include "game/shell/content/GameRandom.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/content/GameRandom.h"
 #include "game/shell/content/LevelInfo.h"
 #include "game/shell/content/ResourceBinding.h"
 

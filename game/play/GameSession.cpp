@@ -19,17 +19,17 @@
 #include "game/screens/PanicGameTally.h"
 #include "game/screens/PauseMenu.h"
 #include "game/shell/DegreesToRadians.h"
-#include "game/shell/save/GameOptions.h"
-#include "game/shell/content/GameRandom.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/MenuItem.h"
+#include "game/shell/TextColors.h"
+#include "game/shell/content/GameRandom.h"
 #include "game/shell/content/Habitat.h"
 #include "game/shell/content/HabitatRegistry.h"
-#include "game/shell/MenuItem.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

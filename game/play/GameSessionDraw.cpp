@@ -7,16 +7,16 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/play/GameSession.h"
-#include "game/shell/content/Creature.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
+#include "game/shell/content/Creature.h"
 #include "game/shell/content/Habitat.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "game/play/GameSession.h"
 #include "game/screens/AwardCatalogue.h"
 #include "game/screens/GameMap.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/content/Habitat.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
-#include "game/shell/content/ResourceBinding.h"
 
 namespace {
 

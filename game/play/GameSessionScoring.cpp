@@ -12,8 +12,8 @@
 #include "game/shell/content/Creature.h"
 #include "game/shell/content/GameRandom.h"
 #include "game/shell/content/Habitat.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "game/play/ScorePopup.h"
 #include "game/play/TutorialPages.h"
 #include "game/screens/PanicGameTally.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/content/GameRandom.h"
 #include "game/shell/content/Habitat.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

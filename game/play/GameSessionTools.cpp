@@ -10,8 +10,8 @@
 #include "game/play/ScorePopup.h"
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/content/GameRandom.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "game/play/GameSessionRules.h"
 #include "game/play/TutorialPages.h"
 #include "game/play/TutorialTriggers.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/content/Habitat.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/save/PlayerProfile.h"
 
 void GameSession::TestTutorialTriggers()

@@ -10,8 +10,8 @@
 #include "game/play/SessionHost.h"
 #include "game/play/SpiderEntity.h"
 #include "game/play/xCollectable.h"
-#include "game/shell/content/GameRandom.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/content/GameRandom.h"
 #include "game/shell/content/ResourceBinding.h"
 
 using namespace BriscaPHX2D;

@@ -4,9 +4,9 @@
 #include "framework/graphics/Image.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "game/screens/AwardCatalogue.h"
 
+#include "bscMath.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/shell/GameServices.h"
-#include "bscMath.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
 
 namespace {
 

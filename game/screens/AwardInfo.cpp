@@ -7,11 +7,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

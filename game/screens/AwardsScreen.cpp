@@ -8,9 +8,9 @@
 #include "game/screens/AwardInfo.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/InfoRegion.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/Habitat.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "game/shell/DegreesToRadians.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/GameShell.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/HabitatRegistry.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

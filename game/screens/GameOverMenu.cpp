@@ -7,11 +7,11 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/HighScoresDisplayWidget.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
-#include "game/shell/content/ResourceBinding.h"
 
 namespace {
 

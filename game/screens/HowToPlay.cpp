@@ -8,11 +8,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform2D.h"
 #include "game/screens/MainMenu.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/GameOptions.h"
 
 using BriscaPHX2D::Vec2;
 

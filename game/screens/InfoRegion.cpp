@@ -7,10 +7,10 @@
 #include "framework/graphics/Matrix3.h"
 #include "game/screens/FoodWebInfoScreen.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/Habitat.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include "game/screens/LegalLine.h"
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/HighScoresDisplayWidget.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 MainMenu::MainMenu()
 {

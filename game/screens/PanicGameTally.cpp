@@ -7,10 +7,10 @@
 #include "game/play/ScorePopup.h"
 #include "game/play/SessionPort.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectProfile.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 PlayerNameEntry::PlayerNameEntry()
 {

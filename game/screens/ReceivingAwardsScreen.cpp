@@ -11,14 +11,14 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/AwardCatalogue.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/content/ResourceBinding.h"
+#include "game/shell/content/StringLookup.h"
 #include "game/shell/save/LevelStartSave.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
-#include "game/shell/content/ResourceBinding.h"
-#include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
 
 namespace {
 

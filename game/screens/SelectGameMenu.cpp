@@ -9,10 +9,10 @@
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/content/HabitatRegistry.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 bool SelectGameMenu::HasSavedGame(const PlayerProfile* profile, const HabitatRegistry& habitats)
 {

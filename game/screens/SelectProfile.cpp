@@ -7,9 +7,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/ProfileList.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/ProfileList.h"
 
 SelectProfile::SelectProfile()
 {

@@ -13,15 +13,15 @@
 #include "game/play/PlayTypes.h"
 #include "game/play/SessionPort.h"
 #include "game/play/TutorialPages.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/ImageSize.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "framework/graphics/Graphics.h"
-#include "framework/widgets/WidgetManager.h"
 #include "framework/graphics/Image.h"
-#include "game/shell/save/GameOptions.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameServices.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/GameOptions.h"
 
 BasicMenu::~BasicMenu() { ReleaseItems(mMenuManager); }
 

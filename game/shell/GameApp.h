@@ -7,11 +7,11 @@
 #include <string>
 
 #include "framework/core/QuorAppBase.h"
-#include "game/shell/save/DemoSyncedSaveFiles.h"
 #include "game/shell/GameShell.h"
-#include "game/shell/content/ManagerHabitatResources.h"
-#include "game/shell/save/SaveFiles.h"
 #include "game/shell/TextColors.h"
+#include "game/shell/content/ManagerHabitatResources.h"
+#include "game/shell/save/DemoSyncedSaveFiles.h"
+#include "game/shell/save/SaveFiles.h"
 
 class GameApp : public Quor::QuorAppBase, public GameShell {
 public:

@@ -16,12 +16,12 @@
 #include "game/screens/SelectProfile.h"
 #include "game/screens/StoryScreens.h"
 #include "game/screens/TitleScreen.h"
+#include "game/shell/OptionsMenu.h"
 #include "game/shell/content/HabitatBuilder.h"
 #include "game/shell/content/HabitatResources.h"
-#include "game/shell/OptionsMenu.h"
 #include "game/shell/content/ResourceBinding.h"
-#include "game/shell/save/SaveFiles.h"
 #include "game/shell/content/StringTable.h"
+#include "game/shell/save/SaveFiles.h"
 
 namespace {
 

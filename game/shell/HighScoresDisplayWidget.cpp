@@ -7,10 +7,10 @@
 #include "framework/graphics/Image.h"
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/HighScoreLists.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
+#include "game/shell/save/HighScoreLists.h"
 
 void HighScoresDisplayWidget::OnAttached(Quor::WidgetManager* manager)
 {

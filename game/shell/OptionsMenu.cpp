@@ -4,14 +4,14 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/screens/MainMenu.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
+#include "game/shell/ImageSize.h"
+#include "game/shell/TextColors.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/TextColors.h"
-#include "game/shell/ImageSize.h"
+#include "game/shell/save/GameOptions.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 
 CustomOptionsSlider::CustomOptionsSlider(Quor::SliderListener* listener, int id)
     : Quor::Slider(IMAGE_GAME_SLIDER_RAIL, IMAGE_GAME_SLIDER_THUMB, id, listener)

@@ -18,9 +18,9 @@
 
 #include "ArchiveFontHost.h"
 #include "StringTableCheck.h"
+#include "framework/core/PakInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/core/PakInterface.h"
 #include "game/screens/LegalLine.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/StoryScreens.h"

@@ -10,9 +10,9 @@
 
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/save/HighScoreLists.h"
 #include "game/shell/save/ProfileList.h"
 #include "tests/game/ContentFakes.h"

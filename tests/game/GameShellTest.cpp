@@ -7,10 +7,10 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectProfile.h"
 #include "game/screens/TitleScreen.h"
-#include "game/shell/save/GameOptions.h"
-#include "game/shell/content/HabitatBuilder.h"
 #include "game/shell/OptionsMenu.h"
+#include "game/shell/content/HabitatBuilder.h"
 #include "game/shell/content/StringTable.h"
+#include "game/shell/save/GameOptions.h"
 #include "tests/game/ScreenFakes.h"
 #include "tests/game/TestGameShell.h"
 

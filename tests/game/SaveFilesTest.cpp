@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "framework/core/PathUtils.h"
-#include "game/shell/save/GameOptions.h"
 #include "game/shell/content/HabitatRegistry.h"
+#include "game/shell/save/GameOptions.h"
 #include "game/shell/save/HighScoreLists.h"
 #include "game/shell/save/ProfileList.h"
 #include "platform/FileSystem.h"

@@ -5,8 +5,8 @@
 #include "game/play/FeatureBoard.h"
 #include "game/play/FeatureCarrier.h"
 #include "game/shell/content/GameRandom.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/play/GameWorldFixture.h"
 #include "xBody.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/play/GameSession.h"
 #include "game/screens/LevelCompleteMenu.h"
-#include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/PauseMenu.h"
+#include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/content/HabitatBuilder.h"
 #include "tests/game/ContentFakes.h"
 #include "tests/game/ScreenFakes.h"

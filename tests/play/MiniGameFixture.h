@@ -7,8 +7,8 @@
 #include "game/play/MiniGameWidget.h"
 #include "game/shell/content/GameRandom.h"
 #include "game/shell/content/ResourceBinding.h"
-#include "tests/support/ImageFakes.h"
 #include "tests/play/GameWorldFixture.h"
+#include "tests/support/ImageFakes.h"
 
 class MiniGameTest : public GameWorldTest {
 protected:

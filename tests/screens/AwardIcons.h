@@ -1,8 +1,8 @@
 // Stand-in award icons (84 x 80, as the real ones), bound for a test's lifetime.
 #pragma once
 
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/support/ImageFakes.h"
 
 // One icon per award, the awards screen's background and tooltip paper, the tick and the story font.

@@ -6,8 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "game/screens/GameOverMenu.h"
 #include "game/screens/MainMenu.h"
-#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/HighScoresDisplayWidget.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "tests/game/TestGameShell.h"
 #include "tests/screens/InLevelScreenFixture.h"
 

@@ -12,9 +12,9 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/StoryScreens.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
-#include "game/shell/content/ResourceBinding.h"
 #include "game/shell/save/SaveFiles.h"
 #include "tests/screens/ScreenKit.h"
 

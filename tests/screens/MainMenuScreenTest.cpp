@@ -9,10 +9,10 @@
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/shell/OptionsMenu.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/content/ResourceBinding.h"
-#include "tests/support/ScreenOnFakes.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/screens/ScreenKit.h"
+#include "tests/support/ScreenOnFakes.h"
 
 namespace {
 

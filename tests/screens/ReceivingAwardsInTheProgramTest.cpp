@@ -4,9 +4,9 @@
 
 #include "game/play/GamePhysicsSetup.h"
 #include "game/screens/ReceivingAwardsScreen.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
-#include "game/shell/content/ResourceBinding.h"
 #include "tests/screens/ScreenKit.h"
 
 #define SKIP_WITHOUT_DATA() \

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/KeyCodes.h"
 #include "game/play/GameSession.h"
 #include "game/play/PlayTypes.h"
 #include "game/screens/AwardsScreen.h"
@@ -25,10 +27,8 @@
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/GameApp.h"
-#include "framework/widgets/KeyCodes.h"
 #include "game/shell/MenuItem.h"
 #include "game/shell/content/ResourceBinding.h"
-#include "framework/graphics/MemoryImage.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"
 #include "tests/support/ImageFakes.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/KeyCodes.h"
 #include "game/screens/AreYouSureMenu.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectGameMenu.h"
 #include "game/shell/content/HabitatBuilder.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "framework/graphics/Graphics.h"
-#include "framework/widgets/KeyCodes.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "tests/screens/ScreenKit.h"
 #include "tests/support/ScreenOnFakes.h"
 

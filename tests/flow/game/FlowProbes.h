@@ -10,8 +10,8 @@
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/shell/BasicMenu.h"
-#include "game/shell/content/Habitat.h"
 #include "game/shell/MenuItem.h"
+#include "game/shell/content/Habitat.h"
 #include "platform/EventPump.h"
 
 // The topmost visible, fully shown button with that label; with an empty label, the topmost
