@@ -36,10 +36,10 @@ void OnConnectionLostExit(Display*, void*) { gLossReason = kConnectionLost; }
 
 int OnXError(Display* display, XErrorEvent* error)
 {
-    const unsigned long window = gWatchedWindow.load();
-    // Another client destroyed our window: every later request on it fails the same way.
-    if (window != 0 && error->resourceid == window &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    // Another client destroyed our window: every later request on it, or on what SDL made
+    // inside it, fails the same way. An error that reaches us here would otherwise end the
+    // process in Xlib's handler without a save, so any window error counts as that loss.
+    if (gWatchedWindow.load() != 0 && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
         const char* none = nullptr;
         gLossReason.compare_exchange_strong(none, kWindowDestroyed);
         return 0;
