@@ -221,7 +221,7 @@ Canvas Artist::Tile(const std::string& arg)
                        2, 1.5f, 2.5f, 0.5f);
         return out;
     }
-    pic = Emoji(art, 62);
+    pic = IsDrawnCreature(art) ? DrawnCreature(art, 62) : Emoji(art, 62);
     DrawWithShadow(out, pic, 9, 16, 62, 62, 2, 1.5f, 2.5f, 0.5f);
     return out;
 }

@@ -33,6 +33,9 @@ public:
 
     // Pieces the contact sheet reuses.
     Canvas Emoji(const std::string& recipe, int size);
+    // Creatures the emoji face has no picture of, drawn from shapes: "tapir".
+    static bool IsDrawnCreature(const std::string& name);
+    Canvas DrawnCreature(const std::string& name, int size);
     Canvas WordArt(const std::string& text, int w, int h, const std::string& style);
 
 private:
