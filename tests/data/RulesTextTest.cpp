@@ -149,3 +149,55 @@ TEST(RulesTexts, TheCheckCatchesTheOldClaim)
         EXPECT_EQ(rules_text::SaysChainsCount(c.text), c.claims) << c.text;
     }
 }
+
+namespace rules_text {
+
+// Whether a sentence (or a clause after a semicolon) of the text says that a pair or a find
+// counts toward the goals without saying that it counts only while its animal is still needed:
+// a pair or find of an animal whose goal is reached, or that has none, counts nothing.
+bool SaysEveryPairOrFindCounts(const std::string& text)
+{
+    const std::string lower = Lower(text);
+    size_t start = 0;
+    while (start < lower.size()) {
+        const size_t end = std::min(lower.find_first_of(".!?;", start), lower.size());
+        const std::string clause = lower.substr(start, end - start);
+        const bool about = clause.find("pair") != std::string::npos || clause.find("find") != std::string::npos;
+        const bool bounded = clause.find("need") != std::string::npos || clause.find("until") != std::string::npos ||
+                             clause.find("while") != std::string::npos;
+        if (about && clause.find("count") != std::string::npos && !bounded)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace rules_text
+
+TEST(RulesTexts, PairsAndSearchTextsCountOnlyAnimalsStillNeeded)
+{
+    for (const char* id :
+         {"LBL_HELP_SAMPLING_MATCHPAIRS", "LBL_HELP_SAMPLING_FINDINFECTED", "HTP_PAGE_JANESFILES_1",
+          "HTP_PAGE_MATCHPAIRS", "HTP_PAGE_FINDINFECTED", "TUTORIAL_MATCHPAIRS", "TUTORIAL_FINDINFECTED"}) {
+        ASSERT_TRUE(rules_text::RuleTexts().count(id)) << id;
+        EXPECT_FALSE(rules_text::SaysEveryPairOrFindCounts(rules_text::RuleTexts().at(id))) << id;
+    }
+}
+
+TEST(RulesTexts, TheFindCheckCatchesTheOldClaims)
+{
+    struct Case {
+        const char* text;
+        bool claims;
+    };
+    for (const Case& c : {
+             Case{"Search: find the animal that pulses and click it. Each find counts toward the goals.", true},
+             Case{"Every find counts toward its animal's goal.", true},
+             Case{"Only the frame counts them; on pairs and search levels each pair or find counts.", true},
+             Case{"A find counts toward its goal while your diary still needs that animal.", false},
+             Case{"Every pair counts once toward its animal's goal, until that goal is reached.", false},
+             Case{"Each find is worth 300 points, and a new animal starts to pulse.", false},
+         }) {
+        EXPECT_EQ(rules_text::SaysEveryPairOrFindCounts(c.text), c.claims) << c.text;
+    }
+}

@@ -321,6 +321,20 @@ TEST(StringsFile, EveryTextFitsItsBox)
     }
 }
 
+// A letter's signature ("- Tamsin") starts a line of its own: after a blank the word wrap may
+// leave the dash at the end of one line and the name on the next.
+TEST(StringsFile, SignaturesStartALineOfTheirOwn)
+{
+    const std::regex signature("- [A-Z][a-z]+$");
+    for (const auto& [id, text] : Table()) {
+        std::smatch found;
+        if (!std::regex_search(text, found, signature))
+            continue;
+        const auto at = static_cast<size_t>(found.position(0));
+        EXPECT_TRUE(at == 0 || text[at - 1] == '\n') << id << ": \"" << text.substr(at > 20 ? at - 20 : 0) << "\"";
+    }
+}
+
 // The opening story's hint is the game's own text, drawn on one line under the item in the
 // story panel's width (540) less 100.
 TEST(StringsFile, TheStoryHintFitsItsLine)
