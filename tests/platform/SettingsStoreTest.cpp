@@ -383,17 +383,20 @@ TEST(SettingsStore, AStoreKeptOffTheDiskHoldsItsChangesInMemoryOnly)
     } cases[] = {
         {"the player's settings",
          [](const std::string&, const std::string& file) {
-             std::ofstream(file, std::ios::binary) << "[]\nIs3D=dword:1\nMusicVolume=dword:30\n[Test3D]\nVersion=dword:2\n";
+             std::ofstream(file, std::ios::binary)
+                 << "[]\nIs3D=dword:1\nMusicVolume=dword:30\n[Test3D]\nVersion=dword:2\n";
          }},
         {"lines that do not parse",
          [](const std::string&, const std::string& file) {
              std::ofstream(file, std::ios::binary) << "Is3D=dword:1\nnot a setting\n";
          }},
-        {"a file too large", [](const std::string&,
-                                const std::string& file) { std::ofstream(file, std::ios::binary) << std::string(2 << 20, '#'); }},
+        {"a file too large",
+         [](const std::string&, const std::string& file) {
+             std::ofstream(file, std::ios::binary) << std::string(2 << 20, '#');
+         }},
         {"a FIFO", [](const std::string&, const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"a stale temporary", [](const std::string&,
-                                 const std::string& file) { std::ofstream(file + ".tmpA1b2C3") << "half"; }},
+        {"a stale temporary",
+         [](const std::string&, const std::string& file) { std::ofstream(file + ".tmpA1b2C3") << "half"; }},
         {"no folder", [](const std::string& folder, const std::string&) { ASSERT_EQ(::rmdir(folder.c_str()), 0); }},
     };
     for (const auto& c : cases) {

@@ -118,8 +118,8 @@ public:
             plat::PushCloseEvent(this->GetMainWindowId());
     }
 
-    // A playback whose demo ran out before its quit came went another way than its recording:
-    // it would wait on its last update for ever, so it quits.
+    // A playback whose demo runs out before its quit came ends by itself (exit code 1). Should it
+    // wait on its last update instead, it is made to quit, so that the test fails, not hangs.
     bool LoopStep(bool* updateRan = nullptr) override
     {
         if (this->IsPlayingDemo() && this->GetDemoStream().IsEnded() && !this->IsShuttingDown()) {
