@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/FileSystem.h"
@@ -117,6 +119,25 @@ bool ParseUnsigned(const std::string& text, uint32_t& value)
         return false;
     value = static_cast<uint32_t>(result);
     return true;
+}
+
+// What stands at the path, for a message on why it is not used as the settings file.
+std::string WhatStandsAt(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISLNK(st.st_mode))
+        return ::stat(path.c_str(), &st) == 0 ? "a symbolic link" : "a symbolic link that leads nowhere usable";
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "a FIFO";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    return "unreadable, and no copy of it could be kept";
 }
 
 uint64_t Fnv1a(const std::string& text)
@@ -253,11 +274,14 @@ void SettingsStore::Index(Parsed& parsed)
 
 SettingsStore::Parsed* SettingsStore::Load(const bool forWriting) const
 {
+    if (offDisk_ && heldChanges_ && parsed_)
+        return parsed_.get();
     std::string text;
     const TextFileStatus status = ReadSmallFile(path_, kMaxFileSize, text);
     if (status == TextFileStatus::Unusable) {
         parsed_.reset();
-        if (!forWriting || !MoveAsideUnusable())
+        // Off the disk a write starts afresh in memory and the file stays as it is.
+        if (!forWriting || (!offDisk_ && !MoveAsideUnusable()))
             return nullptr;
         text.clear();
     }
@@ -283,9 +307,9 @@ bool SettingsStore::MoveAsideUnusable() const
             return true;
         }
     }
-    std::fprintf(stderr,
-                 "Settings file %s is not a plain readable file; it was left alone and settings are not saved\n",
-                 path_.c_str());
+    const std::string what = WhatStandsAt(found.empty() ? path_ : found);
+    ReportOnce("Settings file " + path_ + " is not a plain readable file (" + what +
+               "); it was left alone and settings are not saved");
     return false;
 }
 
@@ -298,10 +322,8 @@ bool SettingsStore::KeepAsideBeforeDroppingLines(const Parsed& parsed) const
     const std::string found = FindExistingPath(path_);
     const std::string kept = found.empty() ? std::string() : KeepCopyOfFile(found, parsed.text);
     if (kept.empty()) {
-        std::fprintf(
-            stderr,
-            "Settings file %s has lines that could not be read and no copy could be kept; it is not rewritten\n",
-            path_.c_str());
+        ReportOnce("Settings file " + path_ +
+                   " has lines that could not be read and no copy could be kept; it is not rewritten");
         return false;
     }
     std::fprintf(stderr, "Settings file %s had lines that could not be read; the file as it was is kept as %s\n",
@@ -335,12 +357,36 @@ std::string SettingsStore::Serialize(const std::string& key, const std::vector<S
 
 bool SettingsStore::Save(Parsed& parsed) const
 {
+    if (offDisk_) {
+        Index(parsed);
+        heldChanges_ = true;
+        return true;
+    }
     std::string text = Serialize(key_, parsed.sections);
-    if (!KeepAsideBeforeDroppingLines(parsed) || !MakeDirectories(folder_, 0700) ||
-        !ReplaceFileAtomically(path_, text.data(), text.size(), 0600)) {
+    bool saved = KeepAsideBeforeDroppingLines(parsed);
+    if (saved && !MakeDirectories(folder_, 0700)) {
+        // A folder that cannot be made or reached (a file or a link loop in its place) would
+        // otherwise stop every save without a word.
+        const int error = errno;
+        const std::string folder = folder_.size() > 1 ? folder_.substr(0, folder_.size() - 1) : folder_;
+        struct stat st {};
+        const bool notAFolder = ::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        ReportOnce("Settings folder " + folder + " cannot be used (" +
+                   (notAFolder ? std::string("it is not a folder") : std::string(std::strerror(error))) +
+                   "); settings are not saved");
+        saved = false;
+    }
+    if (saved && !ReplaceFileAtomically(path_, text.data(), text.size(), 0600)) {
+        const int error = errno;
+        ReportOnce("Settings file " + path_ + " could not be written (" + std::strerror(error) +
+                   "); settings are not saved");
+        saved = false;
+    }
+    if (!saved) {
         parsed_.reset();
         return false;
     }
+    reported_.clear();
     parsed.text = std::move(text);
     parsed.droppedLines = false;
     Index(parsed);
@@ -358,9 +404,29 @@ SettingsStore::Value* SettingsStore::Find(Parsed& parsed, const std::string& sub
     return &parsed.sections[section->second].values[value->second];
 }
 
+void SettingsStore::ReportOnce(const std::string& line) const
+{
+    if (line == reported_)
+        return;
+    reported_ = line;
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void SettingsStore::KeepOffDisk()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    offDisk_ = true;
+}
+
+bool SettingsStore::IsKeptOffDisk() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return offDisk_;
+}
+
 void SettingsStore::RemoveStaleTemporaries() const
 {
-    if (path_.empty())
+    if (path_.empty() || IsKeptOffDisk())
         return;
     const std::string name = FileNameForKey(key_);
     std::vector<std::string> names{name};

@@ -7,8 +7,11 @@
 // settings intact and reports false. A file too large or unreadable is moved aside as a kept copy
 // (plat::KeptCopyPath) by the next write, which starts afresh; a file with lines that do not
 // parse is copied aside before the first write drops them; anything but a plain file is left
-// alone. Neither the key nor any subkey or value name ever becomes part of a path: the file name
-// is a fixed encoding of the key.
+// alone. Why settings cannot be saved is said on standard error once for each cause, not at
+// every write. Neither the key nor any subkey or value name ever becomes part of a path: the file
+// name is a fixed encoding of the key.
+// A store kept off the disk (a demo playback) holds every later write and delete in memory: its
+// reads see them, the file and its folder are never touched again.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +60,12 @@ public:
     static std::string FileNameForKey(const std::string& key);
 
     // Removes what writes cut short by a kill left beside this store's file. Only while no other
-    // instance of the program can be writing it.
+    // instance of the program can be writing it. Nothing in a store kept off the disk.
     void RemoveStaleTemporaries() const;
+
+    // From now on writes and deletes succeed in memory only; there is no way back.
+    void KeepOffDisk();
+    bool IsKeptOffDisk() const;
 
 private:
     struct Value {
@@ -93,12 +100,19 @@ private:
     bool KeepAsideBeforeDroppingLines(const Parsed& parsed) const;
     // Writes the parsed form (with mutex_ held); it becomes the kept form, or is forgotten on failure.
     bool Save(Parsed& parsed) const;
+    // Prints the line on standard error unless it is the one printed last (with mutex_ held): the
+    // writes that meet the same cause stay silent until a save succeeds.
+    void ReportOnce(const std::string& line) const;
 
     std::string key_;
     std::string folder_;
     std::string path_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<Parsed> parsed_;
+    bool offDisk_ = false;
+    // Off the disk, once a write or delete changed the parsed form, it no longer follows the file.
+    mutable bool heldChanges_ = false;
+    mutable std::string reported_;
 };
 
 }  // namespace plat

@@ -199,6 +199,8 @@ void QuorAppBase::Init()
     if (mScreenSaverMode)
         mHandOverToRunningInstance = false;
     if (mPlayingDemo) {
+        // Before anything can write: a playback, also one that ends here, changes no setting.
+        KeepSettingsOffDisk();
         std::string error;
         if (!ReadDemoFile(error)) {
             mPlayingDemo = false;

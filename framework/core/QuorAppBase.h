@@ -101,6 +101,10 @@ public:
     virtual void LoadRegistrySettings();
     // "InProgress" = 1 until the settings are saved at a clean end; not in a playback.
     void MarkRunInProgress();
+    // A playback leaves the player's settings file as it is: once Init knows one was asked for
+    // (even one whose demo then fails to load), every settings write and delete, whoever makes
+    // it and the shutdown's save among them, stays in memory. There is no way back.
+    void KeepSettingsOffDisk();
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeWindowSetup() {}
@@ -285,7 +289,8 @@ public:
 
     // ---- Registry values and files, synchronised with the demo (QuorAppBaseSettings.cpp):
     // recording stores each outcome, playback takes it from the stream instead of the system,
-    // and after the window was closed in a playback writes succeed and reads fail untouched.
+    // and after the window was closed in a playback writes succeed, and reads and existence
+    // tests fail, untouched.
     // A value name "Sub\\Name" is the value Name in the key's subkey Sub.
     bool WriteRegValue(const std::string& name, uint32_t type, const void* data, uint32_t size);
     bool WriteRegString(const std::string& name, const std::string& text);
@@ -323,6 +328,9 @@ public:
     void WriteDemoDelta();
     bool ReadDemoHeader();
     void PlaybackDemoCommands();
+    // A playback caught up with the end of its stream before its recorded run ended (the file was
+    // cut short): says so on standard error and ends with exit code 1.
+    void EndPlaybackIfDemoRanOut();
     void SyncBufferWithDemo(Buffer& buffer);
     void SyncStringWithDemo(std::string& text);
     void SyncBoolWithDemo(bool& value);
@@ -611,6 +619,8 @@ protected:
     plat::Thread mCursorThread;
     std::unique_ptr<plat::SettingsStore> mSettings;
     std::string mSettingsFolderInUse;
+    // Read by the 3D device's error writer on other threads.
+    std::atomic<bool> mSettingsOffDisk{false};
     uint32_t mLastIdleSettingsRead = 0;
     bool mScreenSaverActive = false;
 

@@ -1,6 +1,7 @@
 // Demo recording and playback: the demo file, the recording of queued input, the execution of
 // recorded input at its update counts, the synchronised values, and the playback keys.
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
@@ -83,6 +84,20 @@ void QuorAppBase::PlaybackDemoCommands()
     if (!mPlayingDemo || mShutdown || mWindowClosed)
         return;
     mDemoStream.PlayDue(mUpdateCount, *mHosts);
+}
+
+void QuorAppBase::EndPlaybackIfDemoRanOut()
+{
+    // A whole recording ends with its run's quit (the window closed, the game's own quit), which
+    // shuts the playback down. Without it the replay would wait on its last update for ever.
+    if (!mPlayingDemo || mShutdown || mWindowClosed || !mDemoStream.IsEnded() ||
+        mUpdateCount < mDemoStream.GetLastEntryCount() || mLoadingHandedOver != mDemoLoadingDone)
+        return;
+    std::fprintf(stderr,
+                 "%s: the demo file %s ran out at update %d, before its recorded run ended (the file was cut "
+                 "short); the playback stops here\n",
+                 mProductName.c_str(), mDemoFileName.c_str(), mUpdateCount);
+    ExitWithCode(1);
 }
 
 void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record)

@@ -61,7 +61,7 @@ void QuorAppBase::SetupDisplayHooks()
     renderer->SetRuntimeErrorWriter([this](const std::string& text) {
         if (std::this_thread::get_id() == mMainThreadId || mMainThreadId == std::thread::id())
             WriteRegString("Test3D\\RuntimeError", text);
-        else if (!mRegKey.empty())
+        else if (!mRegKey.empty() && !mSettingsOffDisk)
             plat::SettingsStore(mRegKey,
                                 mSettingsFolder.empty() ? plat::SettingsStore::DefaultFolder() : mSettingsFolder)
                 .WriteString("Test3D", "RuntimeError", text);

@@ -330,8 +330,10 @@ bool QuorAppBase::TryRunUpdate()
         if (loadingFinished && !mLoadingHandedOver && mDemoLoadingDone)
             HandOverLoading();
         if (!mWindowClosed &&
-            (mLoadingHandedOver != mDemoLoadingDone || mUpdateCount == mDemoStream.GetLastEntryCount()))
+            (mLoadingHandedOver != mDemoLoadingDone || mUpdateCount == mDemoStream.GetLastEntryCount())) {
+            EndPlaybackIfDemoRanOut();
             return false;
+        }
     } else if (loadingFinished && !mLoadingHandedOver) {
         HandOverLoading();
         if (mRecordingDemo)

@@ -39,8 +39,18 @@ plat::SettingsStore* QuorAppBase::Settings()
     if (!mSettings || mSettings->Key() != mRegKey || mSettingsFolderInUse != folder) {
         mSettings = std::make_unique<plat::SettingsStore>(mRegKey, folder);
         mSettingsFolderInUse = folder;
+        if (mSettingsOffDisk)
+            mSettings->KeepOffDisk();
     }
     return mSettings.get();
+}
+
+void QuorAppBase::KeepSettingsOffDisk()
+{
+    // The store is where every settings write ends, through the operations below or directly
+    // (the 3D test and device, the playback dialogs): holding it there catches them all.
+    mSettingsOffDisk = true;
+    Settings()->KeepOffDisk();
 }
 
 bool QuorAppBase::TakeDemoEntry(const int code)
@@ -270,6 +280,11 @@ bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>&
 
 bool QuorAppBase::SyncFileExists(const std::function<bool()>& exists)
 {
+    // Once the window of a playback was closed no answer comes from the recording: a file it
+    // never saw counts as missing, so that nothing acts on a file that may not be there (the
+    // publisher hooks at exit, a save file that would then fail to read as if damaged).
+    if (mPlayingDemo && mWindowClosed)
+        return false;
     return SyncFileOutcome(DemoCode::FileExists, exists);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/Clipboard.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessExit.h"
 #include "platform/SettingsStore.h"
 
 namespace Quor::test {
@@ -223,11 +224,66 @@ TEST_F(AppDemo, PlaybackAfterTheWindowClosedLeavesTheStreamAlone)
     app.mRegKey = "Test\\Key";
     app.mSettingsFolder = mFolder.path();
     EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "x", "x", 1));
-    EXPECT_TRUE(app.FileExists(mFolder.path() + "nothing"));
+    // No answer was recorded: nothing may act as if the file were there.
+    mFolder.Write("there", "x");
+    EXPECT_FALSE(app.FileExists(mFolder.path() + "there"));
     EXPECT_FALSE(app.LoadFileToBuffer(mFolder.path() + "x", buffer));
     EXPECT_TRUE(app.WriteRegInt("A", 1));
     EXPECT_FALSE(app.ReadRegValue("A", type, data, size));
     EXPECT_FALSE(plat::FileExists(mFolder.path() + "x"));
+}
+
+// A demo written before its run ended (cut short, or written by the crash catcher) plays what it
+// holds, then the playback ends with its message and exit code 1 instead of waiting on its last
+// update for ever.
+TEST_F(AppDemo, APlaybackWhoseDemoRunsOutEndsWithExitCodeOne)
+{
+    const std::string cut = mFolder.path() + "cut.dmo";
+    std::vector<std::string> recorded;
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRecordingDemo = true;
+        app.mOnUpdate = [&] {
+            mScript(app, true);
+            if (app.mUpdateCount == 45) {
+                recorded = app.mProbe.mLog;
+                app.mDemoFileName = cut;
+                app.WriteDemoFile();
+                app.mDemoFileName = mFolder.path() + "run.dmo";
+            }
+        };
+        app.RestartFrameTiming();
+        app.RunUntilShutDown();
+    }
+    ScriptedTime time;
+    ScriptedClock clock(time);
+    DemoApp app(time, mFolder.path());
+    app.mPlayingDemo = true;
+    app.mDemoLoadingDone = true;
+    app.mDemoFileName = cut;
+    std::string error;
+    ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+    app.mOnUpdate = [&] { mScript(app, false); };
+    app.RestartFrameTiming();
+    int code = -1;
+    testing::internal::CaptureStderr();
+    {
+        plat::ScopedExitInterception interception;
+        try {
+            app.RunUntilShutDown();
+        } catch (const plat::ExitRequested& exit) {
+            code = exit.code;
+        }
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("the demo file " + cut + " ran out at update 40, before its recorded run ended"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(app.mProbe.mLog, recorded);
+    EXPECT_EQ(app.mUpdateCount, 40);  // the last recorded input; no update runs beyond it
 }
 
 TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer)

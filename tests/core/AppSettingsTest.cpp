@@ -1,11 +1,14 @@
 // The application's registry values, its settings table and its command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
@@ -23,6 +26,7 @@ public:
         mRegKey = "Lanternbay\\Test";
         mSettingsFolder = folder;
     }
+    using QuorAppBase::Settings;
 };
 
 class AppSettings : public ::testing::Test {
@@ -172,6 +176,85 @@ TEST_F(AppSettings, AFatalExitWhileRecordingLeavesAReadableDemoAndTheRunMarkedCl
     std::string error;
     EXPECT_TRUE(next.ReadDemoFile(error)) << error;
     EXPECT_GT(next.GetDemoStream().GetBuffer().GetBitsLeft(), 0);
+}
+
+// The settings of a player who plays a demo back: 3D on, own volumes, a window.
+void WritePlayersOwnSettings(const plat::SettingsStore& store)
+{
+    std::ofstream(store.FilePath(), std::ios::binary)
+        << "# Brambleway settings for Lanternbay\\Test\n[]\nIs3D=dword:1\nMusicVolume=dword:30\nSfxVolume=dword:70\n"
+           "ScreenMode=dword:0\nInProgress=dword:0\n[Test3D]\nVersion=dword:2\n";
+}
+
+// Every file of the folder with its bytes.
+std::string FilesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    plat::ListFolder(folder, names);
+    std::sort(names.begin(), names.end());
+    std::string state;
+    for (const std::string& name : names)
+        state += name + ":" + testsupport::ReadFileText(folder + name) + "\n";
+    return state;
+}
+
+// Once a playback keeps the settings off the disk, no write or delete reaches the file,
+// whichever way it comes: the synchronised operations (also after the crash catcher stopped the
+// playback), the delete of the 3D choice, the 3D device and test writing the store directly,
+// the playback dialog's own value and the shutdown's save. The run itself sees what it wrote.
+TEST_F(AppSettings, APlaybackKeepsEverySettingsWriteAndDeleteOffTheDisk)
+{
+    WritePlayersOwnSettings(Store());
+    const std::string before = FilesOf(mFolder.path());
+    mApp.LoadRegistrySettings();
+    mApp.mPlayingDemo = true;
+    mApp.KeepSettingsOffDisk();
+
+    mApp.DeleteRegValue("Is3D");
+    mApp.Settings()->WriteString("", "DemoJumpTime", "0:10");
+    mApp.Settings()->WriteString("Test3D", "RuntimeError", "device lost");
+    mApp.mPlayingDemo = false;  // as the crash catcher leaves a playback
+    EXPECT_TRUE(mApp.WriteRegInt("Is3D", 0));
+    mApp.DeleteRegValue("Test3D\\Version");
+    mApp.mMusicVolume = 0.5;
+    mApp.Shutdown();
+    mApp.SaveRegistrySettings();
+
+    EXPECT_EQ(FilesOf(mFolder.path()), before);
+    int value = -1;
+    EXPECT_TRUE(mApp.ReadRegInt("MusicVolume", value));
+    EXPECT_EQ(value, 50);
+    SettingsApp next(mTime, mFolder.path());
+    EXPECT_TRUE(next.ReadRegInt("Is3D", value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(next.ReadRegInt("MusicVolume", value));
+    EXPECT_EQ(value, 30);
+}
+
+// A playback asked for on the command line whose demo is missing ends at start with its message
+// and exit code 1, and leaves the settings file as it was, byte for byte.
+TEST_F(AppSettings, APlaybackWhoseDemoIsMissingLeavesTheSettingsFileAsItWas)
+{
+    WritePlayersOwnSettings(Store());
+    const std::string before = FilesOf(mFolder.path());
+    const std::string savedDataPath = GetAppDataPath();
+    mApp.mPlayingDemo = true;
+    mApp.mDemoFileName = mFolder.path() + "missing.dmo";
+    int code = -1;
+    plat::ScopedMessageBoxScript boxes;
+    {
+        plat::ScopedExitInterception interception;
+        try {
+            mApp.Init();
+        } catch (const plat::ExitRequested& exit) {
+            code = exit.code;
+        }
+    }
+    SetAppDataPath(savedDataPath);
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Demo file not found: " + mFolder.path() + "missing.dmo");
+    EXPECT_EQ(FilesOf(mFolder.path()), before);
 }
 
 // ---- Command line

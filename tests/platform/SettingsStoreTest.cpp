@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -342,4 +343,139 @@ TEST(SettingsStore, OnlyItsOwnStaleTemporariesAreRemoved)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{own, own + ".bad", own + ".tmpA1b2C", own + ".tmpFOLDER",
                                               foreign + ".tmpA1b2C3", "unrelated.tmpA1b2C3"}));
+}
+
+namespace {
+
+// Every entry below the folder with its kind, size, bytes and modification time: equal before and
+// after only when nothing was made, removed, rewritten or touched.
+std::string FolderState(const std::string& folder)
+{
+    std::vector<std::string> names = FolderEntries(folder);
+    std::sort(names.begin(), names.end());
+    std::string state;
+    for (const std::string& name : names) {
+        const std::string path = folder + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        state += name + " mode " + std::to_string(st.st_mode) + " size " + std::to_string(st.st_size) + " at " +
+                 std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISREG(st.st_mode))
+            state += " bytes " + SettingsFileText(path);
+        else if (S_ISDIR(st.st_mode))
+            state += " [" + FolderState(path + "/") + "]";
+        state += "\n";
+    }
+    return state;
+}
+
+}  // namespace
+
+// A store kept off the disk (a demo playback) answers with what was written and deleted since,
+// whatever stood in the file's place, and leaves the folder exactly as it was: no rewrite, no
+// kept copy of a damaged or unusable file, no folder made, no temporary removed.
+TEST(SettingsStore, AStoreKeptOffTheDiskHoldsItsChangesInMemoryOnly)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& folder, const std::string& file)> make;
+    } cases[] = {
+        {"the player's settings",
+         [](const std::string&, const std::string& file) {
+             std::ofstream(file, std::ios::binary)
+                 << "[]\nIs3D=dword:1\nMusicVolume=dword:30\n[Test3D]\nVersion=dword:2\n";
+         }},
+        {"lines that do not parse",
+         [](const std::string&, const std::string& file) {
+             std::ofstream(file, std::ios::binary) << "Is3D=dword:1\nnot a setting\n";
+         }},
+        {"a file too large",
+         [](const std::string&, const std::string& file) {
+             std::ofstream(file, std::ios::binary) << std::string(2 << 20, '#');
+         }},
+        {"a FIFO", [](const std::string&, const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a stale temporary",
+         [](const std::string&, const std::string& file) { std::ofstream(file + ".tmpA1b2C3") << "half"; }},
+        {"no folder", [](const std::string& folder, const std::string&) { ASSERT_EQ(::rmdir(folder.c_str()), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string folder = dir.path() + "settings/";
+        ASSERT_TRUE(plat::MakeDirectories(folder));
+        plat::SettingsStore store(kKey, folder);
+        c.make(folder, store.FilePath());
+        const std::string before = FolderState(dir.path());
+        uint32_t number = 0;
+        const bool had3D = store.ReadNumber("", "Is3D", number);
+
+        store.KeepOffDisk();
+        store.RemoveStaleTemporaries();
+        EXPECT_TRUE(store.WriteNumber("", "MusicVolume", 85));
+        EXPECT_TRUE(store.WriteString("Test3D", "RuntimeError", "lost"));
+        EXPECT_EQ(store.DeleteValue("", "Is3D"), had3D);
+        EXPECT_TRUE(store.WriteNumber("", "InProgress", 0));
+
+        EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
+        EXPECT_EQ(number, 85u);
+        std::string text;
+        EXPECT_TRUE(store.ReadString("Test3D", "RuntimeError", text));
+        EXPECT_EQ(text, "lost");
+        EXPECT_FALSE(store.ReadNumber("", "Is3D", number));
+        EXPECT_EQ(FolderState(dir.path()), before);
+        // Another store reads the file as it stands.
+        const plat::SettingsStore other(kKey, folder);
+        EXPECT_EQ(other.ReadNumber("", "Is3D", number), had3D);
+        EXPECT_FALSE(other.ReadString("Test3D", "RuntimeError", text));
+    }
+}
+
+// Each reason why settings cannot be saved is said once on standard error, not at every write;
+// the writes keep failing and the program goes on.
+TEST(SettingsStore, WhySettingsAreNotSavedIsSaidOncePerCause)
+{
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string& dir)> make;  // the store's folder
+        const char* says;
+    } cases[] = {
+        {"a FIFO as the file",
+         [](const std::string& dir) {
+             ::mkfifo((dir + plat::SettingsStore::FileNameForKey(kKey)).c_str(), 0600);
+             return dir;
+         },
+         "is not a plain readable file (a FIFO); it was left alone and settings are not saved"},
+        {"a folder as the file",
+         [](const std::string& dir) {
+             plat::MakeDirectories(dir + plat::SettingsStore::FileNameForKey(kKey));
+             return dir;
+         },
+         "is not a plain readable file (a folder)"},
+        {"a link loop as the folder",
+         [](const std::string& dir) {
+             ::symlink("brambleway", (dir + "brambleway").c_str());
+             return dir + "brambleway/";
+         },
+         "cannot be used (Too many levels of symbolic links); settings are not saved"},
+        {"a file as the folder",
+         [](const std::string& dir) {
+             std::ofstream(dir + "brambleway") << "x";
+             return dir + "brambleway/";
+         },
+         "cannot be used (it is not a folder); settings are not saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        plat::SettingsStore store(kKey, c.make(dir.path()));
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(store.WriteNumber("", "MusicVolume", 85));
+            EXPECT_FALSE(store.DeleteValue("", "Is3D"));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
 }

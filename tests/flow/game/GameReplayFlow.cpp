@@ -5,6 +5,7 @@
 //     through the main loop and recorded into DEMO. It starts from an options file with the
 //     tutorial tips off, which the demo carries like every other save file it read.
 //   play DEMO: the demo played back with no input of its own.
+//   play-close DEMO: the same, with the window closed half way (at update 2000, in the level).
 // Both print the screens they went through with the update each came up at, the score at quit
 // and a digest of every save file the game wrote, for record-and-replay.sh to compare.
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "game/shell/save/GameOptions.h"
 #include "game/shell/save/SaveFiles.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "tests/flow/game/DrivenGame.h"
 
@@ -112,10 +114,12 @@ public:
         }
         if (GameSession* session = this->GetGameSession())
             mScore = session->GetScore();
+        if (this->mUpdateCount == mCloseAtUpdate)
+            plat::PushCloseEvent(this->GetMainWindowId());
     }
 
-    // A playback whose demo ran out before its quit came went another way than its recording:
-    // it would wait on its last update for ever, so it quits.
+    // A playback whose demo runs out before its quit came ends by itself (exit code 1). Should it
+    // wait on its last update instead, it is made to quit, so that the test fails, not hangs.
     bool LoopStep(bool* updateRan = nullptr) override
     {
         if (this->IsPlayingDemo() && this->GetDemoStream().IsEnded() && !this->IsShuttingDown()) {
@@ -143,6 +147,7 @@ public:
     }
 
     WrittenFiles mWrites;
+    int mCloseAtUpdate = -1;
 
 private:
     std::string mTop;
@@ -203,8 +208,9 @@ bool DiskHoldsWhatWasWritten(const WrittenFiles& writes, const std::string& fold
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0)) {
-        std::fprintf(stderr, "usage: game_replay_flow record|play DEMO DATA_FOLDER\n");
+    const bool closeHalfWay = argc == 4 && std::strcmp(argv[1], "play-close") == 0;
+    if (argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0 && !closeHalfWay)) {
+        std::fprintf(stderr, "usage: game_replay_flow record|play|play-close DEMO DATA_FOLDER\n");
         return 1;
     }
     const std::string demo = argv[2];
@@ -221,6 +227,8 @@ int main(int argc, char** argv)
         return allSteps && DiskHoldsWhatWasWritten(writes, folder) ? 0 : 1;
     }
     auto game = std::make_unique<ObservedGame<GameApp>>("-play", demo, data);
+    if (closeHalfWay)
+        game->mCloseAtUpdate = 2000;
     game->Init();
     game->Start();
     game->Teardown();

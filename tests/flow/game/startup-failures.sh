@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game from run folders that lack what it needs (no data at all, a damaged
 # main.pak, no string table) or with what a careless user passes it (a device as the demo file, a
-# count out of range), and checks that each start ends with its message and exit code 1, without
-# a crash, a hang and without writing a save file. Then starts it whole with its output closed and
+# count out of range, a demo that is missing), and checks that each start ends with its message
+# and exit code 1, without a crash, a hang and without writing a save file; a playback that cannot
+# start leaves the settings file as it was. Then starts it whole with its output closed and
 # checks that none of its messages landed in the files it opened.
 # Usage: game-startup-failures.sh <program> <physics library> <loose data set folder>
 set -u
@@ -54,11 +55,33 @@ mkdir -p "$work/fifo"
 mkfifo "$work/fifo/main.pak"
 run fifo "The data archive main.pak is damaged"
 
+# A playback that cannot start leaves the player's settings as they were, byte for byte.
+settings_file() { echo "$work/home-$1/config/brambleway/lanternbay+kestrelsoft+fennrow+bwen.settings"; }
+own_settings() {
+    mkdir -p "$(dirname "$(settings_file "$1")")"
+    printf '# Brambleway settings for Lanternbay\\Kestrelsoft\\Fennrow\\BWEN\n[]\nIs3D=dword:1\nMusicVolume=dword:30\nScreenMode=dword:0\n' \
+        >"$(settings_file "$1")"
+    cp -p "$(settings_file "$1")" "$work/$1.settings"
+}
+settings_kept() {
+    if ! cmp -s "$work/$1.settings" "$(settings_file "$1")" ||
+        [ "$(ls -A "$(dirname "$(settings_file "$1")")")" != "$(basename "$(settings_file "$1")")" ]; then
+        echo "FAIL $1: the settings were changed"; failures=$((failures + 1))
+    fi
+}
 mkdir -p "$work/zerodemo"
+own_settings zerodemo
 run zerodemo "Demo file is not a regular file: /dev/zero" -play -demofile=/dev/zero
+settings_kept zerodemo
 mkdir -p "$work/fifodemo"
 mkfifo "$work/fifodemo.dmo"
+own_settings fifodemo
 run fifodemo "Demo file is not a regular file: $work/fifodemo.dmo" -play "-demofile=$work/fifodemo.dmo"
+settings_kept fifodemo
+mkdir -p "$work/missingdemo"
+own_settings missingdemo
+run missingdemo "Demo file not found: $work/missing.dmo" -play "-demofile=$work/missing.dmo"
+settings_kept missingdemo
 mkdir -p "$work/playnum"
 run playnum "Invalid command line parameter: -playnum=-2147483648" -playnum=-2147483648
 
