@@ -190,10 +190,11 @@ char WidestLetter(Quor::Font* font)
     char widest = 'W';
     for (int c = 0x41; c <= 0xFF; ++c) {
         const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        const bool accented = c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E ||
-                              c == 0x9F || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+        const bool accented = c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F ||
+                              (c >= 0xC0 && c != 0xD7 && c != 0xF7);
         const char letter = static_cast<char>(c);
-        if ((ascii || accented) && font->StringWidth(std::string(1, letter)) > font->StringWidth(std::string(1, widest)))
+        if ((ascii || accented) &&
+            font->StringWidth(std::string(1, letter)) > font->StringWidth(std::string(1, widest)))
             widest = letter;
     }
     return widest;

@@ -105,8 +105,7 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
                                 : Mix(Hex(0xd08a00, c.a), Hex(0xffe680, c.a), (l - 0.5f) * 2);
             });
             rim = true;
-        }
-        else if (m.rfind("rot", 0) == 0)
+        } else if (m.rfind("rot", 0) == 0)
             angle = std::stof(m.substr(3)) * 3.14159265f / 180.0f;
         else if (m == "glow")
             glow = true;
