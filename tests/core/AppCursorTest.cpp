@@ -219,10 +219,9 @@ TEST_P(CursorAppPaused, TheWindowShowsTheMovedCursorAtOnceWhileNoFrameComes)
     EXPECT_EQ(mApp.mDrawCount.load(), 1) << "no frame was drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CursorAppPaused, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Windowed" : "FullScreen";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, CursorAppPaused, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Windowed" : "FullScreen";
+});
 
 }  // namespace
 }  // namespace Quor::test

@@ -236,7 +236,8 @@ TEST_F(DisplayTest, FullScreenFrameIsCopiedOnceWithItsCursorAndOnlyWhatChangedIs
             for (int x = 0; x < 80; ++x)
                 wrong += (0xFF000000u | SurfaceRGB(primary, x, y)) != frame.At(x, y);
         EXPECT_EQ(wrong, 0) << when << ": the primary";
-        const shown_picture::Difference difference = shown_picture::Compare(shown_picture::ReadWindow(presenter), frame);
+        const shown_picture::Difference difference =
+            shown_picture::Compare(shown_picture::ReadWindow(presenter), frame);
         EXPECT_EQ(difference.wrong, 0) << when << ": " << difference.first;
     };
 
