@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 namespace plat {
@@ -48,6 +49,27 @@ void SleepMs(uint32_t milliseconds)
     // Resume after signals so a sleep lasts as long as asked.
     while (::nanosleep(&wanted, &wanted) != 0 && errno == EINTR) {
     }
+}
+
+bool WakeableSleep::Sleep(uint32_t milliseconds)
+{
+    if (FakeSleep()) {
+        FakeSleep()(milliseconds);
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool woken = wakes_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return woken_; });
+    woken_ = false;
+    return woken;
+}
+
+void WakeableSleep::Wake()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        woken_ = true;
+    }
+    wakes_.notify_one();
 }
 
 std::string FormatLocalTime(const char* const format)

@@ -4,8 +4,10 @@
 // Tests can replace the tick source and the sleep so that loop timing runs on a scripted clock.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -17,6 +19,21 @@ uint32_t TickCount();
 inline uint32_t TickDelta(uint32_t later, uint32_t earlier) { return later - earlier; }
 
 void SleepMs(uint32_t milliseconds);
+
+// A sleep that another thread can end early: the main loop sleeps in one, and the cursor thread
+// wakes it when the window has a moved cursor to show. A wake that comes while nobody sleeps
+// ends the next sleep at once. Under a fake clock the sleep is the fake one and never ends early.
+class WakeableSleep {
+public:
+    // Sleeps up to the time; true when woken before it ran out.
+    bool Sleep(uint32_t milliseconds);
+    void Wake();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wakes_;
+    bool woken_ = false;
+};
 
 // The local date and time now as strftime writes it with the format; empty when it cannot be
 // told or is longer than 255 characters.

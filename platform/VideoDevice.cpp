@@ -213,6 +213,11 @@ VideoResult VideoDevice::PresentPending(VideoSurface& primary)
     return primary.presenter_->Show(primary);
 }
 
+bool VideoDevice::HasPendingPresent(const VideoSurface& primary)
+{
+    return primary.presenter_ && primary.presenter_->IsPending();
+}
+
 void VideoDevice::MarkShownStale(VideoSurface& primary)
 {
     if (primary.presenter_)

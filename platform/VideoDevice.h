@@ -51,6 +51,8 @@ public:
 
     // Shows the primary again when a present was asked from another thread. Window thread only.
     static VideoResult PresentPending(VideoSurface& primary);
+    // A present asked from another thread waits for PresentPending (any thread may ask).
+    static bool HasPendingPresent(const VideoSurface& primary);
     // The window lost its picture: the primary's next present draws all of it.
     static void MarkShownStale(VideoSurface& primary);
 

@@ -32,6 +32,7 @@
 #include "framework/graphics/ImageRef.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/WidgetListeners.h"
+#include "platform/Clock.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
 
@@ -567,6 +568,10 @@ protected:
     intptr_t HandleWindowMessage(uint32_t window, uint32_t message, uintptr_t first, intptr_t second);
     void RunDueUpdatesOfFrame(float updatesPerFrame);
     void CursorThreadBody();
+    // Shows the cursor the cursor thread moved between frames (main thread).
+    void ShowMovedCursor();
+    // The loop's sleeps: a cursor the cursor thread moves meanwhile is shown at once.
+    void SleepInLoop(uint32_t milliseconds);
     void MakeBuiltInCursors();
     void SetupDisplayHooks();
     // The "Failed to initialize DirectDraw" popup, then exit code 1.
@@ -617,6 +622,7 @@ protected:
     std::unique_ptr<SharedImageCache> mImageCache;
     plat::Thread mLoadingThread;
     plat::Thread mCursorThread;
+    plat::WakeableSleep mLoopSleep;  // woken by the cursor thread when it moved the cursor
     std::unique_ptr<plat::SettingsStore> mSettings;
     std::string mSettingsFolderInUse;
     // Read by the 3D device's error writer on other threads.

@@ -122,12 +122,13 @@ bool QuorAppBase::LoopStep(bool* updateRan)
     if (mLoopState == 0) {
         ShowPendingBoxes();
         PumpWindowMessages();
+        ShowMovedCursor();
         PlaybackDemoCommands();
         mLoopState = ReplayQueuedMessages() ? 0 : 1;
         return true;
     }
     if (mDebugPause == 2) {
-        plat::SleepMs(uint32_t(mFrameTime));
+        SleepInLoop(uint32_t(mFrameTime));
         mLoopState = 3;
         return true;
     }
@@ -215,7 +216,7 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep)
                     drawStamp = plat::TickCount();
                     RedrawScreen();
                 } else if (maySleep) {
-                    plat::SleepMs(uint32_t(mFrameTime));
+                    SleepInLoop(uint32_t(mFrameTime));
                 }
                 return true;
             }
@@ -297,7 +298,7 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep)
                 if (!maySleep)
                     return false;
                 mSleepCount++;
-                plat::SleepMs(uint32_t(wait));
+                SleepInLoop(uint32_t(wait));
                 slept = uint32_t(wait);
             }
         }
@@ -310,7 +311,7 @@ bool QuorAppBase::AdvanceFrame(const bool maySleep)
         if (extra >= 0) {
             if (!maySleep)
                 return false;
-            plat::SleepMs(uint32_t(extra));
+            SleepInLoop(uint32_t(extra));
         }
     }
 
@@ -502,6 +503,25 @@ void QuorAppBase::StartCursorThread()
     mCursorThread.Start([this] { CursorThreadBody(); });
 }
 
+void QuorAppBase::ShowMovedCursor()
+{
+    if (mDisplay && !mDisplayLost)
+        mDisplay->PresentPendingCursor();
+}
+
+void QuorAppBase::SleepInLoop(const uint32_t milliseconds)
+{
+    const uint32_t start = plat::TickCount();
+    uint32_t left = milliseconds;
+    while (mLoopSleep.Sleep(left)) {
+        ShowMovedCursor();
+        const uint32_t spent = plat::TickDelta(plat::TickCount(), start);
+        if (spent >= milliseconds)
+            return;
+        left = milliseconds - spent;
+    }
+}
+
 void QuorAppBase::CursorThreadBody()
 {
     plat::SetCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
@@ -526,8 +546,12 @@ void QuorAppBase::CursorThreadBody()
             // Between frames the cursor moves at once; while frames come, the next present
             // draws it at the new place.
             if (drawn && since > uint32_t(display->GetRefreshPeriod() + 5)) {
-                LockScope lock(display->GetDisplayLock());
-                display->SetCursorPos(x, y);
+                {
+                    LockScope lock(display->GetDisplayLock());
+                    display->SetCursorPos(x, y);
+                }
+                // Only the main thread may draw the window: it shows the moved cursor now.
+                mLoopSleep.Wake();
             } else {
                 display->StoreCursorPos(x, y);
             }

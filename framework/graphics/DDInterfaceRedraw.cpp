@@ -198,9 +198,12 @@ void DDInterface::SetCursorPos(int x, int y)
 
 void DDInterface::PresentPendingCursor()
 {
+    // Only this thread replaces the primary, so it may look without the lock, which the loading
+    // thread may hold for a while.
+    if (!mPrimary || !plat::VideoDevice::HasPendingPresent(*mPrimary))
+        return;
     const LockScope hold(mDisplayLock);
-    if (mPrimary)
-        plat::VideoDevice::PresentPending(*mPrimary);
+    plat::VideoDevice::PresentPending(*mPrimary);
 }
 
 void DDInterface::MarkWindowStale()

@@ -8,10 +8,12 @@
 
 #include "framework/core/QuorAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/MemoryImage.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoWindow.h"
+#include "tests/support/ShownPicture.h"
 
 namespace Quor::test {
 namespace {
@@ -135,6 +137,91 @@ TEST_F(CursorApp, TheCursorThreadMovesTheCursorAtOnceBetweenFramesAndWithTheNext
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(drawnAt(20, 15)) << "not drawn between frames";
 }
+
+// The game paused (F10 with the debug keys): the loop runs but draws no frame. The cursor thread
+// follows the mouse, and the window shows the cursor at its new place at once, with nothing left
+// at the old one; in a window and in full screen.
+class CursorAppPaused : public CursorApp, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CursorAppPaused, TheWindowShowsTheMovedCursorAtOnceWhileNoFrameComes)
+{
+    if (!GetParam()) {
+        mApp.mWantWindowed = false;
+        mApp.CreateMainWindow();
+    }
+    ASSERT_EQ(mApp.mIsWindowed, GetParam());
+    DDInterface* const display = mApp.GetDisplay();
+    ASSERT_TRUE(display->IsReady());
+    const int width = display->GetDrawWidth();
+    const int height = display->GetDrawHeight();
+    display->GetScreenImage()->FillRect(Rect(0, 0, width, height), Color(0, 0, 0), 0);
+    ASSERT_TRUE(display->Redraw());
+
+    // An 8 x 8 white cursor: drawn at (x - 4, y - 4) for the mouse at (x, y).
+    MemoryImage cursor;
+    const std::vector<uint32_t> white(64, 0xFFFFFFFFu);
+    cursor.SetBits(white.data(), 8, 8, true);
+    ASSERT_TRUE(display->SetCursorImage(&cursor));
+    struct Stop {
+        QuorAppBase& app;
+        ~Stop()
+        {
+            app.Shutdown();  // joins the cursor thread before the image goes
+            app.GetDisplay()->SetCursorImage(nullptr);
+        }
+    } const stop{mApp};
+
+    mApp.mPlayingDemo = true;  // the mouse the cursor thread follows
+    mApp.mDemoMouseX = 200;
+    mApp.mDemoMouseY = 150;
+    mApp.mDrawCount = 1;
+    mApp.mLastPresentTime = plat::TickCount() - 1000;
+    mApp.mDebugPause = 2;
+    mApp.StartCursorThread();
+
+    plat::WindowPresenter& presenter = *mApp.GetMainWindow()->GetPresenter();
+    const auto expected = [&](int x, int y) {
+        shown_picture::Picture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
+        for (int py = y - 4; py < y + 4; ++py)
+            for (int px = x - 4; px < x + 4; ++px)
+                picture.pixels[size_t(py) * size_t(width) + size_t(px)] = 0xFFFFFFFFu;
+        return picture;
+    };
+    const struct {
+        int x, y;
+    } moves[] = {{200, 150}, {60, 40}, {63, 42}};
+    for (const auto& move : moves) {
+        mApp.mDemoMouseX = move.x;
+        mApp.mDemoMouseY = move.y;
+        // The mouse is polled every 10 ms: the window must follow within a few loop passes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        shown_picture::Difference difference;
+        do {
+            mApp.LoopStep();
+            difference = shown_picture::Compare(shown_picture::ReadWindow(presenter), expected(move.x, move.y));
+        } while (difference.wrong > 0 && std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(difference.wrong, 0) << "cursor at " << move.x << ", " << move.y << ": " << difference.first;
+    }
+
+    // A move while the main thread sleeps in the loop (the pause's sleep made long) is shown
+    // during that sleep, not after it.
+    mApp.mFrameTime = 1000;
+    mApp.mLoopState = 1;
+    mApp.mDemoMouseX = 150;
+    mApp.mDemoMouseY = 100;
+    mApp.LoopStep();
+    const shown_picture::Difference slept =
+        shown_picture::Compare(shown_picture::ReadWindow(presenter), expected(150, 100));
+    EXPECT_EQ(slept.wrong, 0) << "cursor moved during a sleep: " << slept.first;
+    EXPECT_EQ(mApp.mDrawCount.load(), 1) << "no frame was drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CursorAppPaused, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Windowed" : "FullScreen";
+});
 
 }  // namespace
 }  // namespace Quor::test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/graphics/DisplayFixture.h"
+#include "tests/support/ShownPicture.h"
 
 using namespace Quor;
 
@@ -206,7 +207,7 @@ TEST_F(DisplayTest, FullScreenFrameIsCopiedOnceWithItsCursorAndOnlyWhatChangedIs
     plat::VideoSurface& primary = *display->GetPrimarySurface();
     std::shared_ptr<plat::VideoSurface> backBuffer;
     primary.GetAttachedBackBuffer(backBuffer);
-    const plat::WindowPresenter& presenter = *window->GetPresenter();
+    plat::WindowPresenter& presenter = *window->GetPresenter();
 
     DDImage* const screen = display->GetScreenImage();
     FillPattern(*screen);
@@ -214,33 +215,30 @@ TEST_F(DisplayTest, FullScreenFrameIsCopiedOnceWithItsCursorAndOnlyWhatChangedIs
     const std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
     cursor.SetBits(white.data(), 16, 16, true);
     ASSERT_TRUE(display->SetCursorImage(&cursor));
-    display->SetCursorPos(44, 28);  // covers 36..51 x 20..35
+    int cursorX = 44;  // the 16 x 16 cursor covers (x - 8, y - 8) to (x + 7, y + 7)
+    int cursorY = 28;
+    display->SetCursorPos(cursorX, cursorY);
 
-    const auto onCursor = [](int x, int y) { return x >= 36 && x < 52 && y >= 20 && y < 36; };
+    // The frame is the draw surface with the cursor over it: the primary holds exactly that,
+    // and the window shows it whole, scaled to fit.
     const auto expectFrameShown = [&](const char* when) {
-        // The primary is the draw surface with the cursor over it.
         const plat::VideoSurface& drawn = *display->GetDrawSurface();
+        shown_picture::Picture frame;
+        frame.width = 80;
+        frame.height = 60;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool onCursor = x >= cursorX - 8 && x < cursorX + 8 && y >= cursorY - 8 && y < cursorY + 8;
+                frame.pixels.push_back(0xFF000000u | (onCursor ? 0xFFFFFFu : SurfaceRGB(drawn, x, y)));
+            }
         int wrong = 0;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 80; ++x)
-                wrong += SurfaceRGB(primary, x, y) != (onCursor(x, y) ? 0xFFFFFFu : SurfaceRGB(drawn, x, y));
-        EXPECT_EQ(wrong, 0) << when;
-        // The window shows the primary scaled to fit, centred: sample each 8 x 8 block's centre.
-        const Shown shown = ReadShown();
-        int width = shown.width;
-        int height = shown.height;
-        if (width * 60 > height * 80)
-            width = height * 80 / 60;
-        else
-            height = width * 60 / 80;
-        const int left = (shown.width - width) / 2;
-        const int top = (shown.height - height) / 2;
-        int wrongShown = 0;
-        for (int y = 4; y < 60; y += 8)
-            for (int x = 4; x < 80; x += 8)
-                wrongShown += shown.At(left + (2 * x + 1) * width / 160, top + (2 * y + 1) * height / 120) !=
-                              (0xFF000000u | SurfaceRGB(primary, x, y));
-        EXPECT_EQ(wrongShown, 0) << when;
+                wrong += (0xFF000000u | SurfaceRGB(primary, x, y)) != frame.At(x, y);
+        EXPECT_EQ(wrong, 0) << when << ": the primary";
+        const shown_picture::Difference difference =
+            shown_picture::Compare(shown_picture::ReadWindow(presenter), frame);
+        EXPECT_EQ(difference.wrong, 0) << when << ": " << difference.first;
     };
 
     const uint64_t backWrites = backBuffer ? backBuffer->GetWriteCount() : 0;
@@ -259,13 +257,38 @@ TEST_F(DisplayTest, FullScreenFrameIsCopiedOnceWithItsCursorAndOnlyWhatChangedIs
     EXPECT_EQ(primary.GetBytesBlitted(), bytes);
     EXPECT_EQ(presenter.GetShownCount(), shows);
 
-    // One block changes: only its rows are copied, and the window shows it.
-    screen->FillRect(Rect(8, 48, 8, 8), Color(255, 255, 0), 0);
+    // What changes is copied row by row, only the rows that differ, and the window shows it.
+    const struct {
+        Rect changed;
+        int rows;
+        const char* what;
+    } changes[] = {{Rect(8, 48, 8, 8), 8, "one block"},
+                   {Rect(79, 13, 1, 1), 1, "the last pixel of a row"},
+                   {Rect(0, 59, 1, 1), 1, "the first pixel of the last row"}};
+    uint8_t shade = 0x20;
+    for (const auto& change : changes) {
+        screen->FillRect(change.changed, Color(255, shade, 0), 0);
+        shade = uint8_t(shade + 0x30);
+        bytes = primary.GetBytesBlitted();
+        shows = presenter.GetShownCount();
+        ASSERT_TRUE(display->Redraw());
+        EXPECT_EQ(primary.GetBytesBlitted() - bytes, uint64_t(change.rows * 80 * 4)) << change.what;
+        EXPECT_EQ(presenter.GetShownCount(), shows + 1) << change.what;
+        expectFrameShown(change.what);
+    }
+
+    // The cursor moves with the next frame, and between frames at once.
+    cursorX = 70;
+    cursorY = 50;
+    display->StoreCursorPos(cursorX, cursorY);
     bytes = primary.GetBytesBlitted();
     ASSERT_TRUE(display->Redraw());
-    EXPECT_EQ(primary.GetBytesBlitted() - bytes, uint64_t(8 * 80 * 4));
-    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
-    expectFrameShown("one block changed");
+    EXPECT_EQ(primary.GetBytesBlitted() - bytes, uint64_t((16 + 16) * 80 * 4)) << "the old and new cursor rows";
+    expectFrameShown("the cursor moved with a frame");
+    cursorX = 10;
+    cursorY = 46;
+    display->SetCursorPos(cursorX, cursorY);
+    expectFrameShown("the cursor moved between frames");
 
     // A window that lost its picture is drawn whole again by the next present.
     display->MarkWindowStale();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 TEST(Clock, TickDeltaIsRightAcrossTheWrap)
 {
@@ -31,6 +32,35 @@ TEST(Clock, FakeClockReplacesTickAndSleep)
         EXPECT_EQ(plat::TickDelta(plat::TickCount(), start), 40u);
     }
     EXPECT_NE(plat::TickCount(), now);
+}
+
+// Another thread ends the sleep; a wake with nobody asleep ends the next sleep at once; under a
+// fake clock the sleep is the fake one, whatever wakes are waiting.
+TEST(Clock, WakeableSleepEndsWhenWoken)
+{
+    plat::WakeableSleep sleep;
+    std::atomic<bool> asleep{false};
+    plat::Thread waker;
+    ASSERT_TRUE(waker.Start([&] {
+        while (!asleep.load())
+            plat::SleepMs(1);
+        plat::SleepMs(20);
+        sleep.Wake();
+    }));
+    asleep = true;
+    EXPECT_TRUE(sleep.Sleep(600000));
+    waker.Join();
+
+    sleep.Wake();
+    EXPECT_TRUE(sleep.Sleep(600000));
+    EXPECT_FALSE(sleep.Sleep(1));
+
+    uint32_t now = 0;
+    std::vector<uint32_t> sleeps;
+    plat::ScopedFakeClock fake([&] { return now; }, [&](uint32_t ms) { sleeps.push_back(ms); });
+    sleep.Wake();
+    EXPECT_FALSE(sleep.Sleep(40));
+    EXPECT_EQ(sleeps, std::vector<uint32_t>{40});
 }
 
 TEST(Thread, RunsTheBodyAndJoins)

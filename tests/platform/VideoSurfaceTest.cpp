@@ -7,6 +7,7 @@
 #include "platform/VideoFaults.h"
 #include "platform/VideoSurface.h"
 #include "platform/VideoWindow.h"
+#include "tests/support/ShownPicture.h"
 
 namespace ve = plat::video_error;
 using plat::VideoRect;
@@ -138,6 +139,9 @@ TEST_F(VideoSurfaceTest, FlipNeedsAChainAndExclusiveMode)
     EXPECT_EQ(plain->GetAttachedBackBuffer(none), ve::DDERR_NOTFOUND);
 }
 
+// The primary skips rows a blit would not change: what it writes, and what the window then
+// shows, is compared whole after each change, from whole rows down to one pixel at the end of a
+// row and a cursor-sized square moved across the picture.
 TEST_F(VideoSurfaceTest, ShownSurfaceWritesOnlyRowsThatDifferAndShowsOnceWhenReleased)
 {
     auto window = plat::VideoWindow::Create("surface test", 8, 6);
@@ -150,33 +154,89 @@ TEST_F(VideoSurfaceTest, ShownSurfaceWritesOnlyRowsThatDifferAndShowsOnceWhenRel
     std::shared_ptr<VideoSurface> primary;
     ASSERT_EQ(device->CreateSurface(desc, primary), plat::kVideoOk);
     ASSERT_EQ(primary->GetWidth(), 8);
-    const plat::WindowPresenter& presenter = *window->GetPresenter();
+    ASSERT_EQ(primary->GetHeight(), 6);
+    plat::WindowPresenter& presenter = *window->GetPresenter();
 
+    // What the frame holds, kept beside it: the primary and the window must show exactly this.
+    shown_picture::Picture picture;
+    picture.width = 8;
+    picture.height = 6;
+    picture.pixels.assign(48, 0);
     auto frame = MakeSurface(8, 6, primary->GetFormat());
-    Paint(*frame, [](int x, int y) { return uint32_t(0xFF000000u | (y << 8) | x); });
-    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
-    const uint64_t shows = presenter.GetShownCount();
-    int top = 0;
-    int bottom = 0;
-    primary->GetChangedRows(top, bottom);
-    EXPECT_GE(top, bottom) << "shown rows are taken";
+    const auto set = [&](int x, int y, uint32_t rgb) {
+        picture.pixels[size_t(y * 8 + x)] = 0xFF000000u | rgb;
+        plat::SurfaceLock lock;
+        ASSERT_EQ(frame->Lock(plat::kLockWait, lock), plat::kVideoOk);
+        std::memcpy(lock.bits + y * lock.pitch + x * 4, &rgb, 4);
+        ASSERT_EQ(frame->Unlock(), plat::kVideoOk);
+    };
+    const auto expectShown = [&](const char* when) {
+        int wrong = 0;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                wrong += (0xFF000000u | primary->ReadPixel(x, y)) != picture.At(x, y);
+        EXPECT_EQ(wrong, 0) << when << ": the primary";
+        const shown_picture::Difference difference =
+            shown_picture::Compare(shown_picture::ReadWindow(presenter), picture);
+        EXPECT_EQ(difference.wrong, 0) << when << ": " << difference.first;
+    };
+    // A present of the frame, held like a frame's: the bytes written and the rows changed.
+    const auto present = [&](const VideoRect* rect, uint64_t bytes, int top, int bottom, const char* when) {
+        const uint64_t before = primary->GetBytesBlitted();
+        const uint64_t shows = presenter.GetShownCount();
+        primary->HoldPresents();
+        ASSERT_EQ(primary->Blt(rect, frame.get(), rect, plat::kBltWait), plat::kVideoOk);
+        EXPECT_EQ(primary->GetBytesBlitted() - before, bytes) << when;
+        int changedTop = 0;
+        int changedBottom = 0;
+        primary->GetChangedRows(changedTop, changedBottom);
+        if (top < bottom) {
+            EXPECT_EQ(changedTop, top) << when;
+            EXPECT_EQ(changedBottom, bottom) << when;
+        } else {
+            EXPECT_GE(changedTop, changedBottom) << when << ": nothing changed";
+        }
+        EXPECT_EQ(presenter.GetShownCount(), shows) << when << ": held";
+        EXPECT_EQ(primary->ReleasePresents(), plat::kVideoOk);
+        EXPECT_EQ(presenter.GetShownCount(), shows + (top < bottom ? 1 : 0)) << when;
+        primary->GetChangedRows(changedTop, changedBottom);
+        EXPECT_GE(changedTop, changedBottom) << when << ": shown rows are taken";
+        expectShown(when);
+    };
 
-    // Row 4 changes: only it is written; held, the window waits for the release.
-    Paint(*frame, [](int x, int y) { return uint32_t(0xFF000000u | (y << 8) | x | (y == 4 ? 0x800000u : 0u)); });
-    const uint64_t bytes = primary->GetBytesBlitted();
-    primary->HoldPresents();
-    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
-    EXPECT_EQ(primary->GetBytesBlitted() - bytes, uint64_t(8 * 4));
-    primary->GetChangedRows(top, bottom);
-    EXPECT_EQ(top, 4);
-    EXPECT_EQ(bottom, 5);
-    EXPECT_EQ(presenter.GetShownCount(), shows);
-    EXPECT_EQ(primary->ReleasePresents(), plat::kVideoOk);
-    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
-    EXPECT_EQ(primary->ReadPixel(3, 4), 0xFF800403u);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            set(x, y, uint32_t((y << 8) | x | 0x100000u));
+    present(nullptr, 8 * 6 * 4, 0, 6, "first frame");
 
-    // Nothing changed: nothing is written or shown.
-    ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, plat::kBltWait), plat::kVideoOk);
-    EXPECT_EQ(primary->GetBytesBlitted() - bytes, uint64_t(8 * 4));
-    EXPECT_EQ(presenter.GetShownCount(), shows + 1);
+    set(2, 4, 0x800000u);
+    set(6, 4, 0x008000u);
+    present(nullptr, 8 * 4, 4, 5, "row 4");
+    present(nullptr, 0, 0, 0, "the same frame");
+    set(7, 1, 0x0000FFu);
+    present(nullptr, 8 * 4, 1, 2, "the last pixel of row 1");
+    set(0, 5, 0x00FF00u);
+    present(nullptr, 8 * 4, 5, 6, "the first pixel of the last row");
+
+    // A 3 x 2 white cursor over the frame, moved like the software cursor: the old square put
+    // back, the new one drawn. Only its rows are written, and only its width of them.
+    const VideoRect squares[] = {{1, 1, 3, 2}, {5, 3, 3, 2}, {4, 4, 3, 2}};
+    std::vector<uint32_t> under;
+    const VideoRect* last = nullptr;
+    for (const VideoRect& square : squares) {
+        if (last) {
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    set(last->x + x, last->y + y, under[size_t(y * 3 + x)] & 0xFFFFFFu);
+            present(last, 2 * 3 * 4, last->y, last->y + 2, "the cursor's old square");
+        }
+        under.clear();
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                under.push_back(picture.At(square.x + x, square.y + y));
+                set(square.x + x, square.y + y, 0xFFFFFFu);
+            }
+        present(&square, 2 * 3 * 4, square.y, square.y + 2, "the cursor's new square");
+        last = &square;
+    }
 }
