@@ -181,16 +181,17 @@ void FindPlacementFaults(const Frame& frame, const std::vector<Quor::Rect>& pain
             std::any_of(pieces.begin(), pieces.end(), [](const DrawnImage* piece) { return CutByScreen(*piece); }))
             faults.push_back(part.name + " sits on a panel that runs off the screen " + Describe(panel));
 
-        // On a button, the label sits in the middle of the button's face, both ways.
-        if (!base || painted || panel.mHeight > 60)
+        // On a button, the label sits in the middle of the button's face, both ways (a button
+        // painted into the screen's picture is all face).
+        if ((!base && !painted) || panel.mHeight > 60)
             continue;
-        const Quor::Rect face = ColumnFaceAt(*base, cx);
+        const Quor::Rect face = painted ? panel : ColumnFaceAt(*base, cx);
         if (face.mHeight <= 0)
             continue;
         if (std::abs(cy - (face.mY + face.mHeight / 2)) > kOffCentre)
             faults.push_back(part.name + " sits off the middle of its button's face " + Describe(face) +
                              ", up or down");
-        const Quor::Rect row = RowFaceAt(*base, face.mY + face.mHeight / 2);
+        const Quor::Rect row = painted ? panel : RowFaceAt(*base, face.mY + face.mHeight / 2);
         const int inkMiddle = part.ink.mX + part.ink.mWidth / 2;
         if (row.mWidth > 0 && std::abs(inkMiddle - (row.mX + row.mWidth / 2)) > kOffCentre)
             faults.push_back(part.name + " sits off the middle of its button's face " + Describe(row) +

@@ -18,8 +18,9 @@ namespace screenkit {
 // Pixels a text keeps from the edge of the panel or button it sits on.
 constexpr int kPanelMargin = 3;
 // The contrast ratio a text keeps with what is behind its letters (1: none, 21: black on
-// white), the median over its solid ink. 3:1 is what the web's accessibility guidelines ask of
-// large and bold text; every text of the game is bold, large or a heading.
+// white), the median over its solid ink: the 3:1 that the web's accessibility guidelines ask of
+// large text and of what a user must see to use a screen. The game's texts are short bold
+// labels, headings and notes read at a glance, not pages of body text.
 constexpr double kLeastContrast = 3.0;
 // A picture at most this large that hides a whole text is a picture misplaced over it; a larger
 // one is a screen opened above.
@@ -30,7 +31,8 @@ constexpr int kLeastPanel = 160 * 120;
 constexpr int kOffCentre = 4;
 
 // A panel that is part of a full-screen picture (the welcome plate of the main menu), in screen
-// coordinates: a text that starts on it must stay on it.
+// coordinates: a text that starts on it must stay on it; one at most 60 pixels high is a button
+// whose label sits in its middle.
 using PaintedPanels = std::vector<Quor::Rect>;
 
 // Pictures that pop up over the screen on purpose (a tooltip's paper): they may cover the texts

@@ -153,7 +153,7 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
     for (const DrawnFill& fill : log.fills) {
         if (fill.op == "FillRect" && fill.color.mAlpha > 0)
             mPaints.push_back({fill.order, nullptr, &fill});
-        if (fill.op == "FillRect" && Holds(fill.rect, kScreen))
+        if (fill.op == "FillRect" && fill.color.mAlpha > 0 && Holds(fill.rect, kScreen))
             mLayerStarts.push_back(fill.order);
     }
     std::sort(mPaints.begin(), mPaints.end(), [](const Paint& a, const Paint& b) { return a.order < b.order; });
@@ -221,19 +221,22 @@ int Frame::LayerStart(int order) const
 bool Frame::ColourBefore(int order, int x, int y, Quor::Color* colour) const
 {
     double rgb[3] = {0, 0, 0};
-    bool known = true;
+    bool known = true, drawn = false;
     for (const Paint& paint : mPaints) {
         if (paint.order >= order)
             break;
         if (paint.fill) {
-            if (HoldsPoint(paint.fill->rect, x, y))
+            if (HoldsPoint(paint.fill->rect, x, y)) {
                 Lay(rgb, paint.fill->color, paint.fill->color.mAlpha, false);
+                drawn = true;
+            }
             continue;
         }
         const DrawnImage& image = *paint.image;
         if (!HoldsPoint(image.rect, x, y))
             continue;
         const Quor::Color c = ColorAt(image, x, y);
+        drawn = true;
         uint32_t pixel = 0;
         if (!PixelAt(image, x, y, &pixel)) {
             known = false;
@@ -245,7 +248,7 @@ bool Frame::ColourBefore(int order, int x, int y, Quor::Color* colour) const
     }
     *colour = Quor::Color(static_cast<int>(rgb[0] + 0.5), static_cast<int>(rgb[1] + 0.5),
                           static_cast<int>(rgb[2] + 0.5), 255);
-    return known;
+    return known && drawn;
 }
 
 std::vector<std::pair<int, int>> Frame::InkPoints(const TextPart& text, int most) const

@@ -71,7 +71,8 @@ public:
     // The layer starts: orders of the fills and pictures over the whole screen.
     const std::vector<int>& LayerStarts() const { return mLayerStarts; }
     // The colour of the screen at a point once every drawing operation before that order has
-    // run, texts left out; false where a picture whose pixels are not at hand lies there.
+    // run, texts left out; false where a picture whose pixels are not at hand lies there, or
+    // where nothing was drawn.
     bool ColourBefore(int order, int x, int y, Quor::Color* colour) const;
     // Points where the text's letters put solid ink (a grid over its box without a font's
     // letters), at most about that many.
