@@ -189,6 +189,10 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
                         ink = Union(ink, Quor::Rect(x, y, 1, 1));
         }
         part.ink = ink.mWidth > 0 ? ink : text.box;
+        // In a frame drawn with image fonts, a text whose font drew no letter was clipped away
+        // (drawn under a screen that covers it).
+        if (!mGlyphSheets.empty() && part.glyphs.empty())
+            part.shown = false;
         // A shadow or outline: the same string drawn right before or after, a pixel or two off.
         for (size_t u : {t - 1, t + 1}) {
             if (u >= log.texts.size())

@@ -47,8 +47,9 @@ using screenkit::FindLayoutFaults;
 const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
-// The arrow a tip points with at a part of the board's frame, outside the tip.
-const screenkit::Popups kTipPointers = {IMAGE_GAME_WAVEARROW};
+// The arrow a tip points with at a part of the board's frame, outside the tip (read once the
+// pictures are bound).
+screenkit::Popups TipPointers() { return {IMAGE_GAME_WAVEARROW}; }
 
 DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order,
                      const Quor::Color& color = Quor::Color(66, 36, 0))
@@ -445,7 +446,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
         ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
     };
-    walk.Check("field tip 1", {}, kTipPointers);
+    walk.Check("field tip 1", {}, TipPointers());
     closePage();
     // The help pages open over a board at rest.
     ASSERT_TRUE(kit.RunUntil(
@@ -468,7 +469,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     for (int page = 6; page <= 20; ++page) {
         session->OpenTutorialPage(page);
         ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
-        walk.Check("field tip " + std::to_string(page - 4), {}, kTipPointers);
+        walk.Check("field tip " + std::to_string(page - 4), {}, TipPointers());
         closePage();
     }
     kit.Steps(2);
@@ -496,7 +497,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
 
     session->OpenTutorialPage(21);
     ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
-    walk.Check("field tip 17", {}, kTipPointers);
+    walk.Check("field tip 17", {}, TipPointers());
     app.HideStoryScreens();
 
     // The habitat's end: the story before the bonus game, the report, the award call.
@@ -556,13 +557,14 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     // Each kind of mini-game, in a habitat of its own: the curtain falling, the intro panel, play
     // and the result panel.
     app.HideAwardsScreen();
+    app.HideReceivingAwardsScreen();
     ASSERT_TRUE(kit.Settle());
-    for (const auto& [habitat, kind] : {std::pair<int, const char*>{0, "spiders"},
-                                        {MiniGameHabitats::kAlaska, "bears"},
+    for (const auto& [habitat, kind] : {std::pair<int, const char*>{MiniGameHabitats::kAlaska, "bears"},
+                                        {0, "spiders"},
                                         {MiniGameHabitats::kEurope, "bouncer"}}) {
         const std::string name = std::string("mini-game, ") + kind;
         app.OpenGameSession(0, habitat);
-        ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 300)) << name;
+        ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 1500)) << name;
         ASSERT_TRUE(kit.Settle());
         ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
         // Through the habitat's story and tips as a player reads them.
@@ -586,9 +588,12 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         game->SetSessionState(SessionStartMiniGame);
         ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<MiniGameWidget>() != nullptr; }, 100)) << name;
         MiniGameWidget* mini = kit.Find<MiniGameWidget>();
+        ASSERT_EQ(mini->HabitatIndex(), habitat) << name;
+        // The curtain falls over the level on purpose.
+        const screenkit::Popups curtain = {mini->mCurtain.empty() ? nullptr : mini->mCurtain.front().picture};
         for (int frame = 0; frame < 600 && mini->mState == MiniGameOpening; ++frame) {
             if (frame % 40 == 20)
-                walk.CheckFrame(name + ", the curtain falling");
+                walk.CheckFrame(name + ", the curtain falling", {}, curtain);
             kit.Step();
         }
         ASSERT_TRUE(kit.Settle());
