@@ -142,7 +142,7 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
     for (const DrawnText& text : log.texts) {
         const Quor::Rect around(text.box.mX - 2, text.box.mY - 2, text.box.mWidth + 4, text.box.mHeight + 4);
         for (const DrawnImage& image : log.images) {
-            if (image.order == text.order && image.image && Overlap(image.rect, around).mWidth > 0)
+            if (image.order == text.order && image.image && Holds(around, image.rect))
                 mGlyphSheets.insert(image.image);
         }
     }
@@ -189,9 +189,15 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
                         ink = Union(ink, Quor::Rect(x, y, 1, 1));
         }
         part.ink = ink.mWidth > 0 ? ink : text.box;
-        // In a frame drawn with image fonts, a text whose font drew no letter was clipped away
-        // (drawn under a screen that covers it).
-        if (!mGlyphSheets.empty() && part.glyphs.empty())
+        // A text whose font drew no letter, the next drawing operation taking its place, was
+        // clipped away (drawn under a screen that covers it).
+        const auto taken = [&](int order) {
+            return std::any_of(log.images.begin(), log.images.end(),
+                               [&](const DrawnImage& image) { return image.order == order; }) ||
+                   std::any_of(log.fills.begin(), log.fills.end(),
+                               [&](const DrawnFill& fill) { return fill.order == order; });
+        };
+        if (part.glyphs.empty() && taken(text.order))
             part.shown = false;
         // A shadow or outline: the same string drawn right before or after, a pixel or two off.
         for (size_t u : {t - 1, t + 1}) {

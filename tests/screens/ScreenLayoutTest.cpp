@@ -590,10 +590,13 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         MiniGameWidget* mini = kit.Find<MiniGameWidget>();
         ASSERT_EQ(mini->HabitatIndex(), habitat) << name;
         // The curtain falls over the level on purpose.
-        const screenkit::Popups curtain = {mini->mCurtain.empty() ? nullptr : mini->mCurtain.front().picture};
         for (int frame = 0; frame < 600 && mini->mState == MiniGameOpening; ++frame) {
-            if (frame % 40 == 20)
+            if (frame % 40 == 20) {
+                screenkit::Popups curtain;
+                for (const CurtainStrip& strip : mini->mCurtain)
+                    curtain.push_back(strip.picture);
                 walk.CheckFrame(name + ", the curtain falling", {}, curtain);
+            }
             kit.Step();
         }
         ASSERT_TRUE(kit.Settle());
