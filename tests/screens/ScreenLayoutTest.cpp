@@ -559,9 +559,14 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     app.HideAwardsScreen();
     app.HideReceivingAwardsScreen();
     ASSERT_TRUE(kit.Settle());
-    for (const auto& [habitat, kind] : {std::pair<int, const char*>{MiniGameHabitats::kAlaska, "bears"},
-                                        {0, "spiders"},
-                                        {MiniGameHabitats::kEurope, "bouncer"}}) {
+    struct MiniGameVisit {
+        int habitat;
+        const char* kind;
+        Quor::Image* picture;  // the habitat's picture, whose strips make the curtain
+    };
+    for (const auto& [habitat, kind, picture] : {MiniGameVisit{MiniGameHabitats::kAlaska, "bears", IMAGE_MINI_GAME_ALASKA},
+                                                 MiniGameVisit{0, "spiders", IMAGE_MINI_GAME_AMAZON},
+                                                 MiniGameVisit{MiniGameHabitats::kEurope, "bouncer", IMAGE_MINI_GAME_EUROPE}}) {
         const std::string name = std::string("mini-game, ") + kind;
         app.OpenGameSession(0, habitat);
         ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 1500)) << name;
@@ -592,7 +597,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         // The curtain falls over the level on purpose.
         for (int frame = 0; frame < 600 && mini->mState == MiniGameOpening; ++frame) {
             if (frame % 40 == 20) {
-                screenkit::Popups curtain;
+                screenkit::Popups curtain = {picture};
                 for (const CurtainStrip& strip : mini->mCurtain)
                     curtain.push_back(strip.picture);
                 walk.CheckFrame(name + ", the curtain falling", {}, curtain);
