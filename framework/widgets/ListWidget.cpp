@@ -308,7 +308,15 @@ void ListWidget::Draw(Graphics* g)
         else
             textG.SetColor(i < int(mLineColors.size()) ? mLineColors[size_t(i)] : GetColor(2));
         const std::string& text = mLines[size_t(i)];
-        const int textWidth = font ? font->StringWidth(text) : 0;
+        int textWidth = font ? font->StringWidth(text) : 0;
+        Font* lineFont = font;
+        for (Font* narrower : mNarrowerFonts) {
+            if (!font || !narrower || textWidth <= mWidth - 8)
+                break;
+            lineFont = narrower;
+            textWidth = narrower->StringWidth(text);
+        }
+        textG.SetFont(lineFont);
         const int x = mJustify == 0 ? 4 : mJustify == 1 ? (mWidth - textWidth) / 2 : mWidth - textWidth - 4;
         textG.DrawString(text, x, y + ascent + textOffset);
     }

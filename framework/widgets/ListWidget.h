@@ -52,6 +52,9 @@ public:
 
     int mId;
     Font* mFont;
+    // Smaller fonts, widest first: a line wider than the room between the borders is drawn in
+    // the first one it fits in, else in the last.
+    std::vector<Font*> mNarrowerFonts;
     ScrollbarWidget* mScrollbar = nullptr;
     int mJustify = 0;  // 0 left, 1 centred, other values right
     std::vector<std::string> mLines;

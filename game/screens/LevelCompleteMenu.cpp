@@ -1,5 +1,7 @@
 #include "game/screens/LevelCompleteMenu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -139,6 +141,21 @@ void LevelCompleteMenu::ShowDoneButton()
 
 void LevelCompleteMenu::Draw(Quor::Graphics*) { QueueOverlay(100); }
 
+void LevelCompleteMenu::DrawOnCardFace(Quor::Graphics* g, Quor::Image* image, float x, float y) const
+{
+    // The signature starts 225 px below and right of its place, off the card and over the
+    // level's progress bar: only its part on the card's face is drawn.
+    const float left = static_cast<float>(kCardRim), top = static_cast<float>(kCardRim);
+    const float right = static_cast<float>(mWidth - kCardRim), bottom = static_cast<float>(mHeight - kCardRim);
+    const int sx = std::max(0, static_cast<int>(std::ceil(left - x)));
+    const int sy = std::max(0, static_cast<int>(std::ceil(top - y)));
+    const int ex = std::min(image->GetWidth(), static_cast<int>(std::floor(right - x)));
+    const int ey = std::min(image->GetHeight(), static_cast<int>(std::floor(bottom - y)));
+    if (ex <= sx || ey <= sy)
+        return;
+    g->DrawImageF(image, x + static_cast<float>(sx), y + static_cast<float>(sy), Quor::Rect(sx, sy, ex - sx, ey - sy));
+}
+
 void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
 {
     const int right = ImageWidth(IMAGE_GAME_SCORE_CARD) - 60;
@@ -184,8 +201,8 @@ void LevelCompleteMenu::DrawOverlay(Quor::Graphics* g)
             const float slide = 0.2f * static_cast<float>(mCounter);
             const float d = 225.0f - slide * slide;
             g->SetColor(Quor::Color::White);
-            g->DrawImageF(IMAGE_GAME_JANE_SIGNITURE, static_cast<float>(right - 180) + d,
-                          static_cast<float>(mHeight - 130) + d);
+            DrawOnCardFace(g, IMAGE_GAME_JANE_SIGNITURE, static_cast<float>(right - 180) + d,
+                           static_cast<float>(mHeight - 130) + d);
         }
 
         if (mPhase == Finished) {

@@ -20,6 +20,8 @@ public:
         Finished = 9,
     };
     static constexpr int kSignatureUpdates = 75;  // the phase ends on the update after this
+    // The score card's rim: the sliding signature shows only inside it.
+    static constexpr int kCardRim = 18;
 
     // One bonus line of the report.
     struct Line {
@@ -62,6 +64,7 @@ public:
 
 private:
     void ShowDoneButton();
+    void DrawOnCardFace(Quor::Graphics* g, Quor::Image* image, float x, float y) const;
     int LineOfPhase(int phase) const;
     int StatOfLine(int line) const;
 

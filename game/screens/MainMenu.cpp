@@ -160,16 +160,8 @@ void MainMenu::Draw(Quor::Graphics* g)
         g->SetFont(FONT_IN_GAME_LABELS);
         g->SetColor(Quor::Color(108, 102, 72, alpha));
         DrawTaggedString(g, services->GetStrings().GetString("LABEL_WELCOME"), 20, 280, 140, 0);
-        // A name too wide for the welcome plate in the label font steps down to the smaller
-        // fonts: fifteen wide letters fit only the smallest.
-        Quor::Font* font = FONT_IN_GAME_LABELS;
-        for (Quor::Font* smaller : {FONT_STORY_TEXT, FONT_LEGALS}) {
-            if (smaller && font->StringWidth(profile->name) > kWelcomeRoom)
-                font = smaller;
-        }
-        g->SetFont(font);
         // The name is the player's text: every "^" in it is shown, never read as a colour.
-        const bool fits = font == FONT_IN_GAME_LABELS && font->StringWidth(profile->name) <= 140;
+        const bool fits = FONT_IN_GAME_LABELS->StringWidth(profile->name) <= 140;
         g->DrawTaggedUserString(profile->name, 10, 300, 140, fits ? 0 : -1);
     }
     QueueOverlay(100);

@@ -24,8 +24,6 @@ public:
     static constexpr const char* kWebsiteLink = "website.url";
     // The logo button's label until the button is made (it shows no text).
     static constexpr const char* kLogoLabel = "lanternbay";
-    // Room for the player's name from x 10 to the welcome plate's inner right edge.
-    static constexpr int kWelcomeRoom = 160;
 
     MainMenu();
     ~MainMenu() override;

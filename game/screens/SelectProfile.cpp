@@ -52,6 +52,11 @@ void SelectProfile::OnAttached(Quor::WidgetManager* manager)
     static const int kColors[6][3] = {{105, 80, 10}, {255, 155, 0}, {0, 0, 0},
                                       {255, 155, 0}, {60, 18, 0},   {255, 155, 0}};
     mProfileList->SetColors(kColors, 6);
+    // The olive shows only as a wash over the panel's cream: black names do not read on it
+    // at full strength.
+    mProfileList->SetColor(0, Quor::Color(kColors[0][0], kColors[0][1], kColors[0][2], kListWash));
+    // Fifteen wide letters do not fit the 200-px list in the label font.
+    mProfileList->mNarrowerFonts = {FONT_STORY_TEXT, FONT_LEGALS};
     mScrollbar = new Quor::ScrollbarWidget(mProfileList);
     mProfileList->mScrollbar = mScrollbar;
     mProfileList->Resize(mX + (mWidth - 200) / 2, mY + 160, 200, 140);

@@ -15,6 +15,8 @@ class ScrollbarWidget;
 class SelectProfile : public BasicMenu, public Quor::ListListener {
 public:
     static constexpr int kListId = 1;
+    // The alpha of the list's olive background over the panel.
+    static constexpr int kListWash = 80;
 
     SelectProfile();
     ~SelectProfile() override;

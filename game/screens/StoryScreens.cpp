@@ -255,6 +255,15 @@ int StoryScreens::IntroButtonY() const { return mY + mHeight - 70; }
 
 int StoryScreens::ControlsHeight() const { return mPage == 6 ? ImageHeight(IMAGE_GAME_SUBMENU) : mHeight; }
 
+int StoryScreens::PicturesBottom() const
+{
+    // Page 6 shows the smaller frame: tiles placed up from the panel's bottom would hang below
+    // that frame, over the level's buttons. They stand above the page's controls instead.
+    if (mPage == 6)
+        return mPanelY + ControlsHeight() - kFoodChainDemoLift;
+    return mPanelY + mHeight;
+}
+
 void StoryScreens::UpdateSmooth(float steps)
 {
     ++mTick;
@@ -638,7 +647,7 @@ void StoryScreens::DrawTutorial(Quor::Graphics* g)
     }
 
     g->SetColor(white);
-    DrawTutorialPictures(g, mPanelY + mHeight);
+    DrawTutorialPictures(g, PicturesBottom());
 }
 
 void StoryScreens::DrawTutorialPictures(Quor::Graphics* g, int bottom)

@@ -24,6 +24,10 @@ public:
     static constexpr int kSlidePerStep = 8;
     static constexpr int kFadePerFrame = 8;
     static constexpr int kDisableBoxId = 0;
+    // Page 6 places its chain demonstration up from this far above its frame's bottom: the
+    // tiles (86 px from 55 above that line) and the mouse picture (to 43 below it) end above
+    // the controls, 60 above the frame's bottom.
+    static constexpr int kFoodChainDemoLift = 110;
     // Under an item of the opening story; not in the string table.
     static constexpr const char* kCollectHint = "( click on item to collect it )";
 
@@ -93,6 +97,8 @@ private:
     void StartRainbow(float x, float y);
     // The height the tutorial controls are placed against: page 6 uses the smaller frame.
     int ControlsHeight() const;
+    // The line the page's pictures are placed up from.
+    int PicturesBottom() const;
 
     void DrawOpeningStory(Quor::Graphics* g);
     // Baseline of the caption under the item to collect, in page coordinates.

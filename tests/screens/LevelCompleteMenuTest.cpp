@@ -184,3 +184,43 @@ TEST_F(LevelCompleteMenuTest, TheReportShowsEachLineWithPointsItsRateAndPointsTh
                                         "300 pts", "LABEL_TOTALBONUS", "523 pts", "LBL_SIGNATURE"}));
     Close(menu);
 }
+
+TEST_F(LevelCompleteMenuTest, TheSlidingSignatureShowsOnlyOnTheCardsFace)
+{
+    RecordingImage card{560, 520}, signature{160, 60};
+    Quor::Image* const oldCard = IMAGE_GAME_SCORE_CARD;
+    Quor::Image* const oldSignature = IMAGE_GAME_JANE_SIGNITURE;
+    IMAGE_GAME_SCORE_CARD = &card;
+    IMAGE_GAME_JANE_SIGNITURE = &signature;
+    LevelCompleteMenu* menu = Open(Stats(0, 0, 0, 0));
+    while (menu->GetPhase() != LevelCompleteMenu::SigningIn)
+        menu->Update();
+    const int rim = LevelCompleteMenu::kCardRim;
+    int partly = 0;
+    DrawCall last;
+    for (int update = 0; update <= LevelCompleteMenu::kSignatureUpdates; ++update) {
+        SCOPED_TRACE(update);
+        RecordingImage screen(800, 600);
+        Quor::Graphics g(&screen);
+        menu->DrawOverlay(&g);
+        for (const DrawCall& call : screen.mCalls) {
+            if (call.source != &signature)
+                continue;
+            // In the card's own coordinates: x1, y1 is where the drawn part starts.
+            EXPECT_GE(call.x1, rim);
+            EXPECT_GE(call.y1, rim);
+            EXPECT_LE(call.x1 + call.src.mWidth, 560 - rim);
+            EXPECT_LE(call.y1 + call.src.mHeight, 520 - rim);
+            partly += call.src.mWidth < 160 || call.src.mHeight < 60;
+            last = call;
+        }
+        menu->Update();
+    }
+    EXPECT_GT(partly, 0) << "it comes in over the card's edge";
+    // At its place the whole signature shows.
+    EXPECT_EQ(last.src, Quor::Rect(0, 0, 160, 60));
+    EXPECT_EQ(std::make_pair(last.x1, last.y1), std::make_pair(560.0 - 60 - 180, 520.0 - 130));
+    Close(menu);
+    IMAGE_GAME_SCORE_CARD = oldCard;
+    IMAGE_GAME_JANE_SIGNITURE = oldSignature;
+}

@@ -3,8 +3,11 @@
 // over it, and the players' file as found on disk.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/MemoryImage.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PlayerNameEntry.h"
 #include "game/screens/SelectGameMenu.h"
@@ -179,6 +182,64 @@ TEST(MainMenuInTheProgram, PlayersPresentMissingDamagedOrEmpty)
             EXPECT_FALSE(frame.DrewText(kit.Text("LABEL_WELCOME")));
         }
     }
+}
+
+// The widest letter of the label font among the letters a name can hold (Windows-1252).
+char WidestLetter(Quor::Font* font)
+{
+    char widest = 'W';
+    for (int c = 0x41; c <= 0xFF; ++c) {
+        const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool accented = c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F ||
+                              (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+        const char letter = static_cast<char>(c);
+        if ((ascii || accented) &&
+            font->StringWidth(std::string(1, letter)) > font->StringWidth(std::string(1, widest)))
+            widest = letter;
+    }
+    return widest;
+}
+
+TEST(MainMenuInTheProgram, TheWidestNameIsWrittenInTheLabelFontOnTheWelcomePlate)
+{
+    SKIP_WITHOUT_DATA();
+    char widest = 'W';
+    {
+        screenkit::ScreenKit probe;  // the fonts come with the program
+        probe.Boot();
+        ASSERT_NE(FONT_IN_GAME_LABELS, nullptr);
+        widest = WidestLetter(FONT_IN_GAME_LABELS);
+    }
+    const std::string name(15, widest);
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({name}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    kit.Steps(100);
+    const screenkit::DrawLog frame = kit.CaptureFrame();
+    const std::vector<screenkit::DrawnText> drawn = frame.TextsEqual(name);
+    ASSERT_EQ(drawn.size(), 1u);
+    const screenkit::DrawnText& text = drawn[0];
+    // Wider than 140 px: left-aligned from x 10, in the label font itself.
+    EXPECT_EQ(text.x, 10);
+    EXPECT_EQ(text.y, 300);
+    EXPECT_EQ(text.box.mWidth, FONT_IN_GAME_LABELS->StringWidth(name));
+    EXPECT_GT(text.box.mWidth, 140);
+    // Every pixel of the menu picture under the name, 3 px out at both ends, is the plate's cream.
+    const std::vector<screenkit::DrawnImage> backgrounds = frame.Of(IMAGE_MENU_BACKGROUND);
+    ASSERT_FALSE(backgrounds.empty());
+    auto* picture = dynamic_cast<Quor::MemoryImage*>(backgrounds.back().image);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetBits(), nullptr);
+    int off = 0;
+    for (int y = text.box.mY; y < text.box.mY + text.box.mHeight; ++y)
+        for (int x = text.box.mX - 3; x < text.box.mX + text.box.mWidth + 3; ++x) {
+            const uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            if (r < 215 || g < 205 || b < 170)
+                ++off;
+        }
+    EXPECT_EQ(off, 0) << "pixels under the name that are not the welcome plate";
 }
 
 TEST(MainMenuInTheProgram, NothingUnderTheAwardsScreenTakesAClick)

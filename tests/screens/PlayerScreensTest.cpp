@@ -2,6 +2,9 @@
 // input path, what Enter and Done create, and what reaches "profiles.dat".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -243,3 +246,47 @@ TEST(SelectProfileInTheProgram, ANewPlayerIsCurrentButTheListSelectsTheFirstLine
 }
 
 }  // namespace
+
+namespace {
+
+// The contrast of two colours as the web's accessibility guidelines count it (1 to 21).
+double NameContrast(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t c) {
+        double sum = 0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(SelectProfileInTheProgram, WideNamesFitTheListAndNamesReadOnItsBackground)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    const std::string wide(15, 'W'), widest(15, '\x8C');  // the widest letter of the fonts
+    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", wide, widest}, 0);
+    ASSERT_NE(panel, nullptr);
+    kit.Steps(100);
+    const Quor::Rect list = panel->mProfileList->GetRect();
+    const screenkit::DrawLog frame = kit.CaptureFrame();
+    for (const std::string& name : {wide, widest}) {
+        const std::vector<screenkit::DrawnText> drawn = frame.TextsEqual(name);
+        ASSERT_EQ(drawn.size(), 1u);
+        const Quor::Rect& box = drawn[0].box;
+        // Inside the list's borders, where its text is not cut.
+        EXPECT_GE(box.mX, list.mX + 4);
+        EXPECT_LE(box.mX + box.mWidth, list.mX + list.mWidth - 4);
+    }
+    // A name that is neither selected nor pointed at is black on the list's background.
+    const std::vector<uint32_t> pixels = kit.Snapshot();
+    const uint32_t behind = pixels[size_t((list.mY + list.mHeight - 20) * 800 + list.mX + list.mWidth / 2)];
+    EXPECT_GE(NameContrast(0xFF000000u, behind), 4.5) << std::hex << behind;
+}

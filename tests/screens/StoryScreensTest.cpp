@@ -331,6 +331,48 @@ TEST_F(StoryTest, TutorialPanelsAndControlsTakeTheirPlaces)
     }
 }
 
+TEST_F(StoryTest, TheFoodChainTipKeepsItsDemonstrationInItsFrameAboveItsControls)
+{
+    RecordingImage anaconda{86, 86}, fruits{86, 86}, mouse{24, 32}, line{10, 10};
+    struct Swap {
+        Quor::Image*& slot;
+        Quor::Image* old;
+        ~Swap() { slot = old; }
+    } swaps[] = {{IMAGE_TILE_ANACONDA, IMAGE_TILE_ANACONDA},
+                 {IMAGE_TILE_FRUITS, IMAGE_TILE_FRUITS},
+                 {IMAGE_GAME_MOUSE_LBTN, IMAGE_GAME_MOUSE_LBTN},
+                 {IMAGE_GAME_LINE_ELEMENT, IMAGE_GAME_LINE_ELEMENT}};
+    IMAGE_TILE_ANACONDA = &anaconda;
+    IMAGE_TILE_FRUITS = &fruits;
+    IMAGE_GAME_MOUSE_LBTN = &mouse;
+    IMAGE_GAME_LINE_ELEMENT = &line;
+    Open(6);
+    ASSERT_GT(FramesUntil(StoryScreens::Shown), 0);
+    // Two segments drawn, the pointer and the mouse button on the third tile.
+    for (int frame = 0; frame < 400 && story->mDemoStep != 2; ++frame)
+        story->UpdateSmooth(1.0f);
+    ASSERT_EQ(story->mDemoStep, 2);
+    RecordingImage dest(800, 600);
+    Quor::Graphics g(&dest);
+    story->DrawOverlay(&g);
+    const int frameHeight = IMAGE_GAME_SUBMENU->GetHeight();
+    const int controlsTop = story->mIntroContinueButton->GetRect().mY;
+    ASSERT_EQ(controlsTop, frameHeight - 60);
+    int tiles = 0;
+    for (const DrawCall& call : dest.mCalls) {
+        const Quor::Image* s = call.source;
+        if (s != &anaconda && s != &pictures.macaw && s != &fruits && s != &mouse && s != &line &&
+            s != &pictures.pointer)
+            continue;
+        tiles += s == &anaconda || s == &pictures.macaw || s == &fruits;
+        SCOPED_TRACE(call.rect.mY);
+        EXPECT_GE(call.rect.mY, 0);
+        EXPECT_LE(call.rect.mX + call.rect.mWidth, IMAGE_GAME_SUBMENU->GetWidth());
+        EXPECT_LE(call.rect.mY + call.rect.mHeight, controlsTop) << "on the controls or below the frame";
+    }
+    EXPECT_EQ(tiles, 3);
+}
+
 TEST_F(StoryTest, TheChainDemonstrationCyclesEveryHundredAndSixtyFrames)
 {
     struct Case {

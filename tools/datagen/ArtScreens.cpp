@@ -222,6 +222,20 @@ Canvas Artist::HabitatTop(const HabitatLook& look)
     return out;
 }
 
+namespace {
+
+// A cream plate with a brown edge, for a line of dark text on a dark picture.
+void PaleBand(Canvas& out, float x, float y, float w, float h)
+{
+    out.FillSdf([&](float px, float py) { return SdRoundRect(px, py, x, y + 2, w, h, 12); }, Hex(0x1a0a00, 0.35f));
+    out.FillSdf([&](float px, float py) { return SdRoundRect(px, py, x, y, w, h, 12); },
+                [&](float, float py) { return Mix(Hex(0xfffbea), Hex(0xf0e2b0), (py - y) / h); });
+    out.FillSdf([&](float px, float py) { return std::fabs(SdRoundRect(px, py, x, y, w, h, 12)) - 1.0f; },
+                Hex(0x7a4a1e));
+}
+
+}  // namespace
+
 Canvas Artist::Mask(const HabitatLook& look, int w, int h)
 {
     // An opaque cover with a pattern of the habitat's colour: the player searches through it.
@@ -281,13 +295,16 @@ Canvas Artist::Screen(const std::string& which)
             out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 180, 440, 440, 120, 18)) - 1.0f; },
                         Hex(0xfff4d6, 0.6f));
         } else {
-            Canvas panel = Panel("frame", 240, 300);
-            out.Draw(panel, 280, 195);
+            // The frame hugs the button column (x 312 to 488), so that the welcome plate can
+            // reach x 299.
+            Canvas panel = Panel("frame", 208, 300);
+            out.Draw(panel, 296, 195);
             out.Draw(WordArt("Brambleway", 420, 90, ""), 190, 70);
-            // Welcome corner and the change-player plate at its fixed place.
-            // Wide enough for a name drawn from x 10 with the plate's margin on both sides.
-            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 250, 174, 100, 14); }, Hex(0xfff4d6, 0.9f));
-            out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 250, 174, 100, 14)) - 1.0f; },
+            // Welcome corner and the change-player plate at its fixed place. The player's name
+            // is written from x 10 in the label font: fifteen of its widest letters (285 px) end
+            // at x 295, inside the plate's edge.
+            out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 4, 250, 295, 100, 14); }, Hex(0xfff4d6, 0.9f));
+            out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 4, 250, 295, 100, 14)) - 1.0f; },
                         Hex(0x7a4a1e));
             out.Draw(Button("plain", 130, 30), 28, 309);
         }
@@ -349,6 +366,10 @@ Canvas Artist::Screen(const std::string& which)
         // reaches past them on every side.
         out.Draw(Panel("note", 276, 392), -4, 152);
         out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 280, 66, 500, 470, 16); }, Hex(0xfff6dc, 0.16f));
+        // Pale plates under the title (centred in x 300 to 750, baseline 40) and the hint line
+        // (centred in x 280 to 780, baseline 555): brown text does not read on the dark green.
+        PaleBand(out, 435, 18, 180, 32);
+        PaleBand(out, 300, 538, 460, 26);
         return out;
     }
     if (which == "credits") {
@@ -397,6 +418,8 @@ Canvas Artist::Screen(const std::string& which)
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 40, 16, 720, 520, 22); }, Hex(0x1a0810, 0.6f));
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 40, 16, 720, 520, 22)) - 1.5f; },
                 Hex(0xffd080, 0.7f));
+    // The green title (centred, baseline 40) on a pale plate between the top row's medals.
+    PaleBand(out, 320, 20, 160, 32);
     return out;
 }
 

@@ -120,8 +120,10 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
     out.FillSdf(body, [&](float x, float y) {
         return Mix(Lighten(kOrange, 0.15f), Darken(kOrange, 0.25f), y / h + 0.05f * std::sin(x * 0.2f));
     });
+    // A slim rim at the sides: option labels written from x 260 of the 415-px panel end close
+    // to its right edge.
     auto inner = [&](float x, float y) {
-        return SdRoundRect(x, y, m + 9, m + 7, w - 2 * m - 18, h - 2 * m - 18, r - 6);
+        return SdRoundRect(x, y, m + 5, m + 7, w - 2 * m - 10, h - 2 * m - 18, r - 6);
     };
     out.FillSdf([&](float x, float y) { return std::fabs(inner(x, y) + 1) - 1.2f; }, Hex(0x4a2410, 0.5f));
     out.FillSdf(inner, [&](float x, float y) {

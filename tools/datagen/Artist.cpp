@@ -84,7 +84,7 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
         return out;
     }
     float angle = 0;
-    bool glow = false, disc = false;
+    bool glow = false, disc = false, rim = false;
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& m = parts[i];
         if (m == "mirror")
@@ -97,12 +97,15 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
             pic.Map([](const Rgba& c) { return Mix(c, Mix(Luma(c), Hex(0xf0c878, c.a), 0.5f), 0.6f); });
         else if (m == "grey")
             pic.Map([](const Rgba& c) { return Luma(c); });
-        else if (m == "gold")
+        else if (m == "gold") {
+            // Deep gold from dark amber to a bright highlight: a paler map washed the animal out.
             pic.Map([](const Rgba& c) {
                 const float l = Luma(c).r;
-                return Mix(Hex(0x8a5a00, c.a), Hex(0xfff0a0, c.a), std::min(1.0f, l * 1.3f));
+                return l < 0.5f ? Mix(Hex(0x4a2800, c.a), Hex(0xd08a00, c.a), l * 2)
+                                : Mix(Hex(0xd08a00, c.a), Hex(0xffe680, c.a), (l - 0.5f) * 2);
             });
-        else if (m.rfind("rot", 0) == 0)
+            rim = true;
+        } else if (m.rfind("rot", 0) == 0)
             angle = std::stof(m.substr(3)) * 3.14159265f / 180.0f;
         else if (m == "glow")
             glow = true;
@@ -124,6 +127,14 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
         halo.Blur(std::max(2, size / 16));
         out.Draw(halo, 0, 0);
         out.Draw(halo, 0, 0);
+    }
+    if (rim) {
+        // A dark edge keeps a golden animal readable on pale paper as on the board.
+        Canvas edge(size, size);
+        edge.DrawRotated(pic.Silhouette(Hex(0x3a1e00)), size / 2.0f, size / 2.0f, scale * 1.04f, angle);
+        edge.Blur(1);
+        out.Draw(edge, 0, 0);
+        out.Draw(edge, 0, 0);
     }
     out.DrawRotated(pic, size / 2.0f, size / 2.0f, scale, angle);
     return out;

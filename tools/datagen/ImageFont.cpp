@@ -17,7 +17,8 @@ std::string QuoteFontChar(unsigned char c)
     return std::string("'") + char(c) + "'";
 }
 
-bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, const std::string& descriptorPath)
+bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, const std::string& descriptorPath,
+                    int wrapTop)
 {
     struct Cell {
         unsigned char c;
@@ -81,6 +82,8 @@ bool WriteImageFont(Typeface& face, int pixelSize, int firstChar, int lastChar, 
         << "LayerSetCharWidths Main Chars (" << widths << " );\n"
         << "LayerSetAscent Main " << ascent << ";\n"
         << "LayerSetLineSpacingOffset Main 1;\n";
+    if (wrapTop != 0)
+        out << "LayerSetAscentPadding Main " << -wrapTop << ";\n";
     return bool(out.flush());
 }
 

@@ -92,14 +92,15 @@ bool ProduceUnchecked(const ResourceRow& row, const Options& opt, Artist& artist
     }
     if (row.kind == "font") {
         char face[128] = {0};
-        int size = 0, lo = 0, hi = 0;
-        if (std::sscanf(row.arg.c_str(), "%127s %d %d %d", face, &size, &lo, &hi) != 4 || size < 4 || size > 200 ||
-            lo < 32 || hi > 255 || lo > hi) {
+        int size = 0, lo = 0, hi = 0, wrapTop = 0;
+        // An optional fifth number: blank rows a wrapped text keeps above its first line.
+        const int read = std::sscanf(row.arg.c_str(), "%127s %d %d %d %d", face, &size, &lo, &hi, &wrapTop);
+        if (read < 4 || size < 4 || size > 200 || lo < 32 || hi > 255 || lo > hi || wrapTop < 0 || wrapTop > 100) {
             std::fprintf(stderr, "datagen: %s: bad font argument '%s'\n", row.id.c_str(), row.arg.c_str());
             return false;
         }
         Typeface typeface(opt.fonts + "/" + face);
-        return typeface.Ok() && WriteImageFont(typeface, size, lo, hi, path);
+        return typeface.Ok() && WriteImageFont(typeface, size, lo, hi, path, wrapTop);
     }
     std::fprintf(stderr, "datagen: %s: unknown kind %s\n", row.id.c_str(), row.kind.c_str());
     return false;
