@@ -44,7 +44,7 @@ using screenkit::DrawnText;
 using screenkit::FindLayoutFaults;
 
 // The welcome plate that the main menu's picture carries under the player's name.
-const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
+const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 295, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
 // The arrow a tip points with at a part of the board's frame, outside the tip (read once the
@@ -562,11 +562,12 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     struct MiniGameVisit {
         int habitat;
         const char* kind;
-        Quor::Image* picture;  // the habitat's picture, whose strips make the curtain
+        Quor::Image* const* picture;  // the habitat's picture, whose strips make the curtain (bound with it)
     };
-    for (const auto& [habitat, kind, picture] : {MiniGameVisit{MiniGameHabitats::kAlaska, "bears", IMAGE_MINI_GAME_ALASKA},
-                                                 MiniGameVisit{0, "spiders", IMAGE_MINI_GAME_AMAZON},
-                                                 MiniGameVisit{MiniGameHabitats::kEurope, "bouncer", IMAGE_MINI_GAME_EUROPE}}) {
+    for (const auto& [habitat, kind, picture] :
+         {MiniGameVisit{MiniGameHabitats::kAlaska, "bears", &IMAGE_MINI_GAME_ALASKA},
+          MiniGameVisit{0, "spiders", &IMAGE_MINI_GAME_AMAZON},
+          MiniGameVisit{MiniGameHabitats::kEurope, "bouncer", &IMAGE_MINI_GAME_EUROPE}}) {
         const std::string name = std::string("mini-game, ") + kind;
         app.OpenGameSession(0, habitat);
         ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 1500)) << name;
@@ -597,7 +598,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         // The curtain falls over the level on purpose.
         for (int frame = 0; frame < 600 && mini->mState == MiniGameOpening; ++frame) {
             if (frame % 40 == 20) {
-                screenkit::Popups curtain = {picture};
+                screenkit::Popups curtain = {*picture};
                 for (const CurtainStrip& strip : mini->mCurtain)
                     curtain.push_back(strip.picture);
                 walk.CheckFrame(name + ", the curtain falling", {}, curtain);
