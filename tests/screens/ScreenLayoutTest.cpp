@@ -147,7 +147,7 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
         {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
         {"past a plate painted into the screen",
          {{}, {LoggedText("name", 10, 280, 200, 0)}, {}},
-         kMenuPlates,
+         {Quor::Rect(4, 250, 174, 100)},
          "edge of its panel"},
         {"half under a picture drawn later",
          {{panel, LoggedPicture(Quor::Rect(150, 120, 60, 60), 2)}, {LoggedText("covered", 120, 140, 100, 1)}, {}},
@@ -222,7 +222,8 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
         if (!c.fault) {
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
-            ASSERT_EQ(faults.size(), 1u) << faults.front() << (faults.size() > 1 ? "\n" + faults[1] : "");
+            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front())
+                                         << (faults.size() > 1 ? "\n" + faults[1] : "");
             EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
