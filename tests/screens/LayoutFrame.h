@@ -45,11 +45,11 @@ std::string NameOf(const DrawnImage& drawn);
 // One text of the frame as the detectors see it.
 struct TextPart {
     const DrawnText* text = nullptr;
-    std::string name;                        // "\"text\" at (x, y, w x h)"
-    bool shown = false;                      // has a box, is not blank, is not clear
-    std::vector<const DrawnImage*> glyphs;   // the draws its image font made for its letters
-    Quor::Rect ink;                          // where the letters put ink (the box when unknown)
-    int twin = -1;                           // the same text drawn a pixel or two off: its shadow
+    std::string name;                       // "\"text\" at (x, y, w x h)"
+    bool shown = false;                     // has a box, is not blank, is not clear
+    std::vector<const DrawnImage*> glyphs;  // the draws its image font made for its letters
+    Quor::Rect ink;                         // where the letters put ink (the box when unknown)
+    int twin = -1;                          // the same text drawn a pixel or two off: its shadow
 };
 
 class Frame {

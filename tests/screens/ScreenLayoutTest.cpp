@@ -105,7 +105,10 @@ DrawnImage GreenScreenWithPlate()
     return drawn;
 }
 
-DrawnFill Dimmed(int order) { return DrawnFill{"FillRect", Quor::Rect(0, 0, 800, 600), Quor::Color(0, 0, 0, 75), order}; }
+DrawnFill Dimmed(int order)
+{
+    return DrawnFill{"FillRect", Quor::Rect(0, 0, 800, 600), Quor::Color(0, 0, 0, 75), order};
+}
 
 const Quor::Color kDarkBrown(60, 40, 10);
 
@@ -179,14 +182,17 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
          "hardly stands out"},
         {"dark brown with a one-pixel white shadow on dark green",
          {{GreenScreenWithPlate()},
-          {LoggedText("shadowed", 301, 41, 100, 1, Quor::Color::White), LoggedText("shadowed", 300, 40, 100, 2, kDarkBrown)},
+          {LoggedText("shadowed", 301, 41, 100, 1, Quor::Color::White),
+           LoggedText("shadowed", 300, 40, 100, 2, kDarkBrown)},
           {}},
          {},
          "hardly stands out"},
         {"dark brown outlined in white on dark green",
          {{GreenScreenWithPlate()},
-          {LoggedText("outlined", 301, 40, 100, 1, Quor::Color::White), LoggedText("outlined", 299, 40, 100, 2, Quor::Color::White),
-           LoggedText("outlined", 300, 41, 100, 3, Quor::Color::White), LoggedText("outlined", 300, 39, 100, 4, Quor::Color::White),
+          {LoggedText("outlined", 301, 40, 100, 1, Quor::Color::White),
+           LoggedText("outlined", 299, 40, 100, 2, Quor::Color::White),
+           LoggedText("outlined", 300, 41, 100, 3, Quor::Color::White),
+           LoggedText("outlined", 300, 39, 100, 4, Quor::Color::White),
            LoggedText("outlined", 300, 40, 100, 5, kDarkBrown)},
           {}},
          {},
@@ -204,13 +210,15 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
          {},
          "left or right"},
         {"a panel's picture hanging below it",
-         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1), PaintedPicture(Quor::Rect(250, 380, 86, 86), 0, 85, 2)},
+         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1),
+           PaintedPicture(Quor::Rect(250, 380, 86, 86), 0, 85, 2)},
           {},
           {Dimmed(0)}},
          {},
          "hangs outside it"},
         {"a panel's picture inside it",
-         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1), PaintedPicture(Quor::Rect(250, 280, 86, 86), 0, 85, 2)},
+         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1),
+           PaintedPicture(Quor::Rect(250, 280, 86, 86), 0, 85, 2)},
           {},
           {Dimmed(0)}},
          {},
