@@ -27,7 +27,7 @@ constexpr double kLeastContrast = 3.0;
 constexpr int kSmallPicture = 800 * 600 / 8;
 // The least size of the panel that a dimming screen lays first.
 constexpr int kLeastPanel = 160 * 120;
-// How far a button's label may sit from the middle of the button's face, up or down.
+// How far a button's label may sit from the middle of the button's face, either way.
 constexpr int kOffCentre = 4;
 
 // A panel that is part of a full-screen picture (the welcome plate of the main menu), in screen
@@ -35,8 +35,9 @@ constexpr int kOffCentre = 4;
 // whose label sits in its middle.
 using PaintedPanels = std::vector<Quor::Rect>;
 
-// Pictures that pop up over the screen on purpose (a tooltip's paper): they may cover the texts
-// under them.
+// Pictures laid over the screen on purpose (a tooltip's paper, a stamp landing on a line, a
+// falling curtain, an arrow pointing out of a tip): they may cover the texts under them and lie
+// outside the panel of the screen that draws them.
 using Popups = std::vector<const Quor::Image*>;
 
 // One line per fault, naming the text and what it runs into; empty when the frame is clean.

@@ -230,9 +230,10 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
         if (!c.fault) {
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
-            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front())
+            EXPECT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front())
                                          << (faults.size() > 1 ? "\n" + faults[1] : "");
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            if (!faults.empty())
+                EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
 }
