@@ -84,6 +84,15 @@ int AlphaOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
     return 0;
 }
 
+// The colour a run of pieces puts at a screen point (alpha 0 outside all of them).
+Quor::Color ColourOfPieces(const std::vector<const DrawnImage*>& pieces, int x, int y)
+{
+    for (const DrawnImage* piece : pieces)
+        if (HoldsPoint(piece->rect, x, y))
+            return ColorAt(*piece, x, y);
+    return Quor::Color(0, 0, 0, 0);
+}
+
 // The share of sample points in the area where the picture shows more than a faint wash (a
 // picture without pixels at hand shows everywhere on it).
 double ShareShown(const DrawnImage& drawn, const Quor::Rect& area, int least)
@@ -176,6 +185,26 @@ void FindPlacementFaults(const Frame& frame, const std::vector<Quor::Rect>& pain
         if (!inside) {
             faults.push_back(part.name + " runs past the edge of its panel " + Describe(panel));
             continue;
+        }
+        // On a panel, the text keeps the margin from the panel's face too: the picture shows
+        // the same colour a margin out around its letters as behind them, not its rim.
+        if (base && !painted && panel.mHeight > 60) {
+            const Quor::Color face = ColourOfPieces(pieces, cx, cy);
+            const Quor::Rect& ink = part.ink;
+            const int left = ink.mX - kPanelMargin, right = ink.mX + ink.mWidth - 1 + kPanelMargin;
+            const int top = ink.mY - kPanelMargin, bottom = ink.mY + ink.mHeight - 1 + kPanelMargin;
+            bool touches = false;
+            for (int i = 0; i < 3 && face.mAlpha >= 200; ++i) {
+                const int y = ink.mY + ink.mHeight * (2 * i + 1) / 6, x = ink.mX + ink.mWidth * (2 * i + 1) / 6;
+                for (const auto& [px, py] : {std::pair<int, int>{left, y}, {right, y}, {x, top}, {x, bottom}}) {
+                    const Quor::Color there = ColourOfPieces(pieces, px, py);
+                    touches = touches || (there.mAlpha >= 200 && Contrast(there, face) > kFaceChange);
+                }
+            }
+            if (touches) {
+                faults.push_back(part.name + " touches the edge of its panel's face " + Describe(panel));
+                continue;
+            }
         }
         if (!Holds(kScreen, panel) ||
             std::any_of(pieces.begin(), pieces.end(), [](const DrawnImage* piece) { return CutByScreen(*piece); }))

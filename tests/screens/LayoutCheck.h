@@ -17,6 +17,9 @@ namespace screenkit {
 
 // Pixels a text keeps from the edge of the panel or button it sits on.
 constexpr int kPanelMargin = 3;
+// The contrast between two points of a panel's picture from which they are different parts of
+// it (its face and its rim) rather than shades of one face.
+constexpr double kFaceChange = 1.5;
 // The contrast ratio a text keeps with what is behind its letters (1: none, 21: black on
 // white), the median over its solid ink: the 3:1 that the web's accessibility guidelines ask of
 // large text and of what a user must see to use a screen. The game's texts are short bold

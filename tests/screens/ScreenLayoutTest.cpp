@@ -93,6 +93,18 @@ DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, i
     return drawn;
 }
 
+// A panel of cream with a brown rim that wide.
+DrawnImage Framed(const Quor::Rect& rect, int rim, int order)
+{
+    DrawnImage drawn = PaintedPicture(rect, 0, rect.mHeight - 1, order);
+    auto* picture = static_cast<Quor::MemoryImage*>(drawn.image);
+    for (int y = 0; y < rect.mHeight; ++y)
+        for (int x = 0; x < rect.mWidth; ++x)
+            if (x < rim || y < rim || x >= rect.mWidth - rim || y >= rect.mHeight - rim)
+                picture->GetBits()[y * rect.mWidth + x] = 0xFF7A4A1Eu;
+    return drawn;
+}
+
 // A full-screen picture of dark green with a plate of dark olive painted into it at kPlate.
 const Quor::Rect kPlate(40, 400, 200, 80);
 DrawnImage GreenScreenWithPlate()
@@ -145,6 +157,14 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
          "off the middle"},
         {"in the middle of its button's face",
          {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 138, 116, 100, 1)}, {}},
+         {},
+         nullptr},
+        {"against the rim of its panel",
+         {{Framed(Quor::Rect(100, 100, 200, 100), 10, 0)}, {LoggedText("rim", 120, 140, 170, 1)}, {}},
+         {},
+         "touches the edge of its panel's face"},
+        {"clear of the rim of its panel",
+         {{Framed(Quor::Rect(100, 100, 200, 100), 10, 0)}, {LoggedText("rim", 120, 140, 160, 1)}, {}},
          {},
          nullptr},
         {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
@@ -232,8 +252,9 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
         } else {
             EXPECT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front())
                                          << (faults.size() > 1 ? "\n" + faults[1] : "");
-            if (!faults.empty())
+            if (!faults.empty()) {
                 EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            }
         }
     }
 }
