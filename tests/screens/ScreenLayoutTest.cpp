@@ -47,9 +47,6 @@ using screenkit::FindLayoutFaults;
 const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 295, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
-// The arrow a tip points with at a part of the board's frame, outside the tip (read once the
-// pictures are bound).
-screenkit::Popups TipPointers() { return {IMAGE_GAME_WAVEARROW}; }
 
 DrawnText LoggedText(const std::string& text, int x, int baseline, int width, int order,
                      const Quor::Color& color = Quor::Color(66, 36, 0))
@@ -310,7 +307,10 @@ public:
     void CheckFrame(const std::string& name, const screenkit::PaintedPanels& painted = {},
                     const screenkit::Popups& popups = {})
     {
-        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, popups);
+        // A tip may open over any screen of a level; its arrow points out of it.
+        screenkit::Popups laidOver = popups;
+        laidOver.push_back(IMAGE_GAME_WAVEARROW);
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, laidOver);
         for (const std::string& fault : faults) {
             std::string key = Screen(name) + fault;
             key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }), key.end());
@@ -477,7 +477,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
         ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 300));
     };
-    walk.Check("field tip 1", {}, TipPointers());
+    walk.Check("field tip 1");
     closePage();
     // The help pages open over a board at rest.
     ASSERT_TRUE(kit.RunUntil(
@@ -500,7 +500,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     for (int page = 6; page <= 20; ++page) {
         session->OpenTutorialPage(page);
         ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
-        walk.Check("field tip " + std::to_string(page - 4), {}, TipPointers());
+        walk.Check("field tip " + std::to_string(page - 4));
         closePage();
     }
     kit.Steps(2);
@@ -528,7 +528,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
 
     session->OpenTutorialPage(21);
     ASSERT_TRUE(kit.RunUntil([&] { return ShownStoryPage(kit) != nullptr; }, 300));
-    walk.Check("field tip 17", {}, TipPointers());
+    walk.Check("field tip 17");
     app.HideStoryScreens();
 
     // The habitat's end: the story before the bonus game, the report, the award call.
