@@ -446,8 +446,8 @@ DrawLog ScreenKit::CaptureFrame()
         Quor::Rect rect = call.rect;
         if (call.op == "BltF" || call.op == "BltRotated" || call.op == "BltTransformed")
             rect = Quor::Rect(static_cast<int>(call.x1), static_cast<int>(call.y1), call.src.mWidth, call.src.mHeight);
-        log.images.push_back(
-            {call.op, call.source, rect, call.color, order, call.src, call.op.find("Mirror") != std::string::npos});
+        log.images.push_back({call.op, call.source, rect, call.color, order, call.src,
+                              call.op.find("Mirror") != std::string::npos, call.mode == 1});
     }
     return log;
 }

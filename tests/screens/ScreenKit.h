@@ -86,6 +86,7 @@ struct DrawnImage {
     int order = 0;      // place among the frame's drawing operations
     Quor::Rect source;  // the part of the image drawn (a cel of an animation)
     bool mirrored = false;
+    bool additive = false;  // draw mode 1: its colours add to what lies below
 };
 struct DrawnText {
     std::string text;

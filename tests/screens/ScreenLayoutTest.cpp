@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/KeyCodes.h"
 #include "game/play/GameSession.h"
+#include "game/play/MiniGameWidget.h"
 #include "game/play/PlayTypes.h"
 #include "game/screens/AwardsScreen.h"
 #include "game/screens/FoodWebInfoScreen.h"
@@ -36,12 +38,13 @@
 namespace {
 
 using screenkit::DrawLog;
+using screenkit::DrawnFill;
 using screenkit::DrawnImage;
 using screenkit::DrawnText;
 using screenkit::FindLayoutFaults;
 
 // The welcome plate that the main menu's picture carries under the player's name.
-const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 174, 100)};
+const screenkit::PaintedPanels kMenuPlates = {Quor::Rect(4, 250, 295, 100)};
 // The note that the food web's picture carries under a creature's name and facts.
 const screenkit::PaintedPanels kFoodWebNote = {Quor::Rect(2, 156, 264, 380)};
 
@@ -70,8 +73,9 @@ DrawnImage LoggedPicture(const Quor::Rect& rect, int order)
     return drawn;
 }
 
-// A picture with pixels: cream, opaque from row faceTop to row faceBottom, clear elsewhere.
-DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, int order)
+// A picture with pixels: cream (or the colour given), opaque from row faceTop to row faceBottom,
+// clear elsewhere.
+DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, int order, uint32_t argb = 0xFFFFF4D6u)
 {
     static std::vector<std::unique_ptr<Quor::MemoryImage>> pictures;
     pictures.push_back(std::make_unique<Quor::MemoryImage>());
@@ -80,15 +84,46 @@ DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, i
     uint32_t* bits = picture.GetBits();
     for (int y = 0; y < rect.mHeight; ++y)
         for (int x = 0; x < rect.mWidth; ++x)
-            bits[y * rect.mWidth + x] = y >= faceTop && y <= faceBottom ? 0xFFFFF4D6u : 0u;
+            bits[y * rect.mWidth + x] = y >= faceTop && y <= faceBottom ? argb : 0u;
     DrawnImage drawn = LoggedPicture(rect, order);
     drawn.image = &picture;
     return drawn;
 }
 
+// A panel of cream with a brown rim that wide.
+DrawnImage Framed(const Quor::Rect& rect, int rim, int order)
+{
+    DrawnImage drawn = PaintedPicture(rect, 0, rect.mHeight - 1, order);
+    auto* picture = static_cast<Quor::MemoryImage*>(drawn.image);
+    for (int y = 0; y < rect.mHeight; ++y)
+        for (int x = 0; x < rect.mWidth; ++x)
+            if (x < rim || y < rim || x >= rect.mWidth - rim || y >= rect.mHeight - rim)
+                picture->GetBits()[y * rect.mWidth + x] = 0xFF7A4A1Eu;
+    return drawn;
+}
+
+// A full-screen picture of dark green with a plate of dark olive painted into it at kPlate.
+const Quor::Rect kPlate(40, 400, 200, 80);
+DrawnImage GreenScreenWithPlate()
+{
+    DrawnImage drawn = PaintedPicture(Quor::Rect(0, 0, 800, 600), 0, 599, 0, 0xFF1E4620u);
+    auto* picture = static_cast<Quor::MemoryImage*>(drawn.image);
+    for (int y = kPlate.mY; y < kPlate.mY + kPlate.mHeight; ++y)
+        for (int x = kPlate.mX; x < kPlate.mX + kPlate.mWidth; ++x)
+            picture->GetBits()[y * 800 + x] = 0xFF69500Au;
+    return drawn;
+}
+
+DrawnFill Dimmed(int order)
+{
+    return DrawnFill{"FillRect", Quor::Rect(0, 0, 800, 600), Quor::Color(0, 0, 0, 75), order};
+}
+
+const Quor::Color kDarkBrown(60, 40, 10);
+
 }  // namespace
 
-TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
+TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
 {
     struct Case {
         const char* what;
@@ -114,17 +149,25 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
          {},
          "hardly stands out"},
         {"high on its button's face",
-         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 39, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 39, 0)}, {LoggedText("label", 138, 116, 100, 1)}, {}},
          {},
          "off the middle"},
         {"in the middle of its button's face",
-         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 120, 116, 100, 1)}, {}},
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 138, 116, 100, 1)}, {}},
+         {},
+         nullptr},
+        {"against the rim of its panel",
+         {{Framed(Quor::Rect(100, 100, 200, 100), 10, 0)}, {LoggedText("rim", 120, 140, 170, 1)}, {}},
+         {},
+         "touches the edge of its panel's face"},
+        {"clear of the rim of its panel",
+         {{Framed(Quor::Rect(100, 100, 200, 100), 10, 0)}, {LoggedText("rim", 120, 140, 160, 1)}, {}},
          {},
          nullptr},
         {"flush with its panel's edge", {{panel}, {LoggedText("flush", 100, 140, 60, 1)}, {}}, {}, "edge of its panel"},
         {"past a plate painted into the screen",
          {{}, {LoggedText("name", 10, 280, 200, 0)}, {}},
-         kMenuPlates,
+         {Quor::Rect(4, 250, 174, 100)},
          "edge of its panel"},
         {"half under a picture drawn later",
          {{panel, LoggedPicture(Quor::Rect(150, 120, 60, 60), 2)}, {LoggedText("covered", 120, 140, 100, 1)}, {}},
@@ -138,6 +181,65 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
          {{panel, LoggedPicture(Quor::Rect(0, 0, 400, 400), 2)}, {LoggedText("below", 120, 140, 100, 1)}, {}},
          {},
          nullptr},
+        {"wholly under a later small picture",
+         {{panel, LoggedPicture(Quor::Rect(110, 120, 120, 30), 2)}, {LoggedText("hidden", 120, 140, 100, 1)}, {}},
+         {},
+         "hidden under a small picture drawn over it"},
+        {"dark brown straight on a dark green screen",
+         {{GreenScreenWithPlate()}, {LoggedText("dim title", 300, 40, 100, 1, kDarkBrown)}, {}},
+         {},
+         "hardly stands out"},
+        {"cream straight on a dark green screen",
+         {{GreenScreenWithPlate()}, {LoggedText("title", 300, 40, 100, 1, Quor::Color(255, 244, 214))}, {}},
+         {},
+         nullptr},
+        {"black on a dark olive plate painted into the screen",
+         {{GreenScreenWithPlate()}, {LoggedText("name", 60, 440, 100, 1, Quor::Color::Black)}, {}},
+         {kPlate},
+         "hardly stands out"},
+        {"dark brown with a one-pixel white shadow on dark green",
+         {{GreenScreenWithPlate()},
+          {LoggedText("shadowed", 301, 41, 100, 1, Quor::Color::White),
+           LoggedText("shadowed", 300, 40, 100, 2, kDarkBrown)},
+          {}},
+         {},
+         "hardly stands out"},
+        {"dark brown outlined in white on dark green",
+         {{GreenScreenWithPlate()},
+          {LoggedText("outlined", 301, 40, 100, 1, Quor::Color::White),
+           LoggedText("outlined", 299, 40, 100, 2, Quor::Color::White),
+           LoggedText("outlined", 300, 41, 100, 3, Quor::Color::White),
+           LoggedText("outlined", 300, 39, 100, 4, Quor::Color::White),
+           LoggedText("outlined", 300, 40, 100, 5, kDarkBrown)},
+          {}},
+         {},
+         nullptr},
+        {"two texts over each other",
+         {{panel}, {LoggedText("first line", 120, 140, 100, 1), LoggedText("second", 150, 146, 60, 2)}, {}},
+         {},
+         "overlap each other"},
+        {"two lines one under the other",
+         {{panel}, {LoggedText("first line", 120, 140, 100, 1), LoggedText("second", 150, 156, 60, 2)}, {}},
+         {},
+         nullptr},
+        {"left of the middle of its button's face",
+         {{PaintedPicture(Quor::Rect(100, 100, 176, 40), 0, 27, 0)}, {LoggedText("label", 110, 116, 100, 1)}, {}},
+         {},
+         "left or right"},
+        {"a panel's picture hanging below it",
+         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1),
+           PaintedPicture(Quor::Rect(250, 380, 86, 86), 0, 85, 2)},
+          {},
+          {Dimmed(0)}},
+         {},
+         "hangs outside it"},
+        {"a panel's picture inside it",
+         {{PaintedPicture(Quor::Rect(200, 100, 400, 300), 0, 299, 1),
+           PaintedPicture(Quor::Rect(250, 280, 86, 86), 0, 85, 2)},
+          {},
+          {Dimmed(0)}},
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,8 +247,11 @@ TEST(ScreenLayoutCheck, CatchesTextOffTheScreenPastItsPanelOrUnderALaterPicture)
         if (!c.fault) {
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
-            ASSERT_EQ(faults.size(), 1u) << faults.front() << (faults.size() > 1 ? "\n" + faults[1] : "");
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            EXPECT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front())
+                                         << (faults.size() > 1 ? "\n" + faults[1] : "");
+            if (!faults.empty()) {
+                EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            }
         }
     }
 }
@@ -192,10 +297,26 @@ public:
     void Check(const std::string& name, const screenkit::PaintedPanels& painted = {},
                const screenkit::Popups& popups = {})
     {
-        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, popups);
-        for (const std::string& fault : faults)
-            ADD_FAILURE() << name << ": " << fault;
+        CheckFrame(name, painted, popups);
         mSheet.Add(name, mKit.Snapshot());
+    }
+
+    // A frame of a screen on the move: checked, left off the sheet. A fault seen in several
+    // frames of the same screen (its places and numbers aside) is reported once, with the first
+    // frame that showed it.
+    void CheckFrame(const std::string& name, const screenkit::PaintedPanels& painted = {},
+                    const screenkit::Popups& popups = {})
+    {
+        // A tip may open over any screen of a level; its arrow points out of it.
+        screenkit::Popups laidOver = popups;
+        laidOver.push_back(IMAGE_GAME_WAVEARROW);
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, laidOver);
+        for (const std::string& fault : faults) {
+            std::string key = Screen(name) + fault;
+            key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }), key.end());
+            if (mReported.insert(key).second)
+                ADD_FAILURE() << name << ": " << fault;
+        }
     }
 
 private:
@@ -211,9 +332,25 @@ private:
 #endif
     }
 
+    // The screen a frame's name belongs to: the name up to its first comma.
+    static std::string Screen(const std::string& name) { return name.substr(0, name.find(',')) + ": "; }
+
     screenkit::ScreenKit& mKit;
     screenkit::ScreenSheet mSheet;
+    std::set<std::string> mReported;
 };
+
+// The main menu's painted plates and the button painted on the welcome plate, whose widget
+// draws only its label.
+screenkit::PaintedPanels MenuPlates(screenkit::ScreenKit& kit)
+{
+    screenkit::PaintedPanels plates = kMenuPlates;
+    if (const MenuItem* change = kit.FindButton("BTN_CHANGE_PROFILE")) {
+        const Quor::Point at = change->GetAbsolutePosition();
+        plates.emplace_back(at.mX, at.mY, change->mWidth, change->mHeight);
+    }
+    return plates;
+}
 
 StoryScreens* ShownStoryPage(screenkit::ScreenKit& kit)
 {
@@ -244,7 +381,7 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     kit.Type(std::string(15, 'W'));
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
     ASSERT_TRUE(kit.Settle());
-    walk.Check("main menu", kMenuPlates);
+    walk.Check("main menu", MenuPlates(kit));
 
     GameApp& app = kit.App();
     const auto openAndCheck = [&](const std::string& name, const std::string& buttonId) {
@@ -292,6 +429,15 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     ASSERT_TRUE(kit.Settle());
     openAndCheck("choose a player", "BTN_CHANGE_PROFILE");
+    // A second player: the list shows a name not selected beside the wide one.
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CREATENEWPROFILE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PlayerNameEntry>() != nullptr; }, 300));
+    ASSERT_TRUE(kit.Settle());
+    kit.Type("Ann");
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PlayerNameEntry>() == nullptr; }, 300));
+    ASSERT_TRUE(kit.Settle());
+    walk.Check("choose a player, two players");
     app.HideSelectProfile();
     app.GetMainMenu()->RestoreButtonImages();
     ASSERT_TRUE(kit.Settle());
@@ -401,9 +547,26 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     ASSERT_TRUE(kit.Settle());
     walk.Check("game over");
     session->CloseGameOverMenu();
+    // Every line of the report counts, is stamped, and the signature slides in: frames sampled
+    // as they animate, then the report at rest.
+    SessionStats& stats = session->GetStats();
+    stats.speciesCollected = 23;
+    stats.combosCreated = 7;
+    stats.biggestCombo = 4;
+    stats.miniGameScore = 900;
     session->ShowLevelCompleteMenu();
-    ASSERT_TRUE(kit.RunUntil(
-        [&] { return kit.Find<LevelCompleteMenu>() && kit.Find<LevelCompleteMenu>()->GetDoneButton(); }, 3000));
+    for (int frame = 0; frame < 3000; ++frame) {
+        LevelCompleteMenu* report = kit.Find<LevelCompleteMenu>();
+        ASSERT_NE(report, nullptr);
+        if (report->GetDoneButton())
+            break;
+        // The stamp lands on the line it marks.
+        if (frame % 6 == 0)
+            walk.CheckFrame("level report, phase " + std::to_string(report->GetPhase()) + ", count " +
+                                std::to_string(report->GetCounter()),
+                            {}, {IMAGE_GAME_EFFECTANIM_001});
+        kit.Step();
+    }
     ASSERT_TRUE(kit.Settle());
     walk.Check("level report");
     ASSERT_TRUE(kit.Click(kit.Find<LevelCompleteMenu>()->GetDoneButton()));
@@ -421,4 +584,77 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
     ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<AwardsScreen>() != nullptr; }, 100));
     ASSERT_TRUE(kit.Settle());
     walk.Check("new award");
+
+    // Each kind of mini-game, in a habitat of its own: the curtain falling, the intro panel, play
+    // and the result panel.
+    app.HideAwardsScreen();
+    app.HideReceivingAwardsScreen();
+    ASSERT_TRUE(kit.Settle());
+    struct MiniGameVisit {
+        int habitat;
+        const char* kind;
+        Quor::Image* const* picture;  // the habitat's picture, whose strips make the curtain (bound with it)
+    };
+    for (const auto& [habitat, kind, picture] :
+         {MiniGameVisit{MiniGameHabitats::kAlaska, "bears", &IMAGE_MINI_GAME_ALASKA},
+          MiniGameVisit{0, "spiders", &IMAGE_MINI_GAME_AMAZON},
+          MiniGameVisit{MiniGameHabitats::kEurope, "bouncer", &IMAGE_MINI_GAME_EUROPE}}) {
+        const std::string name = std::string("mini-game, ") + kind;
+        app.OpenGameSession(0, habitat);
+        ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 1500)) << name;
+        ASSERT_TRUE(kit.Settle());
+        ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+        // Through the habitat's story and tips as a player reads them.
+        GameSession* game = nullptr;
+        ASSERT_TRUE(kit.RunUntil(
+            [&] {
+                game = app.GetGameSession();
+                if (StoryScreens* page = ShownStoryPage(kit)) {
+                    for (MenuItem* next : {page->mIntroContinueButton, page->mTubesItem, page->mDiaryItem,
+                                           page->mBackpackItem, page->mContinueButton}) {
+                        if (next && next->mVisible && next->mFadeState == FadeIdle) {
+                            kit.Click(next);
+                            break;
+                        }
+                    }
+                }
+                return game && game->GetSessionState() == SessionPlaying && !kit.IsOpen("StoryScreens");
+            },
+            3000))
+            << name;
+        game->SetSessionState(SessionStartMiniGame);
+        ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<MiniGameWidget>() != nullptr; }, 100)) << name;
+        MiniGameWidget* mini = kit.Find<MiniGameWidget>();
+        ASSERT_EQ(mini->HabitatIndex(), habitat) << name;
+        // The curtain falls over the level on purpose.
+        for (int frame = 0; frame < 600 && mini->mState == MiniGameOpening; ++frame) {
+            if (frame % 40 == 20) {
+                screenkit::Popups curtain = {*picture};
+                for (const CurtainStrip& strip : mini->mCurtain)
+                    curtain.push_back(strip.picture);
+                walk.CheckFrame(name + ", the curtain falling", {}, curtain);
+            }
+            kit.Step();
+        }
+        ASSERT_TRUE(kit.Settle());
+        walk.Check(name + ", intro");
+        ASSERT_TRUE(kit.Click(mini->mIntroButton)) << name;
+        // Aimed and fired across the screen.
+        for (int frame = 0; frame < 240 && mini->mState != MiniGameDone; ++frame) {
+            kit.MouseMove(150 + (frame * 7) % 500, 200 + (frame * 3) % 200);
+            if (frame % 30 == 29)
+                kit.ClickAt(150 + (frame * 7) % 500, 200 + (frame * 3) % 200);
+            else
+                kit.Step();
+            if (frame % 40 == 39)
+                walk.CheckFrame(name + ", playing");
+        }
+        walk.Check(name + ", playing");
+        mini->SkipToFinish();
+        ASSERT_TRUE(kit.RunUntil([&] { return mini->mState == MiniGameDone; }, 300)) << name;
+        ASSERT_TRUE(kit.Settle());
+        walk.Check(name + ", result");
+        app.CloseGameSession();
+        ASSERT_TRUE(kit.Settle());
+    }
 }
