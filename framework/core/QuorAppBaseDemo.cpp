@@ -18,7 +18,7 @@ namespace Quor {
 bool QuorAppBase::ReadDemoFile(std::string& error)
 {
     std::vector<uint8_t> bytes;
-    // The name came from the command line: shown as the user typed it, not as 1252 bytes.
+    // The name holds the system's UTF-8 bytes; the message is 1252 text.
     const std::string shownName = plat::SystemTextForMessage(mDemoFileName);
     switch (plat::ReadWholeFile(mDemoFileName, kMaxDemoFileBytes, bytes)) {
     case plat::WholeFileStatus::Read:
