@@ -283,10 +283,11 @@ void QuorAppBase::TakeInstanceLock()
     case plat::SingleInstance::Result::Failed:
         // Running without the lock could let a second copy write over this one's progress.
         mRegistryRead = false;  // the settings file is left as it is, too
-        ShowErrorPopup(mProductName + " could not lock its data folder " + plat::SystemTextForMessage(lockFolder) +
-                       " (" + mInstance->FailureReason() + "), so it does not start: without the lock, another " +
-                       "copy of the game could overwrite your progress. Check that the folder is yours and " +
-                       "that you may write to it.");
+        // A message box does not wrap: the lines are broken here.
+        ShowErrorPopup(mProductName + " could not lock its data folder\n" + plat::SystemTextForMessage(lockFolder) +
+                       "\n(" + mInstance->FailureReason() + ").\n\nWithout that lock another copy of the game " +
+                       "could overwrite your progress,\nso the game does not start.\nCheck that the folder is " +
+                       "yours and that you may write to it.");
         ExitWithCode(1);
         return;
     }
@@ -302,9 +303,9 @@ void QuorAppBase::OnSecondInstance()
     // A screen saver started over the running game ends quietly rather than raise it.
     if (!mHandOverToRunningInstance || mInstance->NotifyRunningInstance())
         ExitWithCode(0);
-    ShowErrorPopup(mProductName + " is already running with the saves in " +
+    ShowErrorPopup(mProductName + " is already running with the saves in\n" +
                    plat::SystemTextForMessage(GetAppDataPath()) +
-                   ", but it could not be brought to the front. Switch to its window, or quit it before " +
+                   "\nbut it could not be brought to the front.\n\nSwitch to its window, or quit it before " +
                    "starting the game again.");
     ExitWithCode(1);
 }

@@ -234,7 +234,7 @@ TEST_F(DisplayApp, AStartThatCannotLockOrHandOverSaysWhyAndExitsWithOne)
         std::string message;
     };
     const Case kCases[] = {
-        {folder.path() + "file/", "could not lock its data folder " + folder.path() + "file/ (Not a directory)"},
+        {folder.path() + "file/", "could not lock its data folder\n" + folder.path() + "file/\n(Not a directory)"},
         {unreachable, "InstanceTest is already running"},
     };
     const std::string savedDataPath = GetAppDataPath();
