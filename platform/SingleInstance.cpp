@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/FileSystem.h"
 
@@ -19,6 +23,12 @@ namespace {
 
 // Connections that never finish their message are dropped after this many wait.
 constexpr size_t kMaxPending = 8;
+// A running copy writes its socket's path right after taking the lock; a later copy that comes
+// in between waits this long for it.
+constexpr int kNotifyTries = 30;
+constexpr auto kNotifyPause = std::chrono::milliseconds(100);
+// More than any socket path can be.
+constexpr size_t kMaxLockContent = 512;
 
 std::string SafeFileStem(const std::string& name)
 {
@@ -29,6 +39,13 @@ std::string SafeFileStem(const std::string& name)
         stem += plain ? c : '_';
     }
     return stem.empty() ? std::string("instance") : stem;
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 // A folder only this user can enter: owned by us, no access for group or others.
@@ -43,7 +60,7 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
@@ -54,6 +71,86 @@ bool PeerIsSameUser(int fd)
     ucred credentials{};
     socklen_t length = sizeof credentials;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
+}
+
+// The socket is named after the lock file itself (device and file number), so one lock file
+// reached by two paths still has one socket, and two data folders never share one.
+std::string SocketNameFor(const struct stat& lockFile)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint64_t part : {static_cast<uint64_t>(lockFile.st_dev), static_cast<uint64_t>(lockFile.st_ino)}) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            hash ^= (part >> shift) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool SendMessage(const std::string& socketPath, const std::string& message)
+{
+    sockaddr_un address{};
+    if (!FillAddress(socketPath, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && PeerIsSameUser(fd);
+    size_t sent = 0;
+    while (ok && sent < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            sent += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+enum class LockContent { NotYet, NoSocket, Socket };
+
+// What the running copy wrote into the lock file: its socket's path and a line end.
+LockContent ReadLockContent(const std::string& lockPath, std::string& socketPath)
+{
+    socketPath.clear();
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return LockContent::NoSocket;
+    struct stat st {};
+    char buffer[kMaxLockContent];
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do {
+            n = ::pread(fd, buffer, sizeof buffer, 0);
+        } while (n < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (n < 0)
+        return LockContent::NoSocket;
+    const std::string text(buffer, static_cast<size_t>(n));
+    const size_t end = text.find('\n');
+    if (end == std::string::npos)
+        return LockContent::NotYet;
+    socketPath = text.substr(0, end);
+    return !socketPath.empty() && socketPath[0] == '/' ? LockContent::Socket : LockContent::NoSocket;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -77,17 +174,14 @@ std::string SingleInstance::RuntimeFolder()
     return IsPrivateFolder(fallback) ? fallback + "/" : std::string();
 }
 
-SingleInstance::SingleInstance(std::string name, std::string folder) : message_(name + "Notify")
+SingleInstance::SingleInstance(std::string name, std::string lockFolder, std::string socketFolder)
+    : stem_(SafeFileStem(name)),
+      message_(name + "Notify"),
+      lockFolder_(WithSlash(std::move(lockFolder))),
+      socketFolder_(WithSlash(std::move(socketFolder)))
 {
-    if (folder.empty())
-        folder = RuntimeFolder();
-    else if (folder.back() != '/')
-        folder += '/';
-    if (!folder.empty()) {
-        const std::string stem = folder + SafeFileStem(name);
-        lockPath_ = stem + ".lock";
-        socketPath_ = stem + ".sock";
-    }
+    if (!lockFolder_.empty())
+        lockPath_ = lockFolder_ + stem_ + ".lock";
 }
 
 SingleInstance::~SingleInstance()
@@ -106,58 +200,90 @@ SingleInstance::Result SingleInstance::Acquire()
 {
     if (lockFd_ >= 0)
         return Result::First;
-    if (lockPath_.empty())
+    failure_.clear();
+    if (lockPath_.empty()) {
+        failure_ = "no folder for the lock";
         return Result::Failed;
-    // O_CLOEXEC: a program we start must not inherit, and so keep, the lock.
-    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    }
+    if (!MakeDirectories(lockFolder_, 0700)) {
+        // Something other than a folder stands in the way, or we may not make one.
+        const int error = errno == EEXIST ? ENOTDIR : errno;
+        failure_ = std::strerror(error != 0 ? error : ENOTDIR);
         return Result::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
+    }
+    // O_NOFOLLOW: the lock is a plain file of ours, never where a link points. O_CLOEXEC: a
+    // program we start must not inherit, and so keep, the lock. O_NONBLOCK: a FIFO in its place
+    // does not hold the start up.
+    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure_ = std::strerror(errno);
+        return Result::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return busy ? Result::AlreadyRunning : Result::Failed;
+        failure_ = "the lock file is not a regular file";
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Result::AlreadyRunning;
+        failure_ = std::strerror(error);
+        return Result::Failed;
     }
     lockFd_ = fd;
+    // Whatever a copy before us wrote is stale now; a later copy waits for our line. A file that
+    // refuses the write still locks: a later copy then only finds no way to reach us.
+    const bool writable = ::ftruncate(fd, 0) == 0;
+    const std::string folder = socketFolder_.empty() ? RuntimeFolder() : socketFolder_;
+    if (!folder.empty())
+        socketPath_ = folder + stem_ + "-" + SocketNameFor(st) + ".sock";
+    Listen();
+    if (writable)
+        WriteAll(fd, socketPath_ + "\n");
+    return Result::First;
+}
 
+void SingleInstance::Listen()
+{
     // Holding the lock makes any socket left by a crashed copy stale.
     sockaddr_un address{};
-    if (!FillAddress(socketPath_, address))
-        return Result::First;
+    if (!FillAddress(socketPath_, address)) {
+        socketPath_.clear();
+        return;
+    }
     ::unlink(socketPath_.c_str());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener < 0)
-        return Result::First;
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(socketPath_.c_str(), 0600) != 0 || ::listen(listener, 4) != 0) {
-        ::close(listener);
-        return Result::First;
+    if (listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::chmod(socketPath_.c_str(), 0600) == 0 && ::listen(listener, 4) == 0) {
+        listenFd_ = listener;
+        return;
     }
-    listenFd_ = listener;
-    return Result::First;
+    if (listener >= 0)
+        ::close(listener);
+    socketPath_.clear();
 }
 
 bool SingleInstance::NotifyRunningInstance() const
 {
-    sockaddr_un address{};
-    if (socketPath_.empty() || !FillAddress(socketPath_, address))
+    if (lockPath_.empty())
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && PeerIsSameUser(fd);
-    size_t sent = 0;
-    while (ok && sent < message_.size()) {
-        const ssize_t n = ::send(fd, message_.data() + sent, message_.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            sent += static_cast<size_t>(n);
+    for (int attempt = 0; attempt < kNotifyTries; ++attempt) {
+        std::string socketPath;
+        switch (ReadLockContent(lockPath_, socketPath)) {
+        case LockContent::NoSocket:
+            return false;
+        case LockContent::Socket:
+            return SendMessage(socketPath, message_);
+        case LockContent::NotYet:
+            break;
+        }
+        std::this_thread::sleep_for(kNotifyPause);
     }
-    ::close(fd);
-    return ok;
+    return false;
 }
-
 bool SingleInstance::TakeNotification()
 {
     if (listenFd_ < 0)

@@ -1,9 +1,12 @@
-// Keeping the program to one running copy per user.
-// The first copy holds an exclusive lock (flock) on "<name>.lock" and listens on the Unix socket
-// "<name>.sock", both in the user's runtime folder ($XDG_RUNTIME_DIR, else a private 0700 folder
-// under the cache home). A later copy fails to take the lock, sends the fixed notify message and
-// ends; the first copy then brings its window forward. Only that exact message from a process of
-// the same user counts; anything else on the socket is dropped.
+// Keeping the program to one running copy per data folder.
+// The first copy holds an exclusive lock (flock) on "<name>.lock" inside the folder the lock
+// guards (the data folder that holds the saves), so every copy that would write those saves meets
+// the same lock, whatever its runtime folder. It listens on a Unix socket in the user's runtime
+// folder ($XDG_RUNTIME_DIR, else a private 0700 folder under the cache home) and writes that
+// socket's path into the lock file. A later copy fails to take the lock, reads the path there,
+// sends the fixed notify message and ends; the first copy then brings its window forward. Only
+// that exact message from a process of the same user counts; anything else on the socket is
+// dropped.
 #pragma once
 
 #include <string>
@@ -13,9 +16,10 @@ namespace plat {
 
 class SingleInstance {
 public:
-    // name: the product name; it is encoded into plain file names. folder: where the lock and
-    // socket live; empty for the user's runtime folder.
-    explicit SingleInstance(std::string name, std::string folder = std::string());
+    // name: the product name; it is encoded into plain file names. lockFolder: the folder the
+    // lock guards, made (0700) when missing. socketFolder: where the notify socket lives; empty
+    // for the user's runtime folder.
+    SingleInstance(std::string name, std::string lockFolder, std::string socketFolder = std::string());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -23,11 +27,13 @@ public:
     enum class Result { First, AlreadyRunning, Failed };
 
     // Takes the lock. First: this copy runs and listens for notifications. AlreadyRunning:
-    // another copy holds the lock. Failed: the folder or lock file could not be used (callers
-    // treat that as running alone).
+    // another copy holds the lock. Failed: the folder or the lock file could not be used;
+    // FailureReason says why.
     Result Acquire();
+    const std::string& FailureReason() const { return failure_; }
 
-    // From a later copy: tells the running one to come forward. False when it could not be told.
+    // From a later copy: tells the running one to come forward. False when it could not be told
+    // (it has no socket, or is gone). Waits a moment for a copy that is still starting.
     bool NotifyRunningInstance() const;
 
     // From the running copy, polled by the main loop: true once for every notification that
@@ -35,6 +41,7 @@ public:
     bool TakeNotification();
 
     const std::string& LockPath() const { return lockPath_; }
+    // The running copy's socket once Acquire made it; empty without one.
     const std::string& SocketPath() const { return socketPath_; }
 
     // The user's runtime folder with a trailing '/', made when missing; empty when there is no
@@ -42,9 +49,15 @@ public:
     static std::string RuntimeFolder();
 
 private:
+    void Listen();
+
+    std::string stem_;
     std::string message_;
+    std::string lockFolder_;
+    std::string socketFolder_;
     std::string lockPath_;
     std::string socketPath_;
+    std::string failure_;
     int lockFd_ = -1;
     int listenFd_ = -1;
     struct Pending {

@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <cstdio>
+
 namespace plat {
 
 namespace {
@@ -28,6 +30,36 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+// One UTF-8 character at text[i]: its code point and byte count. False when malformed, cut off
+// or overlong (one character has one encoding).
+bool DecodeUtf8At(const std::string& text, const size_t i, char32_t& cp, size_t& length)
+{
+    const auto lead = static_cast<uint8_t>(text[i]);
+    length = 0;
+    cp = 0;
+    if (lead < 0x80) {
+        length = 1;
+        cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    }
+    bool ok = length != 0 && i + length <= text.size();
+    for (size_t k = 1; ok && k < length; ++k) {
+        const auto next = static_cast<uint8_t>(text[i + k]);
+        ok = (next & 0xC0) == 0x80;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    return ok && cp >= kMinimum[length];
 }
 
 }  // namespace
@@ -69,31 +101,9 @@ std::string Utf8ToCp1252(const std::string& text, char replacement)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        size_t length = 0;
         char32_t cp = 0;
-        if (lead < 0x80) {
-            length = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            cp = lead & 0x07;
-        }
-        bool ok = length != 0 && i + length <= text.size();
-        for (size_t k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms are malformed: one character has one encoding.
-        static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= kMinimum[length];
+        size_t length = 0;
+        const bool ok = DecodeUtf8At(text, i, cp, length);
         uint8_t byte = 0;
         if (ok && UnicodeToCp1252(cp, byte)) {
             out += static_cast<char>(byte);
@@ -101,6 +111,35 @@ std::string Utf8ToCp1252(const std::string& text, char replacement)
         } else {
             out += replacement;
             i += ok ? length : 1;
+        }
+    }
+    return out;
+}
+
+std::string SystemTextForMessage(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp = 0;
+        size_t length = 0;
+        char escape[16];
+        if (!DecodeUtf8At(text, i, cp, length) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            std::snprintf(escape, sizeof escape, "<0x%02X>", static_cast<unsigned>(static_cast<uint8_t>(text[i])));
+            out += escape;
+            ++i;
+            continue;
+        }
+        i += length;
+        // Control characters would act on the terminal instead of showing.
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        uint8_t byte = 0;
+        if (!control && UnicodeToCp1252(cp, byte)) {
+            out += static_cast<char>(byte);
+        } else {
+            std::snprintf(escape, sizeof escape, "<U+%04X>", static_cast<unsigned>(cp));
+            out += escape;
         }
     }
     return out;

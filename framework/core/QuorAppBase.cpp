@@ -208,6 +208,8 @@ void QuorAppBase::Init()
             ExitWithCode(1);
         }
     }
+    // Before anything is written: another copy may be using the same settings and saves.
+    TakeInstanceLock();
     MarkRunInProgress();
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
@@ -222,14 +224,8 @@ void QuorAppBase::Init()
         ExitWithCode(1);
     }
 
-    mInstance = std::make_unique<plat::SingleInstance>(mProductName, mInstanceFolder);
-    mSoleInstance = mInstance->Acquire() != plat::SingleInstance::Result::AlreadyRunning;
-    if (!mSoleInstance)
-        OnSecondInstance();
-    else if (!mRegKey.empty() && !mPlayingDemo)  // a playback leaves the disk alone
+    if (mSoleInstance && !mRegKey.empty())
         Settings()->RemoveStaleTemporaries();
-    plat::SingleInstance* const instance = mInstance.get();
-    mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
 
     // A playback keeps the seed of its recording (ReadDemoFile set it).
     if (!mPlayingDemo)
@@ -269,18 +265,58 @@ void QuorAppBase::Init()
     mStartupComplete = true;
 }
 
+void QuorAppBase::TakeInstanceLock()
+{
+    // A playback writes nothing of the player's (the demo stands in for every file), so it
+    // neither needs the lock nor leaves a lock file behind.
+    if (mPlayingDemo)
+        return;
+    // The lock guards the data folder, where the saves live: every copy that would write them
+    // meets it, whatever runtime folder its session has. The notify socket stays in the runtime
+    // folder; the lock file tells a later copy where it is.
+    const std::string lockFolder = mInstanceFolder.empty() ? GetAppDataPath() : mInstanceFolder;
+    mInstance = std::make_unique<plat::SingleInstance>(mProductName, lockFolder, mInstanceFolder);
+    switch (mInstance->Acquire()) {
+    case plat::SingleInstance::Result::First:
+        break;
+    case plat::SingleInstance::Result::AlreadyRunning:
+        OnSecondInstance();
+        break;
+    case plat::SingleInstance::Result::Failed:
+        // Running without the lock could let a second copy write over this one's progress.
+        mRegistryRead = false;  // the settings file is left as it is, too
+        // A message box does not wrap: the lines are broken here.
+        ShowErrorPopup(mProductName + " could not lock its data folder\n" + plat::SystemTextForMessage(lockFolder) +
+                       "\n(" + mInstance->FailureReason() + ").\n\nWithout that lock another copy of the game " +
+                       "could overwrite your progress,\nso the game does not start.\nCheck that the folder is " +
+                       "yours and that you may write to it.");
+        ExitWithCode(1);
+        return;
+    }
+    mSoleInstance = true;
+    plat::SingleInstance* const instance = mInstance.get();
+    mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
+}
+
 void QuorAppBase::OnSecondInstance()
 {
-    if (!mHandOverToRunningInstance)
-        return;
-    mInstance->NotifyRunningInstance();
-    ExitWithCode(0);
+    // The running copy owns the saves and the settings: this one writes neither.
+    mRegistryRead = false;
+    // A screen saver started over the running game ends quietly rather than raise it.
+    if (!mHandOverToRunningInstance || mInstance->NotifyRunningInstance())
+        ExitWithCode(0);
+    ShowErrorPopup(mProductName + " is already running with the saves in\n" +
+                   plat::SystemTextForMessage(GetAppDataPath()) +
+                   "\nbut it could not be brought to the front.\n\nSwitch to its window, or quit it before " +
+                   "starting the game again.");
+    ExitWithCode(1);
 }
 
 void QuorAppBase::OnInstanceNotify(const uintptr_t first, intptr_t)
 {
     if (first != 0 || !mMainWindow)
         return;
+    plat::DebugOutput("Another start of the program brings the window forward\n");
     mMainWindow->Show(true);
 }
 

@@ -346,8 +346,8 @@ public:
     // Thread-safe: asks the main thread to shut down at its next frame.
     void RequestShutdown() { mShutdownRequested = true; }
     bool IsShuttingDown() const { return mShutdown.load(); }
-    // No other copy of the program was running at start (or none could be told), so nothing
-    // else writes our files and what a killed run left half-written may be cleared away.
+    // This copy holds the data folder's lock, so nothing else writes our files and what a killed
+    // run left half-written may be cleared away. False in a playback, which takes no lock.
     bool IsSoleInstance() const { return mSoleInstance; }
     bool IsMinimised() const { return mMinimised; }
     bool IsActive() const { return mActive; }
@@ -380,7 +380,8 @@ public:
     std::string mStartFolder;
     std::string mProductVersion;
     uint32_t mRandSeed = 0;
-    // Where the single-instance lock lives; empty for the user's runtime folder (tests change it).
+    // Where the single-instance lock and its socket live; empty for the lock in the data folder
+    // and the socket in the user's runtime folder (tests change it).
     std::string mInstanceFolder;
     // Where the registry key's settings file lives; empty for the user's config folder.
     std::string mSettingsFolder;
@@ -573,6 +574,9 @@ protected:
     // The loop's sleeps: a cursor the cursor thread moves meanwhile is shown at once.
     void SleepInLoop(uint32_t milliseconds);
     void MakeBuiltInCursors();
+    // Takes the data folder's lock; a later copy hands over, and one that cannot lock ends with
+    // its message and code 1.
+    void TakeInstanceLock();
     void SetupDisplayHooks();
     // The "Failed to initialize DirectDraw" popup, then exit code 1.
     [[noreturn]] void FailDisplay(DisplayInitResult result);

@@ -8,6 +8,7 @@
 #include "framework/core/PathUtils.h"
 #include "framework/core/QuorAppBase.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 
 namespace Quor {
 
@@ -126,7 +127,7 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
     } else if (name == "-changedir") {
         mStartFolder = value;
     } else {
-        ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + name);
+        ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + plat::SystemTextForMessage(name));
         ExitWithCode(1);
     }
 }
@@ -143,7 +144,7 @@ int QuorAppBase::CommandLineCount(const std::string& name, const std::string& va
 
 void QuorAppBase::RefuseCommandLineSwitch(const std::string& name, const std::string& value)
 {
-    ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + name + "=" + value);
+    ShowErrorPopup(LookupString("INVALID_COMMANDLINE_PARAM") + plat::SystemTextForMessage(name + "=" + value));
     ExitWithCode(1);
 }
 

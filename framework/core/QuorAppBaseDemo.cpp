@@ -9,6 +9,7 @@
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 #include "platform/VideoWindow.h"
 
 namespace Quor {
@@ -18,20 +19,22 @@ namespace Quor {
 bool QuorAppBase::ReadDemoFile(std::string& error)
 {
     std::vector<uint8_t> bytes;
+    // The name holds the system's UTF-8 bytes; the message is 1252 text.
+    const std::string shownName = plat::SystemTextForMessage(mDemoFileName);
     switch (plat::ReadWholeFile(mDemoFileName, kMaxDemoFileBytes, bytes)) {
     case plat::WholeFileStatus::Read:
         break;
     case plat::WholeFileStatus::Missing:
-        error = "Demo file not found: " + mDemoFileName;
+        error = "Demo file not found: " + shownName;
         return false;
     case plat::WholeFileStatus::NotAFile:
-        error = "Demo file is not a regular file: " + mDemoFileName;
+        error = "Demo file is not a regular file: " + shownName;
         return false;
     case plat::WholeFileStatus::TooLarge:
-        error = "Demo file is too large: " + mDemoFileName;
+        error = "Demo file is too large: " + shownName;
         return false;
     case plat::WholeFileStatus::Unreadable:
-        error = "Could not read demo file: " + mDemoFileName;
+        error = "Could not read demo file: " + shownName;
         return false;
     }
     DemoFileContents contents;

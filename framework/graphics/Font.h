@@ -3,6 +3,9 @@
 // Text is single-byte Windows-1252.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "framework/graphics/Color.h"
@@ -21,10 +24,11 @@ public:
 
     virtual int GetAscent() const { return mAscent; }
     virtual int GetAscentPadding() const { return mAscentPadding; }
-    virtual int GetDescent() const { return mHeight - mAscent; }
+    // A descriptor may set any int: the sums below are clamped, never wrapped.
+    virtual int GetDescent() const { return Saturate(int64_t(mHeight) - mAscent); }
     virtual int GetHeight() const { return mHeight; }
     virtual int GetLineSpacingOffset() const { return mLineSpacingOffset; }
-    virtual int GetLineSpacing() const { return mHeight + mLineSpacingOffset; }
+    virtual int GetLineSpacing() const { return Saturate(int64_t(mHeight) + mLineSpacingOffset); }
 
     virtual int StringWidth(const std::string& text);
     virtual int CharWidth(char c);
@@ -36,6 +40,11 @@ public:
     virtual Font* Duplicate() const = 0;
 
 protected:
+    static int Saturate(int64_t v)
+    {
+        return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+
     int mAscent = 0;             // top of the cell to the baseline, pixels
     int mAscentPadding = 0;      // top of the ascent that wrapped text does not reserve
     int mHeight = 0;             // top of the cell to its bottom

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "framework/graphics/Font.h"
@@ -389,6 +391,13 @@ Graphics::TextObserver& CurrentTextObserver()
     static Graphics::TextObserver observer;
     return observer;
 }
+
+// Text layout sums font metrics, which a font's descriptor may make as large as an int holds:
+// the sums are taken in 64 bits and clamped back into int range.
+int SaturatedInt(const int64_t v)
+{
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void Graphics::SetTextObserver(TextObserver observer) { CurrentTextObserver() = std::move(observer); }
@@ -409,15 +418,16 @@ int Graphics::DrawTaggedString(const std::string& text, int x, const int y, cons
         startColor = mColor.ToInt();
     if (draw && (justify == 0 || justify == 1)) {
         const int measured = DrawTaggedString(text, x, y, width, -1, false, offset, length, startColor);
-        x += justify == 0 ? (width - measured) / 2 : width - measured;
+        const int64_t room = int64_t(width) - measured;
+        x = SaturatedInt(x + (justify == 0 ? room / 2 : room));
     }
     const int size = int(text.size());
     offset = std::max(offset, 0);
-    const int end = (length < 0 || offset + length > size) ? size : offset + length;
+    const int end = (length < 0 || int64_t(offset) + length > size) ? size : offset + length;
     const auto widthOf = [this](const std::string& s) { return mFont ? mFont->StringWidth(s) : 0; };
 
     std::string segment;
-    int runOffset = 0;
+    int64_t runOffset = 0;
     for (int i = offset; i < end;) {
         const char c = text[size_t(i)];
         if (c != '^' || !mWriteColoredString) {
@@ -441,7 +451,7 @@ int Graphics::DrawTaggedString(const std::string& text, int x, const int y, cons
                 newColor = (newColor << 4) | std::max(0, plat::HexDigitValue(text[size_t(i + k)]));  // others count 0
         }
         if (draw) {
-            DrawString(segment, x + runOffset, y);
+            DrawString(segment, SaturatedInt(x + runOffset), y);
             mColor = Color((newColor >> 16) & 0xFF, (newColor >> 8) & 0xFF, newColor & 0xFF, mColor.mAlpha);
         }
         runOffset += widthOf(segment);
@@ -449,8 +459,8 @@ int Graphics::DrawTaggedString(const std::string& text, int x, const int y, cons
         i += 8;
     }
     if (draw)
-        DrawString(segment, x + runOffset, y);
-    return runOffset + widthOf(segment);
+        DrawString(segment, SaturatedInt(x + runOffset), y);
+    return SaturatedInt(runOffset + widthOf(segment));
 }
 
 void Graphics::DrawWrappedLine(const std::string& text, const Rect& rect, const int yOffset, const int justify,
@@ -461,7 +471,8 @@ void Graphics::DrawWrappedLine(const std::string& text, const Rect& rect, const 
         length = left;
     if (left <= 0)
         length = -1;
-    DrawTaggedString(text, rect.mX, rect.mY + yOffset, rect.mWidth, justify, true, lineStart, length, startColor);
+    DrawTaggedString(text, rect.mX, SaturatedInt(int64_t(rect.mY) + yOffset), rect.mWidth, justify, true, lineStart,
+                     length, startColor);
 }
 
 int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lineSpacing, const int justify)
@@ -473,12 +484,13 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
     int startColor = mColor.ToInt();
     if (mColor.mAlpha == 255)
         startColor &= 0x00FFFFFF;  // reads back as opaque, and is never taken for -1
-    int yOffset = font->GetAscent() - font->GetAscentPadding();
+    int64_t yOffset = int64_t(font->GetAscent()) - font->GetAscentPadding();
     if (lineSpacing == -1)
         lineSpacing = font->GetLineSpacing();
 
     const int size = int(text.size());
-    int lineStart = 0, lineWidth = 0, lastSpace = -1;
+    int lineStart = 0, lastSpace = -1;
+    int64_t lineWidth = 0;
     char previous = 0, lastScanned = 0;
     int i = 0;
     while (i < size) {
@@ -494,7 +506,7 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
         if (c == ' ') {
             lastSpace = i;
         } else if (c == '\n') {
-            lineWidth = rect.mWidth + 1;  // forced break
+            lineWidth = int64_t(rect.mWidth) + 1;  // forced break
             lastSpace = i;
         }
         lineWidth += font->CharWidthKern(c, previous);
@@ -505,9 +517,10 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
         }
         bool ended = false;
         if (lastSpace != -1) {
-            const int baseline = int(double(mTransY) + rect.mY + yOffset);
-            if (baseline >= mClipRect.mY && baseline < mClipRect.mY + mClipRect.mHeight + lineSpacing)
-                DrawWrappedLine(text, rect, yOffset, justify, lineStart, lastSpace - lineStart, startColor);
+            const double baseline = std::trunc(double(mTransY) + rect.mY + double(yOffset));
+            if (baseline >= mClipRect.mY && baseline < double(mClipRect.mY) + mClipRect.mHeight + lineSpacing)
+                DrawWrappedLine(text, rect, SaturatedInt(yOffset), justify, lineStart, lastSpace - lineStart,
+                                startColor);
             const bool fromNewline = text[size_t(lastSpace)] == '\n';
             i = lastSpace + 1;
             if (!fromNewline)
@@ -515,7 +528,7 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
                     ++i;
         } else {
             const int lineEnd = i == lineStart ? i + 1 : i;  // a lone wide character stays on its line
-            DrawWrappedLine(text, rect, yOffset, justify, lineStart, lineEnd - lineStart, startColor);
+            DrawWrappedLine(text, rect, SaturatedInt(yOffset), justify, lineStart, lineEnd - lineStart, startColor);
             i = lineEnd;
             ended = i >= size;
         }
@@ -527,15 +540,15 @@ int Graphics::DrawWrappedText(const std::string& text, const Rect& rect, int lin
         if (ended)
             break;
     }
-    int total = yOffset;
+    int64_t total = yOffset;
     if (lineStart < size) {
-        DrawWrappedLine(text, rect, yOffset, justify, lineStart, size - lineStart, startColor);
+        DrawWrappedLine(text, rect, SaturatedInt(yOffset), justify, lineStart, size - lineStart, startColor);
         total = yOffset + lineSpacing;
     } else if (lastScanned == '\n') {
         total = yOffset + lineSpacing;
     }
     mColor = savedColor;
-    return total + font->GetDescent() - lineSpacing;
+    return SaturatedInt(total + font->GetDescent() - lineSpacing);
 }
 
 int Graphics::MeasureWrappedHeight(const std::string& text, const int width, const int lineSpacing) const

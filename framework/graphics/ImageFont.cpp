@@ -197,7 +197,8 @@ void ImageFont::BuildActiveLayers()
                 totalWidth += w;
                 maxHeight = std::max(maxHeight, h);
             }
-            if (layerImage && totalWidth > 0 && maxHeight > 0 && totalWidth * maxHeight <= kMaxScaledPixels) {
+            // Divided, not multiplied: at a huge point size the product leaves 64 bits.
+            if (layerImage && totalWidth > 0 && maxHeight > 0 && totalWidth <= kMaxScaledPixels / maxHeight) {
                 auto* const scaled = new MemoryImage();
                 scaled->CreateBlank(int(totalWidth), maxHeight);
                 Graphics g(scaled);

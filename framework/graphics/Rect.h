@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Quor {
 
@@ -20,13 +21,16 @@ struct BasicRect {
     // give a zero-width strip on that edge); only a negative extent collapses to all zero.
     constexpr BasicRect Intersection(const BasicRect& other) const
     {
-        const T left = std::max(mX, other.mX);
-        const T top = std::max(mY, other.mY);
-        const T width = std::min(mX + mWidth, other.mX + other.mWidth) - left;
-        const T height = std::min(mY + mHeight, other.mY + other.mHeight) - top;
+        // Edges in a wider type: a rectangle reaching past the end of int's range must not wrap.
+        using Wide = std::conditional_t<std::is_integral_v<T>, long long, T>;
+        const Wide left = std::max<Wide>(mX, other.mX);
+        const Wide top = std::max<Wide>(mY, other.mY);
+        const Wide width = std::min(Wide(mX) + mWidth, Wide(other.mX) + other.mWidth) - left;
+        const Wide height = std::min(Wide(mY) + mHeight, Wide(other.mY) + other.mHeight) - top;
         if (width < 0 || height < 0)
             return BasicRect();
-        return BasicRect(left, top, width, height);
+        // Never wider than either rectangle, so it fits T again.
+        return BasicRect(T(left), T(top), T(width), T(height));
     }
 
     constexpr bool operator==(const BasicRect& o) const

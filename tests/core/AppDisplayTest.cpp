@@ -190,10 +190,11 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero)
 {
     testsupport::TempFolder folder;
     const std::string savedDataPath = GetAppDataPath();
-    plat::SingleInstance running("InstanceTest", folder.path());
+    plat::SingleInstance running("InstanceTest", folder.path(), folder.path());
     ASSERT_EQ(running.Acquire(), plat::SingleInstance::Result::First);
 
     plat::ScopedExitInterception interception;
+    plat::ScopedMessageBoxScript boxes;
     int exitCode = -1;
     {
         StayApp app;
@@ -209,6 +210,7 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero)
     }
     SetAppDataPath(savedDataPath);
     EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(boxes.Calls().empty());  // a hand-over says nothing
     bool notified = false;
     for (int i = 0; i < 100000 && !notified; i++) {
         notified = running.TakeNotification();
@@ -216,6 +218,48 @@ TEST_F(DisplayApp, ASecondInstanceNotifiesTheFirstAndExitsWithZero)
             std::this_thread::yield();
     }
     EXPECT_TRUE(notified);
+}
+
+TEST_F(DisplayApp, AStartThatCannotLockOrHandOverSaysWhyAndExitsWithOne)
+{
+    testsupport::TempFolder folder;
+    folder.Write("file", "x");
+    // A running copy that has no socket to be reached by: it holds the lock, nothing more.
+    const std::string unreachable = folder.path() + "held/";
+    plat::SingleInstance holder("InstanceTest", unreachable, folder.path() + std::string(120, 'r'));
+    ASSERT_TRUE(plat::MakeDirectories(folder.path() + std::string(120, 'r'), 0700));
+    ASSERT_EQ(holder.Acquire(), plat::SingleInstance::Result::First);
+    struct Case {
+        std::string instanceFolder;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {folder.path() + "file/", "could not lock its data folder\n" + folder.path() + "file/\n(Not a directory)"},
+        {unreachable, "InstanceTest is already running"},
+    };
+    const std::string savedDataPath = GetAppDataPath();
+    for (const Case& c : kCases) {
+        plat::ScopedExitInterception interception;
+        plat::ScopedMessageBoxScript boxes;
+        int exitCode = -1;
+        {
+            StayApp app;
+            app.mProductName = "InstanceTest";
+            app.mInstanceFolder = c.instanceFolder;
+            app.mCommandLineRead = true;
+            try {
+                app.Init();
+            } catch (const plat::ExitRequested& exit) {
+                exitCode = exit.code;
+            }
+            EXPECT_EQ(app.GetMainWindow(), nullptr) << c.instanceFolder;
+            EXPECT_FALSE(app.IsSoleInstance()) << c.instanceFolder;
+        }
+        SetAppDataPath(savedDataPath);
+        EXPECT_EQ(exitCode, 1) << c.instanceFolder;
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.instanceFolder;
+        EXPECT_NE(boxes.Calls()[0].text.find(c.message), std::string::npos) << boxes.Calls()[0].text;
+    }
 }
 
 TEST_F(DisplayApp, ALostDisplayComesBackWhenActiveAndAtMostOnceASecondInAnInactiveWindow)

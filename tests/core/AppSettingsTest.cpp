@@ -411,5 +411,35 @@ TEST_F(AppSwitches, AnUnknownSwitchEndsTheProgramWithItsName)
     EXPECT_EQ(boxes.Calls()[0].text, "Invalid command line parameter: -bogus");
 }
 
+// The command line arrives in UTF-8; the message is 1252 text. A character 1252 has shows as
+// itself, any other one (and a control character) as a visible escape, never as its bytes.
+TEST_F(AppSwitches, ARefusedSwitchIsEchoedAsTyped)
+{
+    const struct {
+        const char* line;
+        const char* shown;
+    } kCases[] = {
+        {"-\xD9\xA3", "-<U+0663>"},                  // Arabic-Indic digit three
+        {"-caf\xC3\xA9", "-caf\xE9"},                // e acute, 1252 has it
+        {"-\xE2\x82\xAC", "-\x80"},                  // the euro sign
+        {"-playnum=\xD9\xA3", "-playnum=<U+0663>"},  // a refused value too
+        {"-\x1B]0;x\x07", "-<U+001B>]0;x<U+0007>"},  // no terminal control
+        {"-\xFF\xD9", "-<0xFF><0xD9>"},              // bytes that are not UTF-8
+    };
+    for (const auto& c : kCases) {
+        ScriptedApp app{mTime};
+        const plat::ScopedMessageBoxScript boxes;
+        const plat::ScopedExitInterception exits;
+        try {
+            app.SplitCommandLine(c.line);
+            ADD_FAILURE() << "no exit: " << c.line;
+        } catch (const plat::ExitRequested& exit) {
+            EXPECT_EQ(exit.code, 1) << c.line;
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.line;
+        EXPECT_EQ(boxes.Calls()[0].text, std::string("Invalid command line parameter: ") + c.shown) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace Quor::test

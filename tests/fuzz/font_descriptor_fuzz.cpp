@@ -1,6 +1,8 @@
 // Font descriptors on arbitrary text: parsed with a host that serves one small glyph sheet for
 // every image, then measured and drawn at two sizes.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string text = "AaBb Hello ^FF0000^World\n";
         g.DrawWrappedText(text, Quor::Rect(0, 0, 40, 0));
         font.AddTag("BOLD");
-        font.SetPointSize(font.GetPointSize() * 2 + 1);
+        // The input may set any point size: doubled in 64 bits and kept to an int, so the
+        // harness never overflows where the font code would not.
+        const int64_t larger = int64_t{font.GetPointSize()} * 2 + 1;
+        font.SetPointSize(static_cast<int>(
+            std::clamp<int64_t>(larger, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
         g.DrawTaggedString(text, 1, 20, 64, 0);
         font.StringWidth(text);
         font.LookupDefine("A");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Matrix3.h"
@@ -44,12 +45,22 @@ TEST(Color, WhiteMeansAllFourChannels)
 
 TEST(Rect, IntersectionKeepsTouchingEdgesAndDropsDisjoint)
 {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
     struct Case {
         Rect a, b, expected;
     } cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},  {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},    {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},
+        {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
+        {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
         {{0, 0, 10, 10}, {0, 12, 10, 10}, {0, 0, 0, 0}},
+        // Edges past the end of int's range (a glyph placed at a huge offset) do not wrap.
+        {{kMost, kMost, 8, 8}, {0, 0, 800, 600}, {0, 0, 0, 0}},
+        {{kMost - 4, 0, 8, 8}, {kMost - 10, 0, 100, 100}, {kMost - 4, 0, 8, 8}},
+        {{kLeast, kLeast, kMost, kMost}, {0, 0, 800, 600}, {0, 0, 0, 0}},
+        {{kLeast, 0, kMost, 10}, {-5, 0, kMost, 10}, {-5, 0, 4, 10}},
+        {{kLeast, kLeast, kMost, kMost}, {-1, -1, kMost, kMost}, {-1, -1, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a.Intersection(c.b), c.expected);

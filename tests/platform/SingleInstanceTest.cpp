@@ -19,11 +19,11 @@ using testsupport::TempFolder;
 
 // Runs the second copy in a child process; its exit code says what it saw:
 // 0 lock busy and notify sent, 1 it got the lock, 2 lock busy but notify failed, 3 other.
-int RunSecondCopy(const std::string& folder)
+int RunSecondCopy(const std::string& lockFolder, const std::string& socketFolder)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        plat::SingleInstance second("Brambleway", folder);
+        plat::SingleInstance second("Brambleway", lockFolder, socketFolder);
         const plat::SingleInstance::Result result = second.Acquire();
         int code = 3;
         if (result == plat::SingleInstance::Result::First)
@@ -48,28 +48,116 @@ void SendRaw(const std::string& socketPath, const std::string& bytes)
     ::close(fd);
 }
 
+bool WaitForNotification(plat::SingleInstance& instance)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (instance.TakeNotification())
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(SingleInstance, SecondProcessFindsTheLockAndNotifiesTheFirst)
 {
     TempFolder dir;
     {
-        plat::SingleInstance first("Brambleway", dir.path());
+        plat::SingleInstance first("Brambleway", dir.path(), dir.path());
         ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
         EXPECT_FALSE(first.TakeNotification());
 
-        EXPECT_EQ(RunSecondCopy(dir.path()), 0);
+        EXPECT_EQ(RunSecondCopy(dir.path(), dir.path()), 0);
         EXPECT_TRUE(first.TakeNotification());
         EXPECT_FALSE(first.TakeNotification());  // one notification, reported once
     }
     // With the first copy gone the lock is free again, and a stale socket does not matter.
-    EXPECT_EQ(RunSecondCopy(dir.path()), 1);
+    EXPECT_EQ(RunSecondCopy(dir.path(), dir.path()), 1);
+}
+
+TEST(SingleInstance, OneLockPerDataFolderWhateverTheRuntimeFolder)
+{
+    // A desktop session and a shell without its runtime folder: each copy has its own socket
+    // folder, yet the data folder is the same, reached by its own path or through a link.
+    TempFolder dir;
+    const std::string data = dir.path() + "data/";
+    ASSERT_TRUE(plat::MakeDirectories(data, 0700));
+    ASSERT_EQ(::symlink(data.c_str(), (dir.path() + "alias").c_str()), 0);
+    for (const char* runtime : {"runA", "runB", "runC"})
+        ASSERT_TRUE(plat::MakeDirectories(dir.path() + runtime, 0700));
+
+    plat::SingleInstance first("Brambleway", data, dir.path() + "runA");
+    ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
+    EXPECT_EQ(first.LockPath(), data + "Brambleway.lock");
+    for (const std::string& lockFolder : {data, dir.path() + "alias/"}) {
+        for (const char* runtime : {"runA", "runB", "runC"}) {
+            EXPECT_EQ(RunSecondCopy(lockFolder, dir.path() + runtime), 0) << lockFolder << " " << runtime;
+            EXPECT_TRUE(WaitForNotification(first)) << lockFolder << " " << runtime;
+        }
+    }
+    // Another data folder is another player's saves: its copy runs.
+    EXPECT_EQ(RunSecondCopy(dir.path() + "other/", dir.path() + "runA"), 1);
+}
+
+TEST(SingleInstance, ACopyThatCannotBeReachedIsStillRunning)
+{
+    // The running copy found no usable folder for its socket: a later copy still meets the lock,
+    // and learns at once that it cannot hand over.
+    TempFolder dir;
+    const std::string tooLong = dir.path() + std::string(120, 'r');
+    ASSERT_TRUE(plat::MakeDirectories(tooLong, 0700));
+    plat::SingleInstance first("Brambleway", dir.path(), tooLong);
+    ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
+    EXPECT_TRUE(first.SocketPath().empty());
+    EXPECT_EQ(RunSecondCopy(dir.path(), dir.path()), 2);
+}
+
+TEST(SingleInstance, ALockThatCannotBeMadeFailsWithItsReason)
+{
+    TempFolder dir;
+    ASSERT_EQ(::symlink("loop", dir.Path("loop").c_str()), 0);
+    dir.Write("file", "x");
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "linked", 0700));
+    ASSERT_EQ(::symlink("elsewhere.lock", dir.Path("linked/Brambleway.lock").c_str()), 0);
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "folder/Brambleway.lock", 0700));
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "fifo", 0700));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo/Brambleway.lock").c_str(), 0600), 0);
+    struct Case {
+        std::string folder;
+        std::string reason;
+    };
+    const Case kCases[] = {
+        {dir.path() + "loop/Kestrelsoft/", "Too many levels of symbolic links"},
+        {dir.path() + "file/Kestrelsoft/", "Not a directory"},
+        {dir.path() + "file/", "Not a directory"},
+        {dir.path() + "linked/", "Too many levels of symbolic links"},  // the lock file is a link
+        {dir.path() + "folder/", "Is a directory"},
+        {dir.path() + "fifo/", "not a regular file"},
+    };
+    for (const Case& c : kCases) {
+        plat::SingleInstance instance("Brambleway", c.folder, dir.path());
+        EXPECT_EQ(instance.Acquire(), plat::SingleInstance::Result::Failed) << c.folder;
+        EXPECT_NE(instance.FailureReason().find(c.reason), std::string::npos)
+            << c.folder << ": " << instance.FailureReason();
+    }
+    EXPECT_FALSE(plat::FileExists(dir.Path("linked/elsewhere.lock")));  // never made through the link
+
+    // A folder the user may not write to (root may write anywhere).
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(plat::MakeDirectories(dir.path() + "locked", 0700));
+        ::chmod(dir.Path("locked").c_str(), 0500);
+        plat::SingleInstance instance("Brambleway", dir.path() + "locked/Brambleway/", dir.path());
+        EXPECT_EQ(instance.Acquire(), plat::SingleInstance::Result::Failed);
+        EXPECT_EQ(instance.FailureReason(), "Permission denied");
+        ::chmod(dir.Path("locked").c_str(), 0700);
+    }
 }
 
 TEST(SingleInstance, OnlyTheExactMessageCounts)
 {
     TempFolder dir;
-    plat::SingleInstance first("Brambleway", dir.path());
+    plat::SingleInstance first("Brambleway", dir.path(), dir.path());
     ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
     for (const std::string bytes : {"", "hello", "BramblewayNotif", "BramblewayNotifyX", "Brambleway\nNotify"}) {
         SendRaw(first.SocketPath(), bytes);
@@ -82,9 +170,15 @@ TEST(SingleInstance, OnlyTheExactMessageCounts)
 TEST(SingleInstance, NamesStayPlainFilesInTheFolder)
 {
     TempFolder dir;
-    plat::SingleInstance instance("../x/Bramble way", dir.path());
+    const std::string sockets = dir.path() + "run/";
+    ASSERT_TRUE(plat::MakeDirectories(sockets, 0700));
+    plat::SingleInstance instance("../x/Bramble way", dir.path(), sockets);
     EXPECT_EQ(instance.LockPath(), dir.path() + "___x_Bramble_way.lock");
-    EXPECT_EQ(instance.SocketPath(), dir.path() + "___x_Bramble_way.sock");
+    ASSERT_EQ(instance.Acquire(), plat::SingleInstance::Result::First);
+    const std::string socket = instance.SocketPath();
+    EXPECT_EQ(socket.rfind(sockets + "___x_Bramble_way-", 0), 0u) << socket;
+    EXPECT_EQ(socket.find('/', sockets.size()), std::string::npos) << socket;
+    EXPECT_EQ(socket.substr(socket.size() - 5), ".sock");
 }
 
 TEST(SingleInstance, RuntimeFolderMustBePrivate)

@@ -22,6 +22,23 @@ TEST(TextCodec, KnownCharacters)
     EXPECT_EQ(plat::Utf8ToCp1252("\xC0\x80"), "??");
 }
 
+TEST(TextCodec, SystemTextForMessagesEscapesWhat1252Lacks)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } kCases[] = {
+        {"plain /path-1.dmo", "plain /path-1.dmo"},
+        {"jos\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D", "jos\xE9 \x93q\x94"},
+        {"\xD9\xA3\xE4\xB8\x80\xF0\x9F\x90\xBB", "<U+0663><U+4E00><U+1F43B>"},
+        {"a\tb\x7F\xC2\x81", "a<U+0009>b<U+007F><U+0081>"},          // controls, C1 included
+        {"\xFFx\xE2\x82", "<0xFF>x<0xE2><0x82>"},                    // not UTF-8, cut off
+        {"\xC0\x80\xED\xA0\x80", "<0xC0><0x80><0xED><0xA0><0x80>"},  // overlong, a surrogate
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(plat::SystemTextForMessage(c.in), c.out) << c.in;
+}
+
 TEST(TextCodec, HexDigitValues)
 {
     const struct {

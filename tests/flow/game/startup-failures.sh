@@ -84,6 +84,11 @@ run missingdemo "Demo file not found: $work/missing.dmo" -play "-demofile=$work/
 settings_kept missingdemo
 mkdir -p "$work/playnum"
 run playnum "Invalid command line parameter: -playnum=-2147483648" -playnum=-2147483648
+# A switch typed in UTF-8 reaches the terminal as typed, or escaped where 1252 lacks the character.
+mkdir -p "$work/latin" "$work/arabic" "$work/arabicdemo"
+run latin "Invalid command line parameter: -café" -café
+run arabic "Invalid command line parameter: -<U+0663>" -٣
+run arabicdemo "Demo file not found: $work/<U+0663>.dmo" -play "-demofile=$work/٣.dmo"
 
 mkdir -p "$work/nostrings"
 cp -r "$dataset"/. "$work/nostrings/"
