@@ -75,17 +75,39 @@ const std::string& GameShell::SaveFolder()
     return mSaveFolder;
 }
 
-bool GameShell::WriteProfiles() { return mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()); }
+std::string GameShell::WriteFailureText(const bool written, const char* const fileName)
+{
+    if (written || !mSaveFolderUsable)
+        return std::string();
+    return SaveFileWriteErrorText(SaveFolder() + fileName, GetSaveFiles().LastWriteFailure());
+}
 
-bool GameShell::WriteHighScores() { return mHighScores.Save(GetSaveFiles(), SaveFolder()); }
+bool GameShell::WriteProfiles()
+{
+    const bool written = mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder());
+    const std::string failure = WriteFailureText(written, ProfileList::kFileName);
+    if (!failure.empty())
+        ShowSaveFailure(failure, false);
+    return written;
+}
+
+bool GameShell::WriteHighScores()
+{
+    const bool written = mHighScores.Save(GetSaveFiles(), SaveFolder());
+    const std::string failure = WriteFailureText(written, HighScoreLists::kFileName);
+    if (!failure.empty())
+        ShowSaveFailure(failure, false);
+    return written;
+}
 
 bool GameShell::ReadProfiles()
 {
     // Saved levels name their habitats and creatures; they resolve only once those are built.
     assert(mHabitats.GetHabitatCount() > 0);
-    const SaveFileState state = mProfiles.ReadProfiles(GetSaveFiles(), SaveFolder(), mHabitats);
+    DamagedFileCopy copy;
+    const SaveFileState state = mProfiles.ReadProfiles(GetSaveFiles(), SaveFolder(), mHabitats, &copy);
     mProfilesRead = true;
-    ReportSaveFileState(state, "profiles.dat");
+    ReportSaveFileState(state, ProfileList::kFileName, copy);
     ReportDroppedSavedGames();
     return state == SaveFileState::Loaded;
 }
@@ -109,10 +131,17 @@ void GameShell::RemoveStaleSaveTemporaries()
                                      {ProfileList::kFileName, GameOptions::kFileName, HighScoreLists::kFileName});
 }
 
-void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName)
+void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName, const DamagedFileCopy& copy)
 {
-    if (state == SaveFileState::Damaged)
-        ShowPopup(SaveFileErrorText(fileName));
+    // A damaged file that was kept at an earlier start and not replaced since (the player left
+    // before anything rewrote it) was reported then: once is enough.
+    if (state != SaveFileState::Damaged || copy.keptBefore)
+        return;
+    std::string text = SaveFileErrorText(fileName);
+    if (copy.path.empty())
+        text += "\n\nNo copy of it could be kept in " + SaveFolder() +
+                " (at most five are kept, .bad to .bad.5); the next save replaces it.";
+    ShowPopup(text);
 }
 
 void GameShell::SetCustomCursorImages()
@@ -125,16 +154,19 @@ void GameShell::SetCustomCursorImages()
 
 bool GameShell::StartUp()
 {
-    if (!PrepareSaveFolder(SaveFolder()))
+    mSaveFolderUsable = PrepareSaveFolder(SaveFolder());
+    if (!mSaveFolderUsable)
         ShowPopup("No full access to Data folder, no save game will be available !");
 
-    const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder());
-    ReportSaveFileState(optionsState, GameOptions::kFileName);
+    DamagedFileCopy copy;
+    const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder(), &copy);
+    ReportSaveFileState(optionsState, GameOptions::kFileName, copy);
     if (optionsState != SaveFileState::Missing) {
         SetMusicVolume(mOptions.musicVolume);
         SetSfxVolume(mOptions.soundVolume);
     }
-    ReportSaveFileState(mHighScores.Load(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName);
+    const SaveFileState scoresState = mHighScores.Load(GetSaveFiles(), SaveFolder(), &copy);
+    ReportSaveFileState(scoresState, HighScoreLists::kFileName, copy);
 
     if (!ReadResourceManifest(kManifestFile)) {
         EndWithError(GetResourceError());
@@ -434,16 +466,25 @@ void GameShell::SaveAtExit()
     // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
     // on its travel map and the award ceremony between two habitats are kept too: the award
     // and the finished habitat would otherwise reach the file only at the next level's end.
+    std::string failures;
+    const auto note = [&failures](const std::string& failure) {
+        if (!failure.empty())
+            failures += (failures.empty() ? "" : "\n") + failure;
+    };
     if (!mAlreadySaved && mProfiles.GetCurrentProfile() && (mGameSession || mReceivingAwards)) {
         if (mGameSession)
             mGameSession->SaveProgress();
         if (mReceivingAwards)
             mReceivingAwards->KeepAwardAtExit();
-        WriteProfiles();
+        note(WriteFailureText(mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()), ProfileList::kFileName));
     }
-    // Write failures are not reported: the game is ending.
-    mOptions.Write(GetSaveFiles(), SaveFolder());
-    mHighScores.Save(GetSaveFiles(), SaveFolder());
+    note(WriteFailureText(mOptions.Write(GetSaveFiles(), SaveFolder()), GameOptions::kFileName));
+    note(WriteFailureText(mHighScores.Save(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName));
+    // Every file was tried; the player hears of those that failed in one message.
+    if (!failures.empty()) {
+        mExitSaveFailed = true;
+        ShowSaveFailure(failures, true);
+    }
     if (ProgramFileExists(kExitLinkFile))
         OpenExitLink(kExitLinkFile);
     if (ProgramFileExists(kExitProgram))
