@@ -75,29 +75,27 @@ const std::string& GameShell::SaveFolder()
     return mSaveFolder;
 }
 
-std::string GameShell::WriteFailureText(const bool written, const char* const fileName)
+bool GameShell::Written(const bool written, const char* const fileName)
 {
+    // Without a usable save folder every write fails, and the player was told so at start.
     if (written || !mSaveFolderUsable)
-        return std::string();
-    return SaveFileWriteErrorText(SaveFolder() + fileName, GetSaveFiles().LastWriteFailure());
+        return written;
+    const std::string text = SaveFileWriteErrorText(SaveFolder() + fileName, GetSaveFiles().LastWriteFailure());
+    if (mSavingAtExit)
+        mExitFailures += (mExitFailures.empty() ? "" : "\n") + text;
+    else
+        ShowSaveFailure(text, false);
+    return written;
 }
 
 bool GameShell::WriteProfiles()
 {
-    const bool written = mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder());
-    const std::string failure = WriteFailureText(written, ProfileList::kFileName);
-    if (!failure.empty())
-        ShowSaveFailure(failure, false);
-    return written;
+    return Written(mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()), ProfileList::kFileName);
 }
 
 bool GameShell::WriteHighScores()
 {
-    const bool written = mHighScores.Save(GetSaveFiles(), SaveFolder());
-    const std::string failure = WriteFailureText(written, HighScoreLists::kFileName);
-    if (!failure.empty())
-        ShowSaveFailure(failure, false);
-    return written;
+    return Written(mHighScores.Save(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName);
 }
 
 bool GameShell::ReadProfiles()
@@ -466,24 +464,22 @@ void GameShell::SaveAtExit()
     // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
     // on its travel map and the award ceremony between two habitats are kept too: the award
     // and the finished habitat would otherwise reach the file only at the next level's end.
-    std::string failures;
-    const auto note = [&failures](const std::string& failure) {
-        if (!failure.empty())
-            failures += (failures.empty() ? "" : "\n") + failure;
-    };
+    // Every file is tried; the player hears of those that failed in one message.
+    mSavingAtExit = true;
+    mExitFailures.clear();
     if (!mAlreadySaved && mProfiles.GetCurrentProfile() && (mGameSession || mReceivingAwards)) {
         if (mGameSession)
             mGameSession->SaveProgress();
         if (mReceivingAwards)
             mReceivingAwards->KeepAwardAtExit();
-        note(WriteFailureText(mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()), ProfileList::kFileName));
+        WriteProfiles();
     }
-    note(WriteFailureText(mOptions.Write(GetSaveFiles(), SaveFolder()), GameOptions::kFileName));
-    note(WriteFailureText(mHighScores.Save(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName));
-    // Every file was tried; the player hears of those that failed in one message.
-    if (!failures.empty()) {
+    Written(mOptions.Write(GetSaveFiles(), SaveFolder()), GameOptions::kFileName);
+    WriteHighScores();
+    mSavingAtExit = false;
+    if (!mExitFailures.empty()) {
         mExitSaveFailed = true;
-        ShowSaveFailure(failures, true);
+        ShowSaveFailure(mExitFailures, true);
     }
     if (ProgramFileExists(kExitLinkFile))
         OpenExitLink(kExitLinkFile);

@@ -194,9 +194,9 @@ private:
     void SetCustomCursorImages();
     void ReportSaveFileState(SaveFileState state, const char* fileName, const DamagedFileCopy& copy);
     void ReportDroppedSavedGames();
-    // The text for a write of the file that failed; empty when it succeeded, or when the save
-    // folder was refused at start (the player was told then, and every write fails).
-    std::string WriteFailureText(bool written, const char* fileName);
+    // Passes written on; a write of the file that failed is told (ShowSaveFailure), at once in
+    // play, gathered into one message while the exit saves.
+    bool Written(bool written, const char* fileName);
 
     TitleScreen* mTitleScreen = nullptr;
     HowToPlay* mHowToPlay = nullptr;
@@ -222,6 +222,8 @@ private:
     std::string mSaveFolder;
     bool mSaveFolderUsable = true;
     bool mProfilesRead = false;
+    bool mSavingAtExit = false;
+    std::string mExitFailures;
     bool mExitSaveFailed = false;
 
     // Written by the loading thread, read on the main thread after the release below.
