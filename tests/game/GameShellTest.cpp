@@ -428,8 +428,9 @@ TEST(GameShell, ADamagedProfilesFileIsToldOnceUntilItChanges)
     disk["save/profiles.dat"] = {6};
     const std::vector<std::string> full = start("every copy's name taken");
     ASSERT_EQ(full.size(), 1u);
-    EXPECT_EQ(full[0], "Could not read contents of profiles.dat\n\nNo copy of it could be kept in save/ (at most five "
-                       "are kept, .bad to .bad.5); the next save replaces it.");
+    EXPECT_EQ(full[0],
+              "Could not read contents of profiles.dat\n\nNo copy of it could be kept in save/ (at most five "
+              "are kept, .bad to .bad.5); the next save replaces it.");
     EXPECT_EQ(disk["save/profiles.dat.bad.5"], std::vector<uint8_t>{9});
 }
 

@@ -55,7 +55,8 @@ public:
     std::set<std::string> unreadable;
     bool failWrites = false;
     std::string failReason;  // what LastWriteFailure says
-    std::string lastFailed;    int writes = 0;
+    std::string lastFailed;
+    int writes = 0;
 };
 
 // Little-endian bytes of 32-bit values, for spelling out expected files.

@@ -156,8 +156,9 @@ TEST(InLevelPagesInTheProgram, ASaveAndExitThatCannotBeWrittenIsToldAndTheOldSav
     EXPECT_TRUE(kit.IsOpen("MainMenu"));
     ASSERT_EQ(kit.Popups().size(), boxesBefore + 1);
     const plat::MessageBoxCall& box = kit.Popups().back();
-    EXPECT_EQ(box.text, "Could not save " + kit.SaveFolder() + "profiles.dat: No space left on device. The previous "
-                        "save is kept.");
+    const std::string expected =
+        "Could not save " + kit.SaveFolder() + "profiles.dat: No space left on device. The previous save is kept.";
+    EXPECT_EQ(box.text, expected);
     EXPECT_EQ(box.flags & 0xF0u, unsigned(plat::MB_ICONWARNING));
 
     PlatformSaveFiles files;
