@@ -461,12 +461,12 @@ void GameShell::RunFrame(float steps)
 
 void GameShell::SaveAtExit()
 {
-    // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
-    // on its travel map and the award ceremony between two habitats are kept too: the award
-    // and the finished habitat would otherwise reach the file only at the next level's end.
     // Every file is tried; the player hears of those that failed in one message.
     mSavingAtExit = true;
     mExitFailures.clear();
+    // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
+    // on its travel map and the award ceremony between two habitats are kept too: the award
+    // and the finished habitat would otherwise reach the file only at the next level's end.
     if (!mAlreadySaved && mProfiles.GetCurrentProfile() && (mGameSession || mReceivingAwards)) {
         if (mGameSession)
             mGameSession->SaveProgress();
