@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -53,6 +54,41 @@ intptr_t KeyLParam(const bool down, const bool repeat, const bool alt)
 
 void OnHangUp(int) { ::raise(SIGTERM); }
 
+std::atomic<bool> gQuitBySignal{false};
+struct sigaction gQuitHandlers[2];  // SDL's for SIGTERM and SIGINT, passed on to
+
+void OnQuitSignal(const int sig, siginfo_t* const info, void* const context)
+{
+    gQuitBySignal = true;
+    const struct sigaction& passTo = gQuitHandlers[sig == SIGINT ? 1 : 0];
+    if (passTo.sa_flags & SA_SIGINFO)
+        passTo.sa_sigaction(sig, info, context);
+    else if (passTo.sa_handler != SIG_DFL && passTo.sa_handler != SIG_IGN)
+        passTo.sa_handler(sig);
+}
+
+// Notes that a quit came from a signal, before SDL's own handler turns it into a quit event.
+// Only a handler SDL installed is wrapped: a default or ignored signal stays as it is.
+void NoteQuitSignals()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    const int signals[2] = {SIGTERM, SIGINT};
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction current {};
+        if (::sigaction(signals[i], nullptr, &current) != 0 ||
+            (!(current.sa_flags & SA_SIGINFO) && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)))
+            continue;
+        gQuitHandlers[i] = current;
+        struct sigaction note = current;
+        note.sa_sigaction = OnQuitSignal;
+        note.sa_flags = current.sa_flags | SA_SIGINFO;
+        ::sigaction(signals[i], &note, nullptr);
+    }
+}
+
 // A hang-up (the terminal that started the game closed) ends the game as SIGTERM does: it is
 // passed on as SIGTERM, whose handler (SDL's, installed with the events) turns it into a quit that
 // saves. A hang-up ignored from the start (nohup) stays ignored; without a SIGTERM handler the
@@ -78,9 +114,12 @@ bool StartEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
+    NoteQuitSignals();
     PassHangUpAsTerminate();
     return true;
 }
+
+bool QuitRequestedBySignal() { return gQuitBySignal.load(); }
 
 void EventPump::SetPictureSize(const int width, const int height)
 {

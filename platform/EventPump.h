@@ -85,4 +85,8 @@ bool PushQuitEvent();
 // Starts SDL's event queue (idempotent); the video start does it too.
 bool StartEvents();
 
+// A termination signal (SIGTERM, SIGINT, or a hang-up passed on as SIGTERM) asked the program to
+// quit: nobody may be at the screen, and the quit must not wait for anyone.
+bool QuitRequestedBySignal();
+
 }  // namespace plat

@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -493,36 +496,93 @@ int RemoveStaleReplaceTemporaries(const std::string& folder, const std::vector<s
     return removed;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode)
+namespace {
+std::atomic<int> gWriteFault{0};
+
+// write(2), failing as a test asked.
+ssize_t WriteOrFault(const int fd, const void* data, const size_t size)
 {
-    const std::string target = ToNativePath(path);
-    if (target.empty())
+    if (const int fault = gWriteFault.load()) {
+        errno = fault;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+}  // namespace
+
+ScopedWriteFaultForTests::ScopedWriteFaultForTests(const int error) : previous_(gWriteFault.exchange(error)) {}
+
+ScopedWriteFaultForTests::~ScopedWriteFaultForTests() { gWriteFault = previous_; }
+
+std::string SystemErrorText(const int error)
+{
+    char buffer[256] = {};
+    // The GNU form returns the text, which may or may not be the buffer.
+    return ::strerror_r(error, buffer, sizeof buffer);
+}
+
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode, int* const error)
+{
+    int failure = 0;
+    // The first step that fails names the error; the later ones only clean up.
+    const auto fail = [&failure](const int code) {
+        if (failure == 0)
+            failure = code != 0 ? code : EIO;
         return false;
+    };
+    if (error != nullptr)
+        *error = 0;
+    const std::string target = ToNativePath(path);
+    if (target.empty()) {
+        if (error != nullptr)
+            *error = ENOENT;
+        return false;
+    }
     std::string temp = target + kReplaceTemporarySuffix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error != nullptr)
+            *error = errno;
         return false;
+    }
 
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || fail(errno);
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t written = 0;
     while (ok && written < size) {
-        const ssize_t n = ::write(fd, bytes + written, size - written);
+        const ssize_t n = WriteOrFault(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ok = false;
+            ok = fail(n < 0 ? errno : ENOSPC);
         else
             written += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    ok = ok && (::fsync(fd) == 0 || fail(errno));
+    ok = (::close(fd) == 0 || fail(errno)) && ok;
     if (ok && gBeforeRenameHook)
         gBeforeRenameHook(temp);
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 || fail(errno));
     if (!ok)
         ::unlink(temp.c_str());
+    if (error != nullptr)
+        *error = failure;
     return ok;
+}
+
+bool MoveWithoutReplacing(const std::string& from, const std::string& to)
+{
+    const std::string source = ToNativePath(from);
+    const std::string target = ToNativePath(to);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: look first (lstat sees a dangling link too).
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 }  // namespace plat

@@ -59,8 +59,32 @@ constexpr size_t kWholeFileDefaultCap = size_t{64} << 20;
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk and renames
-// it over the target, so the previous file survives any failure. False when anything failed.
-bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
+// it over the target, so the previous file survives any failure. The target is never opened: a
+// link there is replaced, not followed, and a FIFO is never waited on. False when anything
+// failed; error, when given, is then the system's error number of the step that failed (0 on
+// success).
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600,
+                           int* error = nullptr);
+
+// For tests that fail a save the way the disk does: while one lives, every write that
+// ReplaceFileAtomically makes fails with that error number (ENOSPC for a full disk).
+class ScopedWriteFaultForTests {
+public:
+    explicit ScopedWriteFaultForTests(int error);
+    ~ScopedWriteFaultForTests();
+    ScopedWriteFaultForTests(const ScopedWriteFaultForTests&) = delete;
+    ScopedWriteFaultForTests& operator=(const ScopedWriteFaultForTests&) = delete;
+
+private:
+    int previous_;
+};
+
+// The system's text for an error number ("No space left on device").
+std::string SystemErrorText(int error);
+
+// Renames from to to, unless anything at all (a file, a folder, a link, even a dangling one)
+// already stands at to: that is never replaced. False, with nothing moved, when it could not.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
 
 // Whether entry is a temporary file ReplaceFileAtomically makes for fileName: the name, ".tmp"
 // and six letters or digits.

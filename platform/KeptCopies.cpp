@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ std::string ChooseKeptCopyPath(const std::string& path, const std::function<Kept
                                bool& sameKept)
 {
     sameKept = false;
+    std::string firstFree;
     for (int number = 1; number <= kKeptCopyLimit; ++number) {
         const std::string slot = KeptCopyPath(path, number);
         switch (look(slot)) {
@@ -28,12 +28,14 @@ std::string ChooseKeptCopyPath(const std::string& path, const std::function<Kept
             sameKept = true;
             return slot;
         case KeptCopySlot::Free:
-            return slot;
+            if (firstFree.empty())
+                firstFree = slot;
+            break;
         case KeptCopySlot::Taken:
             break;
         }
     }
-    return KeptCopyPath(path, kKeptCopyLimit);
+    return firstFree;
 }
 
 namespace {
@@ -59,7 +61,7 @@ std::string KeepCopyOfFile(const std::string& path, const std::string& bytes)
     bool sameKept = false;
     const std::string slot = ChooseKeptCopyPath(
         path, [&bytes](const std::string& at) { return LookAtKeptCopyOnDisk(at, &bytes); }, sameKept);
-    if (sameKept || ReplaceFileAtomically(slot, bytes.data(), bytes.size(), 0600))
+    if (sameKept || (!slot.empty() && ReplaceFileAtomically(slot, bytes.data(), bytes.size(), 0600)))
         return slot;
     return std::string();
 }
@@ -69,7 +71,7 @@ std::string MoveFileToKeptCopy(const std::string& path)
     bool sameKept = false;
     const std::string slot = ChooseKeptCopyPath(
         path, [](const std::string& at) { return LookAtKeptCopyOnDisk(at, nullptr); }, sameKept);
-    return std::rename(path.c_str(), slot.c_str()) == 0 ? slot : std::string();
+    return !slot.empty() && MoveWithoutReplacing(path, slot) ? slot : std::string();
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/Spawn.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -38,9 +39,20 @@ bool SpawnDetached(const std::vector<std::string>& argv, bool searchPath)
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // An ignored signal stays ignored across exec: the program started gets SIGPIPE back as
+    // every program expects it, whatever this one does with it.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0)
+        return false;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int result = searchPath ? ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ)
-                                  : ::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    const int result = searchPath ? ::posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ)
+                                  : ::posix_spawn(&pid, args[0], nullptr, &attributes, args.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     if (result != 0)
         return false;
     gChildren.push_back(pid);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace plat {
 
@@ -22,5 +23,7 @@ void OpenClosedStandardDescriptors()
         }
     }
 }
+
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace plat

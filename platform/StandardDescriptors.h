@@ -9,4 +9,9 @@ namespace plat {
 // Where /dev/null cannot be opened, the root folder is opened read-only instead: writes to it fail.
 void OpenClosedStandardDescriptors();
 
+// Ignores SIGPIPE for the whole process: a message written to a pipe whose reader has gone (a
+// `| tee` closed, a launcher that has ended) fails with EPIPE instead of ending the program, which
+// would lose what it had not saved yet. Programs started afterwards get the default back (Spawn).
+void IgnoreBrokenPipes();
+
 }  // namespace plat

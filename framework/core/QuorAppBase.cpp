@@ -35,6 +35,7 @@
 #include "platform/ProcessExit.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/SystemCursor.h"
 #include "platform/TextCodec.h"
 #include "platform/Thread.h"
@@ -177,6 +178,8 @@ void QuorAppBase::Init()
     mMainThreadNumber = plat::CurrentThreadNumber();
     if (mShutdown)
         return;
+    // A message to a terminal or pipe that has gone must not end the game before it saves.
+    plat::IgnoreBrokenPipes();
 
     // Without a video system there is no window to run in.
     if (!plat::StartVideo() || !plat::StartEvents()) {
@@ -387,11 +390,13 @@ void QuorAppBase::Shutdown()
 
 void QuorAppBase::EndForLostDisplay(const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s; saving and quitting\n", mProductName.c_str(), what.c_str());
     // From here on nothing may ask the display for anything.
     mDisplayGone = true;
+    // Saved before anything is printed: the output may be a pipe nobody reads any more.
     Shutdown();
     WriteDemoFile();
+    std::fprintf(stderr, "%s: %s; %s\n", mProductName.c_str(), what.c_str(),
+                 SavedAtShutdown() ? "saved and quit" : "quit without saving everything");
     plat::EndProcessNow(1);
 }
 

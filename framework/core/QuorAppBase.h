@@ -95,6 +95,8 @@ public:
     virtual MusicInterface* MakeMusicBackend();
     virtual void OnInitDone() {}
     virtual void OnShutdown() {}
+    // After OnShutdown: false when it could not save everything it had to (it has said what).
+    virtual bool SavedAtShutdown() const { return true; }
     virtual void OnMainLoopDone() {}
     // Runs on the loading thread.
     virtual void LoadingThreadBody() {}
@@ -285,7 +287,7 @@ public:
     // Ends the process after joining the worker threads.
     [[noreturn]] void ExitWithCode(int code);
     // The display connection or the main window went away: saves what a quit saves (making no
-    // further call to the display), says so on standard error and ends with exit code 1.
+    // further call to the display), then says so on standard error and ends with exit code 1.
     [[noreturn]] void EndForLostDisplay(const std::string& what);
 
     // ---- Registry values and files, synchronised with the demo (QuorAppBaseSettings.cpp):

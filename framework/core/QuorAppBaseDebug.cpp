@@ -110,9 +110,10 @@ void QuorAppBase::PlayClick()
 
 int QuorAppBase::HighestScreenshotNumber(const std::string& folder)
 {
+    // Every entry counts, a link or a FIFO too: a new screenshot never takes a name in use.
     std::vector<std::string> names;
     int highest = 0;
-    if (!plat::ListFiles(folder, names))
+    if (!plat::ListFolder(folder, names))
         return 0;
     for (const std::string& name : names) {
         int number = 0;

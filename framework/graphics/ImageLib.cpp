@@ -58,12 +58,17 @@ bool WriteToDisk(const std::string& path, const DecodedImage& image,
 {
     if (image.GetBits() == nullptr || image.mWidth <= 0 || image.mHeight <= 0)
         return false;
-    FILE* const file = std::fopen(plat::ToNativePath(path).c_str(), "wb");
+    // The encoders write to a stream; the stream is memory, and the disk sees only whole files.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* const file = ::open_memstream(&bytes, &size);
     if (file == nullptr)
         return false;
-    const bool encoded = encode(file, image);
-    const bool written = std::ferror(file) == 0;
-    return std::fclose(file) == 0 && encoded && written;
+    const bool encoded = encode(file, image) && std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    const bool written = encoded && closed && plat::ReplaceFileAtomically(path, bytes, size, 0644);
+    std::free(bytes);
+    return written;
 }
 
 namespace {

@@ -56,9 +56,10 @@ DecodedImage* NewImage(size_t width, size_t height, bool zeroed);
 // it cannot be opened or the decoder gives nothing.
 DecodedImage* ReadThroughPak(const std::string& path, DecodedImage* (*decode)(PakStream* file));
 
-// Creates the file on the disk, encodes the image into it and closes it; false when the image
-// has no pixels, the file cannot be made, or encoding or writing fails. A file that failed
-// half-way is left behind.
+// Encodes the image in memory and writes it to the disk as every save is written
+// (plat::ReplaceFileAtomically): a link at the path is replaced, never followed, a FIFO never
+// waited on, and a failure leaves nothing half-written. False when the image has no pixels, or
+// encoding or writing fails.
 bool WriteToDisk(const std::string& path, const DecodedImage& image,
                  bool (*encode)(FILE* file, const DecodedImage& image));
 

@@ -6,8 +6,8 @@
 
 namespace ImageLib {
 
-// A JPEG of quality 80 of the image's colours (alpha dropped), written to the disk. False on any
-// failure; a file that failed half-way is left behind.
+// A JPEG of quality 80 of the image's colours (alpha dropped), written to the disk
+// (WriteToDisk). False on any failure.
 bool SaveJPEG(const std::string& path, const DecodedImage& image);
 
 }  // namespace ImageLib

@@ -6,8 +6,7 @@
 
 namespace ImageLib {
 
-// An 8-bit RGBA PNG of the image, written to the disk. False on any failure; a file that
-// failed half-way is left behind.
+// An 8-bit RGBA PNG of the image, written to the disk (WriteToDisk). False on any failure.
 bool SavePNG(const std::string& path, const DecodedImage& image);
 
 }  // namespace ImageLib

@@ -1,5 +1,6 @@
 #include "game/shell/GameApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -13,6 +14,7 @@
 #include "game/shell/content/ResourceBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/EventPump.h"
 #include "platform/LinkOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
@@ -159,6 +161,22 @@ void GameApp::ShowNotice(const std::string& text)
 {
     // Not an error box: the player's data is safe and the game goes on.
     ShowMessageBox(text, mTitle, plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+void GameApp::ShowSaveFailure(const std::string& text, const bool atExit)
+{
+    if (atExit && (mDisplayGone || plat::QuitRequestedBySignal())) {
+        // Nobody may be at the screen, and the quit must not wait for a box: a line each.
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            std::fprintf(stderr, "%s: %s\n", mProductName.c_str(), text.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+        std::fflush(stderr);
+        return;
+    }
+    ShowMessageBox(text, mTitle, plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void GameApp::StepPhysicsWorld(float step)

@@ -27,6 +27,7 @@ public:
     void OnLoadingDone() override;
     void RunPartialUpdate(float steps) override;
     void OnShutdown() override;
+    bool SavedAtShutdown() const override { return !ExitSaveFailed(); }
     void BeforeDisplayInit() override;
     void OnActivated() override { OnWindowActivated(); }
     void OnDeactivated() override { OnWindowDeactivated(); }
@@ -76,6 +77,7 @@ protected:
     SaveFileStore& GetSaveFiles() override { return mDemoSaveFiles; }
     void ShowPopup(const std::string& text) override { ShowErrorPopup(text); }
     void ShowNotice(const std::string& text) override;
+    void ShowSaveFailure(const std::string& text, bool atExit) override;
     [[noreturn]] void EndWithError(const std::string& text) override;
     bool FrameUpdatesRunning() override { return mVSyncUpdates && !IsMinimised(); }
     void StepPhysicsWorld(float step) override;

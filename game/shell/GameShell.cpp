@@ -75,17 +75,37 @@ const std::string& GameShell::SaveFolder()
     return mSaveFolder;
 }
 
-bool GameShell::WriteProfiles() { return mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()); }
+bool GameShell::Written(const bool written, const char* const fileName)
+{
+    // Without a usable save folder every write fails, and the player was told so at start.
+    if (written || !mSaveFolderUsable)
+        return written;
+    const std::string text = SaveFileWriteErrorText(SaveFolder() + fileName, GetSaveFiles().LastWriteFailure());
+    if (mSavingAtExit)
+        mExitFailures += (mExitFailures.empty() ? "" : "\n") + text;
+    else
+        ShowSaveFailure(text, false);
+    return written;
+}
 
-bool GameShell::WriteHighScores() { return mHighScores.Save(GetSaveFiles(), SaveFolder()); }
+bool GameShell::WriteProfiles()
+{
+    return Written(mProfiles.WriteProfiles(GetSaveFiles(), SaveFolder()), ProfileList::kFileName);
+}
+
+bool GameShell::WriteHighScores()
+{
+    return Written(mHighScores.Save(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName);
+}
 
 bool GameShell::ReadProfiles()
 {
     // Saved levels name their habitats and creatures; they resolve only once those are built.
     assert(mHabitats.GetHabitatCount() > 0);
-    const SaveFileState state = mProfiles.ReadProfiles(GetSaveFiles(), SaveFolder(), mHabitats);
+    DamagedFileCopy copy;
+    const SaveFileState state = mProfiles.ReadProfiles(GetSaveFiles(), SaveFolder(), mHabitats, &copy);
     mProfilesRead = true;
-    ReportSaveFileState(state, "profiles.dat");
+    ReportSaveFileState(state, ProfileList::kFileName, copy);
     ReportDroppedSavedGames();
     return state == SaveFileState::Loaded;
 }
@@ -109,10 +129,17 @@ void GameShell::RemoveStaleSaveTemporaries()
                                      {ProfileList::kFileName, GameOptions::kFileName, HighScoreLists::kFileName});
 }
 
-void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName)
+void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName, const DamagedFileCopy& copy)
 {
-    if (state == SaveFileState::Damaged)
-        ShowPopup(SaveFileErrorText(fileName));
+    // A damaged file that was kept at an earlier start and not replaced since (the player left
+    // before anything rewrote it) was reported then: once is enough.
+    if (state != SaveFileState::Damaged || copy.keptBefore)
+        return;
+    std::string text = SaveFileErrorText(fileName);
+    if (copy.path.empty())
+        text += "\n\nNo copy of it could be kept in " + SaveFolder() +
+                " (at most five are kept, .bad to .bad.5); the next save replaces it.";
+    ShowPopup(text);
 }
 
 void GameShell::SetCustomCursorImages()
@@ -125,16 +152,19 @@ void GameShell::SetCustomCursorImages()
 
 bool GameShell::StartUp()
 {
-    if (!PrepareSaveFolder(SaveFolder()))
+    mSaveFolderUsable = PrepareSaveFolder(SaveFolder());
+    if (!mSaveFolderUsable)
         ShowPopup("No full access to Data folder, no save game will be available !");
 
-    const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder());
-    ReportSaveFileState(optionsState, GameOptions::kFileName);
+    DamagedFileCopy copy;
+    const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder(), &copy);
+    ReportSaveFileState(optionsState, GameOptions::kFileName, copy);
     if (optionsState != SaveFileState::Missing) {
         SetMusicVolume(mOptions.musicVolume);
         SetSfxVolume(mOptions.soundVolume);
     }
-    ReportSaveFileState(mHighScores.Load(GetSaveFiles(), SaveFolder()), HighScoreLists::kFileName);
+    const SaveFileState scoresState = mHighScores.Load(GetSaveFiles(), SaveFolder(), &copy);
+    ReportSaveFileState(scoresState, HighScoreLists::kFileName, copy);
 
     if (!ReadResourceManifest(kManifestFile)) {
         EndWithError(GetResourceError());
@@ -431,6 +461,9 @@ void GameShell::RunFrame(float steps)
 
 void GameShell::SaveAtExit()
 {
+    // Every file is tried; the player hears of those that failed in one message.
+    mSavingAtExit = true;
+    mExitFailures.clear();
     // A pause-menu save-and-exit has already written the running game (mAlreadySaved). A game
     // on its travel map and the award ceremony between two habitats are kept too: the award
     // and the finished habitat would otherwise reach the file only at the next level's end.
@@ -441,9 +474,13 @@ void GameShell::SaveAtExit()
             mReceivingAwards->KeepAwardAtExit();
         WriteProfiles();
     }
-    // Write failures are not reported: the game is ending.
-    mOptions.Write(GetSaveFiles(), SaveFolder());
-    mHighScores.Save(GetSaveFiles(), SaveFolder());
+    Written(mOptions.Write(GetSaveFiles(), SaveFolder()), GameOptions::kFileName);
+    WriteHighScores();
+    mSavingAtExit = false;
+    if (!mExitFailures.empty()) {
+        mExitSaveFailed = true;
+        ShowSaveFailure(mExitFailures, true);
+    }
     if (ProgramFileExists(kExitLinkFile))
         OpenExitLink(kExitLinkFile);
     if (ProgramFileExists(kExitProgram))

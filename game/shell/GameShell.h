@@ -115,8 +115,11 @@ public:
     // the widgets' per-frame update runs (which may store a new step).
     void RunFrame(float steps);
     // At exit: the running game (unless already saved), options, high scores, then the exit link
-    // and the launcher when they are there.
+    // and the launcher when they are there. A file that could not be written is reported
+    // (ShowSaveFailure, at exit) and counts for ExitSaveFailed.
     void SaveAtExit();
+    // SaveAtExit could not write every file it had to.
+    bool ExitSaveFailed() const { return mExitSaveFailed; }
     // Removes every open screen from the tree and deletes it (teardown at the end of main()).
     void CloseAllScreens();
 
@@ -169,6 +172,10 @@ protected:
     virtual void ShowPopup(const std::string& text) = 0;
     // A message for the player that is not an error; as ShowPopup unless the host has a gentler box.
     virtual void ShowNotice(const std::string& text) { ShowPopup(text); }
+    // Save files could not be written: the text names each (SaveFileWriteErrorText), one a line.
+    // In play the player is shown it; at exit the window may be going or gone, and a quit by a
+    // signal must not wait for anyone, so the host may write it on standard error instead.
+    virtual void ShowSaveFailure(const std::string& text, bool atExit) = 0;
     // Shows the text, then ends the process with code 1 without saving; a test host records it
     // and returns, and the caller stops.
     virtual void EndWithError(const std::string& text) = 0;
@@ -185,8 +192,11 @@ private:
     template <typename Screen>
     void Close(Screen*& screen);
     void SetCustomCursorImages();
-    void ReportSaveFileState(SaveFileState state, const char* fileName);
+    void ReportSaveFileState(SaveFileState state, const char* fileName, const DamagedFileCopy& copy);
     void ReportDroppedSavedGames();
+    // Passes written on; a write of the file that failed is told (ShowSaveFailure), at once in
+    // play, gathered into one message while the exit saves.
+    bool Written(bool written, const char* fileName);
 
     TitleScreen* mTitleScreen = nullptr;
     HowToPlay* mHowToPlay = nullptr;
@@ -210,7 +220,11 @@ private:
     bool mShortLevels = false;
     float mPhysicsStep = 0.01f;
     std::string mSaveFolder;
+    bool mSaveFolderUsable = true;
     bool mProfilesRead = false;
+    bool mSavingAtExit = false;
+    std::string mExitFailures;
+    bool mExitSaveFailed = false;
 
     // Written by the loading thread, read on the main thread after the release below.
     std::string mGameLoadError;

@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     // Screens deferred during the last frame and those still open are deleted here, while the
     // widget manager and the resources they point to still exist.
     app->Teardown();
+    // A quit that could not save everything has said what; its code says it too.
+    const int code = app->ExitSaveFailed() ? 1 : 0;
     app.reset();
-    return 0;
+    return code;
 }

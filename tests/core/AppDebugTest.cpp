@@ -3,15 +3,19 @@
 
 #include "tests/support/FileText.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -246,6 +250,60 @@ TEST_F(ImageDump, AFolderThatCannotBeMadeIsGivenUpAfterAboutFiveSeconds)
     EXPECT_GE(slept, 4900u);
     EXPECT_LE(slept, 5000u);
     EXPECT_EQ(ReadFileText(file), "not a folder");
+}
+
+using Screenshots = ImageDump;
+
+// Whatever stands at the next screenshot's name is left as it is: a FIFO is never opened (the
+// game would wait on it for ever), a dangling link never written through. A helper opens the
+// FIFO's other end after a while, so that a screenshot that did wait ends and the test fails.
+TEST_F(Screenshots, AFifoOrALinkInTheFolderIsLeftAloneAndTheNextNameTaken)
+{
+    const std::string shots = mFolder.path() + "data/_screenshots/";
+    const std::string target = mFolder.path() + "elsewhere.png";
+    const struct {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a FIFO", true}, {"a dangling link", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::DeleteTreeNoFollow(shots) || !plat::DirectoryExists(shots));
+        ASSERT_TRUE(plat::MakeDirectories(shots));
+        const std::string first = shots + "image1.png";
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(first.c_str(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink(target.c_str(), first.c_str()), 0);
+
+        std::atomic<bool> done{false};
+        std::atomic<bool> unblocked{false};
+        std::thread reader([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done || !c.fifo)
+                return;
+            unblocked = true;
+            const int fd = ::open(first.c_str(), O_RDONLY);
+            char buffer[4096];
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+        EXPECT_TRUE(mApp->HandleDebugKey(KEYCODE_F11));
+        done = true;
+        reader.join();
+        EXPECT_FALSE(unblocked.load()) << "the screenshot waited on the FIFO";
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(first.c_str(), &st), 0);
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        EXPECT_NE(::lstat(target.c_str(), &st), 0) << "written through the link";
+        const std::unique_ptr<ImageLib::DecodedImage> shot(ImageLib::LoadImageFile(shots + "image2.png", false));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->mWidth, 320);
+        EXPECT_EQ(shot->mHeight, 240);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -397,4 +398,72 @@ TEST(GameShell, ASavedGameThatCannotBeContinuedIsKeptAndToldOnce)
         EXPECT_EQ(next.GetProfiles().GetCurrentProfile()->adventuresStarted, 1);
         EXPECT_EQ(next.saves.files["save/profiles.dat.bad"], original);
     }
+}
+
+// A damaged profiles.dat is told at the start that finds it; a player who leaves before anything
+// rewrites it is not told again at the next start, unless the file is damaged anew. When no copy
+// can be kept, the message says that the next save replaces the file.
+TEST(GameShell, ADamagedProfilesFileIsToldOnceUntilItChanges)
+{
+    NoHabitatPictures pictures;
+    std::map<std::string, std::vector<uint8_t>> disk = {{"save/profiles.dat", {1, 2, 3}}};
+    const auto start = [&](const char* what) {
+        SCOPED_TRACE(what);
+        TestGameShell shell;
+        shell.saves.files = disk;
+        BuildHabitatDatabase(HabitatSources{shell.GetStrings(), pictures, shell.GetHabitats()});
+        EXPECT_FALSE(shell.ReadProfiles());
+        disk = shell.saves.files;
+        return shell.popups;
+    };
+    EXPECT_EQ(start("first start"), std::vector<std::string>{"Could not read contents of profiles.dat"});
+    EXPECT_EQ(disk["save/profiles.dat.bad"], (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(start("the next start, nothing written in between").empty());
+
+    disk["save/profiles.dat"] = {4, 5};
+    EXPECT_EQ(start("damaged anew"), std::vector<std::string>{"Could not read contents of profiles.dat"});
+
+    for (const char* slot : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
+        disk[std::string("save/profiles.dat") + slot] = {9};
+    disk["save/profiles.dat"] = {6};
+    const std::vector<std::string> full = start("every copy's name taken");
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(full[0],
+              "Could not read contents of profiles.dat\n\nNo copy of it could be kept in save/ (at most five "
+              "are kept, .bad to .bad.5); the next save replaces it.");
+    EXPECT_EQ(disk["save/profiles.dat.bad.5"], std::vector<uint8_t>{9});
+}
+
+// A save that fails is told with the file and the system's reason: in play at once, at exit in
+// one message for every file that failed, and the exit counts as failed. Not when the save folder
+// was refused at start, which the player was told then.
+TEST(GameShell, SavesThatFailAreToldWithTheFileAndTheReason)
+{
+    BoundScreenResources bound;
+    {
+        TestGameShell shell;
+        shell.saves.files["save/profiles.dat"] = {0};
+        shell.saves.failWrites = true;
+        shell.saves.failReason = "No space left on device";
+        EXPECT_FALSE(shell.WriteProfiles());
+        EXPECT_FALSE(shell.WriteHighScores());
+        EXPECT_FALSE(shell.ExitSaveFailed());
+        shell.SaveAtExit();
+        EXPECT_TRUE(shell.ExitSaveFailed());
+        EXPECT_EQ(shell.saveFailures,
+                  (std::vector<std::string>{
+                      "in play: Could not save save/profiles.dat: No space left on device. The previous save is kept.",
+                      "in play: Could not save save/scoreslists.dat: No space left on device.",
+                      "at exit: Could not save save/options.dat: No space left on device.\n"
+                      "Could not save save/scoreslists.dat: No space left on device."}));
+        EXPECT_TRUE(shell.popups.empty());
+    }
+    TestGameShell shell;
+    shell.folderUsable = false;
+    ASSERT_TRUE(shell.StartUp());
+    shell.saves.failWrites = true;
+    EXPECT_FALSE(shell.WriteProfiles());
+    shell.SaveAtExit();
+    EXPECT_TRUE(shell.saveFailures.empty());
+    EXPECT_FALSE(shell.ExitSaveFailed());
 }

@@ -26,19 +26,20 @@ public:
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override
     {
         ++writes;
-        if (failWrites)
+        if (failWrites) {
+            lastFailed = path;
             return false;
+        }
         files[path] = bytes;
         return true;
     }
+    SaveWriteFailure LastWriteFailure() const override { return {failReason, files.count(lastFailed) > 0}; }
 
     bool MoveAside(const std::string& path, const std::string& keptPath) override
     {
         const auto it = files.find(path);
-        if (it == files.end() && !unreadable.count(path))
+        if ((it == files.end() && !unreadable.count(path)) || files.count(keptPath) || unreadable.count(keptPath))
             return false;
-        files.erase(keptPath);
-        unreadable.erase(keptPath);
         if (it != files.end()) {
             files[keptPath] = it->second;
             files.erase(path);
@@ -53,6 +54,8 @@ public:
     std::map<std::string, std::string> movedAside;  // path to where it went
     std::set<std::string> unreadable;
     bool failWrites = false;
+    std::string failReason;  // what LastWriteFailure says
+    std::string lastFailed;
     int writes = 0;
 };
 

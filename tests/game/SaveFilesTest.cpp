@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <cstdlib>
@@ -206,8 +207,8 @@ TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
 }
 
 // Damage after damage: each damaged file gets a name of its own, the same bytes are not kept
-// twice, and once all the names are taken only the newest copy is replaced, so the first ones,
-// most often the player's real data, stay.
+// twice, and a kept copy is never replaced: once all the names are taken, a further damaged file
+// is not kept (the next save replaces it), and a FIFO is never moved over a copy.
 TEST_F(SaveFolder, EachDamagedFileIsKeptWithoutReplacingAnEarlierOne)
 {
     const std::string path = folder + ProfileList::kFileName;
@@ -217,24 +218,36 @@ TEST_F(SaveFolder, EachDamagedFileIsKeptWithoutReplacingAnEarlierOne)
     const struct {
         const char* what;
         std::function<void()> make;
+        const char* keptAs;  // the suffix of the copy, or "" for none
+        bool keptBefore;
     } steps[] = {
-        {"first damage", [&] { damage("first"); }},
-        {"second damage", [&] { damage("second"); }},
+        {"first damage", [&] { damage("first"); }, ".bad", false},
+        {"second damage", [&] { damage("second"); }, ".bad.2", false},
         {"a folder in the way",
          [&] {
              ASSERT_EQ(::unlink(path.c_str()), 0);
              ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-         }},
-        {"the first damage again", [&] { damage("first"); }},
-        {"fourth", [&] { damage("fourth"); }},
-        {"fifth", [&] { damage("fifth"); }},
-        {"sixth", [&] { damage("sixth"); }},
+         },
+         ".bad.3", false},
+        {"the first damage again", [&] { damage("first"); }, ".bad", true},
+        {"fourth", [&] { damage("fourth"); }, ".bad.4", false},
+        {"fifth", [&] { damage("fifth"); }, ".bad.5", false},
+        {"sixth, with every name taken", [&] { damage("sixth"); }, "", false},
+        {"a FIFO, with every name taken",
+         [&] {
+             ASSERT_EQ(::unlink(path.c_str()), 0);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         "", false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.make();
         ProfileList list;
-        EXPECT_EQ(list.ReadProfiles(files, folder, registry), SaveFileState::Damaged);
+        DamagedFileCopy copy;
+        EXPECT_EQ(list.ReadProfiles(files, folder, registry, &copy), SaveFileState::Damaged);
+        EXPECT_EQ(copy.path, *step.keptAs ? path + step.keptAs : "");
+        EXPECT_EQ(copy.keptBefore, step.keptBefore);
         ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
     }
     const auto kept = [&](const std::string& suffix) {
@@ -245,12 +258,36 @@ TEST_F(SaveFolder, EachDamagedFileIsKeptWithoutReplacingAnEarlierOne)
     EXPECT_EQ(kept(".bad.2"), "second");
     EXPECT_TRUE(plat::DirectoryExists(path + ".bad.3"));
     EXPECT_EQ(kept(".bad.4"), "fourth");
-    EXPECT_EQ(kept(".bad.5"), "sixth");
+    EXPECT_EQ(kept(".bad.5"), "fifth");
     std::vector<std::string> entries = FolderEntries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"profiles.dat", "profiles.dat.bad", "profiles.dat.bad.2",
                                                  "profiles.dat.bad.3", "profiles.dat.bad.4", "profiles.dat.bad.5"}));
     EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
+}
+
+// The disk fills up (the write layer fails as a full disk does): the save fails with the system's
+// reason, the previous file stays whole and nothing is left beside it; a file written for the
+// first time has no previous save to speak of.
+TEST_F(SaveFolder, AFullDiskFailsTheSaveWithItsReasonAndKeepsThePreviousFile)
+{
+    ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
+    {
+        const plat::ScopedWriteFaultForTests full(ENOSPC);
+        EXPECT_FALSE(ListOf("Bob").WriteProfiles(files, folder));
+        const SaveWriteFailure failure = files.LastWriteFailure();
+        EXPECT_EQ(failure.reason, "No space left on device");
+        EXPECT_TRUE(failure.previousKept);
+        EXPECT_EQ(SaveFileWriteErrorText(folder + ProfileList::kFileName, failure),
+                  "Could not save " + folder + "profiles.dat: No space left on device. The previous save is kept.");
+
+        EXPECT_FALSE(GameOptions().Write(files, folder));
+        EXPECT_FALSE(files.LastWriteFailure().previousKept);
+        EXPECT_EQ(SaveFileWriteErrorText(folder + GameOptions::kFileName, files.LastWriteFailure()),
+                  "Could not save " + folder + "options.dat: No space left on device.");
+    }
+    EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{ProfileList::kFileName});
 }
 
 // A save cut short by a kill leaves its temporary file; the next start removes it, and nothing

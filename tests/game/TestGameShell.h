@@ -136,6 +136,10 @@ public:
     std::string FindSaveFolder() override { return "save/"; }
     SaveFileStore& GetSaveFiles() override { return saves; }
     void ShowPopup(const std::string& text) override { popups.push_back(text); }
+    void ShowSaveFailure(const std::string& text, bool atExit) override
+    {
+        saveFailures.push_back((atExit ? "at exit: " : "in play: ") + text);
+    }
     void EndWithError(const std::string& text) override
     {
         popups.push_back(text);
@@ -155,6 +159,7 @@ public:
     NoHabitatPictures habitatPictures;
     std::vector<std::string> log;
     std::vector<std::string> popups;
+    std::vector<std::string> saveFailures;  // "in play: " or "at exit: " and the text
     std::vector<float> worldSteps;
     std::set<std::string> failingGroups;
     std::set<std::string> programFiles;

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <string>
 
 #include "platform/Clock.h"
 #include "tests/support/TempFolder.h"
@@ -104,4 +106,29 @@ TEST(ProgramLauncher, StartsTheProgramWithoutArguments)
             plat::SleepMs(10);
     }
     EXPECT_EQ(seen, "0");
+}
+
+// The game ignores SIGPIPE, and an ignored signal stays ignored across exec: a program it starts
+// gets the default back, as every program expects.
+TEST(ProgramLauncher, TheProgramStartedHasSigpipeAtItsDefault)
+{
+    TempFolder dir;
+    WriteWithMode(dir.path() + "helper",
+                  "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > \"$(dirname \"$0\")/ran\"\n",
+                  0755);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+    const bool started = plat::LaunchProgram("helper", dir.path());
+    ::sigaction(SIGPIPE, &before, nullptr);
+    ASSERT_TRUE(started);
+    std::string ignored;
+    for (int i = 0; i < 500 && ignored.empty(); ++i) {
+        std::ifstream(dir.path() + "ran") >> ignored;
+        if (ignored.empty())
+            plat::SleepMs(10);
+    }
+    ASSERT_FALSE(ignored.empty());
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << "SigIgn " << ignored;
 }

@@ -1,7 +1,9 @@
 // The travel map, the story and tutorial pages and the pause menu in the running program: a new
-// game in the first habitat, clicked through the real input path.
+// game in the first habitat, clicked through the real input path, saved and exited (also on a
+// full disk).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 #include "game/shell/save/SaveFiles.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace {
@@ -103,4 +107,63 @@ TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndS
     ASSERT_NE(stored.GetCurrentProfile(), nullptr);
     EXPECT_GT(stored.GetCurrentProfile()->adventuresStarted, 0);
     EXPECT_TRUE(stored.GetCurrentProfile()->tutorialSeen[0]);
+}
+
+// Save and Exit on a full disk (the write layer fails as a full disk does): the player is told in
+// a box which file could not be saved and why, the main menu comes back, and the save on disk is
+// the one from before.
+TEST(InLevelPagesInTheProgram, ASaveAndExitThatCannotBeWrittenIsToldAndTheOldSaveKept)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);
+    kit.App().OpenGameSession(0, 0);
+
+    // The map, the opening story and the first field tip, clicked through to the board.
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));
+    ASSERT_TRUE(kit.Settle());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownPage(kit) != nullptr; }, 300));
+    StoryScreens* story = ShownPage(kit);
+    ASSERT_TRUE(kit.Click(story->mIntroContinueButton));
+    for (MenuItem* StoryScreens::*item :
+         {&StoryScreens::mTubesItem, &StoryScreens::mDiaryItem, &StoryScreens::mBackpackItem}) {
+        kit.Step();
+        ASSERT_TRUE(kit.Click(story->*item));
+    }
+    ASSERT_TRUE(kit.Click(story->mContinueButton));
+    ASSERT_TRUE(kit.RunUntil([&] { return !kit.IsOpen("StoryScreens"); }, 300));
+    ASSERT_TRUE(kit.RunUntil([&] { return ShownPage(kit) != nullptr; }, 1500));
+    ASSERT_TRUE(kit.Click(ShownPage(kit)->mIntroContinueButton));
+    SessionPort* session = kit.App().GetSessionPort();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(kit.RunUntil([&] { return session->GetSessionState() == SessionPlaying; }, 200));
+
+    kit.Step();
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_PAUSE")));
+    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<PauseMenu>() != nullptr; }, 10));
+    ASSERT_TRUE(kit.Settle());
+    const size_t boxesBefore = kit.Popups().size();
+    {
+        const plat::ScopedWriteFaultForTests full(ENOSPC);
+        ASSERT_TRUE(kit.Click(kit.FindButton("BTN_SAVEEXIT")));
+        kit.Steps(3);
+    }
+    EXPECT_TRUE(kit.IsOpen("MainMenu"));
+    ASSERT_EQ(kit.Popups().size(), boxesBefore + 1);
+    const plat::MessageBoxCall& box = kit.Popups().back();
+    const std::string expected =
+        "Could not save " + kit.SaveFolder() + "profiles.dat: No space left on device. The previous save is kept.";
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(box.flags & 0xF0u, unsigned(plat::MB_ICONWARNING));
+
+    PlatformSaveFiles files;
+    ProfileList stored;
+    ASSERT_EQ(stored.ReadProfiles(files, kit.SaveFolder(), kit.App().GetHabitats()), SaveFileState::Loaded);
+    ASSERT_NE(stored.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(stored.GetCurrentProfile()->adventuresStarted, 0);
 }

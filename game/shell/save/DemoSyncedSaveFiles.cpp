@@ -32,7 +32,13 @@ SaveReadStatus DemoSyncedSaveFiles::ReadFile(const std::string& path, std::vecto
 
 bool DemoSyncedSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return mApp.SyncFileWrite([&] { return mDisk.ReplaceFile(path, bytes); });
+    mLastFailure = SaveWriteFailure();
+    return mApp.SyncFileWrite([&] {
+        const bool written = mDisk.ReplaceFile(path, bytes);
+        if (!written)
+            mLastFailure = mDisk.LastWriteFailure();
+        return written;
+    });
 }
 
 bool DemoSyncedSaveFiles::MoveAside(const std::string& path, const std::string& keptPath)

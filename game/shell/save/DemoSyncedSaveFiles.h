@@ -18,10 +18,13 @@ public:
     // whole-file read entry.
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    // The disk's reason when the disk was written; nothing is known of a failure played back.
+    SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
     // Not part of the demo (nothing depends on its outcome); a playback never moves a file.
     bool MoveAside(const std::string& path, const std::string& keptPath) override;
 
 private:
     Quor::QuorAppBase& mApp;
     SaveFileStore& mDisk;
+    SaveWriteFailure mLastFailure;
 };

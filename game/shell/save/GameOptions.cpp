@@ -49,10 +49,10 @@ bool GameOptions::FromBytes(const std::vector<uint8_t>& bytes)
     return true;
 }
 
-SaveFileState GameOptions::Read(SaveFileStore& store, const std::string& folder)
+SaveFileState GameOptions::Read(SaveFileStore& store, const std::string& folder, DamagedFileCopy* const copy)
 {
-    return LoadSaveFile(store, folder, kFileName,
-                        [this](const std::vector<uint8_t>& bytes) { return FromBytes(bytes); });
+    return LoadSaveFile(
+        store, folder, kFileName, [this](const std::vector<uint8_t>& bytes) { return FromBytes(bytes); }, copy);
 }
 
 bool GameOptions::Write(SaveFileStore& store, const std::string& folder) const

@@ -19,8 +19,9 @@ public:
     // Volumes read back clamped to 0..1.
     bool FromBytes(const std::vector<uint8_t>& bytes);
 
-    // Missing leaves the defaults; Damaged also keeps the defaults (and "options.dat.bad").
-    SaveFileState Read(SaveFileStore& store, const std::string& folder);
+    // Missing leaves the defaults; Damaged also keeps the defaults (and "options.dat.bad"; copy
+    // tells where the file went).
+    SaveFileState Read(SaveFileStore& store, const std::string& folder, DamagedFileCopy* copy = nullptr);
     // Writes nothing while saving is not allowed (and answers true). False when the file could
     // not be replaced; the previous one is then left as it was.
     bool Write(SaveFileStore& store, const std::string& folder) const;

@@ -56,11 +56,12 @@ bool HighScoreList::FromBytes(const std::vector<uint8_t>& bytes)
     return true;
 }
 
-SaveFileState ReadHighScores(HighScoreList& list, SaveFileStore& store, const std::string& folder)
+SaveFileState ReadHighScores(HighScoreList& list, SaveFileStore& store, const std::string& folder,
+                             DamagedFileCopy* const copy)
 {
-    const SaveFileState state =
-        LoadSaveFile(store, folder, HighScoreLists::kFileName,
-                     [&list](const std::vector<uint8_t>& bytes) { return list.FromBytes(bytes); });
+    const SaveFileState state = LoadSaveFile(
+        store, folder, HighScoreLists::kFileName,
+        [&list](const std::vector<uint8_t>& bytes) { return list.FromBytes(bytes); }, copy);
     if (state != SaveFileState::Loaded)
         list.SetDefaults();
     return state;
@@ -71,9 +72,9 @@ bool WriteHighScores(const HighScoreList& list, SaveFileStore& store, const std:
     return store.ReplaceFile(folder + HighScoreLists::kFileName, list.ToBytes());
 }
 
-SaveFileState HighScoreLists::Load(SaveFileStore& store, const std::string& folder)
+SaveFileState HighScoreLists::Load(SaveFileStore& store, const std::string& folder, DamagedFileCopy* const copy)
 {
-    return ReadHighScores(mLists[0], store, folder);
+    return ReadHighScores(mLists[0], store, folder, copy);
 }
 
 bool HighScoreLists::Save(SaveFileStore& store, const std::string& folder) const

@@ -42,8 +42,10 @@ public:
     std::vector<HighScoreEntry> rows;  // best first
 };
 
-// Missing or Damaged: the default rows (a damaged file is kept as "scoreslists.dat.bad").
-SaveFileState ReadHighScores(HighScoreList& list, SaveFileStore& store, const std::string& folder);
+// Missing or Damaged: the default rows (a damaged file is kept as "scoreslists.dat.bad"; copy
+// tells where it went).
+SaveFileState ReadHighScores(HighScoreList& list, SaveFileStore& store, const std::string& folder,
+                             DamagedFileCopy* copy = nullptr);
 // False when the file could not be replaced; the previous one is then left as it was.
 bool WriteHighScores(const HighScoreList& list, SaveFileStore& store, const std::string& folder);
 
@@ -52,7 +54,7 @@ public:
     static constexpr const char* kFileName = "scoreslists.dat";
 
     // Reads the first list; the result says whether to show SaveFileErrorText.
-    SaveFileState Load(SaveFileStore& store, const std::string& folder);
+    SaveFileState Load(SaveFileStore& store, const std::string& folder, DamagedFileCopy* copy = nullptr);
     bool Save(SaveFileStore& store, const std::string& folder) const;
 
     HighScoreList& GetList() { return mLists[0]; }

@@ -75,18 +75,21 @@ bool ProfileList::AppendFromBytes(const std::vector<uint8_t>& bytes, const Habit
 }
 
 SaveFileState ProfileList::ReadProfiles(SaveFileStore& store, const std::string& folder,
-                                        const HabitatRegistry& registry)
+                                        const HabitatRegistry& registry, DamagedFileCopy* const copy)
 {
     const int before = GetCount();
     mDroppedSavedGames = false;
     mDroppedGamesCopy.clear();
     mDroppedGamesKeptBefore = false;
-    const SaveFileState state = LoadSaveFile(store, folder, kFileName, [&](const std::vector<uint8_t>& bytes) {
-        if (!AppendFromBytes(bytes, registry))
-            return false;
-        KeepCopyIfGamesDropped(store, folder + kFileName, bytes, before);
-        return true;
-    });
+    const SaveFileState state = LoadSaveFile(
+        store, folder, kFileName,
+        [&](const std::vector<uint8_t>& bytes) {
+            if (!AppendFromBytes(bytes, registry))
+                return false;
+            KeepCopyIfGamesDropped(store, folder + kFileName, bytes, before);
+            return true;
+        },
+        copy);
     if (state == SaveFileState::Loaded && GetCount() == before)
         return SaveFileState::Missing;
     return state;

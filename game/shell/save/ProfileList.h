@@ -41,9 +41,11 @@ public:
 
     // Loaded only when at least one profile was read; a file without profiles is Missing (the
     // player is asked for a name), one that cannot be used is Damaged and kept aside
-    // (LoadSaveFile). A file read whole whose saved games did not all resolve is Loaded with
-    // those games dropped, and kept aside as it was read, since the next write loses them.
-    SaveFileState ReadProfiles(SaveFileStore& store, const std::string& folder, const HabitatRegistry& registry);
+    // (LoadSaveFile; copy tells where it went). A file read whole whose saved games did not all
+    // resolve is Loaded with those games dropped, and kept aside as it was read, since the next
+    // write loses them.
+    SaveFileState ReadProfiles(SaveFileStore& store, const std::string& folder, const HabitatRegistry& registry,
+                               DamagedFileCopy* copy = nullptr);
     // After ReadProfiles: whether it had to drop a saved game, where the file as read was kept
     // (empty when no copy could be written), and whether that copy was there before, from an
     // earlier read of the same file that no write has replaced since.

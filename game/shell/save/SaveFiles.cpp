@@ -1,7 +1,5 @@
 #include "game/shell/save/SaveFiles.h"
 
-#include <cstdio>
-
 #include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 #include "platform/KeptCopies.h"
@@ -25,12 +23,19 @@ SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<
 bool PlatformSaveFiles::MoveAside(const std::string& path, const std::string& keptPath)
 {
     const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
-    return !found.empty() && std::rename(found.c_str(), plat::ToNativePath(keptPath).c_str()) == 0;
+    return !found.empty() && plat::MoveWithoutReplacing(found, keptPath);
 }
 
 bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return plat::ReplaceFileAtomically(path, bytes.data(), bytes.size(), 0600);
+    int error = 0;
+    if (plat::ReplaceFileAtomically(path, bytes.data(), bytes.size(), 0600, &error))
+        return true;
+    mLastFailure.reason = plat::SystemErrorText(error);
+    plat::PathStatus previous;
+    mLastFailure.previousKept =
+        plat::GetPathStatus(plat::ToNativePath(path), previous) && previous.isRegularFile && !previous.isLink;
+    return false;
 }
 
 std::string GetSaveFolder()
@@ -48,6 +53,17 @@ bool SetUpSaveFolder(const std::string& folder)
 }
 
 std::string SaveFileErrorText(const std::string& fileName) { return "Could not read contents of " + fileName; }
+
+std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure)
+{
+    std::string text = "Could not save " + path;
+    if (!failure.reason.empty())
+        text += ": " + failure.reason;
+    text += ".";
+    if (failure.previousKept)
+        text += " The previous save is kept.";
+    return text;
+}
 
 std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
                             bool* const alreadyKept)
@@ -68,7 +84,9 @@ std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const
     const std::string slot = plat::ChooseKeptCopyPath(path, look, sameKept);
     if (alreadyKept)
         *alreadyKept = sameKept;
-    return sameKept || store.ReplaceFile(slot, bytes) ? slot : std::string();
+    if (sameKept || (!slot.empty() && store.ReplaceFile(slot, bytes)))
+        return slot;
+    return std::string();
 }
 
 std::string MoveDamagedAside(SaveFileStore& store, const std::string& path)
@@ -81,7 +99,7 @@ std::string MoveDamagedAside(SaveFileStore& store, const std::string& path)
     };
     bool sameKept = false;
     const std::string slot = plat::ChooseKeptCopyPath(path, look, sameKept);
-    return store.MoveAside(path, slot) ? slot : std::string();
+    return !slot.empty() && store.MoveAside(path, slot) ? slot : std::string();
 }
 
 void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std::string>& fileNames)
@@ -96,9 +114,12 @@ void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std
 }
 
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
-                           const std::function<bool(const std::vector<uint8_t>&)>& parse)
+                           const std::function<bool(const std::vector<uint8_t>&)>& parse, DamagedFileCopy* const copy)
 {
     const std::string path = folder + fileName;
+    DamagedFileCopy ignored;
+    DamagedFileCopy& kept = copy ? *copy : ignored;
+    kept = DamagedFileCopy();
     std::vector<uint8_t> bytes;
     switch (store.ReadFile(path, bytes)) {
     case SaveReadStatus::Missing:
@@ -106,7 +127,7 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
     case SaveReadStatus::Unreadable:
         // Nothing of it could be copied: the file itself goes aside, so the next save cannot
         // overwrite what the player had.
-        (void)MoveDamagedAside(store, path);
+        kept.path = MoveDamagedAside(store, path);
         return SaveFileState::Damaged;
     case SaveReadStatus::Read:
         break;
@@ -114,6 +135,6 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
     if (parse(bytes))
         return SaveFileState::Loaded;
     // Keep what the player had for inspection or repair; the next save replaces the original.
-    (void)KeepDamagedCopy(store, path, bytes);
+    kept.path = KeepDamagedCopy(store, path, bytes, &kept.keptBefore);
     return SaveFileState::Damaged;
 }

@@ -10,14 +10,22 @@
 
 enum class SaveReadStatus { Read, Missing, Unreadable };
 
+// Why the last write of a store failed, as far as it can tell.
+struct SaveWriteFailure {
+    std::string reason;         // the system's text ("No space left on device"); empty when unknown
+    bool previousKept = false;  // an earlier file stands at the path, untouched by the failed write
+};
+
 class SaveFileStore {
 public:
     virtual ~SaveFileStore() = default;
     virtual SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
     // Either the whole new file is in place or the previous one is untouched; false on failure.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
-    // Renames the file (of whatever kind) at path to keptPath, replacing what stands there;
-    // false when it could not.
+    // After a ReplaceFile that returned false: why.
+    virtual SaveWriteFailure LastWriteFailure() const { return SaveWriteFailure(); }
+    // Renames the file (of whatever kind) at path to keptPath, never over anything that stands
+    // there; false when it could not.
     virtual bool MoveAside(const std::string& path, const std::string& keptPath) = 0;
 };
 
@@ -30,7 +38,11 @@ public:
 
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
     bool MoveAside(const std::string& path, const std::string& keptPath) override;
+
+private:
+    SaveWriteFailure mLastFailure;
 };
 
 // The outcome of reading one save file. Damaged: the file was there but could not be used; the
@@ -46,23 +58,36 @@ bool SetUpSaveFolder(const std::string& folder);
 
 // "Could not read contents of <name>".
 std::string SaveFileErrorText(const std::string& fileName);
+// What the player is told when a save file could not be written: the file, the system's reason
+// and, when there is one, that the previous save is kept. One line.
+std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure);
 
 // Keeps the bytes read from path as its next kept copy (plat::KeptCopyPath), unless one already
-// holds the same bytes (then alreadyKept, when given, is set), so a later damaged file never
-// replaces an earlier one. The copy's path; empty when it could not be written.
+// holds the same bytes (then alreadyKept, when given, is set). A kept copy is never replaced: the
+// copy's path, empty when it could not be written or all the names are taken.
 std::string KeepDamagedCopy(SaveFileStore& store, const std::string& path, const std::vector<uint8_t>& bytes,
                             bool* alreadyKept = nullptr);
-// Moves a file that cannot be read at all to its next kept-copy name. The new path; empty when it
-// could not be moved.
+// Moves a file that cannot be read at all to its next free kept-copy name, never over a kept copy.
+// The new path; empty when it could not be moved or all the names are taken.
 std::string MoveDamagedAside(SaveFileStore& store, const std::string& path);
 
 // Removes the temporary files an interrupted save left in the folder beside the named save files
 // and their kept copies; nothing else is touched.
 void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std::string>& fileNames);
 
+// Where a damaged file went: its kept copy (empty when none could be kept, so the next save
+// replaces the file), and whether that copy was there before, from an earlier read of the same
+// file that no save has replaced since (the player was told then).
+struct DamagedFileCopy {
+    std::string path;
+    bool keptBefore = false;
+};
+
 // Reads folder + fileName and hands the bytes to parse. When parse refuses it, a copy of what
 // was read is kept (KeepDamagedCopy) before the next write can replace it; a file that is there
-// but cannot be read at all is moved aside (MoveDamagedAside). Either way the result is Damaged.
-// parse must leave its target untouched (or at its defaults) when it returns false.
+// but cannot be read at all is moved aside (MoveDamagedAside). Either way the result is Damaged,
+// and copy (when given) tells where the file went. parse must leave its target untouched (or at
+// its defaults) when it returns false.
 SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, const std::string& fileName,
-                           const std::function<bool(const std::vector<uint8_t>&)>& parse);
+                           const std::function<bool(const std::vector<uint8_t>&)>& parse,
+                           DamagedFileCopy* copy = nullptr);

@@ -4,7 +4,8 @@
 # count out of range, a demo that is missing), and checks that each start ends with its message
 # and exit code 1, without a crash, a hang and without writing a save file; a playback that cannot
 # start leaves the settings file as it was. Then starts it whole with its output closed and
-# checks that none of its messages landed in the files it opened.
+# checks that none of its messages landed in the files it opened, and with its output a pipe
+# nobody reads, that a message ends nothing.
 # Usage: game-startup-failures.sh <program> <physics library> <loose data set folder>
 set -u
 program="$1"
@@ -112,6 +113,30 @@ elif grep -rlaE "Update Count|Resource Loading Time|Desktop is" "$home"; then
     echo "FAIL closed output: log lines landed in the files above"; failures=$((failures + 1))
 else
     echo "ok closed output"
+fi
+
+# Output into a pipe whose reader has gone (`2>&1 | true`, a `| tee` closed, a launcher that
+# ended), with a damaged options.dat whose message is the first thing written: the game goes on,
+# keeps the damaged file, and its quit on SIGTERM saves as usual (exit code 0, not 141).
+home="$work/home-pipe"
+save="$home/data/Kestrelsoft/Brambleway/SaveData"
+mkdir -p "$home/config" "$save" "$home/run"
+chmod 700 "$home/run"
+printf 'damaged' >"$save/options.dat"
+(
+    sleep 1  # the reader below has ended by then
+    cd "$(dirname "$program")" && XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"         XDG_RUNTIME_DIR="$home/run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy         timeout --preserve-status -s TERM 8 "./$(basename "$program")" 2>&1
+    echo $? >"$work/pipe.code"
+) | true
+code=$(cat "$work/pipe.code")
+if [ "$code" -ne 0 ]; then
+    echo "FAIL broken pipe: exit code $code, expected 0"; failures=$((failures + 1))
+elif [ "$(cat "$save/options.dat.bad" 2>/dev/null)" != damaged ]; then
+    echo "FAIL broken pipe: the damaged options.dat was not kept"; failures=$((failures + 1))
+elif [ "$(stat -c %s "$save/options.dat")" -ne 18 ]; then
+    echo "FAIL broken pipe: the quit did not save the options"; failures=$((failures + 1))
+else
+    echo "ok broken pipe"
 fi
 
 [ "$failures" -eq 0 ]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The display lost mid-level, twice: the game's window (which must carry its 16 x 16 icon)
-# destroyed by another X client, and an X server of its own killed under it. Each time the game
-# must say so, end with exit code 1 and leave a save from which the level continues with the
-# score it had. Runs under an X server (the continued game uses it).
+# The display lost mid-level: the game's window (which must carry its 16 x 16 icon) destroyed by
+# another X client, the same with standard error a pipe nobody reads, and an X server of its own
+# killed under it. Each time the game must say so (where it can be read), end with exit code 1
+# and leave a save from which the level continues with the score it had. Runs under an X server
+# (the continued game uses it).
 # Usage: window-lost.sh <game_window_lost>
 set -u
 program="$1"
@@ -15,6 +16,8 @@ cleanup() {
 trap cleanup EXIT
 
 # lose_and_continue NAME MODE MESSAGE [VAR=VALUE...]: the destroying run, then the continued one.
+# An empty MESSAGE: standard error is a pipe whose reader has gone (`2>&1 | tee log` with tee
+# ended), so the message cannot be read, and writing it must not end the game before it saved.
 lose_and_continue() {
     local name="$1" mode="$2" message="$3"
     shift 3
@@ -22,11 +25,17 @@ lose_and_continue() {
     mkdir -p "$home/config" "$home/data" "$home/run"
     chmod 700 "$home/run"
     local files=(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run")
-    lost=$(env "${files[@]}" "$@" "$program" "$mode" 2>"$home/lost.err")
+    if [ -n "$message" ]; then
+        lost=$(env "${files[@]}" "$@" "$program" "$mode" 2>"$home/lost.err")
+    else
+        lost=$(env "${files[@]}" "$@" "$program" "$mode" 2> >(true))
+    fi
     local code=$?
-    cat "$home/lost.err"
+    [ -n "$message" ] && cat "$home/lost.err"
     [ "$code" -eq 1 ] || { echo "$name: the game ended with $code, not 1"; exit 1; }
-    grep -q "$message" "$home/lost.err" || { echo "$name: the game did not say why it ended"; exit 1; }
+    if [ -n "$message" ]; then
+        grep -q "$message" "$home/lost.err" || { echo "$name: the game did not say why it ended"; exit 1; }
+    fi
     score=$(printf '%s\n' "$lost" | sed -n 's/^score: //p')
     [ -n "$score" ] || { echo "$name: the display was never taken away"; exit 1; }
 
@@ -39,6 +48,7 @@ lose_and_continue() {
 
 lose_and_continue window destroy "window was destroyed"
 printf '%s\n' "$lost" | grep -qx 'icon: 16 x 16' || { echo "the window had no 16 x 16 icon: $lost"; exit 1; }
+lose_and_continue broken-pipe destroy ""
 
 # A server of our own to kill: its display number comes back through a pipe.
 exec 5<> <(:)
