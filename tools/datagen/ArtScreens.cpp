@@ -352,6 +352,9 @@ Canvas Artist::Screen(const std::string& which)
         out.Draw(Emoji("1F9ED", 60), 20, 510);
         // Parchment edge.
         out.FillSdf([](float x, float y) { return -(SdRoundRect(x, y, 6, 6, 788, 588, 20)); }, Hex(0x8a5a2a));
+        // The green titles (centred, baseline 30: the map's and the new award's) on a pale plate
+        // above the flags: they do not read on the sky blue.
+        PaleBand(out, 300, 10, 200, 32);
         return out;
     }
     if (which == "foodweb") {

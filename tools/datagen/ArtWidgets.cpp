@@ -90,7 +90,10 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
         out.FillSdf(body, [&](float x, float y) {
             const float edge = std::min({x - m, y - m, w - m - x, h - m - y});
             const float grain = 0.03f * std::sin(x * 0.7f + std::sin(y * 0.13f) * 3);
-            return Mix(Darken(kParchment, 0.15f), Lighten(kCream, 0.2f + grain), std::clamp(edge / 26.0f, 0.0f, 1.0f));
+            // The award paper writes its green status line close to its bottom edge: its edge
+            // shades lightly and narrowly, so that line stays on light paper.
+            const Rgba rim = tooltip ? kParchment : Darken(kParchment, 0.15f);
+            return Mix(rim, Lighten(kCream, 0.2f + grain), std::clamp(edge / (tooltip ? 6.0f : 26.0f), 0.0f, 1.0f));
         });
         if (Word(style, 0) == "letter")
             out.FillSdf(
@@ -507,6 +510,15 @@ Canvas Artist::Holder(const ResourceRow& row)
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 10, 98, 236, 192 - 10, 14); }, Hex(0xfff4d6, 0.85f));
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 10, 98, 236, 182, 14)) - 1; }, kRim);
     out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 8, 300, 240, 260, 16); }, Hex(0x5a3a1e, 0.35f));
+    // A pale wooden face under the mode label (x 30 to 130 for the widest, baseline 325), left
+    // of the mode picture at x 152: dark brown letters do not read on the darker recess.
+    auto label = [](float x, float y) { return SdRoundRect(x, y, 18, 303, 126, 34, 12); };
+    out.FillSdf([](float x, float y) { return SdRoundRect(x, y, 18, 305, 126, 34, 12); }, Hex(0x1a0a00, 0.35f));
+    out.FillSdf(label, [](float x, float y) {
+        const float grain = std::sin(x * 0.35f + 2.5f * std::sin(y * 0.013f + x * 0.02f));
+        return Mix(Hex(0xf6e0b8), Hex(0xe8c896), 0.5f + 0.35f * grain);
+    });
+    out.FillSdf([&](float x, float y) { return std::fabs(label(x, y)) - 1.0f; }, kRim);
     return out;
 }
 
