@@ -93,6 +93,8 @@ MiniGameWidget::MiniGameWidget(int type, int rounds, int columns)
         const float y = static_cast<float>(RuntimeRand() % 100);
         mCurtain.push_back({Vec2(static_cast<float>(kStripWidth * i), y), false, picture});
     }
+    // The habitat's picture is drawn at a float position (see UpdateCover).
+    mOpaqueOverlayOnlyIn3D = true;
 }
 
 MiniGameWidget::~MiniGameWidget()
@@ -197,7 +199,9 @@ void MiniGameWidget::UpdateSmooth(float frames)
 void MiniGameWidget::UpdateCover()
 {
     // Past the curtain the overlay starts with the habitat's picture over the whole screen; when
-    // that picture is opaque, nothing under the mini-game needs drawing.
+    // that picture is opaque, nothing under the mini-game needs drawing. It is drawn at a float
+    // position, which paints every pixel opaquely only through the 3D renderer (the manager
+    // asks that as each frame draws).
     auto* background = dynamic_cast<Quor::MemoryImage*>(HabitatBackground(HabitatIndex()));
     bool covers = mState != MiniGameOpening && background != nullptr && background->GetWidth() >= kScreenWidth &&
                   background->GetHeight() >= kScreenHeight;
