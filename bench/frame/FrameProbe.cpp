@@ -141,8 +141,8 @@ private:
             "%-20s  draws/s %6.1f  median gap %5.1f ms  worst gap %6.1f ms  median redraw %5.1f ms  "
             "updates/s %6.1f  cpu %5.1f %%  (%s, %s)\n",
             state, double(mPresents.size()) * 1000.0 / elapsed, median(gaps), worst, median(mRedrawMs),
-            double(mUpdateCount - mStartUpdates) * 1000.0 / elapsed, cpu * 100.0 / elapsed,
-            drawn3D ? "3D" : "2D", fullScreen ? "full screen" : "windowed");
+            double(mUpdateCount - mStartUpdates) * 1000.0 / elapsed, cpu * 100.0 / elapsed, drawn3D ? "3D" : "2D",
+            fullScreen ? "full screen" : "windowed");
         std::fflush(stdout);
         if (std::strcmp(state, "mini-game, 2D") == 0)
             mMeasuredAll = true;

@@ -30,8 +30,8 @@ std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
     kit.App().Display()->Redraw();
     std::vector<uint32_t> pixels(size_t(surface->GetWidth()) * size_t(surface->GetHeight()));
     for (int y = 0; y < surface->GetHeight(); y++)
-        std::memcpy(&pixels[size_t(y) * size_t(surface->GetWidth())], surface->GetPixels() + size_t(y) * surface->GetPitch(),
-                    size_t(surface->GetWidth()) * 4);
+        std::memcpy(&pixels[size_t(y) * size_t(surface->GetWidth())],
+                    surface->GetPixels() + size_t(y) * surface->GetPitch(), size_t(surface->GetWidth()) * 4);
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
     return pixels;
