@@ -75,10 +75,6 @@ public:
     // widget's rectangle opaquely. Over the whole screen, whatever would be painted before it
     // is not drawn (hidden pixels cost nothing).
     int mOpaqueOverlayPriority = -1;
-    // That overlay is opaque only where the screen draws through the 3D renderer: in software a
-    // picture placed at a float position goes through the rotated blit, which leaves the outer
-    // columns and the last row unpainted and blends the rest one step short of opaque.
-    bool mOpaqueOverlayOnlyIn3D = false;
     bool mVisible = true;
     bool mMouseVisible = true;
     bool mDisabled = false;

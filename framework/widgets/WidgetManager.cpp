@@ -137,10 +137,7 @@ void WidgetManager::FindCoverIn(Widget* widget, ModalFlags* flags, Widget*& cove
     // Overlays are painted at the widget's own position, moved as the whole screen is.
     const int x = widget->mX - mMouseDestRect.mX;
     const int y = widget->mY - mMouseDestRect.mY;
-    // Asked as the frame draws: the 3D renderer may have been switched off since the widget
-    // declared its cover.
-    const bool opaqueHere = !widget->mOpaqueOverlayOnlyIn3D || mImage->UsesD3D();
-    if ((flags->GetFlags() & WF_DRAW) && widget->mOpaqueOverlayPriority >= 0 && opaqueHere && x <= 0 && y <= 0 &&
+    if ((flags->GetFlags() & WF_DRAW) && widget->mOpaqueOverlayPriority >= 0 && x <= 0 && y <= 0 &&
         x + widget->mWidth >= mImage->GetWidth() && y + widget->mHeight >= mImage->GetHeight())
         cover = widget;
     for (Widget* child : widget->GetChildren()) {

@@ -125,8 +125,7 @@ private:
     // Takes the intro's start button out of the tree and deletes it after the dispatch.
     void DropIntroButton();
     bool RoundOver();
-    // Declares the overlay opaque over the whole screen once it starts with an opaque picture
-    // (where the screen draws in 3D).
+    // Declares the overlay opaque over the whole screen once it starts with an opaque picture.
     void UpdateCover();
     static constexpr int kOverlayPriority = 55;
     static constexpr int kScreenWidth = 800;

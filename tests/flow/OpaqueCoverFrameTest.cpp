@@ -1,7 +1,6 @@
-// A widget whose overlay draws an opaque picture at a float position over the whole screen may
-// spare the widgets under it only where that drawing really paints every pixel: through the 3D
-// renderer, not through the software rotated blit, which leaves the outer columns and the last
-// row and blends one step short of opaque. Read from the window's own surface on both paths.
+// A widget whose overlay draws an opaque picture over the whole screen at whole pixels may
+// spare the widgets under it on either drawing path: the 3D renderer and the software blit both
+// paint every pixel of it. Read from the window's own surface on both paths.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,7 +34,7 @@ public:
     bool painted = false;
 };
 
-// Draws an opaque picture over the whole screen from its overlay, at (0, 0) given as floats.
+// Draws an opaque picture over the whole screen from its overlay, at (0, 0).
 class PictureOverlay : public Widget {
 public:
     explicit PictureOverlay(Image* picture) : mPicture(picture) {}
@@ -43,7 +42,7 @@ public:
     void DrawOverlay(Graphics* g, int) override
     {
         g->SetColor(Color::White);
-        g->DrawImageF(mPicture, 0.0f, 0.0f);
+        g->DrawImage(mPicture, 0, 0);
     }
     Image* mPicture;
 };
@@ -61,7 +60,7 @@ std::vector<uint32_t> ShownPixels(QuorAppBase& app)
     return pixels;
 }
 
-TEST(OpaqueCoverFrame, IsDeclaredOnlyWhereTheDrawingPathPaintsEveryPixel)
+TEST(OpaqueCoverFrame, APictureAtWholePixelsHidesTheFrameBeforeOnEitherPath)
 {
     ASSERT_TRUE(plat::StartVideo());
     QuorAppBase app;
@@ -79,7 +78,6 @@ TEST(OpaqueCoverFrame, IsDeclaredOnlyWhereTheDrawingPathPaintsEveryPixel)
     under.Resize(0, 0, kCoverWidth, kCoverHeight);
     PictureOverlay overlay(&picture);
     overlay.Resize(0, 0, kCoverWidth, kCoverHeight);
-    overlay.mOpaqueOverlayOnlyIn3D = true;
     WidgetManager& widgets = *app.GetWidgetManager();
     widgets.AddWidget(&under);
     widgets.AddWidget(&overlay);
@@ -103,16 +101,24 @@ TEST(OpaqueCoverFrame, IsDeclaredOnlyWhereTheDrawingPathPaintsEveryPixel)
             widgets.MarkAllDirty();
             widgets.DrawDirtyWidgets();
             frames[declared] = ShownPixels(app);
-            // Spared only where the picture paints every pixel.
-            EXPECT_EQ(under.painted, !(declared && hardware));
+            EXPECT_EQ(under.painted, !declared);
         }
+        // Whether the widget beneath was painted or spared, the same frame, and nothing of the
+        // frame before shows through. In software that frame is the picture itself (the 3D
+        // renderer keeps its textures at fewer bits per colour).
         int differ = 0;
-        for (size_t i = 0; i < frames[0].size(); i++)
+        int stale = 0;
+        int notPicture = 0;
+        for (size_t i = 0; i < bits.size(); i++) {
             differ += frames[0][i] != frames[1][i] ? 1 : 0;
+            stale += frames[1][i] == 0xFF00FFu ? 1 : 0;
+            notPicture += frames[1][i] != (bits[i] & 0xFFFFFF) ? 1 : 0;
+        }
         EXPECT_EQ(differ, 0);
-        // Nothing of the frame before shows through.
-        for (const uint32_t pixel : {frames[1][0], frames[1][kCoverWidth - 1], frames[1].back()})
-            EXPECT_NE(pixel, 0xFF00FFu);
+        EXPECT_EQ(stale, 0);
+        if (!hardware) {
+            EXPECT_EQ(notPicture, 0);
+        }
     }
     app.SwitchHardware3D(false, true);
     widgets.RemoveAllWidgets();

@@ -1,6 +1,7 @@
 // The mini-game in the real program, drawn onto the window's surface with the 3D renderer on and
-// off: past its curtain its picture covers the screen, and on either path the frame is the one
-// drawn with everything under it painted: nothing of an earlier frame is left at the edges.
+// off: past its curtain its picture covers the screen and spares what lies beneath on either
+// path, and the frame is the one drawn with everything under it painted: nothing of an earlier
+// frame is left at the edges.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,9 +65,9 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
         SCOPED_TRACE(hardware ? "3D" : "software");
         kit.App().SwitchHardware3D(hardware, true);
         ASSERT_EQ(kit.App().IsHardware3DOn(), hardware);
-        // The cover spares the widgets beneath only where its picture paints every pixel.
+        // The widgets beneath are spared on either path.
         kit.Widgets().MarkAllDirty();
-        EXPECT_EQ(kit.Widgets().FindCover(), hardware ? game : nullptr);
+        EXPECT_EQ(kit.Widgets().FindCover(), game);
         const std::vector<uint32_t> shown = DrawOverStale(kit);
         const int declared = game->mOpaqueOverlayPriority;
         game->mOpaqueOverlayPriority = -1;
