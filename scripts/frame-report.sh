@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Frames as a player sees them: the real program under Xvfb, driven to the main menu, the board
-# (idle and played) and a mini-game, with the draws per second, the median and worst gap between
-# frames, the updates per second and the processor share of the whole process at each, beside a
-# blank SDL window presenting the same picture at 60 Hz in the same X server (before and after
-# the game, so a change in the machine's load shows).
+# (idle and played) and a mini-game (as started, then in software), with the draws per second,
+# the median and worst gap between frames, the updates per second and the processor share of
+# the whole process at each, beside a blank SDL window presenting the same picture at 60 Hz in
+# the same X server (before and after the game, so a change in the machine's load shows).
 #
 #   scripts/frame-report.sh [run folder] [seconds per state]     (FRAME_WINDOWED=1: in a window)
 #

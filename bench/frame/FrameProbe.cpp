@@ -1,7 +1,8 @@
 // What a player sees, measured in the real program: the game is driven by pushed input to the
-// main menu, the board (idle, then with chains dragged over it) and the first habitat's mini-game,
-// and at each of them for a few seconds it counts the frames presented, the gaps between them,
-// the updates run and the processor time of the whole process (every thread). One line per
+// main menu, the board (idle, then with chains dragged over it) and the first habitat's mini-game
+// (drawn as the start-up chose, then in software), and at each of them for a few seconds it
+// counts the frames presented, the gaps between them, the updates run and the processor time
+// of the whole process (every thread). One line per
 // state on standard output; scripts/frame-report.sh runs it under Xvfb beside a blank window.
 // The program reads its own command line as the game does, so the probe takes its settings from
 // the environment: FRAME_SECONDS (per state, default 8) and FRAME_WINDOWED=1 (full screen by
@@ -61,6 +62,14 @@ public:
              }},
             {"mini-game playing", [] { return true; },
              [this] { return Measure("mini-game, playing", [this] { Fire(); }); }},
+            // The same screen drawn in software, as after Shift+F8 or a failed 3D test. Switched
+            // once the screen mode is the measured one: the game's mode switch asks for 3D.
+            {"mini-game 2D playing", [] { return true; },
+             [this] {
+                 if (IsHardware3DOn() && mIsWindowed != mFullScreen)
+                     SwitchHardware3D(false, true);
+                 return Measure("mini-game, 2D", [this] { Fire(); });
+             }},
             {"quit", [] { return true; },
              [this] {
                  RequestShutdown();
@@ -114,6 +123,7 @@ private:
         const double cpu = FrameProcessCpuMs() - mStartCpu;
         mMeasuring = false;
         const bool fullScreen = !mIsWindowed;
+        const bool drawn3D = IsHardware3DOn();  // the switch back to the window asks for 3D
         if (fullScreen)
             SetScreenMode(true);  // back to the window for the next steps' clicks
         mAction = nullptr;
@@ -131,10 +141,10 @@ private:
             "%-20s  draws/s %6.1f  median gap %5.1f ms  worst gap %6.1f ms  median redraw %5.1f ms  "
             "updates/s %6.1f  cpu %5.1f %%  (%s, %s)\n",
             state, double(mPresents.size()) * 1000.0 / elapsed, median(gaps), worst, median(mRedrawMs),
-            double(mUpdateCount - mStartUpdates) * 1000.0 / elapsed, cpu * 100.0 / elapsed,
-            IsHardware3DOn() ? "3D" : "2D", fullScreen ? "full screen" : "windowed");
+            double(mUpdateCount - mStartUpdates) * 1000.0 / elapsed, cpu * 100.0 / elapsed, drawn3D ? "3D" : "2D",
+            fullScreen ? "full screen" : "windowed");
         std::fflush(stdout);
-        if (std::strncmp(state, "mini-game", 9) == 0)
+        if (std::strcmp(state, "mini-game, 2D") == 0)
             mMeasuredAll = true;
         return true;
     }

@@ -426,9 +426,10 @@ void GameSession::UpdatePulse(HintPulse& pulse, void (GameSession::*stop)(bool))
 
 void GameSession::OnPauseClicked()
 {
-    // The food web is open in state Playing; losing the focus there must not stack a pause on it.
+    // Also over the food web (still state Playing): closing the menu there leaves play frozen,
+    // as Unfreeze waits for the food web to close.
     if (mState != SessionPlaying || mSurvivorActive || mPauseMenu || mLevelCompleteMenu || mGameOverMenu ||
-        mSurvivorTally || mFoodWebScreen || !mBoard || !mBoard->IsSettled())
+        mSurvivorTally || !mBoard || !mBoard->IsSettled())
         return;
     DisarmTool();
     // Frozen before the menu exists: Freeze refuses while a pause menu is open.

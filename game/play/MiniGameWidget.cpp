@@ -197,7 +197,10 @@ void MiniGameWidget::UpdateSmooth(float frames)
 void MiniGameWidget::UpdateCover()
 {
     // Past the curtain the overlay starts with the habitat's picture over the whole screen; when
-    // that picture is opaque, nothing under the mini-game needs drawing.
+    // that picture is opaque, nothing under the mini-game needs drawing. That holds on both
+    // drawing paths because the picture is drawn at whole pixels: in software the plain blit
+    // copies every opaque pixel, where a float position would go through the rotated blit,
+    // which leaves the outer column and row and blends one step short of opaque.
     auto* background = dynamic_cast<Quor::MemoryImage*>(HabitatBackground(HabitatIndex()));
     bool covers = mState != MiniGameOpening && background != nullptr && background->GetWidth() >= kScreenWidth &&
                   background->GetHeight() >= kScreenHeight;
@@ -474,7 +477,9 @@ void MiniGameWidget::DrawOverlay(Quor::Graphics* g)
         return;
     }
 
-    DrawImageIf(g, background, 0.0f, 0.0f);
+    // At whole pixels: the cover declared in UpdateCover relies on it.
+    if (background != nullptr)
+        g->DrawImage(background, 0, 0);
     if (habitat == kAlaska || habitat == kArctic) {
         Quor::Image* fish = habitat == kAlaska ? IMAGE_MINI_GAME_FISH : IMAGE_MINI_GAME_FISH_GRAY;
         if (fish != nullptr)

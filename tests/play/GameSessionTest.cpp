@@ -2,6 +2,7 @@
 
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
+#include "game/screens/PauseMenu.h"
 #include "tests/play/GameSessionFixture.h"
 
 TEST(GameSession, InstallsItselfAsTheSessionHostForItsLifetime)
@@ -284,7 +285,9 @@ TEST(GameSession, WithTheSurvivorTallyOpenPlayNeitherOpensPagesNorAwardsAndTheTa
 }
 
 // The food web, a help page and an award each freeze play until they close: no state runs
-// under them, however many frames pass, and regaining the window's focus does not resume it.
+// under them, however many frames pass, and neither regaining the window's focus nor a pause
+// opened and closed over them resumes it. The pause has its own checks: it opens over the food
+// web (play goes on there), not over a help page or an award.
 TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
 {
     struct Case {
@@ -292,10 +295,11 @@ TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
         std::function<void(GameSession&)> open;
         std::function<void(SessionFixture&, GameSession&)> close;
         int stateWhileOpen;
+        bool pauseOpens;
     };
     const Case cases[] = {
         {"food web", [](GameSession& s) { s.OnFoodWebClicked(); },
-         [](SessionFixture&, GameSession& s) { s.CloseFoodWebScreen(); }, SessionPlaying},
+         [](SessionFixture&, GameSession& s) { s.CloseFoodWebScreen(); }, SessionPlaying, true},
         {"backpack help page", [](GameSession& s) { s.OnBackpackClicked(); },
          [](SessionFixture& f, GameSession& s) {
              // The page's close, as the story screen does it.
@@ -304,7 +308,7 @@ TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
              f.app.HideStoryScreens();
              s.Unfreeze();
          },
-         SessionPanelsFadeIn},
+         SessionPanelsFadeIn, false},
         {"new award",
          [](GameSession& s) {
              s.GetStats().combosCreated = 500;
@@ -314,7 +318,7 @@ TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
              f.Profile().awards[10] = true;  // the awards screen marks it
              s.CloseNewAwardTransition();
          },
-         SessionNewAwardShown},
+         SessionNewAwardShown, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,9 +338,18 @@ TEST(GameSession, AScreenThatFreezesPlayHoldsItUntilItCloses)
         EXPECT_EQ(session.GetFrameCounter(), counter);
         EXPECT_FLOAT_EQ(f.app.physicsStep, 0.125f);
         EXPECT_EQ(session.mGameOverMenu, nullptr);
-        // Losing the focus does not stack the pause menu on the screen.
+        // The pause button, or the window losing its focus.
         session.OnPauseClicked();
-        EXPECT_EQ(session.mPauseMenu, nullptr);
+        EXPECT_EQ(session.mPauseMenu != nullptr, c.pauseOpens);
+        if (session.mPauseMenu != nullptr) {
+            EXPECT_TRUE(f.app.widgetManager.HasWidget(session.mPauseMenu));
+            session.ClosePauseMenu(false);
+            f.Frames(10);
+            EXPECT_TRUE(session.IsFrozen());
+            EXPECT_EQ(session.GetSessionState(), c.stateWhileOpen);
+            EXPECT_EQ(session.GetFrameCounter(), counter);
+            EXPECT_FLOAT_EQ(f.app.physicsStep, 0.125f);
+        }
 
         c.close(f, session);
         EXPECT_FALSE(session.IsFrozen());

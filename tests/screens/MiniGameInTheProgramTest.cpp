@@ -1,0 +1,87 @@
+// The mini-game in the real program, drawn onto the window's surface with the 3D renderer on and
+// off: past its curtain its picture covers the screen and spares what lies beneath on either
+// path, and the frame is the one drawn with everything under it painted: nothing of an earlier
+// frame is left at the edges.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "framework/graphics/DDInterface.h"
+#include "game/play/GameSession.h"
+#include "game/play/MiniGameWidget.h"
+#include "platform/VideoSurface.h"
+#include "tests/screens/ScreenKit.h"
+
+#define SKIP_WITHOUT_DATA() \
+    if (!screenkit::DataSetBuilt()) \
+    GTEST_SKIP() << "the data set is not built"
+
+namespace {
+
+constexpr uint32_t kStale = 0xFF00FF;  // what an earlier frame left on the surface
+
+// One frame drawn over a surface filled with the stale colour, as the window shows it.
+std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
+{
+    plat::VideoSurface* const surface = kit.App().Display()->GetDrawSurface();
+    surface->ColorFill(nullptr, kStale);
+    kit.Widgets().MarkAllDirty();
+    kit.Widgets().DrawDirtyWidgets();
+    kit.App().Display()->Redraw();
+    std::vector<uint32_t> pixels(size_t(surface->GetWidth()) * size_t(surface->GetHeight()));
+    for (int y = 0; y < surface->GetHeight(); y++)
+        std::memcpy(&pixels[size_t(y) * size_t(surface->GetWidth())],
+                    surface->GetPixels() + size_t(y) * surface->GetPitch(), size_t(surface->GetWidth()) * 4);
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+}  // namespace
+
+TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWithout3D)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);
+    kit.App().OpenGameSession(0, 0);
+    kit.Step();
+    GameSession* session = kit.App().GetGameSession();
+    ASSERT_NE(session, nullptr);
+    // The travel map stays under the mini-game: something else than its picture lies beneath.
+    session->StartMiniGame();
+    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
+    kit.Step();
+    ASSERT_GE(game->mOpaqueOverlayPriority, 0);  // its picture is opaque
+
+    for (const bool hardware : {true, false}) {
+        SCOPED_TRACE(hardware ? "3D" : "software");
+        kit.App().SwitchHardware3D(hardware, true);
+        ASSERT_EQ(kit.App().IsHardware3DOn(), hardware);
+        // The widgets beneath are spared on either path.
+        kit.Widgets().MarkAllDirty();
+        EXPECT_EQ(kit.Widgets().FindCover(), game);
+        const std::vector<uint32_t> shown = DrawOverStale(kit);
+        const int declared = game->mOpaqueOverlayPriority;
+        game->mOpaqueOverlayPriority = -1;
+        const std::vector<uint32_t> everythingPainted = DrawOverStale(kit);
+        game->mOpaqueOverlayPriority = declared;
+
+        ASSERT_EQ(shown.size(), 800u * 600u);
+        int differ = 0;
+        int stale = 0;
+        for (size_t i = 0; i < shown.size(); i++) {
+            differ += shown[i] != everythingPainted[i] ? 1 : 0;
+            stale += shown[i] == kStale ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(stale, 0);
+    }
+}
