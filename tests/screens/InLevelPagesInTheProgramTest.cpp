@@ -41,12 +41,7 @@ TEST(InLevelPagesInTheProgram, ANewGameThroughTheMapTheOpeningStoryAFieldTipAndS
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);  // nothing here is looked at on screen
-    kit.App().OpenGameSession(0, 0);
+    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
 
     // The first habitat: no flight, the flag at once and the done button after 30 frames.
     ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));
@@ -116,12 +111,7 @@ TEST(InLevelPagesInTheProgram, ASaveAndExitThatCannotBeWrittenIsToldAndTheOldSav
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);
-    kit.App().OpenGameSession(0, 0);
+    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
 
     // The map, the opening story and the first field tip, clicked through to the board.
     ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 200));

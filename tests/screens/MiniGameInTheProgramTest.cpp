@@ -44,12 +44,7 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);
-    kit.App().OpenGameSession(0, 0);
+    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
     kit.Step();
     GameSession* session = kit.App().GetGameSession();
     ASSERT_NE(session, nullptr);

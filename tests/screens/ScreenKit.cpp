@@ -331,6 +331,18 @@ bool ScreenKit::EnterMainMenu()
     return RunUntil([this] { return mApp->GetMainMenu() != nullptr; }, 10) && Settle();
 }
 
+bool ScreenKit::OpenFirstGameAsAnn()
+{
+    WriteProfiles({"Ann"}, 0);
+    Boot();
+    if (!mApp || ::testing::Test::HasFatalFailure() || !EnterMainMenu())
+        return false;
+    mApp->forwardSessions = true;
+    SetDrawing(false);
+    mApp->OpenGameSession(0, 0);
+    return true;
+}
+
 bool ScreenKit::Settle(int maxFrames)
 {
     // At least one frame: what the last one opened gets its first update (and its buttons).

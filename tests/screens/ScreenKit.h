@@ -166,6 +166,10 @@ public:
     // The same end without the title's own sequence (its tests are the title's): once loaded, the
     // title is put at its end and hands over.
     bool EnterMainMenu();
+    // A player "Ann" booted to the main menu, then a new game of the first habitat opened as the
+    // adventure button opens it (its map comes next); frames skip the redraw. False when the main
+    // menu did not come.
+    bool OpenFirstGameAsAnn();
     // One frame, then until every visible button has faded in and every screen is fully shown.
     bool Settle(int maxFrames = 600);
 
