@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 
 #include "platform/FileSystem.h"
@@ -126,7 +125,7 @@ std::string WhatStandsAt(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
+        return SystemErrorText(errno);
     if (S_ISLNK(st.st_mode))
         return ::stat(path.c_str(), &st) == 0 ? "a symbolic link" : "a symbolic link that leads nowhere usable";
     if (S_ISDIR(st.st_mode))
@@ -372,13 +371,13 @@ bool SettingsStore::Save(Parsed& parsed) const
         struct stat st {};
         const bool notAFolder = ::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
         ReportOnce("Settings folder " + folder + " cannot be used (" +
-                   (notAFolder ? std::string("it is not a folder") : std::string(std::strerror(error))) +
+                   (notAFolder ? std::string("it is not a folder") : SystemErrorText(error)) +
                    "); settings are not saved");
         saved = false;
     }
-    if (saved && !ReplaceFileAtomically(path_, text.data(), text.size(), 0600)) {
-        const int error = errno;
-        ReportOnce("Settings file " + path_ + " could not be written (" + std::strerror(error) +
+    int writeError = 0;
+    if (saved && !ReplaceFileAtomically(path_, text.data(), text.size(), 0600, &writeError)) {
+        ReportOnce("Settings file " + path_ + " could not be written (" + SystemErrorText(writeError) +
                    "); settings are not saved");
         saved = false;
     }
