@@ -5,24 +5,17 @@
 #include <functional>
 
 #include "tools/datagen/Artist.h"
+#include "tools/datagen/CreatureShapes.h"
 
 namespace datagen {
 
-namespace {
-
-// Shapes are laid out on a 100 x 100 grid and drawn four times larger than asked, then shrunk
-// with area sampling: the small details (eye, ear rim, mane) keep clean edges.
-constexpr int kSupersample = 4;
-
-using Sdf = std::function<float(float, float)>;
-
+// The shape kit shared by every creature drawn from shapes.
 float SmoothUnion(float a, float b, float k)
 {
     const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
     return b + (a - b) * h - k * h * (1.0f - h);
 }
 
-// A capsule from a to b whose radius runs from ra to rb.
 float SdTaperedSegment(float px, float py, float ax, float ay, float bx, float by, float ra, float rb)
 {
     const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
@@ -31,7 +24,6 @@ float SdTaperedSegment(float px, float py, float ax, float ay, float bx, float b
     return std::hypot(wx - vx * t, wy - vy * t) - (ra + (rb - ra) * t);
 }
 
-// An ellipse turned by angle (radians, clockwise on screen) about its centre.
 float SdTurnedEllipse(float px, float py, float cx, float cy, float rx, float ry, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
@@ -39,19 +31,39 @@ float SdTurnedEllipse(float px, float py, float cx, float cy, float rx, float ry
     return SdEllipse(c * dx + s * dy, -s * dx + c * dy, 0, 0, rx, ry);
 }
 
+ShapeCanvas::ShapeCanvas(int size)
+    : size_(size), unit_(size * kSupersample / 100.0f), art_(size * kSupersample, size * kSupersample)
+{
+}
+
+void ShapeCanvas::Fill(const Sdf& shape, const Paint& paint)
+{
+    const float u = unit_;
+    art_.FillSdf([&](float x, float y) { return shape(x / u, y / u) * u; },
+                 [&](float x, float y) { return paint(x / u, y / u); });
+}
+
+void ShapeCanvas::Fill(const Sdf& shape, const Rgba& colour)
+{
+    Fill(shape, [colour](float, float) { return colour; });
+}
+
+Canvas ShapeCanvas::Finish() const
+{
+    Canvas out(size_, size_);
+    out.Draw(art_, 0, 0, float(size_), float(size_));
+    return out;
+}
+
+namespace {
+
 // A lowland tapir, side on and facing left like the emoji animals: a dark, rounded body on
 // short legs, the short trunk of a snout, small white-rimmed ears and a bristly mane.
 Canvas Tapir(int size)
 {
-    const int big = size * kSupersample;
-    const float u = big / 100.0f;  // pixels per grid unit
-    Canvas art(big, big);
-    // Every shape is written in grid units; the canvas asks in pixels.
-    auto fill = [&](const Sdf& sd, const std::function<Rgba(float, float)>& paint) {
-        art.FillSdf([&](float x, float y) { return sd(x / u, y / u) * u; },
-                    [&](float x, float y) { return paint(x / u, y / u); });
-    };
-    auto fillFlat = [&](const Sdf& sd, const Rgba& colour) { fill(sd, [colour](float, float) { return colour; }); };
+    ShapeCanvas art(size);
+    auto fill = [&](const Sdf& sd, const Paint& paint) { art.Fill(sd, paint); };
+    auto fillFlat = [&](const Sdf& sd, const Rgba& colour) { art.Fill(sd, colour); };
 
     const Rgba coatTop = Hex(0x7a655d), coatBottom = Hex(0x4e3e39), farLeg = Hex(0x3e312d), hoof = Hex(0x2b211e);
     auto coat = [&](float, float y) { return Mix(coatTop, coatBottom, std::clamp((y - 30.0f) / 50.0f, 0.0f, 1.0f)); };
@@ -109,20 +121,30 @@ Canvas Tapir(int size)
     fillFlat([](float x, float y) { return SdCircle(x, y, 22.5f, 43.5f, 2.3f); }, Hex(0x1a1210));
     fillFlat([](float x, float y) { return SdCircle(x, y, 23.2f, 42.7f, 0.8f); }, Hex(0xffffff, 0.9f));
 
-    Canvas out(size, size);
-    out.Draw(art, 0, 0, float(size), float(size));
-    return out;
+    return art.Finish();
 }
 
 }  // namespace
 
-bool Artist::IsDrawnCreature(const std::string& name) { return name == "tapir"; }
+// Every creature drawn from shapes, by its recipe name.
+const DrawnCreatureEntry kDrawnCreatures[] = {
+    {"tapir", Tapir},
+};
+
+static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)
+{
+    for (const DrawnCreatureEntry& entry : kDrawnCreatures)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+bool Artist::IsDrawnCreature(const std::string& name) { return FindDrawnCreature(name) != nullptr; }
 
 Canvas Artist::DrawnCreature(const std::string& name, int size)
 {
-    if (name == "tapir")
-        return Tapir(size);
-    return Canvas(size, size);
+    const DrawnCreatureEntry* entry = FindDrawnCreature(name);
+    return entry ? entry->draw(size) : Canvas(size, size);
 }
 
 }  // namespace datagen

@@ -1,0 +1,45 @@
+// The kit for creatures drawn from shapes: signed-distance helpers and a canvas laid out on a
+// 100 x 100 grid, drawn larger than asked and shrunk with area sampling, so that small details
+// (an eye, an ear rim, a fin ray) keep clean edges at tile size.
+#pragma once
+
+#include <functional>
+
+#include "tools/datagen/Canvas.h"
+
+namespace datagen {
+
+using Sdf = std::function<float(float, float)>;
+using Paint = std::function<Rgba(float, float)>;
+
+float SmoothUnion(float a, float b, float k);
+// A capsule from a to b whose radius runs from ra to rb.
+float SdTaperedSegment(float px, float py, float ax, float ay, float bx, float by, float ra, float rb);
+// An ellipse turned by angle (radians, clockwise on screen) about its centre.
+float SdTurnedEllipse(float px, float py, float cx, float cy, float rx, float ry, float angle);
+
+// Shapes are written in grid units (0..100 across the picture); the canvas asks in pixels.
+class ShapeCanvas {
+public:
+    explicit ShapeCanvas(int size);
+
+    void Fill(const Sdf& shape, const Paint& paint);
+    void Fill(const Sdf& shape, const Rgba& colour);
+    // The finished picture, shrunk to the size asked for.
+    Canvas Finish() const;
+
+private:
+    static constexpr int kSupersample = 4;
+    int size_;
+    float unit_;  // pixels per grid unit
+    Canvas art_;
+};
+
+// Every creature drawn from shapes, by the name its tile recipe gives ("tapir").
+using CreatureDrawing = Canvas (*)(int size);
+struct DrawnCreatureEntry {
+    const char* name;
+    CreatureDrawing draw;
+};
+
+}  // namespace datagen
