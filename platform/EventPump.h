@@ -25,7 +25,7 @@ public:
     EventPump& operator=(const EventPump&) = delete;
 
     // The window whose events become messages; 0 for none (events of other windows are dropped).
-    // A new window starts with no modifier held: the old one's releases may name it or never come.
+    // A new window starts with no modifier held: the releases of the old one name it or never come.
     void SetMainWindow(uint32_t windowId);
     uint32_t GetMainWindow() const { return mainWindow_; }
     // The size of the picture the window shows scaled and centred (the logical screen).
