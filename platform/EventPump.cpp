@@ -121,6 +121,20 @@ bool StartEvents()
 
 bool QuitRequestedBySignal() { return gQuitBySignal.load(); }
 
+void EventPump::SetMainWindow(const uint32_t windowId)
+{
+    if (windowId != mainWindow_)
+        ReleaseModifiers();
+    mainWindow_ = windowId;
+}
+
+void EventPump::ReleaseModifiers()
+{
+    shiftHeld_ = false;
+    ctrlHeld_ = false;
+    altHeld_ = false;
+}
+
 void EventPump::SetPictureSize(const int width, const int height)
 {
     pictureWidth_ = width;
@@ -219,6 +233,8 @@ void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& ou
             out.push_back(Make(WM_ACTIVATEAPP, 1, 0));
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Releases made while another program has the keyboard never reach us.
+            ReleaseModifiers();
             out.push_back(Make(WM_ACTIVATEAPP, 0, 0));
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -255,17 +271,17 @@ void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& ou
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (event.key.windowID != mainWindow_ && event.key.windowID != 0)
-            break;
         const int code = KeyCodeFromSdlKey(event.key.keysym.sym);
         const bool down = event.type == SDL_KEYDOWN;
+        // The modifiers follow the keyboard, whatever window a key names: SDL releases the held
+        // keys of a destroyed window (a switch of screen mode) under that window's id.
         if (code == kKeyShift)
             shiftHeld_ = down;
         else if (code == kKeyControl)
             ctrlHeld_ = down;
         else if (code == kKeyAlt)
             altHeld_ = down;
-        if (code == 0)
+        if (code == 0 || (event.key.windowID != mainWindow_ && event.key.windowID != 0))
             break;
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || (code == kKeyAlt && down);
         const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;

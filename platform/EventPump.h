@@ -25,7 +25,8 @@ public:
     EventPump& operator=(const EventPump&) = delete;
 
     // The window whose events become messages; 0 for none (events of other windows are dropped).
-    void SetMainWindow(uint32_t windowId) { mainWindow_ = windowId; }
+    // A new window starts with no modifier held: the releases of the old one name it or never come.
+    void SetMainWindow(uint32_t windowId);
     uint32_t GetMainWindow() const { return mainWindow_; }
     // The size of the picture the window shows scaled and centred (the logical screen).
     void SetPictureSize(int width, int height);
@@ -49,6 +50,7 @@ public:
 private:
     void MapToPicture(int windowX, int windowY, int& x, int& y) const;
     uintptr_t MouseFlags() const;
+    void ReleaseModifiers();
     WindowMessage Make(uint32_t message, uintptr_t wParam, intptr_t lParam) const;
 
     uint32_t mainWindow_ = 0;

@@ -125,6 +125,52 @@ TEST_F(PumpTest, TextBecomesWindows1252Bytes)
         EXPECT_EQ(m.message, WM_CHAR);
 }
 
+// Text is dropped while Alt is held; Alt must not stay held once the keyboard let it go, whatever
+// window SDL names in the release (a screen-mode switch re-creates the window, and SDL releases
+// the held keys under the destroyed window's id).
+TEST_F(PumpTest, TextIsTypedOnceAltIsLetGo)
+{
+    constexpr uint32_t kNone = 0;
+    constexpr uint32_t kNewWindow = kWindow + 1;
+    struct Case {
+        const char* name;
+        bool loseFocus;       // the main window loses the focus after Alt went down
+        uint32_t newWindow;   // the main window becomes this one (kNone: stays)
+        uint32_t releasedOn;  // Alt's release names this window (kNone: no release)
+        size_t typed;         // characters the text then gives
+    };
+    const Case kCases[] = {
+        {"Alt still held", false, kNone, kNone, 0},
+        {"window re-created, released on the old one", false, kNewWindow, kWindow, 1},
+        {"window re-created, never released", false, kNewWindow, kNone, 1},
+        {"released naming another window", false, kNone, 99, 1},
+        {"focus lost", true, kNone, kNone, 1},
+    };
+    for (const Case& c : kCases) {
+        EventPump pump;
+        pump.SetMainWindow(kWindow);
+        std::vector<WindowMessage> out;
+        ASSERT_TRUE(PushKeyEvent(kWindow, KEYCODE_MENU, true, true));
+        pump.Pump(out);
+        if (c.loseFocus) {
+            ASSERT_TRUE(PushFocusEvent(kWindow, false));
+        }
+        pump.Pump(out);
+        if (c.newWindow != kNone)
+            pump.SetMainWindow(c.newWindow);
+        if (c.releasedOn != kNone) {
+            ASSERT_TRUE(PushKeyEvent(c.releasedOn, KEYCODE_MENU, false));
+        }
+        ASSERT_TRUE(PushTextEvent(pump.GetMainWindow(), "x"));
+        out.clear();
+        pump.Pump(out);
+        size_t typed = 0;
+        for (const WindowMessage& m : out)
+            typed += m.message == WM_CHAR && m.wParam == uintptr_t('x');
+        EXPECT_EQ(typed, c.typed) << c.name;
+    }
+}
+
 TEST_F(PumpTest, ButtonsDoubleClicksAndTheWheel)
 {
     PushMouseMoveEvent(kWindow, 30, -2);
