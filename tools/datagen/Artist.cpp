@@ -220,10 +220,11 @@ Canvas Artist::Tile(const std::string& arg)
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 5.5f, 5.5f, 75, 74, 12.5f)) - 0.6f; },
                 Hex(0xffffff, 0.45f));
     Canvas pic;
-    if (art == "torch" || art == "shuffle") {
+    if (art == "torch" || art == "shuffle" || art == "bucket") {
+        // The power items show the picture the backpack shows for them.
         ResourceRow r;
-        r.recipe = art == "torch" ? "torch" : "coin";
-        r.arg = art == "torch" ? "tile" : "shuffle";
+        r.recipe = art == "shuffle" ? "coin" : art;
+        r.arg = art == "torch" ? "tile" : art == "shuffle" ? "shuffle" : "-";
         r.width = art == "torch" ? 40 : 56;
         r.height = art == "torch" ? 64 : 56;
         pic = Misc(r);
