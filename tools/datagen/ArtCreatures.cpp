@@ -135,6 +135,8 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"clownfish", DrawClownfish},  // Pacific
     {"lemming", DrawLemming},      // Arctic
     {"mongoose", DrawMongoose},    // Asia
+    {"kingcobra", DrawKingCobra},  // Asia
+    {"sealion", DrawSeaLion},      // Pacific
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -294,4 +294,98 @@ Canvas DrawMongoose(int size)
     return art.Finish();
 }
 
+// A king cobra reared up with its hood spread, the rest of it coiled below: olive with the
+// pale cross bands of the king cobra, a pale throat, and a forked tongue.
+Canvas DrawKingCobra(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba olive = Hex(0x5c6a30), oliveLow = Hex(0x3c4620), band = Hex(0xd6cc8e), throat = Hex(0xe9dca0);
+    auto scales = [&](float x, float y, float along) {
+        const Rgba base = Mix(olive, oliveLow, NorthRamp(y, 20, 90));
+        return Mix(base, band, std::pow(std::fabs(std::sin(along * 0.3f)), 24.0f) * 0.75f);
+    };
+
+    // The coils: a loop seen from the side, with the tail running out to the right.
+    const Sdf coil = [](float x, float y) {
+        return std::min(SdEllipse(x, y, 56, 79, 28, 9.5f), SdTaperedSegment(x, y, 80, 83, 97, 88, 5, 0.8f));
+    };
+    art.Fill(coil, [&](float x, float y) { return scales(x, y, x + 0.5f * y); });
+    // Where the upper loop lies on the lower one.
+    art.Fill([](float x, float y) { return std::max(std::fabs(SdEllipse(x, y, 58, 77, 18, 4.5f)) - 0.8f, y - 78); },
+             Hex(0x2a3214));
+    // The raised body, then the hood behind the head.
+    const Sdf neck = [](float x, float y) {
+        return SmoothUnion(SdTaperedSegment(x, y, 36, 84, 44, 60, 6.5f, 6.5f),
+                           SdTaperedSegment(x, y, 44, 60, 42, 40, 6.5f, 6), 4);
+    };
+    art.Fill(neck, [&](float x, float y) { return scales(x, y, y); });
+    const Sdf hood = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 45, 34, 15.5f, 18.5f, 0.12f),
+                           SdTaperedSegment(x, y, 44, 40, 43, 56, 9, 6), 5);
+    };
+    art.Fill(hood, [&](float x, float y) { return scales(x, y, y * 1.2f); });
+    // The pale throat down the front of the hood.
+    art.Fill([&](float x, float y) { return std::max(hood(x, y), SdTurnedEllipse(x, y, 36, 40, 6, 16, 0.15f)); },
+             throat);
+    // The head above the hood, looking left, and its tongue.
+    const Sdf head = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 38, 20, 10, 6.8f, -0.12f),
+                           SdTurnedEllipse(x, y, 29, 22, 5.5f, 4, -0.1f), 3);
+    };
+    art.Fill(head, [&](float x, float y) { return Mix(olive, oliveLow, NorthRamp(y, 14, 28)); });
+    art.Fill([&](float x, float y) { return std::max(head(x, y), 23.5f - y); }, Hex(0xcfc48a));
+    art.Fill(
+        [](float x, float y) {
+            return std::min({SdSegment(x, y, 24, 23.5f, 17, 24.5f, 0.7f),
+                             SdSegment(x, y, 17, 24.5f, 13.5f, 22.5f, 0.6f),
+                             SdSegment(x, y, 17, 24.5f, 13.5f, 26.5f, 0.6f)});
+        },
+        Hex(0xd0302a));
+    NorthEye(art, 34, 18, 2.2f);
+    return art.Finish();
+}
+
+// A California sea lion, propped up on its big front flippers as it walks on land: a long
+// neck, a small ear flap, a pointed snout with whiskers, brown and sleek.
+Canvas DrawSeaLion(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0x8e5f3a), low = Hex(0x5e3c24), flipper = Hex(0x4a2e1c);
+    auto coat = [&](float x, float y) { return Mix(top, low, NorthRamp(y - 0.3f * x, 10, 70)); };
+
+    // Far front flipper and the hind flippers behind the body.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 40, 66, 44, 86, 5, 3.5f); }, Darken(flipper, 0.2f));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 49, 87, 7, 2.6f, 0.1f); }, Darken(flipper, 0.2f));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 91, 84, 8, 3.2f, 0.45f); }, flipper);
+
+    const Sdf body = [](float x, float y) {
+        float d = SdTaperedSegment(x, y, 40, 58, 72, 78, 15, 9);                    // chest to hips
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 72, 78, 86, 84, 9, 4), 4);        // rear
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 38, 54, 30, 30, 12, 8.5f), 6);    // neck
+        d = SmoothUnion(d, SdTurnedEllipse(x, y, 27, 24, 10, 8, -0.1f), 4);         // head
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 20, 26, 10, 30, 5.5f, 3.6f), 3);  // snout
+        return d;
+    };
+    art.Fill(body, coat);
+    // Paler chest and throat.
+    art.Fill([&](float x, float y) { return std::max(body(x, y), SdTurnedEllipse(x, y, 30, 52, 7, 20, 0.35f)); },
+             Hex(0xb08458, 0.8f));
+    // The near front flipper, broad and turned forward, carrying the weight.
+    art.Fill(
+        [](float x, float y) {
+            return SmoothUnion(SdTaperedSegment(x, y, 36, 62, 30, 84, 6.5f, 4),
+                               SdTurnedEllipse(x, y, 25, 86, 10, 3.2f, 0), 2);
+        },
+        flipper);
+    // Ear flap, nose, mouth and whiskers.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 34, 22, 1.6f, 3, 0.5f); }, Hex(0x3e2616));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 10.5f, 28.5f, 2.2f); }, Hex(0x24160e));
+    art.Fill([](float x, float y) { return SdSegment(x, y, 11, 32.5f, 18, 32.5f, 0.6f); }, Hex(0x3a2416));
+    for (const float wy : {-2.5f, 0.0f, 2.5f})
+        art.Fill([wy](float x, float y) { return SdSegment(x, y, 15, 30.5f, 5, 30.5f + wy * 1.8f, 0.3f); },
+                 Hex(0xf0e0c0, 0.8f));
+    NorthEye(art, 22, 21.5f, 2.4f);
+    return art.Finish();
+}
+
 }  // namespace datagen

@@ -49,5 +49,7 @@ Canvas DrawStingray(int size);
 Canvas DrawClownfish(int size);
 Canvas DrawLemming(int size);
 Canvas DrawMongoose(int size);
+Canvas DrawKingCobra(int size);
+Canvas DrawSeaLion(int size);
 
 }  // namespace datagen
