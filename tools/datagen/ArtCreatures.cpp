@@ -137,6 +137,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"mongoose", DrawMongoose},    // Asia
     {"kingcobra", DrawKingCobra},  // Asia
     {"sealion", DrawSeaLion},      // Pacific
+    {"snowyowl", DrawSnowyOwl},    // Alaska
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -388,4 +388,54 @@ Canvas DrawSeaLion(int size)
     return art.Finish();
 }
 
+// A snowy owl facing out of the tile: round head without ear tufts, white feathers with a few
+// dark flecks, yellow eyes, a small dark beak and feathered toes.
+Canvas DrawSnowyOwl(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba white = Hex(0xffffff), shade = Hex(0xc9d3dd), fleck = Hex(0x3a3a40);
+    auto feathers = [&](float x, float y) {
+        return Mix(white, shade,
+                   std::clamp(NorthRamp(y, 50, 95) * 0.8f + NorthRamp(std::fabs(x - 50), 14, 30) * 0.4f, 0.0f, 1.0f));
+    };
+
+    // Wings folded at the sides, then the body and the round head.
+    const Sdf wings = [](float x, float y) {
+        return std::min(SdTurnedEllipse(x, y, 28, 64, 11, 24, 0.18f), SdTurnedEllipse(x, y, 72, 64, 11, 24, -0.18f));
+    };
+    art.Fill(wings, [&](float x, float y) { return Darken(feathers(x, y), 0.06f); });
+    const Sdf body = [](float x, float y) {
+        return SmoothUnion(SdEllipse(x, y, 50, 62, 24, 28), SdEllipse(x, y, 50, 32, 21, 19), 8);
+    };
+    art.Fill(body, feathers);
+    // Dark flecks, barred across the wings and sparse on the breast.
+    struct Fleck {
+        float x, y, rx, ry;
+    };
+    for (const Fleck f :
+         {Fleck{24, 56, 3.2f, 1.3f}, Fleck{31, 63, 3.4f, 1.3f}, Fleck{25, 71, 3.2f, 1.2f}, Fleck{32, 78, 3.0f, 1.2f},
+          Fleck{76, 56, 3.2f, 1.3f}, Fleck{69, 63, 3.4f, 1.3f}, Fleck{75, 71, 3.2f, 1.2f}, Fleck{68, 78, 3.0f, 1.2f},
+          Fleck{44, 64, 2.2f, 1.0f}, Fleck{56, 70, 2.2f, 1.0f}, Fleck{48, 78, 2.0f, 0.9f}, Fleck{41, 15, 1.8f, 0.8f},
+          Fleck{59, 15, 1.8f, 0.8f}})
+        art.Fill([f](float x, float y) { return SdEllipse(x, y, f.x, f.y, f.rx, f.ry); }, Hex(0x3a3a40, 0.75f));
+    // The facial disc and the eyes: yellow, with round black pupils.
+    art.Fill([](float x, float y) { return std::min(SdCircle(x, y, 41, 32, 10), SdCircle(x, y, 59, 32, 10)); },
+             Hex(0xf2f5f8));
+    for (const float ex : {40.5f, 59.5f}) {
+        art.Fill([ex](float x, float y) { return SdCircle(x, y, ex, 31, 6.2f); }, fleck);
+        art.Fill([ex](float x, float y) { return SdCircle(x, y, ex, 31, 5.2f); }, Hex(0xf5c518));
+        NorthEye(art, ex, 31, 2.9f);
+    }
+    // The beak, mostly hidden in the feathers.
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {46.5f, 37, 53.5f, 37, 50, 45}) - 0.6f; }, Hex(0x2e2e34));
+    // Feathered toes with dark claws.
+    for (const float tx : {41.0f, 59.0f}) {
+        art.Fill([tx](float x, float y) { return SdEllipse(x, y, tx, 89, 7, 4); }, Hex(0xeef2f6));
+        for (const float c : {-4.0f, 0.0f, 4.0f})
+            art.Fill([tx, c](float x, float y) { return SdTurnedEllipse(x, y, tx + c, 93, 1, 1.8f, c * 0.08f); },
+                     fleck);
+    }
+    return art.Finish();
+}
+
 }  // namespace datagen

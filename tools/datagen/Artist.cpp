@@ -90,7 +90,14 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
         if (m == "mirror")
             pic = pic.FlippedX();
         else if (m == "white")
-            pic.Map([](const Rgba& c) { return Lighten(Luma(c), 0.55f); });
+            // Snow-white fur or feathers with a soft shade, while eyes and noses stay dark: a
+            // plain lightening left the animal grey.
+            pic.Map([](const Rgba& c) {
+                const float l = Luma(c).r;
+                const float fur = std::clamp((l - 0.2f) / 0.15f, 0.0f, 1.0f);
+                return Mix(Darken(Luma(c), 0.3f), Mix(Hex(0xc8d2dc, c.a), Hex(0xffffff, c.a), std::min(1.0f, l * 1.6f)),
+                           fur);
+            });
         else if (m == "dark")
             pic.Map([](const Rgba& c) { return Mix(Darken(c, 0.55f), Luma(Darken(c, 0.6f)), 0.5f); });
         else if (m == "pale")

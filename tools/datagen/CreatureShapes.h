@@ -51,5 +51,6 @@ Canvas DrawLemming(int size);
 Canvas DrawMongoose(int size);
 Canvas DrawKingCobra(int size);
 Canvas DrawSeaLion(int size);
+Canvas DrawSnowyOwl(int size);
 
 }  // namespace datagen
