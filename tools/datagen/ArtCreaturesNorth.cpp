@@ -27,6 +27,15 @@ float NorthSpeckle(float x, float y)
     return NorthRamp(s, 0.35f, 0.8f);
 }
 
+// Moves a finished picture up by whole pixels: low-slung animals would otherwise hide their
+// legs and faces under the tile's name label.
+Canvas NorthLifted(const Canvas& pic, float gridUnits)
+{
+    Canvas out(pic.Width(), pic.Height());
+    out.Draw(pic, 0, -std::round(gridUnits * pic.Height() / 100.0f));
+    return out;
+}
+
 }  // namespace
 
 // An orca, swimming: black above with the white eye patch, white chin and belly, the grey
@@ -161,7 +170,7 @@ Canvas DrawStingray(int size)
             [ex](float x, float y) { return SdTurnedEllipse(x, y, ex + (ex < 47 ? -0.8f : 0.8f), 33, 1.6f, 1, 0); },
             Hex(0x3e3026));
     }
-    return art.Finish();
+    return NorthLifted(art.Finish(), 6);
 }
 
 // A clownfish: bright orange with three white bands edged in black, and black-rimmed fins.
@@ -209,7 +218,7 @@ Canvas DrawClownfish(int size)
     art.Fill([](float x, float y) { return SdSegment(x, y, 13.5f, 55, 19, 56.5f, 0.7f); }, Hex(0x8a2e08));
     art.Fill([](float x, float y) { return SdCircle(x, y, 21, 46, 4.6f); }, Hex(0xffd9a0));
     NorthEye(art, 20.5f, 46, 3.2f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 5);
 }
 
 // A lemming: a small, round tundra rodent with a short face, ears hidden in the fur, tiny
@@ -250,7 +259,7 @@ Canvas DrawLemming(int size)
         art.Fill([wy](float x, float y) { return SdSegment(x, y, 13, 63, 3, 63 + wy * 1.6f, 0.35f); },
                  Hex(0x3a2a22, 0.7f));
     NorthEye(art, 22, 52, 2.6f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 12);
 }
 
 // An Indian grey mongoose: long and low on short legs, a pointed face, small round ears and a
@@ -291,7 +300,7 @@ Canvas DrawMongoose(int size)
     art.Fill([](float x, float y) { return SdCircle(x, y, 4, 55.5f, 2.2f); }, Hex(0x241a16));
     art.Fill([](float x, float y) { return SdCircle(x, y, 17, 48, 2.7f); }, Hex(0xd0741e));
     NorthEye(art, 17, 48, 1.7f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 12);
 }
 
 // A king cobra reared up with its hood spread, the rest of it coiled below: olive with the
@@ -342,7 +351,7 @@ Canvas DrawKingCobra(int size)
         },
         Hex(0xd0302a));
     NorthEye(art, 34, 18, 2.2f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 4);
 }
 
 // A California sea lion, propped up on its big front flippers as it walks on land: a long
@@ -385,7 +394,7 @@ Canvas DrawSeaLion(int size)
         art.Fill([wy](float x, float y) { return SdSegment(x, y, 15, 30.5f, 5, 30.5f + wy * 1.8f, 0.3f); },
                  Hex(0xf0e0c0, 0.8f));
     NorthEye(art, 22, 21.5f, 2.4f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 6);
 }
 
 // A snowy owl facing out of the tile: round head without ear tufts, white feathers with a few
