@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace datagen {
@@ -75,7 +76,13 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
 {
     const std::vector<std::string> parts = SplitOn(recipe, ':');
     Canvas out(size, size);
-    const unsigned cp = unsigned(std::stoul(parts.empty() ? "2753" : parts[0], nullptr, 16));
+    const std::string code = parts.empty() ? "2753" : parts[0];
+    size_t used = 0;
+    const unsigned cp = unsigned(std::stoul(code, &used, 16));
+    if (used != code.size())
+        // A misspelt drawn creature ("clownfsh") would read as a short code point and give a
+        // plain disc without a word: refuse it, so the row is reported.
+        throw std::invalid_argument("not a code point: " + code);
     Canvas pic = emoji_->Picture(cp);
     if (pic.Width() == 0) {
         // Not in this emoji face: a plain disc keeps the picture readable.
