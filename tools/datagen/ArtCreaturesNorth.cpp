@@ -27,12 +27,14 @@ float NorthSpeckle(float x, float y)
     return NorthRamp(s, 0.35f, 0.8f);
 }
 
-// Moves a finished picture up by whole pixels: low-slung animals would otherwise hide their
-// legs and faces under the tile's name label.
-Canvas NorthLifted(const Canvas& pic, float gridUnits)
+// Moves a finished picture up by whole pixels, shrunk about its centre when scale is below 1:
+// low-slung or tall animals would otherwise hide their legs or tails under the tile's name label.
+Canvas NorthLifted(const Canvas& pic, float gridUnits, float scale = 1.0f)
 {
+    const float w = pic.Width() * scale, h = pic.Height() * scale;
     Canvas out(pic.Width(), pic.Height());
-    out.Draw(pic, 0, -std::round(gridUnits * pic.Height() / 100.0f));
+    out.Draw(pic, std::round((pic.Width() - w) / 2),
+             std::round((pic.Height() - h) / 2 - gridUnits * pic.Height() / 100.0f), w, h);
     return out;
 }
 
@@ -128,7 +130,7 @@ Canvas DrawSeahorse(int size)
         Hex(0xe9952c));
     art.Fill([](float x, float y) { return SdCircle(x, y, 25, 26, 2.2f); }, Hex(0xc8661c));
     NorthEye(art, 51, 18.5f, 2.6f);
-    return art.Finish();
+    return NorthLifted(art.Finish(), 6, 0.86f);
 }
 
 // A stingray seen from above as it glides: a flat disc with wide, curved wings, eyes on top
