@@ -269,39 +269,39 @@ Canvas DrawLemming(int size)
 Canvas DrawMongoose(int size)
 {
     ShapeCanvas art(size);
-    const Rgba furTop = Hex(0xad9f88), furLow = Hex(0x857663), legs = Hex(0x4a3e34);
+    const Rgba furTop = Hex(0xbcae96), furLow = Hex(0x8c7d69), legs = Hex(0x4a3e34);
     auto fur = [&](float x, float y) {
         const Rgba base = Mix(furTop, furLow, NorthRamp(y, 44, 70));
         return Mix(base, Lighten(base, 0.4f), 0.75f * NorthSpeckle(x * 1.7f, y * 1.7f));
     };
-    auto leg = [](float x, float y, float ax, float bx) { return SdTaperedSegment(x, y, ax, 62, bx, 76, 5.0f, 3.4f); };
+    auto leg = [](float x, float y, float ax, float bx) { return SdTaperedSegment(x, y, ax, 62, bx, 80, 5.0f, 3.4f); };
 
     // Far legs behind the body.
     art.Fill([&](float x, float y) { return std::min(leg(x, y, 33, 30), leg(x, y, 67, 70)); }, Darken(legs, 0.2f));
 
     const Sdf body = [](float x, float y) {
-        float d = SdTaperedSegment(x, y, 33, 57, 66, 56, 11, 12);
-        d = SmoothUnion(d, SdTurnedEllipse(x, y, 22, 49, 10.5f, 8.5f, 0.15f), 6);  // head
-        d = SmoothUnion(d, SdTaperedSegment(x, y, 16, 52, 4, 56, 5, 2), 4);        // snout
-        d = SmoothUnion(d, SdTaperedSegment(x, y, 70, 56, 84, 62, 9.5f, 7), 5);    // tail
-        d = SmoothUnion(d, SdTaperedSegment(x, y, 84, 62, 97, 73, 7, 1.2f), 3);
+        float d = SdTaperedSegment(x, y, 34, 56, 66, 55, 13, 14);
+        d = SmoothUnion(d, SdTurnedEllipse(x, y, 22, 47, 12, 10, 0.15f), 6);    // head
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 15, 51, 3, 55, 6, 2.2f), 4);  // snout
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 72, 55, 85, 62, 11, 8), 5);   // tail
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 85, 62, 97, 73, 8, 1.5f), 3);
         return d;
     };
     art.Fill(body, fur);
     // Paler throat and cheek, the tail's darker tip.
-    art.Fill([&](float x, float y) { return std::max(body(x, y), SdTurnedEllipse(x, y, 22, 57, 10, 4.5f, -0.15f)); },
+    art.Fill([&](float x, float y) { return std::max(body(x, y), SdTurnedEllipse(x, y, 21, 56, 11, 5, -0.15f)); },
              Hex(0xcdc2ae, 0.85f));
     art.Fill([&](float x, float y) { return std::max(body(x, y), 91 - x); }, Hex(0x5a4c3e));
     // Near legs, dark as the mongoose's are.
     art.Fill([&](float x, float y) { return std::min(leg(x, y, 39, 38), leg(x, y, 61, 62)); }, legs);
-    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 35.5f, 77.5f, 4.6f, 2.2f, 0); }, legs);
-    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 59.5f, 77.5f, 4.6f, 2.2f, 0); }, legs);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 35.5f, 81.5f, 4.6f, 2.2f, 0); }, legs);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 59.5f, 81.5f, 4.6f, 2.2f, 0); }, legs);
     // Small round ear, dark nose, and the orange-rimmed eye mongooses have.
-    art.Fill([](float x, float y) { return SdCircle(x, y, 27, 42.5f, 3.6f); }, Hex(0x8a7c68));
-    art.Fill([](float x, float y) { return SdCircle(x, y, 27.4f, 43.2f, 2.0f); }, Hex(0x5a4a3c));
-    art.Fill([](float x, float y) { return SdCircle(x, y, 4, 55.5f, 2.2f); }, Hex(0x241a16));
-    art.Fill([](float x, float y) { return SdCircle(x, y, 17, 48, 2.7f); }, Hex(0xd0741e));
-    NorthEye(art, 17, 48, 1.7f);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 28, 39, 4); }, Hex(0x8a7c68));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 28.4f, 39.7f, 2.2f); }, Hex(0x5a4a3c));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 3, 54.5f, 2.4f); }, Hex(0x241a16));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 16, 45.5f, 3); }, Hex(0xd0741e));
+    NorthEye(art, 16, 45.5f, 1.9f);
     return NorthLifted(art.Finish(), 12);
 }
 
