@@ -366,6 +366,10 @@ TEST(DataSetGenerator, BadRowsFailWithAnErrorNotACrash)
     const std::string header = "id\tgroup\tkind\tfile\twidth\theight\tcels\tanim\tdelay\trecipe\targ\n";
     const std::vector<std::string> rows = {
         "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\temoji\tnot-hex\n",
+        // A code point with trailing letters, and a misspelt drawn creature whose first letter is
+        // a hex digit: neither may pass as a short code point.
+        "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\temoji\t1F41Fz\n",
+        "IMAGE_X\tGame\timage\timages/x.png\t86\t86\t1\tnone\t0\ttile\tPA clownfsh\n",
         "IMAGE_X\tGame\timage\timages/x.png\t20\t20\t1\tnone\t0\tno_such_recipe\t-\n",
         "FONT_X\tInit\tfont\tfonts/x.txt\t0\t0\t1\tnone\t0\tfont\tDejaVuSans.ttf 0 32 126\n",
         "MUSIC_X\t-\tmusic\tmusic/x.ogg\t0\t0\t1\tnone\t0\tsong\tno_such_song\n",

@@ -129,6 +129,15 @@ Canvas Tapir(int size)
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
     {"tapir", Tapir},
+    {"orca", DrawOrca},            // Arctic
+    {"seahorse", DrawSeahorse},    // Pacific
+    {"stingray", DrawStingray},    // Pacific
+    {"clownfish", DrawClownfish},  // Pacific
+    {"lemming", DrawLemming},      // Arctic
+    {"mongoose", DrawMongoose},    // Asia
+    {"kingcobra", DrawKingCobra},  // Asia
+    {"sealion", DrawSeaLion},      // Pacific
+    {"snowyowl", DrawSnowyOwl},    // Alaska
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

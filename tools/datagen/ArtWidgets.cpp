@@ -212,6 +212,7 @@ Canvas Artist::Misc(const ResourceRow& row)
         {"bubble", &Artist::Bubble},     {"stamp", &Artist::Stamp},        {"scanlines", &Artist::Scanlines},
         {"frame", &Artist::Frame},       {"cannon", &Artist::Cannon},      {"target", &Artist::Target},
         {"bear", &Artist::Bear},         {"mouse", &Artist::MouseButtons}, {"arrow", &Artist::Arrow},
+        {"bucket", &Artist::Bucket},
     };
     for (const auto& recipe : kRecipes)
         if (row.recipe == recipe.recipe)
@@ -363,6 +364,51 @@ Canvas Artist::Torch(const ResourceRow& row)
         out.Draw(t, cx - 15, cy - 1, 30, 48);
     else
         out.Draw(t, 0, 0, float(w), float(h));
+    return out;
+}
+
+// A blue pail full of water with a drop splashing up, the same picture in the backpack, on
+// the cursor and on the board's water item, so the three read as one thing.
+Canvas Artist::Bucket(const ResourceRow& row)
+{
+    const int w = row.width, h = row.height;
+    Canvas b(96, 96);
+    const Rgba handle = Hex(0xaab4bd), handleEdge = Hex(0x6e7a86);
+    auto handleArc = [](float x, float y) {
+        return std::max(std::fabs(SdEllipse(x, y, 48, 40, 33, 30)) - 2.2f, 40 - y);
+    };
+    // The handle's far half shows inside the opening, behind the water.
+    b.FillSdf([](float x, float y) { return std::max(std::fabs(SdEllipse(x, y, 48, 36, 33, 24)) - 2.0f, y - 36); },
+              handleEdge);
+    const std::vector<float> pail = {16, 36, 80, 36, 71, 88, 25, 88};
+    b.FillSdf([&](float x, float y) { return SdPolygon(x, y, pail) - 1.5f; },
+              [](float x, float y) {
+                  const Rgba side = Mix(Hex(0x4cc2f7), Hex(0x0a7fd4), std::clamp((x - 18) / 62, 0.0f, 1.0f));
+                  return y > 80 ? Darken(side, 0.18f) : side;
+              });
+    // Rim, and the water filling the pail to the brim.
+    b.FillSdf([](float x, float y) { return SdEllipse(x, y, 48, 36, 33.5f, 10); }, Hex(0x6fd2ff));
+    b.FillSdf([](float x, float y) { return SdEllipse(x, y, 48, 36.5f, 29, 7.5f); },
+              [](float, float y) { return Mix(Hex(0x0f6fb8), Hex(0x2f9be0), std::clamp((y - 29) / 15, 0.0f, 1.0f)); });
+    b.FillSdf([](float x, float y) { return SdEllipse(x, y, 48, 38, 25, 5.5f); },
+              [](float x, float) { return Mix(Hex(0xa8e8ff), Hex(0x5cc4f4), std::clamp((x - 24) / 48, 0.0f, 1.0f)); });
+    b.FillSdf([](float x, float y) { return std::max(std::fabs(SdEllipse(x, y, 44, 38, 12, 2.6f)) - 0.7f, y - 38); },
+              Hex(0xffffff, 0.85f));
+    // A drop leaping out of the water.
+    b.FillSdf(
+        [](float x, float y) {
+            return std::min(SdCircle(x, y, 60, 22, 6.5f), SdPolygon(x, y, {54.2f, 19, 65.8f, 19, 60, 4}));
+        },
+        Hex(0x47b4f0));
+    b.FillSdf([](float x, float y) { return SdEllipse(x, y, 58, 21, 1.8f, 3); }, Hex(0xffffff, 0.9f));
+    b.FillSdf([](float x, float y) { return SdCircle(x, y, 40, 24, 2.6f); }, Hex(0x47b4f0));
+    // The handle's near half hangs across the front, with its lugs on the rim.
+    b.FillSdf(handleArc, handleEdge);
+    b.FillSdf([&](float x, float y) { return handleArc(x, y) + 0.9f; }, handle);
+    for (const float lx : {15.5f, 80.5f})
+        b.FillSdf([lx](float x, float y) { return SdCircle(x, y, lx, 41, 3.6f); }, handleEdge);
+    Canvas out(w, h);
+    out.Draw(b, 0, 0, float(w), float(h));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace datagen {
@@ -75,7 +76,13 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
 {
     const std::vector<std::string> parts = SplitOn(recipe, ':');
     Canvas out(size, size);
-    const unsigned cp = unsigned(std::stoul(parts.empty() ? "2753" : parts[0], nullptr, 16));
+    const std::string code = parts.empty() ? "2753" : parts[0];
+    size_t used = 0;
+    const unsigned cp = unsigned(std::stoul(code, &used, 16));
+    if (used != code.size())
+        // A misspelt drawn creature ("clownfsh") would read as a short code point and give a
+        // plain disc without a word: refuse it, so the row is reported.
+        throw std::invalid_argument("not a code point: " + code);
     Canvas pic = emoji_->Picture(cp);
     if (pic.Width() == 0) {
         // Not in this emoji face: a plain disc keeps the picture readable.
@@ -90,7 +97,14 @@ Canvas Artist::Emoji(const std::string& recipe, int size)
         if (m == "mirror")
             pic = pic.FlippedX();
         else if (m == "white")
-            pic.Map([](const Rgba& c) { return Lighten(Luma(c), 0.55f); });
+            // Snow-white fur or feathers with a soft shade, while eyes and noses stay dark: a
+            // plain lightening left the animal grey.
+            pic.Map([](const Rgba& c) {
+                const float l = Luma(c).r;
+                const float fur = std::clamp((l - 0.2f) / 0.15f, 0.0f, 1.0f);
+                return Mix(Darken(Luma(c), 0.3f), Mix(Hex(0xc8d2dc, c.a), Hex(0xffffff, c.a), std::min(1.0f, l * 1.6f)),
+                           fur);
+            });
         else if (m == "dark")
             pic.Map([](const Rgba& c) { return Mix(Darken(c, 0.55f), Luma(Darken(c, 0.6f)), 0.5f); });
         else if (m == "pale")
@@ -220,10 +234,11 @@ Canvas Artist::Tile(const std::string& arg)
     out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 5.5f, 5.5f, 75, 74, 12.5f)) - 0.6f; },
                 Hex(0xffffff, 0.45f));
     Canvas pic;
-    if (art == "torch" || art == "shuffle") {
+    if (art == "torch" || art == "shuffle" || art == "bucket") {
+        // The power items show the picture the backpack shows for them.
         ResourceRow r;
-        r.recipe = art == "torch" ? "torch" : "coin";
-        r.arg = art == "torch" ? "tile" : "shuffle";
+        r.recipe = art == "shuffle" ? "coin" : art;
+        r.arg = art == "torch" ? "tile" : art == "shuffle" ? "shuffle" : "-";
         r.width = art == "torch" ? 40 : 56;
         r.height = art == "torch" ? 64 : 56;
         pic = Misc(r);

@@ -62,6 +62,7 @@ private:
     Canvas Ball(const ResourceRow& row);
     Canvas Rock(const ResourceRow& row);
     Canvas Torch(const ResourceRow& row);
+    Canvas Bucket(const ResourceRow& row);
     Canvas Coin(const ResourceRow& row);
     Canvas Photo(const ResourceRow& row);
     Canvas Cage(const ResourceRow& row);

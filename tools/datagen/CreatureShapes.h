@@ -42,4 +42,15 @@ struct DrawnCreatureEntry {
     CreatureDrawing draw;
 };
 
+// Drawn in ArtCreaturesNorth.cpp.
+Canvas DrawOrca(int size);
+Canvas DrawSeahorse(int size);
+Canvas DrawStingray(int size);
+Canvas DrawClownfish(int size);
+Canvas DrawLemming(int size);
+Canvas DrawMongoose(int size);
+Canvas DrawKingCobra(int size);
+Canvas DrawSeaLion(int size);
+Canvas DrawSnowyOwl(int size);
+
 }  // namespace datagen
