@@ -226,8 +226,9 @@ TEST(SingleInstance, ALongRuntimeFolderPutsTheSocketUnderTheCacheHome)
         // The later copy has a short runtime folder of its own: the lock file leads it.
         environment.Set("XDG_RUNTIME_DIR", shortRun);
         EXPECT_EQ(LaterCopyOutcome(data), c.later) << c.cache;
-        if (c.later == "handed over")
+        if (c.later == "handed over") {
             EXPECT_TRUE(WaitForNotification(first)) << c.cache;
+        }
     }
 }
 
