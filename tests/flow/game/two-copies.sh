@@ -84,7 +84,7 @@ before=$(files_of "$home")
 later() {
     local name="$1"
     shift
-    in_home "$@" timeout 30 "$run" >"$work/$name.log" 2>&1
+    in_home "$@" timeout -k 5 30 "$run" >"$work/$name.log" 2>&1
     local code=$?
     if [ "$code" -ne 0 ]; then
         cat "$work/$name.log"
@@ -102,12 +102,13 @@ after=$(files_of "$home")
 told "$work/first.log" 2 ||
     fail "the running copy was not told twice: $(grep -c "brings the window forward" "$work/first.log")"
 
-# A stopped copy takes no calls: once its queue is full, later starts must not wait for ever.
+# A stopped copy takes no calls: once its queue is full, later starts must not wait for ever (nor
+# outlive the timeout: a start stuck in a call may not end on SIGTERM, hence -k).
 kill -STOP "$first"
 handed=0
 refused=0
 for i in $(seq 8); do
-    in_home XDG_CACHE_HOME="$home/cacheB" timeout 30 "$run" >"$work/stopped-$i.log" 2>&1
+    in_home XDG_CACHE_HOME="$home/cacheB" timeout -k 5 20 "$run" >"$work/stopped-$i.log" 2>&1
     code=$?
     if [ "$code" -eq 0 ]; then
         handed=$((handed + 1))
@@ -119,9 +120,11 @@ for i in $(seq 8); do
         fail "start $i on a stopped copy: exit code $code, expected 0 or 1 with \"it does not answer\""
     fi
 done
-[ "$handed" -ge 1 ] && [ "$refused" -ge 1 ] ||
+if [ "$handed" -ge 1 ] && [ "$refused" -ge 1 ]; then
+    echo "ok stopped copy: $handed handed over, $refused said it does not answer"
+else
     fail "starts on a stopped copy: $handed handed over, $refused said it does not answer; expected both"
-echo "ok stopped copy: $handed handed over, $refused said it does not answer"
+fi
 kill -CONT "$first"
 # The starts that got through are heard once it runs again.
 told "$work/first.log" $((2 + 1)) || fail "the resumed copy heard none of the starts made while it was stopped"
@@ -144,11 +147,13 @@ stop_first long-runtime
 long_home="$home/home-$(printf 'h%.0s' $(seq 90))"
 mkdir -p "$long_home"
 start_first "$work/long-home.log" HOME="$long_home" XDG_RUNTIME_DIR="$long_run"
-grep -qF "a later start cannot bring this copy to the front: the path of its notify socket in $long_home/.cache/brambleway-run/ would be longer than 107 characters" "$work/long-home.log" ||
-    { cat "$work/long-home.log"; fail "long home: the running copy did not say why it cannot be reached"; }
-in_home timeout 30 "$run" >"$work/after-long-home.log" 2>&1
+said="a later start cannot bring this copy to the front: the path of its notify socket in $long_home/.cache/brambleway-run/ would be longer than 107 characters"
+in_home timeout -k 5 30 "$run" >"$work/after-long-home.log" 2>&1
 code=$?
-if [ "$code" -ne 1 ] || ! grep -qF "(it has no notify socket)" "$work/after-long-home.log"; then
+if ! grep -qF "$said" "$work/long-home.log"; then
+    cat "$work/long-home.log"
+    fail "long home: the running copy did not say why it cannot be reached"
+elif [ "$code" -ne 1 ] || ! grep -qF "(it has no notify socket)" "$work/after-long-home.log"; then
     cat "$work/after-long-home.log"
     fail "long home: a later start ended with $code, expected 1 with \"it has no notify socket\""
 else
