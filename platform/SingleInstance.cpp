@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,6 +28,10 @@ constexpr size_t kMaxPending = 8;
 // in between waits this long for it.
 constexpr int kNotifyTries = 30;
 constexpr auto kNotifyPause = std::chrono::milliseconds(100);
+// A running copy that is stopped (Ctrl+Z, a debugger) takes no calls once its queue is full; a
+// later copy tries this long before it says the running one does not answer.
+constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
+constexpr auto kCallPause = std::chrono::milliseconds(20);
 // More than any socket path can be.
 constexpr size_t kMaxLockContent = 512;
 
@@ -89,26 +94,60 @@ std::string SocketNameFor(const struct stat& lockFile)
     return text;
 }
 
-bool SendMessage(const std::string& socketPath, const std::string& message)
+// Empty when the message went through, else why not. Never waits longer than kAnswerWait.
+std::string SendMessage(const std::string& socketPath, const std::string& message)
 {
     sockaddr_un address{};
     if (!FillAddress(socketPath, address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return "it has no notify socket";
+    // Non-blocking: a blocking call on a running copy that does not take it waits for ever.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && PeerIsSameUser(fd);
-    size_t sent = 0;
-    while (ok && sent < message.size()) {
-        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
+        return std::strerror(errno);
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    const std::string noAnswer = "it does not answer";
+    std::string failure;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        const int error = errno;
+        if (error == EINTR)
             continue;
-        ok = n > 0;
-        if (ok)
+        if (error != EAGAIN) {
+            failure = std::strerror(error);
+            break;
+        }
+        // Its queue of calls is full: it may still empty it in a moment.
+        if (std::chrono::steady_clock::now() >= deadline) {
+            failure = noAnswer;
+            break;
+        }
+        std::this_thread::sleep_for(kCallPause);
+    }
+    if (failure.empty() && !PeerIsSameUser(fd))
+        failure = "its notify socket belongs to another user";
+    size_t sent = 0;
+    while (failure.empty() && sent < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
             sent += static_cast<size_t>(n);
+            continue;
+        }
+        const int error = n < 0 ? errno : EPIPE;
+        if (error == EINTR)
+            continue;
+        if (error != EAGAIN && error != EWOULDBLOCK) {
+            failure = std::strerror(error);
+            break;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd writable{fd, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&writable, 1, static_cast<int>(left.count())) == 0)
+            failure = noAnswer;
     }
     ::close(fd);
-    return ok;
+    return failure;
 }
 
 enum class LockContent { NotYet, NoSocket, Socket };
@@ -157,6 +196,12 @@ bool WriteAll(int fd, const std::string& text)
 
 std::string SingleInstance::RuntimeFolder()
 {
+    const std::string runtime = SessionRuntimeFolder();
+    return runtime.empty() ? CacheRuntimeFolder() : runtime;
+}
+
+std::string SingleInstance::SessionRuntimeFolder()
+{
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
         std::string folder = runtime;
@@ -165,6 +210,11 @@ std::string SingleInstance::RuntimeFolder()
         if (IsPrivateFolder(folder.substr(0, folder.size() - 1)))
             return folder;
     }
+    return std::string();
+}
+
+std::string SingleInstance::CacheRuntimeFolder()
+{
     const std::string cache = CacheHome();
     if (cache.empty())
         return std::string();
@@ -237,13 +287,37 @@ SingleInstance::Result SingleInstance::Acquire()
     // Whatever a copy before us wrote is stale now; a later copy waits for our line. A file that
     // refuses the write still locks: a later copy then only finds no way to reach us.
     const bool writable = ::ftruncate(fd, 0) == 0;
-    const std::string folder = socketFolder_.empty() ? RuntimeFolder() : socketFolder_;
-    if (!folder.empty())
-        socketPath_ = folder + stem_ + "-" + SocketNameFor(st) + ".sock";
+    socketPath_ = ChooseSocketPath(stem_ + "-" + SocketNameFor(st) + ".sock");
     Listen();
     if (writable)
         WriteAll(fd, socketPath_ + "\n");
     return Result::First;
+}
+
+std::string SingleInstance::ChooseSocketPath(const std::string& name)
+{
+    sockaddr_un address{};
+    std::string folder = socketFolder_;
+    if (folder.empty()) {
+        folder = SessionRuntimeFolder();
+        // A socket's whole path must fit in a small fixed buffer: a long runtime folder leaves no
+        // room for the name, the private folder under the cache home may.
+        if (folder.empty() || !FillAddress(folder + name, address)) {
+            const std::string fallback = CacheRuntimeFolder();
+            if (!fallback.empty())
+                folder = fallback;
+        }
+    }
+    if (folder.empty()) {
+        socketProblem_ = "there is no private folder for its notify socket";
+        return std::string();
+    }
+    if (!FillAddress(folder + name, address)) {
+        socketProblem_ = "the path of its notify socket in " + folder + " would be longer than " +
+                         std::to_string(sizeof address.sun_path - 1) + " characters";
+        return std::string();
+    }
+    return folder + name;
 }
 
 void SingleInstance::Listen()
@@ -254,6 +328,7 @@ void SingleInstance::Listen()
         socketPath_.clear();
         return;
     }
+    socketProblem_.clear();
     ::unlink(socketPath_.c_str());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
@@ -261,13 +336,16 @@ void SingleInstance::Listen()
         listenFd_ = listener;
         return;
     }
+    const int error = errno;
+    socketProblem_ = "its notify socket " + socketPath_ + " could not be made (" + std::strerror(error) + ")";
     if (listener >= 0)
         ::close(listener);
     socketPath_.clear();
 }
 
-bool SingleInstance::NotifyRunningInstance() const
+bool SingleInstance::NotifyRunningInstance()
 {
+    failure_ = "it has no notify socket";
     if (lockPath_.empty())
         return false;
     for (int attempt = 0; attempt < kNotifyTries; ++attempt) {
@@ -276,14 +354,17 @@ bool SingleInstance::NotifyRunningInstance() const
         case LockContent::NoSocket:
             return false;
         case LockContent::Socket:
-            return SendMessage(socketPath, message_);
+            failure_ = SendMessage(socketPath, message_);
+            return failure_.empty();
         case LockContent::NotYet:
             break;
         }
         std::this_thread::sleep_for(kNotifyPause);
     }
+    failure_ = "it does not answer";
     return false;
 }
+
 bool SingleInstance::TakeNotification()
 {
     if (listenFd_ < 0)

@@ -297,6 +297,11 @@ void QuorAppBase::TakeInstanceLock()
         return;
     }
     mSoleInstance = true;
+    if (mInstance->SocketPath().empty()) {
+        // The game runs, but a later start will find no way to reach it: say why once, here.
+        std::fprintf(stderr, "%s: a later start cannot bring this copy to the front: %s\n", mProductName.c_str(),
+                     mInstance->SocketProblem().c_str());
+    }
     plat::SingleInstance* const instance = mInstance.get();
     mEventPump->SetInstanceNotification([instance] { return instance->TakeNotification(); });
 }
@@ -309,8 +314,8 @@ void QuorAppBase::OnSecondInstance()
     if (!mHandOverToRunningInstance || mInstance->NotifyRunningInstance())
         ExitWithCode(0);
     ShowErrorPopup(mProductName + " is already running with the saves in\n" +
-                   plat::SystemTextForMessage(GetAppDataPath()) +
-                   "\nbut it could not be brought to the front.\n\nSwitch to its window, or quit it before " +
+                   plat::SystemTextForMessage(GetAppDataPath()) + "\nbut it could not be brought to the front\n(" +
+                   mInstance->FailureReason() + ").\n\nSwitch to its window, or quit it before " +
                    "starting the game again.");
     ExitWithCode(1);
 }

@@ -232,10 +232,11 @@ TEST_F(DisplayApp, AStartThatCannotLockOrHandOverSaysWhyAndExitsWithOne)
     struct Case {
         std::string instanceFolder;
         std::string message;
+        std::string reason;
     };
     const Case kCases[] = {
-        {folder.path() + "file/", "could not lock its data folder\n" + folder.path() + "file/\n(Not a directory)"},
-        {unreachable, "InstanceTest is already running"},
+        {folder.path() + "file/", "could not lock its data folder\n" + folder.path() + "file/\n(Not a directory)", ""},
+        {unreachable, "InstanceTest is already running", "brought to the front\n(it has no notify socket)."},
     };
     const std::string savedDataPath = GetAppDataPath();
     for (const Case& c : kCases) {
@@ -259,6 +260,7 @@ TEST_F(DisplayApp, AStartThatCannotLockOrHandOverSaysWhyAndExitsWithOne)
         EXPECT_EQ(exitCode, 1) << c.instanceFolder;
         ASSERT_EQ(boxes.Calls().size(), 1u) << c.instanceFolder;
         EXPECT_NE(boxes.Calls()[0].text.find(c.message), std::string::npos) << boxes.Calls()[0].text;
+        EXPECT_NE(boxes.Calls()[0].text.find(c.reason), std::string::npos) << boxes.Calls()[0].text;
     }
 }
 

@@ -10,7 +10,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "tests/support/ChildWithin.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -36,6 +39,55 @@ int RunSecondCopy(const std::string& lockFolder, const std::string& socketFolder
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A later copy in a child process that may take 20 s at most: "handed over", "got the lock", why
+// it could not hand over, or "hung".
+std::string LaterCopyOutcome(const std::string& lockFolder, const std::string& socketFolder = std::string())
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const int code = testsupport::ExitCodeWithin(
+        [&] {
+            plat::SingleInstance later("Brambleway", lockFolder, socketFolder);
+            std::string outcome = "got the lock";
+            if (later.Acquire() == plat::SingleInstance::Result::AlreadyRunning)
+                outcome = later.NotifyRunningInstance() ? "handed over" : later.FailureReason();
+            return ::write(channel[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1;
+        },
+        20);
+    ::close(channel[1]);
+    char text[256];
+    const ssize_t n = ::read(channel[0], text, sizeof text);
+    ::close(channel[0]);
+    if (code != 0)
+        return "hung";
+    return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+// Sets environment variables for one test and puts the old values back.
+class InstanceEnvironment {
+public:
+    void Set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~InstanceEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            it->had ? ::setenv(it->name, it->value.c_str(), 1) : ::unsetenv(it->name);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
 
 void SendRaw(const std::string& socketPath, const std::string& bytes)
 {
@@ -111,6 +163,73 @@ TEST(SingleInstance, ACopyThatCannotBeReachedIsStillRunning)
     ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
     EXPECT_TRUE(first.SocketPath().empty());
     EXPECT_EQ(RunSecondCopy(dir.path(), dir.path()), 2);
+}
+
+TEST(SingleInstance, ALaterCopyNeverWaitsForEverOnACopyThatTakesNoCalls)
+{
+    // The running copy never looks at its socket (stopped, or in a debugger): later copies hand
+    // over while its queue has room, then each says it does not answer, and none hangs.
+    TempFolder dir;
+    plat::SingleInstance first("Brambleway", dir.path(), dir.path());
+    ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First);
+    std::vector<std::string> outcomes;
+    while (outcomes.size() < 12 && (outcomes.empty() || outcomes.back() == "handed over"))
+        outcomes.push_back(LaterCopyOutcome(dir.path(), dir.path()));
+    ASSERT_GE(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes.front(), "handed over");
+    EXPECT_EQ(outcomes.back(), "it does not answer");
+
+    // Once it takes its calls again, it hears those that got through, and later copies reach it.
+    EXPECT_TRUE(first.TakeNotification());
+    EXPECT_EQ(LaterCopyOutcome(dir.path(), dir.path()), "handed over");
+    EXPECT_TRUE(WaitForNotification(first));
+}
+
+TEST(SingleInstance, ALongRuntimeFolderPutsTheSocketUnderTheCacheHome)
+{
+    // A socket's path holds 107 characters at most: a runtime folder that leaves no room for the
+    // name gives way to the folder under the cache home, and when that is too long as well the
+    // running copy says why it cannot be reached.
+    TempFolder dir;
+    const std::string shortRun = dir.path() + "run";
+    const std::string longRun = dir.path() + std::string(140, 'r');
+    const std::string longCache = dir.path() + std::string(100, 'c');
+    for (const std::string& folder : {shortRun, longRun})
+        ASSERT_TRUE(plat::MakeDirectories(folder, 0700));
+    struct Case {
+        std::string runtime;
+        std::string cache;
+        std::string socketFolder;  // empty: no socket
+        std::string later;
+    };
+    const Case kCases[] = {
+        {shortRun, dir.path() + "cache", shortRun + "/", "handed over"},
+        {longRun, dir.path() + "cache", dir.path() + "cache/brambleway-run/", "handed over"},
+        {longRun, longCache, "", "it has no notify socket"},
+    };
+    for (const Case& c : kCases) {
+        InstanceEnvironment environment;
+        environment.Set("XDG_RUNTIME_DIR", c.runtime);
+        environment.Set("XDG_CACHE_HOME", c.cache);
+        const std::string data = dir.path() + "data" + std::to_string(&c - kCases) + "/";
+        plat::SingleInstance first("Brambleway", data);
+        ASSERT_EQ(first.Acquire(), plat::SingleInstance::Result::First) << c.cache;
+        if (c.socketFolder.empty()) {
+            EXPECT_EQ(first.SocketPath(), "");
+            EXPECT_NE(first.SocketProblem().find(longCache + "/brambleway-run/ would be longer than 107 characters"),
+                      std::string::npos)
+                << first.SocketProblem();
+        } else {
+            EXPECT_EQ(first.SocketPath().rfind(c.socketFolder + "Brambleway-", 0), 0u) << first.SocketPath();
+            EXPECT_EQ(first.SocketProblem(), "");
+        }
+        // The later copy has a short runtime folder of its own: the lock file leads it.
+        environment.Set("XDG_RUNTIME_DIR", shortRun);
+        EXPECT_EQ(LaterCopyOutcome(data), c.later) << c.cache;
+        if (c.later == "handed over") {
+            EXPECT_TRUE(WaitForNotification(first)) << c.cache;
+        }
+    }
 }
 
 TEST(SingleInstance, ALockThatCannotBeMadeFailsWithItsReason)
