@@ -1,6 +1,6 @@
-// The name band drawn over a tile and the name the food web gives the same creature: one animal,
-// one name. A label may differ from the name only where the list below says so and why, and it
-// never reads as the name of another creature.
+// One thing, one name. The name band drawn over a tile and the name the food web gives the same
+// creature: a label may differ from the name only where the list below says so and why, and it
+// never reads as the name of another creature. A habitat's award carries the habitat's name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "StringTableCheck.h"
+#include "game/screens/AwardCatalogue.h"
 #include "game/shell/content/HabitatTable.h"
 #include "tests/support/FileText.h"
 #include "tools/datagen/ResourceTable.h"
 
-namespace tile_labels {
+namespace names_agree {
 
 struct LabelDeparture {
     const char* tileImage;
@@ -41,13 +42,13 @@ const std::vector<LabelDeparture>& Departures()
     return departures;
 }
 
-std::map<std::string, std::string> NameTexts()
+std::map<std::string, std::string> TextsWithPrefix(const std::string& prefix)
 {
     std::map<std::string, std::string> texts;
     const std::string bytes =
         testsupport::ReadFileText(std::filesystem::path(BRAMBLEWAY_SOURCE_DIR) / "data" / "strings.xml");
     for (const strings_check::Entry& entry : strings_check::ParseStringTable(bytes).entries) {
-        if (entry.id.rfind("NAME_", 0) == 0)
+        if (entry.id.rfind(prefix, 0) == 0)
             texts[entry.id] = entry.text;
     }
     return texts;
@@ -69,7 +70,7 @@ std::map<std::string, std::string> LabelTexts()
 
 TEST(TileLabels, EveryLabelReadsAsItsCreaturesName)
 {
-    const std::map<std::string, std::string> names = NameTexts();
+    const std::map<std::string, std::string> names = TextsWithPrefix("NAME_");
     const std::map<std::string, std::string> labels = LabelTexts();
     std::set<std::string> nameTexts;
     for (const auto& entry : names)
@@ -107,4 +108,15 @@ TEST(TileLabels, EveryLabelReadsAsItsCreaturesName)
         EXPECT_EQ(departuresSeen.count({d.tileImage, d.nameId}), 1u) << d.tileImage << " / " << d.nameId << " unused";
 }
 
-}  // namespace tile_labels
+TEST(HabitatAwards, CaptionsNameTheirHabitat)
+{
+    // Awards 0 to 9 are the habitats' medals, in map order.
+    const std::map<std::string, std::string> captions = TextsWithPrefix("LBL_AWARD_");
+    for (int h = 0; h < kHabitatCount; ++h) {
+        const auto caption = captions.find(AwardNameKey(h));
+        ASSERT_NE(caption, captions.end()) << AwardNameKey(h);
+        EXPECT_EQ(caption->second, HabitatTableAt(h).name) << AwardNameKey(h);
+    }
+}
+
+}  // namespace names_agree
