@@ -201,3 +201,22 @@ TEST(RulesTexts, TheFindCheckCatchesTheOldClaims)
         EXPECT_EQ(rules_text::SaysEveryPairOrFindCounts(c.text), c.claims) << c.text;
     }
 }
+
+TEST(RulesTexts, TheFoodWebStandsEveryEaterAboveWhatItEats)
+{
+    // The food web's help says each animal eats only from the rows below its own; the rows are
+    // the food levels of the habitat's table.
+    ASSERT_NE(rules_text::RuleTexts().at("HELP_FOODWEB").find("eats only from the rows below its own"),
+              std::string::npos);
+    for (int h = 0; h < kHabitatCount; ++h) {
+        const HabitatTable& table = HabitatTableAt(h);
+        std::map<std::string, int> level;
+        for (const CreatureRow& creature : table.creatures)
+            level[std::string(creature.nameId).substr(5)] = creature.foodLevel;
+        for (const LinkRow& link : table.links) {
+            ASSERT_TRUE(level.count(link.eater) && level.count(link.eaten)) << table.name << ": " << link.eater;
+            EXPECT_GT(level[link.eater], level[link.eaten])
+                << table.name << ": " << link.eater << " eats " << link.eaten;
+        }
+    }
+}

@@ -98,13 +98,17 @@ const std::vector<Box>& Boxes()
           "LABEL_TOTALBONUS"}},
         {L, 210, 30, {"LABEL_TUTORIALDISABLE"}},
         // Award captions under the icons, and the hover panel.
-        {L, 115, kLine, {"LBL_AWARD_AMAZON",           "LBL_AWARD_GRANDCANYON",   "LBL_AWARD_ALASKA",
-                         "LBL_AWARD_ARCTIC",           "LBL_AWARD_EUROPE",        "LBL_AWARD_DESERT",
-                         "LBL_AWARD_AFRICA",           "LBL_AWARD_ASIA",          "LBL_AWARD_AUSTRALIA",
-                         "LBL_AWARD_PACIFIC",          "LBL_AWARD_COMBOFREAK",    "LBL_AWARD_COMBOKINGPIN",
-                         "LBL_AWARD_COLLECTOR_ROOKIE", "LBL_AWARD_COLLECTOR_PRO", "LBL_AWARD_COLLECTOR_EXPERT",
-                         "LBL_AWARD_GREATWALL",        "LBL_AWARD_SKYSCRAPER",    "LBL_AWARD_BANANASPLITTER",
-                         "LBL_AWARD_ARACHNOBUSTER",    "LBL_AWARD_MINIGAMEMASTER"}},
+        // The second column stands 135 and 140 px from its neighbours, whose first-row names are
+        // short, so the habitat's full name fits under the first icon there.
+        {L, 130, kLine, {"LBL_AWARD_GRANDCANYON"}},
+        {L,
+         115,
+         kLine,
+         {"LBL_AWARD_AMAZON", "LBL_AWARD_ALASKA", "LBL_AWARD_ARCTIC", "LBL_AWARD_EUROPE", "LBL_AWARD_DESERT",
+          "LBL_AWARD_AFRICA", "LBL_AWARD_ASIA", "LBL_AWARD_AUSTRALIA", "LBL_AWARD_PACIFIC", "LBL_AWARD_COMBOFREAK",
+          "LBL_AWARD_COMBOKINGPIN", "LBL_AWARD_COLLECTOR_ROOKIE", "LBL_AWARD_COLLECTOR_PRO",
+          "LBL_AWARD_COLLECTOR_EXPERT", "LBL_AWARD_GREATWALL", "LBL_AWARD_SKYSCRAPER", "LBL_AWARD_BANANASPLITTER",
+          "LBL_AWARD_ARACHNOBUSTER", "LBL_AWARD_MINIGAMEMASTER"}},
         {S, 50, 16, {"LBL_AWARDS_STATUS"}},  // followed by " : %d / %d " on the same line
         {S, 200, 16, {"LBL_AWARDS_STATUS_NOT_EARNED"}},
         {S,
