@@ -128,7 +128,7 @@ Canvas Tapir(int size)
 
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
-    {"tapir", Tapir},
+    {"tapir", Tapir}, {"capybara", Capybara}, {"grass", Grass}, {"cougar", Cougar}, {"emu", Emu},
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

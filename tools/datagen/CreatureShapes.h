@@ -42,4 +42,10 @@ struct DrawnCreatureEntry {
     CreatureDrawing draw;
 };
 
+// Drawn in ArtCreaturesSouth.cpp.
+Canvas Capybara(int size);
+Canvas Grass(int size);
+Canvas Cougar(int size);
+Canvas Emu(int size);
+
 }  // namespace datagen
