@@ -128,7 +128,11 @@ Canvas Tapir(int size)
 
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
-    {"tapir", Tapir}, {"capybara", Capybara}, {"grass", Grass}, {"cougar", Cougar}, {"emu", Emu},
+    {"tapir", Tapir},        // Amazon
+    {"capybara", Capybara},  // Amazon
+    {"grass", Grass},        // Amazon
+    {"cougar", Cougar},      // Grand Canyon
+    {"emu", Emu},            // Australia
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -17,8 +17,7 @@ Paint SouthShade(const Rgba& top, const Rgba& bottom, float y0, float y1)
 }
 
 // A tapered stroke along a quadratic curve from a through control c to b: blades, tails, necks.
-float SdTaperedCurve(float px, float py, float ax, float ay, float cx, float cy, float bx, float by, float ra,
-                     float rb)
+float SdTaperedCurve(float px, float py, float ax, float ay, float cx, float cy, float bx, float by, float ra, float rb)
 {
     constexpr int kSteps = 12;
     float d = 1e9f;
@@ -72,8 +71,7 @@ Canvas Capybara(int size)
     // Coarse fur: short darker strokes over the back.
     for (int i = 0; i < 7; ++i) {
         const float fx = 46 + i * 6.5f, fy = 40 + (i % 2) * 6 + std::fabs(i - 3.0f) * 1.2f;
-        art.Fill([=](float x, float y) { return SdSegment(x, y, fx, fy, fx + 3, fy + 4, 0.7f); },
-                 Darken(top, 0.22f));
+        art.Fill([=](float x, float y) { return SdSegment(x, y, fx, fy, fx + 3, fy + 4, 0.7f); }, Darken(top, 0.22f));
     }
     // The dark, bare muzzle with its nostril near the top, and the mouth low down.
     art.Fill(SouthWithin(body, [](float x, float y) { return SdEllipse(x, y, 8, 47, 7, 13); }), Hex(0x5a3a26));
@@ -106,21 +104,21 @@ Canvas Grass(int size)
     };
     // Back blades darker, front blades lighter.
     const Blade blades[] = {
-        {45, 28, 52, 5, 44, 4.4f, 0x2f6e22},  {50, 58, 38, 72, 10, 4.2f, 0x2f6e22}, {54, 72, 50, 93, 42, 4.4f, 0x2f6e22},
-        {47, 40, 38, 24, 12, 4.6f, 0x4f9428}, {52, 64, 46, 84, 24, 4.6f, 0x4f9428}, {49, 47, 38, 46, 5, 4.8f, 0x74b834},
-        {47, 32, 62, 10, 64, 4.4f, 0x74b834}, {53, 59, 34, 62, 16, 4.4f, 0x9ccc40}, {52, 70, 64, 90, 64, 4.2f, 0x9ccc40},
-        {50, 41, 52, 28, 30, 4.4f, 0xb8dc58},
+        {45, 28, 52, 5, 44, 4.4f, 0x2f6e22},  {50, 58, 38, 72, 10, 4.2f, 0x2f6e22},
+        {54, 72, 50, 93, 42, 4.4f, 0x2f6e22}, {47, 40, 38, 24, 12, 4.6f, 0x4f9428},
+        {52, 64, 46, 84, 24, 4.6f, 0x4f9428}, {49, 47, 38, 46, 5, 4.8f, 0x74b834},
+        {47, 32, 62, 10, 64, 4.4f, 0x74b834}, {53, 59, 34, 62, 16, 4.4f, 0x9ccc40},
+        {52, 70, 64, 90, 64, 4.2f, 0x9ccc40}, {50, 41, 52, 28, 30, 4.4f, 0xb8dc58},
     };
     for (const Blade& b : blades) {
         const Rgba base = Darken(Hex(b.colour), 0.25f), tip = Lighten(Hex(b.colour), 0.15f);
-        art.Fill([&](float x, float y) { return SdTaperedCurve(x, y, b.bx, 86, b.cx, b.cy, b.tx, b.ty, b.width, 0.35f); },
-                 SouthShade(tip, base, 10, 86));
-        // A pale midrib down the blade.
         art.Fill(
-            [&](float x, float y) {
-                return SdTaperedCurve(x, y, b.bx, 84, b.cx, b.cy, b.tx, b.ty, 0.5f, 0.1f) + 0.05f;
-            },
-            Lighten(Hex(b.colour), 0.3f));
+            [&](float x, float y) { return SdTaperedCurve(x, y, b.bx, 86, b.cx, b.cy, b.tx, b.ty, b.width, 0.35f); },
+            SouthShade(tip, base, 10, 86));
+        // A pale midrib down the blade.
+        art.Fill([&](float x,
+                     float y) { return SdTaperedCurve(x, y, b.bx, 84, b.cx, b.cy, b.tx, b.ty, 0.5f, 0.1f) + 0.05f; },
+                 Lighten(Hex(b.colour), 0.3f));
     }
     // The root clump.
     art.Fill([](float x, float y) { return SdEllipse(x, y, 50, 87, 9, 3.2f); }, Hex(0x5a4128));
@@ -155,9 +153,10 @@ Canvas Cougar(int size)
     };
     art.Fill(body, coat);
     // Pale belly and throat.
-    art.Fill(SouthWithin(body, [](float x, float y) {
-                 return std::min(-SdEllipse(x, y, 58, 40, 32, 17), SdEllipse(x, y, 23, 50, 7, 4.5f));
-             }),
+    art.Fill(SouthWithin(body,
+                         [](float x, float y) {
+                             return std::min(-SdEllipse(x, y, 58, 40, 32, 17), SdEllipse(x, y, 23, 50, 7, 4.5f));
+                         }),
              Mix(pale, top, 0.7f));
     // Near legs: a shoulder and a haunch with long legs and round paws.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 34, 56, 33, 82, 5.4f, 3.8f); }, coat);
@@ -219,8 +218,8 @@ Canvas Emu(int size)
         float d = SdTurnedEllipse(x, y, 60, 44, 27, 18, -0.12f);
         d = SmoothUnion(d, SdEllipse(x, y, 42, 44, 8, 8), 5);
         // The hem: long feathers hanging down in points.
-        const float hem = y > 44 ? 2.2f * std::fabs(std::sin((x - 30) * 0.42f)) * std::clamp((y - 44) / 14, 0.0f, 1.0f)
-                                 : 0.0f;
+        const float hem =
+            y > 44 ? 2.2f * std::fabs(std::sin((x - 30) * 0.42f)) * std::clamp((y - 44) / 14, 0.0f, 1.0f) : 0.0f;
         return d + hem - (y > 44 ? 3.0f : 0.0f) * std::clamp((y - 44) / 14, 0.0f, 1.0f);
     };
     art.Fill(body, SouthShade(Hex(0x7a644c), Hex(0x4e3e30), 26, 66));
