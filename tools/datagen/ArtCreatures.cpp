@@ -133,6 +133,9 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"grass", Grass},        // Amazon
     {"cougar", Cougar},      // Grand Canyon
     {"emu", Emu},            // Australia
+    {"gnu", Gnu},            // Africa
+    {"dingo", Dingo},        // Australia
+    {"fruits", Fruits},      // Amazon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -236,4 +236,201 @@ Canvas Emu(int size)
     return art.Finish();
 }
 
+// A wildebeest: high, heavy shoulders sloping down to a slight rump, slate-grey with dark
+// bands down the forequarters, a long black face held low, a black mane and beard, horns
+// curving out and up like brackets, thin legs and a long black tail.
+Canvas Gnu(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0x7a726a), bottom = Hex(0x544c46), farLeg = Hex(0x3e3834), black = Hex(0x25211f);
+    const Paint coat = SouthShade(top, bottom, 28, 66);
+
+    // Tail: long and black, hanging from the rump.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 87, 46, 94, 56, 91, 70, 1.6f, 1.2f); }, black);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 91, 70, 2.4f, 6, 0.1f); }, black);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 44, 58, 46, 83, 3.8f, 2.4f); }, farLeg);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 80, 54, 82, 83, 4.0f, 2.4f); }, farLeg);
+
+    const Sdf body = [](float x, float y) {
+        float d = SdTurnedEllipse(x, y, 64, 48, 24, 13, 0.1f);
+        d = SmoothUnion(d, SdEllipse(x, y, 44, 44, 15, 16), 6);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 40, 40, 27, 38, 11, 7), 5);
+        // The long face, pointing down and forward.
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 26, 35, 14, 56, 7.0f, 5.2f), 3);
+        return d;
+    };
+    art.Fill(body, coat);
+    art.Fill(SouthWithin(body, [](float x, float y) { return -SdEllipse(x, y, 60, 38, 34, 20); }),
+             [&](float x, float y) { return Darken(coat(x, y), 0.18f); });
+    // Dark bands down the neck and the forequarters.
+    for (int i = 0; i < 6; ++i) {
+        const float bx = 36 + i * 5.0f;
+        art.Fill(SouthWithin(body,
+                             [=](float x, float y) {
+                                 return SdTaperedSegment(x, y, bx + 2, 32, bx - 1, 60, 1.1f, 0.7f) + (x > 28 ? 0 : 9);
+                             }),
+                 Darken(top, 0.38f));
+    }
+    // The black face and the broad muzzle.
+    art.Fill(SouthWithin(body, [](float x, float y) { return SdTaperedSegment(x, y, 26, 36, 14, 56, 6.2f, 5.4f); }),
+             SouthShade(Hex(0x3a3430), black, 34, 58));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 13.5f, 57, 6, 4.5f); }, black);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 10.5f, 56.5f, 1.5f, 1.0f, 0.6f); }, Hex(0x0e0c0b));
+    // Beard hanging under the throat, and the upright mane along the neck.
+    art.Fill(
+        [](float x, float y) {
+            const float d = SdTaperedSegment(x, y, 22, 52, 36, 54, 2.5f, 3.0f);
+            return std::min(d, SdPolygon(x, y, {20, 50, 38, 50, 35, 66, 30, 60, 26, 64, 24, 56}) - 0.5f) -
+                   0.5f * std::sin(x * 2.5f);
+        },
+        black);
+    art.Fill([](float x,
+                float y) { return SdTaperedCurve(x, y, 28, 27, 38, 26, 50, 31, 2.6f, 1.4f) - 0.6f * std::sin(x * 3); },
+             black);
+
+    // Near legs: thin, darker below the knee.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 38, 56, 37, 84, 4.6f, 2.6f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 74, 54, 75, 84, 5.4f, 2.6f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 37.3f, 72, 37, 84, 2.9f, 2.6f); }, Hex(0x3a3430));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 74.6f, 72, 75, 84, 2.9f, 2.6f); }, Hex(0x3a3430));
+    art.Fill([](float x, float y) { return SdRoundRect(x, y, 33.5f, 82.5f, 7, 3.5f, 1.5f); }, black);
+    art.Fill([](float x, float y) { return SdRoundRect(x, y, 71.5f, 82.5f, 7, 3.5f, 1.5f); }, black);
+
+    // Horns: out to the side, then up and in, grey fading to black tips.
+    const Rgba horn = Hex(0x4a4440);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 29, 30, 40, 26, 38, 15, 2.8f, 1.0f); }, horn);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 24, 30, 12, 27, 15, 15, 2.8f, 1.0f); },
+             Darken(horn, 0.2f));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 26.5f, 30.5f, 5, 2.8f, 0); }, horn);
+    // Ear, sticking out sideways.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 34, 33, 4.2f, 1.8f, -0.3f); }, Hex(0x5a524c));
+    // Eye.
+    art.Fill([](float x, float y) { return SdCircle(x, y, 22.5f, 38.5f, 1.8f); }, Hex(0x0e0c0b));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 23, 37.9f, 0.6f); }, Hex(0xffffff, 0.85f));
+    return art.Finish();
+}
+
+// A dingo: a lean, ginger, wild dog with upright pointed ears, a white chest, white feet
+// and a white tip to its bushy tail.
+Canvas Dingo(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0xdca05a), bottom = Hex(0xbc7c3c), farLeg = Hex(0x9a6430), white = Hex(0xf6ecd8);
+    const Paint coat = SouthShade(top, bottom, 26, 64);
+
+    // Bushy tail, held low and curving, with a white tip.
+    const Sdf tail = [](float x, float y) { return SdTaperedCurve(x, y, 80, 46, 96, 52, 92, 70, 3.6f, 4.4f); };
+    art.Fill(tail, coat);
+    art.Fill(SouthWithin(tail, [](float x, float y) { return SdCircle(x, y, 92, 72, 5); }), white);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 42, 56, 44, 82, 4.0f, 2.8f); }, farLeg);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 72, 56, 70, 82, 4.4f, 2.8f); }, farLeg);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 43.5f, 74, 44, 82, 2.9f, 2.8f); }, Hex(0xd8ccb8));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 70.5f, 74, 70, 82, 2.9f, 2.8f); }, Hex(0xd8ccb8));
+
+    const Sdf body = [](float x, float y) {
+        float d = SdTurnedEllipse(x, y, 58, 49, 23, 10.5f, 0.02f);
+        d = SmoothUnion(d, SdEllipse(x, y, 39, 50, 9.5f, 11), 5);
+        d = SmoothUnion(d, SdEllipse(x, y, 74, 49, 9.5f, 10.5f), 5);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 38, 46, 28, 34, 8.5f, 7), 4);
+        d = SmoothUnion(d, SdCircle(x, y, 26, 31, 8.5f), 3);
+        // The long, tapering muzzle.
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 22, 34, 9, 38, 5.2f, 3.0f), 3);
+        return d;
+    };
+    art.Fill(body, coat);
+    // White chest, throat and lower jaw.
+    art.Fill(SouthWithin(body,
+                         [](float x, float y) {
+                             return std::min(SdTurnedEllipse(x, y, 32, 48, 5, 10, -0.45f),
+                                             SdTaperedSegment(x, y, 12, 40.5f, 24, 40.5f, 1.8f, 3.4f));
+                         }),
+             white);
+    art.Fill(SouthWithin(body, [](float x, float y) { return -SdEllipse(x, y, 58, 42, 30, 14); }),
+             Mix(white, bottom, 0.7f));
+
+    // Near legs with white socks.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 36, 56, 35, 83, 4.8f, 3.0f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 77, 54, 78, 83, 5.4f, 3.0f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 35.3f, 73, 35, 83, 3.2f, 3.0f); }, white);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 77.7f, 73, 78, 83, 3.2f, 3.0f); }, white);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 33.5f, 83.5f, 4.2f, 2.2f); }, white);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 76.5f, 83.5f, 4.2f, 2.2f); }, white);
+
+    // Upright, pointed ears, the far one darker.
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {20, 28, 22, 14, 28, 25}) - 1.0f; }, Darken(top, 0.2f));
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {26, 27, 30, 12, 35, 27}) - 1.0f; }, top);
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {28, 25, 30.2f, 16, 32.5f, 25}) - 0.3f; }, Hex(0x8a5a36));
+    // Nose, mouth and eye.
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 8.6f, 36.6f, 2.6f, 2.0f); }, Hex(0x1e1410));
+    art.Fill([](float x, float y) { return SdSegment(x, y, 9, 40.6f, 18, 40.8f, 0.6f); }, Hex(0x5a3a24));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 22, 30, 2.2f, 1.5f, -0.3f); }, Hex(0x2a1a10));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 22.5f, 29.5f, 0.6f); }, Hex(0xffffff, 0.9f));
+    return art.Finish();
+}
+
+// Rainforest fruit: a bunch of bananas, a cut papaya with its black seeds, a purple passion
+// fruit and two small red berries, heaped together so that it reads as many fruits.
+Canvas Fruits(int size)
+{
+    ShapeCanvas art(size);
+    // A leaf behind the heap.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 70, 38, 20, 8, -0.55f); },
+             SouthShade(Hex(0x3c8a2c), Hex(0x22581a), 20, 56));
+    art.Fill([](float x, float y) { return SdSegment(x, y, 55, 50, 84, 27, 0.5f); }, Hex(0x7cc05a));
+
+    // Bananas: three curved fingers from one stalk.
+    const Rgba banana = Hex(0xf4d03a), bananaShade = Hex(0xd8a820), tip = Hex(0x5a4020);
+    for (int i = 0; i < 3; ++i) {
+        const float dy = i * 6.0f, dx = i * 2.0f;
+        const Sdf finger = [=](float x, float y) {
+            return SdTaperedCurve(x, y, 58 - dx, 22 + dy, 36 - dx, 36 + dy, 14 - dx, 30 + dy, 3.2f, 4.8f) +
+                   std::max(0.0f, 2.5f - std::hypot(x - (14 - dx), y - (30 + dy))) * 0.8f;
+        };
+        art.Fill(finger, SouthShade(banana, bananaShade, 24 + dy, 38 + dy));
+        art.Fill(SouthWithin(finger, [=](float x, float y) { return SdCircle(x, y, 12 - dx, 29 + dy, 3.2f); }), tip);
+    }
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 56, 22, 64, 16, 2.8f, 2.0f); }, Hex(0x6a7a2a));
+
+    // Half a papaya: green-gold skin, orange flesh, a hollow of black seeds.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 36, 62, 24, 15, -0.25f); }, Hex(0x8cae2c));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 36, 61.5f, 21.5f, 12.5f, -0.25f); },
+             SouthShade(Hex(0xffa040), Hex(0xe8682a), 50, 74));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 37, 61, 12, 5.5f, -0.25f); }, Hex(0xc8502a));
+    for (int i = 0; i < 9; ++i) {
+        const float t = (i - 4) / 4.0f;
+        const float sx = 37 + t * 10.5f * std::cos(-0.25f) - ((i % 2) ? 1.6f : -1.6f) * std::sin(-0.25f);
+        const float sy = 61 + t * 10.5f * std::sin(-0.25f) + ((i % 2) ? 1.6f : -1.6f) * std::cos(-0.25f);
+        const float r = 2.0f - 0.7f * std::fabs(t);
+        art.Fill([=](float x, float y) { return SdCircle(x, y, sx, sy, r); }, Hex(0x1e1410));
+        art.Fill([=](float x, float y) { return SdCircle(x, y, sx - 0.5f, sy - 0.5f, r * 0.35f); },
+                 Hex(0xffffff, 0.6f));
+    }
+
+    // Passion fruit: a purple sphere with pale freckles and a shine.
+    art.Fill([](float x, float y) { return SdCircle(x, y, 70, 66, 14); },
+             [](float x, float y) {
+                 const float r = std::hypot(x - 65, y - 60) / 22;
+                 return Mix(Hex(0x8a3a8a), Hex(0x3a1a40), std::clamp(r, 0.0f, 1.0f));
+             });
+    for (const float* f : {(const float[]){64, 70}, (const float[]){74, 58}, (const float[]){78, 72},
+                           (const float[]){70, 76}, (const float[]){62, 62}}) {
+        const float fx = f[0], fy = f[1];
+        art.Fill([=](float x, float y) { return SdCircle(x, y, fx, fy, 0.8f); }, Hex(0xd8b0d8, 0.7f));
+    }
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 64, 59, 4, 2.4f, -0.6f); }, Hex(0xffffff, 0.45f));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 72, 52.5f, 75, 48, 1.2f, 0.9f); }, Hex(0x5a6a2a));
+
+    // Two red berries in front.
+    for (const float bx : {52.0f, 59.0f}) {
+        const float by = bx > 55 ? 80 : 78;
+        art.Fill([=](float x, float y) { return SdCircle(x, y, bx, by, 5); },
+                 [=](float x, float y) {
+                     return Mix(Hex(0xf04a3a), Hex(0x9a1a1a),
+                                std::clamp(std::hypot(x - bx + 2, y - by + 2) / 8, 0.0f, 1.0f));
+                 });
+        art.Fill([=](float x, float y) { return SdCircle(x, y, bx - 1.8f, by - 1.8f, 1.2f); }, Hex(0xffffff, 0.6f));
+    }
+    return art.Finish();
+}
+
 }  // namespace datagen

@@ -47,5 +47,8 @@ Canvas Capybara(int size);
 Canvas Grass(int size);
 Canvas Cougar(int size);
 Canvas Emu(int size);
+Canvas Gnu(int size);
+Canvas Dingo(int size);
+Canvas Fruits(int size);
 
 }  // namespace datagen
