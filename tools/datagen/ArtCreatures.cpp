@@ -136,6 +136,8 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"gnu", Gnu},            // Africa
     {"dingo", Dingo},        // Australia
     {"fruits", Fruits},      // Amazon
+    {"fennec", Fennec},      // Desert
+    {"cheetah", Cheetah},    // Africa
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -433,4 +433,122 @@ Canvas Fruits(int size)
     return art.Finish();
 }
 
+// A fennec fox, face on like the fox face beside it in the emoji set: a small, sandy,
+// pointed face with white cheeks under two enormous ears.
+Canvas Fennec(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0xf0d098), bottom = Hex(0xd6a460), white = Hex(0xfff8ec), innerEar = Hex(0xf2b8a4);
+    const Paint coat = SouthShade(top, bottom, 30, 90);
+
+    // The ears: tall, wide, turned out, each with a pink inside and a fringe of white fur.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float bx = 50 + side * 14, tx = 50 + side * 33;
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, bx, 44, tx, 9, 12, 2.5f); }, coat);
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, bx + side, 44, tx - side, 14, 7.5f, 1.2f); },
+                 SouthShade(Darken(innerEar, 0.1f), innerEar, 14, 52));
+        art.Fill(
+            [=](float x, float y) {
+                return SdTurnedEllipse(x, y, bx + side * 1.5f, 47, 6, 7, side * 0.5f) - 0.8f * std::sin(y * 1.7f);
+            },
+            white);
+    }
+    // Shoulders below the face.
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 50, 93, 22, 14); }, Darken(bottom, 0.08f));
+    const Sdf face = [](float x, float y) {
+        float d = SdEllipse(x, y, 50, 58, 24, 16);
+        // Tufted cheeks pointing out to the sides, as on the fox face.
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 40, 66, 24, 72, 7, 1.5f), 4);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 60, 66, 76, 72, 7, 1.5f), 4);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 50, 60, 50, 79, 14, 5), 6);
+        return d;
+    };
+    art.Fill(face, coat);
+    // White cheeks and muzzle.
+    art.Fill(SouthWithin(face,
+                         [](float x, float y) {
+                             float d = SdEllipse(x, y, 34, 71, 13, 7);
+                             d = std::min(d, SdEllipse(x, y, 66, 71, 13, 7));
+                             return std::min(d, SdEllipse(x, y, 50, 75, 8, 8));
+                         }),
+             white);
+    // Eyes, large and dark.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float ex = 50 + side * 10;
+        art.Fill([=](float x, float y) { return SdTurnedEllipse(x, y, ex, 57, 4, 3.3f, side * 0.3f); }, Hex(0x1e1410));
+        art.Fill([=](float x, float y) { return SdCircle(x, y, ex + 1.2f, 55.8f, 1.1f); }, Hex(0xffffff, 0.9f));
+    }
+    // Nose and mouth.
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 50, 77, 3.6f, 2.6f); }, Hex(0x1e1410));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 49, 76.2f, 0.8f); }, Hex(0xffffff, 0.6f));
+    art.Fill([](float x, float y) { return SdSegment(x, y, 50, 79, 50, 82, 0.6f); }, Hex(0x5a3a24));
+    return art.Finish();
+}
+
+// A cheetah: slender, long-legged and small-headed, golden with solid round black spots,
+// the black tear line from eye to mouth, and a long tail ending in dark rings and a white tip.
+Canvas Cheetah(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0xeab862), bottom = Hex(0xcf9440), farLeg = Hex(0xb07a34), pale = Hex(0xf8ecd4);
+    const Rgba spot = Hex(0x241a12);
+    const Paint coat = SouthShade(top, bottom, 32, 62);
+
+    const Sdf tail = [](float x, float y) { return SdTaperedCurve(x, y, 82, 42, 96, 56, 92, 76, 2.6f, 2.2f); };
+    art.Fill(tail, coat);
+    for (const float t : {0.62f, 0.76f, 0.88f}) {
+        const float s = 1 - t, tx = s * s * 82 + 2 * s * t * 96 + t * t * 92,
+                    ty = s * s * 42 + 2 * s * t * 56 + t * t * 76;
+        art.Fill(SouthWithin(tail, [=](float x, float y) { return SdCircle(x, y, tx, ty, 1.6f); }), spot);
+    }
+    art.Fill(SouthWithin(tail, [](float x, float y) { return SdCircle(x, y, 92, 78, 2.6f); }), pale);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 42, 52, 45, 82, 3.6f, 2.4f); }, farLeg);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 76, 50, 72, 82, 4.0f, 2.4f); }, farLeg);
+
+    const Sdf body = [](float x, float y) {
+        float d = SdTaperedSegment(x, y, 42, 46, 76, 43, 10.5f, 7.5f);  // deep chest, thin waist
+        d = SmoothUnion(d, SdEllipse(x, y, 77, 45, 8, 9), 4);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 40, 42, 26, 34, 7, 5), 4);
+        d = SmoothUnion(d, SdCircle(x, y, 22, 33, 7.5f), 3);
+        d = SmoothUnion(d, SdEllipse(x, y, 15, 37, 5, 4.3f), 2);
+        return d;
+    };
+    art.Fill(body, coat);
+    art.Fill(SouthWithin(body,
+                         [](float x, float y) {
+                             return std::min(-SdEllipse(x, y, 58, 38, 30, 14), SdEllipse(x, y, 22, 40, 6, 3));
+                         }),
+             Mix(pale, top, 0.4f));
+    // Solid round spots over the coat, laid on a jittered grid so they never line up.
+    for (int gy = 0; gy < 5; ++gy)
+        for (int gx = 0; gx < 12; ++gx) {
+            const float jx = std::sin(gx * 12.9898f + gy * 78.233f) * 1.3f, jy = std::cos(gx * 4.1f + gy * 7.7f) * 1.2f;
+            const float sx = 27 + gx * 5.0f + (gy % 2) * 2.5f + jx, sy = 32 + gy * 5.0f + jy;
+            art.Fill(
+                SouthWithin(body, [=](float x, float y) { return SdCircle(x, y, sx, sy, 1.25f) + (x < 26 ? 9 : 0); }),
+                spot);
+        }
+    // Near legs, long and thin, spotted at the top.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 36, 52, 34, 83, 4.6f, 2.6f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 80, 48, 82, 83, 5.2f, 2.6f); }, coat);
+    for (const float* p : {(const float[]){36, 58}, (const float[]){35, 66}, (const float[]){81, 56},
+                           (const float[]){82, 64}, (const float[]){79, 50}}) {
+        const float px = p[0], py = p[1];
+        art.Fill([=](float x, float y) { return SdCircle(x, y, px, py, 1.2f); }, spot);
+    }
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 32.5f, 83, 4.2f, 2.2f); }, Hex(0xe8cc98));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 80.5f, 83, 4.2f, 2.2f); }, Hex(0xe8cc98));
+
+    // Small round ear, white muzzle, nose, the tear line and the eye.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 26, 26, 3.2f, 3.6f, 0.3f); }, Hex(0x3a2a1a));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 26.2f, 26.6f, 1.8f, 2.2f, 0.3f); }, Hex(0xe8c890));
+    art.Fill(SouthWithin(body, [](float x, float y) { return SdEllipse(x, y, 14, 38.5f, 5, 3.5f); }), pale);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 10.6f, 35.3f, 1.8f, 1.3f, 0.3f); }, Hex(0x3a2218));
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 17.5f, 32.5f, 16.5f, 37, 13, 40.5f, 0.9f, 0.7f); },
+             spot);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 18.5f, 31, 2.0f, 1.5f, -0.2f); }, Hex(0xc88a28));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 18.2f, 31.1f, 0.9f); }, spot);
+    return art.Finish();
+}
+
 }  // namespace datagen

@@ -50,5 +50,7 @@ Canvas Emu(int size);
 Canvas Gnu(int size);
 Canvas Dingo(int size);
 Canvas Fruits(int size);
+Canvas Fennec(int size);
+Canvas Cheetah(int size);
 
 }  // namespace datagen
