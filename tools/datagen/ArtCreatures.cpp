@@ -128,16 +128,18 @@ Canvas Tapir(int size)
 
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
-    {"tapir", Tapir},        // Amazon
-    {"capybara", Capybara},  // Amazon
-    {"grass", Grass},        // Amazon
-    {"cougar", Cougar},      // Grand Canyon
-    {"emu", Emu},            // Australia
-    {"gnu", Gnu},            // Africa
-    {"dingo", Dingo},        // Australia
-    {"fruits", Fruits},      // Amazon
-    {"fennec", Fennec},      // Desert
-    {"cheetah", Cheetah},    // Africa
+    {"tapir", Tapir},                  // Amazon
+    {"capybara", Capybara},            // Amazon
+    {"grass", Grass},                  // Amazon
+    {"cougar", Cougar},                // Grand Canyon
+    {"emu", Emu},                      // Australia
+    {"gnu", Gnu},                      // Africa
+    {"dingo", Dingo},                  // Australia
+    {"fruits", Fruits},                // Amazon
+    {"fennec", Fennec},                // Desert
+    {"cheetah", Cheetah},              // Africa
+    {"hornedviper", HornedViper},      // Desert
+    {"frilledlizard", FrilledLizard},  // Australia
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -551,4 +551,120 @@ Canvas Cheetah(int size)
     return art.Finish();
 }
 
+// A horned viper: a thick, sand-coloured snake lying in loose loops with dark blotches
+// along its back, its broad head raised, and a little pointed horn over each eye.
+Canvas HornedViper(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0xf2e0b8), bottom = Hex(0xc09a66), blotch = Hex(0x7a5434), belly = Hex(0xfaf0d8);
+    const Rgba edge = Hex(0x6a4a2e);
+    const Paint scales = SouthShade(top, bottom, 30, 92);
+
+    // The body from tail tip to neck as a chain of curves.
+    struct Loop {
+        float ax, ay, cx, cy, bx, by, ra, rb;
+    };
+    static const Loop loops[] = {
+        {92, 84, 64, 94, 32, 84, 1.0f, 6.5f}, {32, 84, 12, 74, 36, 66, 6.5f, 7.2f},
+        {36, 66, 58, 58, 72, 62, 7.2f, 7.2f}, {72, 62, 92, 54, 66, 46, 7.2f, 6.8f},
+        {66, 46, 50, 38, 38, 40, 6.8f, 6.0f},
+    };
+    const Sdf body = [](float x, float y) {
+        float d = 1e9f;
+        for (const Loop& l : loops)
+            d = std::min(d, SdTaperedCurve(x, y, l.ax, l.ay, l.cx, l.cy, l.bx, l.by, l.ra, l.rb));
+        return d;
+    };
+    // A thin dark rim keeps the sandy snake apart from the sandy plate.
+    art.Fill([&](float x, float y) { return body(x, y) - 0.8f; }, edge);
+    art.Fill(body, scales);
+    // Dark saddles along the back.
+    for (const Loop& l : loops)
+        for (const float t : {0.2f, 0.5f, 0.8f}) {
+            if (l.ra < 3 && t < 0.3f)
+                continue;
+            const float u = 1 - t;
+            const float px = u * u * l.ax + 2 * u * t * l.cx + t * t * l.bx;
+            const float py = u * u * l.ay + 2 * u * t * l.cy + t * t * l.by;
+            art.Fill(SouthWithin(body, [=](float x, float y) { return SdEllipse(x, y, px, py - 1.5f, 3.4f, 2.4f); }),
+                     blotch);
+        }
+
+    // The broad, flat head, raised a little above the last loop.
+    const Sdf head = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 26, 36, 12, 8, -0.1f), SdEllipse(x, y, 15, 38.5f, 6, 5), 3);
+    };
+    art.Fill([&](float x, float y) { return head(x, y) - 0.8f; }, edge);
+    art.Fill(head, scales);
+    art.Fill(SouthWithin(head, [](float x, float y) { return SdSegment(x, y, 12, 42, 34, 42, 2.2f); }), belly);
+    art.Fill(SouthWithin(head, [](float x, float y) { return SdEllipse(x, y, 32, 32, 4, 3); }), blotch);
+    art.Fill([](float x, float y) { return SdSegment(x, y, 10.5f, 40.5f, 25, 40.8f, 0.5f); }, Hex(0x5a3a24));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 12.5f, 36.3f, 0.9f); }, Hex(0x3a2418));
+    // The horns over the eyes, and the eye with its upright pupil.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 27.5f, 30, 28.5f, 23, 1.7f, 0.3f); }, Hex(0x8a6438));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 22.5f, 30.5f, 21, 22.5f, 2.1f, 0.4f); }, edge);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 22.5f, 34.5f, 2.7f); }, Hex(0xd0a040));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 22.5f, 34.5f, 0.8f, 2.3f); }, Hex(0x1a120c));
+    return art.Finish();
+}
+
+// A frilled lizard: a grey-brown lizard standing with its wide frill spread around its neck
+// like a collar, orange and red with dark ribs, mouth open, and a long thin tail.
+Canvas FrilledLizard(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba top = Hex(0x9a7e62), bottom = Hex(0x6e5642), farLimb = Hex(0x5a4636);
+    const Paint skin = SouthShade(top, bottom, 36, 84);
+
+    // Long tail sweeping down and back.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 70, 64, 88, 76, 96, 90, 4.0f, 0.8f); }, skin);
+    // Far legs.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 68, 66, 76, 72, 74, 84, 2.6f, 1.6f); }, farLimb);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 44, 56, 46, 64, 40, 70, 2.2f, 1.4f); }, farLimb);
+    // Body, rising from the hips to the shoulders.
+    const Sdf body = [](float x, float y) { return SdTaperedSegment(x, y, 68, 64, 42, 50, 8.5f, 7.0f); };
+    art.Fill(body, skin);
+    art.Fill(SouthWithin(body, [](float x, float y) { return SdSegment(x, y, 70, 56, 44, 42, 3.5f); }),
+             Darken(top, 0.15f));
+    // The frill: a wide disc of skin around the neck, with ribs and a darker edge.
+    const Sdf frill = [](float x, float y) {
+        return SdTurnedEllipse(x, y, 33, 40, 19, 22, 0.15f) - 1.2f * std::cos(std::atan2(y - 40, x - 33) * 9);
+    };
+    art.Fill(frill, [](float x, float y) {
+        const float r = std::hypot(x - 30, y - 42) / 22;
+        return Mix(Hex(0xf4c050), Hex(0xd8502e), std::clamp(r * 1.1f - 0.1f, 0.0f, 1.0f));
+    });
+    for (int i = 0; i < 10; ++i) {
+        const float a = i * 0.628f + 0.2f;
+        const float ex = 33 + 19 * std::cos(a), ey = 40 + 21 * std::sin(a);
+        art.Fill(
+            SouthWithin(frill, [=](float x, float y) { return SdTaperedSegment(x, y, 31, 41, ex, ey, 0.3f, 0.9f); }),
+            Hex(0x8a3a20, 0.8f));
+    }
+    art.Fill([&](float x, float y) { return std::fabs(frill(x, y) + 1.2f) - 1.2f; }, Hex(0x7a2a18));
+    // Head in front of the frill, with the mouth open wide.
+    const Sdf head = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 27, 40, 9, 6, -0.15f), SdTaperedSegment(x, y, 22, 40, 14, 42, 5, 3),
+                           3);
+    };
+    art.Fill(head, skin);
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {25, 41.5f, 11, 39, 12, 48}) - 1.0f; }, Hex(0xf0d070));
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {24, 42.5f, 13, 41, 13.5f, 46}) - 0.3f; }, Hex(0xe88a70));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 26, 45, 13, 48.5f, 2.6f, 1.4f); }, skin);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 26.5f, 37.5f, 1.9f); }, Hex(0x1a120c));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 27, 37, 0.6f); }, Hex(0xffffff, 0.9f));
+    // Near legs: a long hind leg and a foreleg, with thin toes.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 64, 66, 56, 74, 62, 84, 3.4f, 1.8f); }, skin);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 46, 56, 40, 64, 34, 66, 2.6f, 1.6f); }, skin);
+    for (const float a : {-0.3f, 0.1f, 0.5f}) {
+        art.Fill(
+            [=](float x, float y) { return SdSegment(x, y, 62, 84, 62 - 6 * std::cos(a), 84 + 3 * std::sin(a), 0.8f); },
+            Darken(bottom, 0.1f));
+        art.Fill(
+            [=](float x, float y) { return SdSegment(x, y, 34, 66, 34 - 4 * std::cos(a), 66 + 3 * std::sin(a), 0.7f); },
+            Darken(bottom, 0.1f));
+    }
+    return art.Finish();
+}
+
 }  // namespace datagen

@@ -52,5 +52,7 @@ Canvas Dingo(int size);
 Canvas Fruits(int size);
 Canvas Fennec(int size);
 Canvas Cheetah(int size);
+Canvas HornedViper(int size);
+Canvas FrilledLizard(int size);
 
 }  // namespace datagen
