@@ -140,6 +140,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"cheetah", Cheetah},              // Africa
     {"hornedviper", HornedViper},      // Desert
     {"frilledlizard", FrilledLizard},  // Australia
+    {"rattlesnake", Rattlesnake},      // Grand Canyon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -551,14 +551,21 @@ Canvas Cheetah(int size)
     return art.Finish();
 }
 
-// A horned viper: a thick, sand-coloured snake lying in loose loops with dark blotches
-// along its back, its broad head raised, and a little pointed horn over each eye.
-Canvas HornedViper(int size)
+namespace {
+
+struct SnakeLook {
+    Rgba top, bottom, blotch, belly, edge;
+    bool horns;   // a little horn over each eye
+    bool rattle;  // the rattle at the tail tip
+};
+
+// A thick-bodied snake lying in loose loops with dark saddles along its back, its broad
+// head raised at the upper left.
+Canvas LoopedSnake(int size, const SnakeLook& look)
 {
     ShapeCanvas art(size);
-    const Rgba top = Hex(0xf2e0b8), bottom = Hex(0xc09a66), blotch = Hex(0x7a5434), belly = Hex(0xfaf0d8);
-    const Rgba edge = Hex(0x6a4a2e);
-    const Paint scales = SouthShade(top, bottom, 30, 92);
+    const Rgba blotch = look.blotch, belly = look.belly, edge = look.edge;
+    const Paint scales = SouthShade(look.top, look.bottom, 30, 92);
 
     // The body from tail tip to neck as a chain of curves.
     struct Loop {
@@ -575,7 +582,14 @@ Canvas HornedViper(int size)
             d = std::min(d, SdTaperedCurve(x, y, l.ax, l.ay, l.cx, l.cy, l.bx, l.by, l.ra, l.rb));
         return d;
     };
-    // A thin dark rim keeps the sandy snake apart from the sandy plate.
+    // The rattle: a short stack of dry, pale rings lifted at the tail tip.
+    if (look.rattle)
+        for (int i = 0; i < 5; ++i) {
+            const float rx = 91 + i * 0.8f, ry = 82 - i * 4.2f, r = 3.8f - i * 0.3f;
+            art.Fill([=](float x, float y) { return SdEllipse(x, y, rx, ry, r + 0.9f, 2.9f); }, edge);
+            art.Fill([=](float x, float y) { return SdEllipse(x, y, rx, ry, r, 2.1f); }, Hex(0xf0e0b4));
+        }
+    // A thin dark rim keeps the snake apart from the plate.
     art.Fill([&](float x, float y) { return body(x, y) - 0.8f; }, edge);
     art.Fill(body, scales);
     // Dark saddles along the back.
@@ -601,11 +615,31 @@ Canvas HornedViper(int size)
     art.Fill([](float x, float y) { return SdSegment(x, y, 10.5f, 40.5f, 25, 40.8f, 0.5f); }, Hex(0x5a3a24));
     art.Fill([](float x, float y) { return SdCircle(x, y, 12.5f, 36.3f, 0.9f); }, Hex(0x3a2418));
     // The horns over the eyes, and the eye with its upright pupil.
-    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 27.5f, 30, 28.5f, 23, 1.7f, 0.3f); }, Hex(0x8a6438));
-    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 22.5f, 30.5f, 21, 22.5f, 2.1f, 0.4f); }, edge);
+    if (look.horns) {
+        art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 27.5f, 30, 28.5f, 23, 1.7f, 0.3f); },
+                 Darken(look.bottom, 0.25f));
+        art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 22.5f, 30.5f, 21, 22.5f, 2.1f, 0.4f); }, edge);
+    } else {
+        // The heat-sensing pit between nostril and eye.
+        art.Fill([](float x, float y) { return SdCircle(x, y, 17, 37.5f, 0.9f); }, edge);
+    }
     art.Fill([](float x, float y) { return SdCircle(x, y, 22.5f, 34.5f, 2.7f); }, Hex(0xd0a040));
     art.Fill([](float x, float y) { return SdEllipse(x, y, 22.5f, 34.5f, 0.8f, 2.3f); }, Hex(0x1a120c));
     return art.Finish();
+}
+
+}  // namespace
+
+// A horned viper: sand-coloured, with a little pointed horn over each eye.
+Canvas HornedViper(int size)
+{
+    return LoopedSnake(size, {Hex(0xf2e0b8), Hex(0xc09a66), Hex(0x7a5434), Hex(0xfaf0d8), Hex(0x6a4a2e), true, false});
+}
+
+// A rattlesnake: tan with dark brown saddles, and the rattle at its tail tip.
+Canvas Rattlesnake(int size)
+{
+    return LoopedSnake(size, {Hex(0xd4c08e), Hex(0x8e7a52), Hex(0x4a3826), Hex(0xf0e4c0), Hex(0x3a2c1c), false, true});
 }
 
 // A frilled lizard: a grey-brown lizard standing with its wide frill spread around its neck

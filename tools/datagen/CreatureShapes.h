@@ -54,5 +54,6 @@ Canvas Fennec(int size);
 Canvas Cheetah(int size);
 Canvas HornedViper(int size);
 Canvas FrilledLizard(int size);
+Canvas Rattlesnake(int size);
 
 }  // namespace datagen
