@@ -128,19 +128,21 @@ Canvas Tapir(int size)
 
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
-    {"tapir", Tapir},                  // Amazon
-    {"capybara", Capybara},            // Amazon
-    {"grass", Grass},                  // Amazon
-    {"cougar", Cougar},                // Grand Canyon
-    {"emu", Emu},                      // Australia
-    {"gnu", Gnu},                      // Africa
-    {"dingo", Dingo},                  // Australia
-    {"fruits", Fruits},                // Amazon
-    {"fennec", Fennec},                // Desert
-    {"cheetah", Cheetah},              // Africa
-    {"hornedviper", HornedViper},      // Desert
-    {"frilledlizard", FrilledLizard},  // Australia
-    {"rattlesnake", Rattlesnake},      // Grand Canyon
+    {"tapir", Tapir},                        // Amazon
+    {"capybara", Capybara},                  // Amazon
+    {"grass", Grass},                        // Amazon
+    {"cougar", Cougar},                      // Grand Canyon
+    {"emu", Emu},                            // Australia
+    {"gnu", Gnu},                            // Africa
+    {"dingo", Dingo},                        // Australia
+    {"fruits", Fruits},                      // Amazon
+    {"fennec", Fennec},                      // Desert
+    {"cheetah", Cheetah},                    // Africa
+    {"hornedviper", HornedViper},            // Desert
+    {"frilledlizard", FrilledLizard},        // Australia
+    {"rattlesnake", Rattlesnake},            // Grand Canyon
+    {"hawk", Hawk},                          // Desert
+    {"wedgetailedeagle", WedgeTailedEagle},  // Australia
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -701,4 +701,119 @@ Canvas FrilledLizard(int size)
     return art.Finish();
 }
 
+// A red-tailed hawk perched on a branch, facing left: brown back and folded wings, a pale
+// streaked breast, a rufous tail, a hooked beak and yellow feet.
+Canvas Hawk(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba brown = Hex(0x7a5234), darkBrown = Hex(0x4e321e), cream = Hex(0xf4e6cc), rufous = Hex(0xc8643a);
+    const Rgba yellow = Hex(0xf0c040);
+
+    // The branch.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 10, 84, 92, 82, 2.6f, 3.4f); }, Hex(0x6a4a2e));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 72, 82, 84, 74, 1.8f, 0.8f); }, Hex(0x6a4a2e));
+    // The rufous tail, hanging behind the branch.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 60, 62, 72, 94, 6, 7.5f); },
+             SouthShade(rufous, Darken(rufous, 0.2f), 62, 94));
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 62, 66, 71, 90, 0.5f, 0.5f); }, Darken(rufous, 0.3f));
+    // Body, upright and leaning forward.
+    const Sdf body = [](float x, float y) {
+        float d = SdTurnedEllipse(x, y, 50, 54, 15, 23, -0.3f);
+        return SmoothUnion(d, SdCircle(x, y, 40, 27, 11), 6);
+    };
+    art.Fill(body, SouthShade(brown, darkBrown, 20, 80));
+    // Pale breast with a band of brown streaks across the belly.
+    const Sdf breast = [](float x, float y) { return SdTurnedEllipse(x, y, 42, 50, 9.5f, 20, -0.25f); };
+    art.Fill(SouthWithin(body, breast), cream);
+    for (int i = 0; i < 6; ++i) {
+        const float sx = 36 + i * 3.2f, sy = 58 + (i % 2) * 2.5f;
+        art.Fill(SouthWithin(body,
+                             [=](float x, float y) {
+                                 return SdTaperedSegment(x, y, sx, sy, sx - 0.6f, sy + 3.5f, 1.0f, 0.4f);
+                             }),
+                 Hex(0x8a5a36));
+    }
+    // Throat and face pale, the crown brown.
+    art.Fill(SouthWithin(body, [](float x, float y) { return SdEllipse(x, y, 36, 33, 7, 6); }), cream);
+    // The folded wing with its darker flight feathers.
+    const Sdf wing = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 57, 50, 11, 20, -0.35f),
+                           SdTaperedSegment(x, y, 60, 56, 68, 80, 7, 2.5f), 4);
+    };
+    art.Fill(wing, SouthShade(Lighten(brown, 0.08f), darkBrown, 34, 80));
+    for (int i = 0; i < 3; ++i) {
+        const float o = i * 3.5f;
+        art.Fill(
+            SouthWithin(wing, [=](float x,
+                                  float y) { return SdSegment(x, y, 52 + o, 50 + o * 0.4f, 64 + o * 0.4f, 72, 0.6f); }),
+            Darken(brown, 0.35f));
+    }
+    // Yellow feet gripping the branch.
+    for (const float fx : {44.0f, 52.0f}) {
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, fx + 2, 70, fx, 81, 2.2f, 1.6f); }, yellow);
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, fx, 81, fx - 4.5f, 83, 1.3f, 0.7f); }, yellow);
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, fx, 81, fx + 3.5f, 84, 1.3f, 0.7f); }, yellow);
+    }
+    // The hooked beak with its yellow cere, and the eye under a dark brow.
+    art.Fill(
+        [](float x, float y) {
+            return SdPolygon(x, y, {32, 24, 32, 31, 27, 30, 24, 33, 24.5f, 27, 28, 24}) - 0.6f;
+        },
+        Hex(0x3a3430));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 32.5f, 26.5f, 2.2f, 2.6f); }, yellow);
+    art.Fill([](float x, float y) { return SdSegment(x, y, 35, 22.5f, 42, 22, 1.3f); }, darkBrown);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 38, 25.5f, 2.4f); }, Hex(0xc88a3a));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 37.8f, 25.5f, 1.4f); }, Hex(0x140e0a));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 38.5f, 24.8f, 0.5f); }, Hex(0xffffff, 0.9f));
+    return art.Finish();
+}
+
+// A wedge-tailed eagle soaring, seen from below: very dark, wide wings with fingered tips,
+// a golden-brown nape and its long tail in the diamond-shaped wedge it is named for.
+Canvas WedgeTailedEagle(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba dark = Hex(0x2e241e), mid = Hex(0x4a3a2e), gold = Hex(0xa8804a);
+    const Paint plumage = SouthShade(mid, dark, 24, 80);
+
+    // The diamond tail.
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {50, 58, 61, 75, 50, 93, 39, 75}) - 1.2f; }, plumage);
+    art.Fill([](float x, float y) { return SdSegment(x, y, 50, 64, 50, 88, 0.5f); }, Hex(0x5a4a3c));
+    // Wings: long, broad, lifted a little at the tips, the primaries spread like fingers.
+    for (const float side : {-1.0f, 1.0f}) {
+        const Sdf wing = [side](float x, float y) {
+            const float lx = side < 0 ? x : 100 - x;  // the right wing mirrors the left
+            return SdPolygon(lx, y, {48, 38, 48, 56, 32, 60, 18, 57, 11, 50, 12, 39, 30, 33}) - 1.5f;
+        };
+        art.Fill(wing, plumage);
+        // Paler coverts along the leading edge.
+        art.Fill(SouthWithin(wing,
+                             [side](float x, float y) {
+                                 const float lx = side < 0 ? x : 100 - x;
+                                 return SdTaperedSegment(lx, y, 46, 39, 16, 38, 3.6f, 2.2f);
+                             }),
+                 Mix(mid, gold, 0.35f));
+        for (int i = 0; i < 5; ++i) {
+            const float fy = 40 + i * 3.6f;
+            art.Fill(
+                [=](float x, float y) {
+                    const float lx = side < 0 ? x : 100 - x;
+                    return SdTaperedSegment(lx, y, 16, fy, 4.5f + i * 0.8f, fy - 4 + i * 1.6f, 2.3f, 1.1f);
+                },
+                dark);
+        }
+    }
+    // Body and head, with the golden-brown nape.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 50, 34, 50, 64, 7.5f, 5.5f); }, plumage);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 50, 29, 50, 35, 5.8f, 6.8f); },
+             SouthShade(gold, mid, 28, 37));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 50, 26, 6); }, SouthShade(Lighten(gold, 0.1f), gold, 20, 32));
+    // The hooked beak, pale with a dark tip, pointing ahead.
+    art.Fill([](float x, float y) { return SdPolygon(x, y, {47.6f, 21, 52.4f, 21, 50, 15.5f}) - 0.8f; }, Hex(0xe8d8b0));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 50, 15.8f, 1.2f); }, Hex(0x3a3028));
+    // Feathered legs tucked under the body.
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 50, 60, 5.5f, 4.5f); }, Hex(0x5a4636));
+    return art.Finish();
+}
+
 }  // namespace datagen

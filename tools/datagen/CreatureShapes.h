@@ -55,5 +55,7 @@ Canvas Cheetah(int size);
 Canvas HornedViper(int size);
 Canvas FrilledLizard(int size);
 Canvas Rattlesnake(int size);
+Canvas Hawk(int size);
+Canvas WedgeTailedEagle(int size);
 
 }  // namespace datagen
