@@ -143,6 +143,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"rattlesnake", Rattlesnake},            // Grand Canyon
     {"hawk", Hawk},                          // Desert
     {"wedgetailedeagle", WedgeTailedEagle},  // Australia
+    {"impala", Impala},                      // Africa
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

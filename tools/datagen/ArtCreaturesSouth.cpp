@@ -816,4 +816,70 @@ Canvas WedgeTailedEagle(int size)
     return art.Finish();
 }
 
+// An impala ram: slender and long-legged, a reddish-brown saddle over fawn flanks, a white
+// belly, black streaks on the rump, big ears and long ridged horns curving up in a lyre.
+Canvas Impala(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba saddle = Hex(0xa45430), flank = Hex(0xd89c62), white = Hex(0xfaf2e4), farLeg = Hex(0x9a6a40);
+    const Rgba black = Hex(0x1e1612), horn = Hex(0x3e3228);
+
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 44, 54, 46, 84, 3.0f, 1.6f); }, farLeg);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 72, 52, 70, 84, 3.4f, 1.6f); }, farLeg);
+    // Short white tail with a black stripe.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 82, 41, 87, 53, 2.4f, 2.0f); }, white);
+    art.Fill([](float x, float y) { return SdSegment(x, y, 83, 43, 86.5f, 52, 0.7f); }, black);
+
+    const Sdf body = [](float x, float y) {
+        float d = SdTurnedEllipse(x, y, 60, 46, 22, 10.5f, 0.02f);
+        d = SmoothUnion(d, SdEllipse(x, y, 41, 47, 9, 10), 5);
+        d = SmoothUnion(d, SdEllipse(x, y, 76, 45, 9.5f, 10.5f), 5);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 40, 42, 27, 26, 6.2f, 4.4f), 4);
+        d = SmoothUnion(d, SdTurnedEllipse(x, y, 23, 24, 6.2f, 5, 0.4f), 2);
+        d = SmoothUnion(d, SdTaperedSegment(x, y, 21, 26, 11, 33, 4.2f, 2.6f), 2);
+        return d;
+    };
+    // Two tones: fawn below, the darker saddle along the back and neck, white under the belly.
+    art.Fill(body, [&](float x, float y) {
+        const float line = 44 + (x < 40 ? (40 - x) * -0.9f : 0);
+        return y < line ? saddle : Mix(saddle, flank, std::clamp((y - line) / 2.5f, 0.0f, 1.0f));
+    });
+    art.Fill(SouthWithin(body,
+                         [](float x, float y) {
+                             return std::max(-SdEllipse(x, y, 60, 42, 30, 12), 50 - y + (x < 36 ? 9 : 0));
+                         }),
+             white);
+    // Pale throat and chin.
+    art.Fill(SouthWithin(body, [](float x, float y) { return SdTurnedEllipse(x, y, 24, 33, 3, 6, -0.5f); }), white);
+    // The black streak down the back of the thigh.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 82, 45, 83, 55, 0.9f, 0.6f); }, black);
+
+    // Near legs, long and thin, with dark hooves.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 38, 53, 37, 84, 3.8f, 1.8f); }, flank);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 78, 52, 80, 84, 4.6f, 1.8f); }, flank);
+    art.Fill([](float x, float y) { return SdRoundRect(x, y, 34.6f, 82.5f, 5, 3, 1.2f); }, black);
+    art.Fill([](float x, float y) { return SdRoundRect(x, y, 77.6f, 82.5f, 5, 3, 1.2f); }, black);
+
+    // Lyre-shaped horns with ridges: back, up, then the tips turning forward.
+    const Sdf farHorn = [](float x, float y) { return SdTaperedCurve(x, y, 23, 19, 34, 10, 25, 1.5f, 1.9f, 0.6f); };
+    const Sdf nearHorn = [](float x, float y) { return SdTaperedCurve(x, y, 26, 19, 39, 10, 31, 1.0f, 2.1f, 0.6f); };
+    art.Fill(farHorn, Darken(horn, 0.3f));
+    art.Fill(nearHorn, horn);
+    for (int i = 0; i < 5; ++i) {
+        const float t = 0.12f + i * 0.13f, u = 1 - t;
+        const float hx = u * u * 26 + 2 * u * t * 39 + t * t * 31, hy = u * u * 19 + 2 * u * t * 10 + t * t * 1.0f;
+        art.Fill(
+            SouthWithin(nearHorn, [=](float x, float y) { return SdSegment(x, y, hx - 3, hy, hx + 3, hy, 0.35f); }),
+            Lighten(horn, 0.35f));
+    }
+    // Big ears, the eye with its pale ring, and the dark nose.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 31.5f, 20, 2.4f, 5.5f, 0.95f); }, saddle);
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 31.8f, 20.2f, 1.2f, 4.0f, 0.95f); }, Hex(0xf0d0b0));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 21, 24.5f, 2.6f); }, white);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 21, 24.5f, 1.8f); }, black);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 21.5f, 24, 0.6f); }, Hex(0xffffff, 0.9f));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 11.2f, 32.6f, 2.0f, 1.8f); }, black);
+    return art.Finish();
+}
+
 }  // namespace datagen

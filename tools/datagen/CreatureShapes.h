@@ -57,5 +57,6 @@ Canvas FrilledLizard(int size);
 Canvas Rattlesnake(int size);
 Canvas Hawk(int size);
 Canvas WedgeTailedEagle(int size);
+Canvas Impala(int size);
 
 }  // namespace datagen
