@@ -144,6 +144,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"hawk", Hawk},                          // Desert
     {"wedgetailedeagle", WedgeTailedEagle},  // Australia
     {"impala", Impala},                      // Africa
+    {"insects", Insects},                    // Grand Canyon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

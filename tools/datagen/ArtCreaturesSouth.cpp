@@ -882,4 +882,66 @@ Canvas Impala(int size)
     return art.Finish();
 }
 
+// Insects, several kinds together: a yellow swallowtail butterfly, a shiny green beetle seen
+// from above and a grasshopper with its long folded hind leg.
+Canvas Insects(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba black = Hex(0x1e1a16);
+
+    // The butterfly, upper left: yellow wings edged in black, on a thin dark body.
+    for (const float side : {-1.0f, 1.0f}) {
+        const Sdf upper = [side](float x, float y) {
+            return SdTurnedEllipse(x, y, 30 + side * 9, 22, 9, 6.5f, side * -0.55f);
+        };
+        const Sdf lower = [side](float x, float y) {
+            return SdTurnedEllipse(x, y, 30 + side * 6.5f, 33, 6, 5.5f, side * 0.5f);
+        };
+        art.Fill(upper, black);
+        art.Fill([&](float x, float y) { return upper(x, y) + 1.6f; }, Hex(0xf6d24a));
+        art.Fill(lower, black);
+        art.Fill([&](float x, float y) { return lower(x, y) + 1.6f; }, Hex(0xf0b83a));
+        art.Fill([side](float x, float y) { return SdCircle(x, y, 30 + side * 8, 35, 1.3f); }, Hex(0x4a7ad0));
+        art.Fill([side](float x, float y) { return SdSegment(x, y, 30 + side * 2, 22, 30 + side * 14, 18, 0.45f); },
+                 black);
+    }
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 30, 20, 30, 38, 1.6f, 1.0f); }, black);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 30, 19, 27, 13, 24, 11, 0.4f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 30, 19, 33, 13, 36, 11, 0.4f, 0.4f); }, black);
+
+    // The beetle, right: six legs, a round shiny green back split down the middle.
+    for (const float side : {-1.0f, 1.0f})
+        for (int i = 0; i < 3; ++i) {
+            const float ly = 46 + i * 8, ex = 72 + side * (15 + (i == 1 ? 2 : 0)), ey = ly + (i - 1) * 5 + 2;
+            art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, 72 + side * 6, ly, ex, ey, 1.1f, 0.6f); },
+                     black);
+        }
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 70, 38, 67, 32, 62, 30, 0.5f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 74, 38, 77, 32, 82, 30, 0.5f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 40, 4.5f, 3.5f); }, Hex(0x1e3a2a));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 45, 7, 4.5f); }, Hex(0x1f5a3a));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 57, 10, 12.5f); },
+             [](float x, float y) {
+                 return Mix(Hex(0x5ad07a), Hex(0x16603a), std::clamp(std::hypot(x - 67, y - 51) / 16, 0.0f, 1.0f));
+             });
+    art.Fill([](float x, float y) { return SdSegment(x, y, 72, 47, 72, 69, 0.45f); }, Hex(0x0e3a22));
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 67.5f, 52, 2.2f, 4, 0.2f); }, Hex(0xffffff, 0.45f));
+
+    // The grasshopper, lower left: a long green body, the big hind leg bent up, and antennae.
+    const Rgba green = Hex(0x8ac83a), darkGreen = Hex(0x4e8a22);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 30, 76, 26, 86, 1.0f, 0.8f); }, darkGreen);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 22, 75, 18, 86, 1.0f, 0.8f); }, darkGreen);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 50, 73, 14, 72, 4.5f, 4.2f); },
+             SouthShade(green, darkGreen, 67, 78));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 12, 71, 5, 4.5f); }, green);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 11, 69.5f, 1.4f); }, black);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 10, 67, 14, 58, 24, 52, 0.5f, 0.3f); }, darkGreen);
+    // Folded wing along the back.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 20, 70, 52, 70, 2.2f, 1.2f); }, Hex(0x6aa030));
+    // The hind leg: a thick thigh up to the knee, the thin shin back down.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 32, 74, 48, 62, 3.4f, 1.8f); }, darkGreen);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 48, 62, 40, 84, 1.2f, 0.9f); }, darkGreen);
+    return art.Finish();
+}
+
 }  // namespace datagen

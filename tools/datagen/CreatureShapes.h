@@ -58,5 +58,6 @@ Canvas Rattlesnake(int size);
 Canvas Hawk(int size);
 Canvas WedgeTailedEagle(int size);
 Canvas Impala(int size);
+Canvas Insects(int size);
 
 }  // namespace datagen
