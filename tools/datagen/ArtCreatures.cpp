@@ -145,6 +145,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"wedgetailedeagle", WedgeTailedEagle},  // Australia
     {"impala", Impala},                      // Africa
     {"insects", Insects},                    // Grand Canyon
+    {"spidermonkey", SpiderMonkey},          // Amazon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

@@ -944,4 +944,48 @@ Canvas Insects(int size)
     return art.Finish();
 }
 
+// A spider monkey hanging from a branch by its tail and one long arm: a slim golden-brown
+// body, very long thin limbs with dark hands and feet, and a pale face.
+Canvas SpiderMonkey(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba fur = Hex(0xa8743e), furDark = Hex(0x7a5028), hands = Hex(0x3a2a20), face = Hex(0xe6c0a0);
+    const Paint coat = SouthShade(fur, furDark, 20, 88);
+
+    // The branch with a few leaves.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 4, 17, 84, 14, 3.6f, 2.6f); }, Hex(0x6a4a2e));
+    for (const float* l :
+         {(const float[]){14, 10, -0.5f}, (const float[]){78, 8, 0.6f}, (const float[]){24, 23, 0.5f}}) {
+        const float lx = l[0], ly = l[1], a = l[2];
+        art.Fill([=](float x, float y) { return SdTurnedEllipse(x, y, lx, ly, 6, 2.6f, a); }, Hex(0x2f6e22));
+    }
+    // The far arm, hanging down, and the far leg.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 44, 46, 34, 60, 30, 78, 2.4f, 1.8f); }, furDark);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 29.5f, 80, 2.4f, 3.2f); }, hands);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 52, 60, 42, 68, 48, 80, 2.8f, 2.0f); }, furDark);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 49, 82, 3.2f, 2.2f); }, hands);
+
+    // The tail: from the rump up to the branch, its tip curled around it.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 56, 56, 78, 40, 68, 20, 2.4f, 1.8f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 68, 20, 66, 9, 61, 12, 1.8f, 1.4f); }, coat);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 61, 12, 60.5f, 16, 1.4f, 1.1f); }, coat);
+
+    // The slim body.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 45, 44, 55, 58, 7.0f, 6.5f); }, coat);
+    // The raised arm holding the branch.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 46, 42, 46, 28, 38, 18, 2.6f, 2.0f); }, coat);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 37.5f, 16, 3, 2.8f); }, hands);
+    // The near leg, long, reaching down.
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 56, 58, 64, 70, 62, 84, 3.4f, 2.0f); }, coat);
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 61, 86, 3.4f, 2.2f); }, hands);
+
+    // Head: small and round, with the pale bare face, eyes and mouth.
+    art.Fill([](float x, float y) { return SdCircle(x, y, 36.5f, 39, 8.8f); }, Darken(fur, 0.15f));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 33.5f, 41.5f, 5.8f, 6.4f); }, face);
+    art.Fill([](float x, float y) { return SdCircle(x, y, 31.2f, 39.5f, 1.4f); }, Hex(0x1e1410));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 35.8f, 39.5f, 1.4f); }, Hex(0x1e1410));
+    art.Fill([](float x, float y) { return SdSegment(x, y, 31.5f, 45.2f, 35.5f, 45.2f, 0.55f); }, Hex(0x7a4a36));
+    return art.Finish();
+}
+
 }  // namespace datagen

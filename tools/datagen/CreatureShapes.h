@@ -59,5 +59,6 @@ Canvas Hawk(int size);
 Canvas WedgeTailedEagle(int size);
 Canvas Impala(int size);
 Canvas Insects(int size);
+Canvas SpiderMonkey(int size);
 
 }  // namespace datagen
