@@ -203,7 +203,7 @@ Canvas Emu(int size)
 
     // Neck, long and slightly curved, and the head.
     const Rgba neckTop = Hex(0x5a6478), neckBottom = Hex(0x8aa0b8);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 40, 42, 28, 28, 22, 13, 5.0f, 3.0f); },
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 40, 42, 28, 28, 22, 13, 6.0f, 3.6f); },
              SouthShade(neckTop, neckBottom, 12, 42));
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 20, 12, 6.2f, 4.8f, 0.15f); }, Hex(0x3e3a38));
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 15, 13.5f, 7.5f, 15.5f, 2.2f, 1.2f); },
@@ -217,22 +217,30 @@ Canvas Emu(int size)
     const Sdf body = [](float x, float y) {
         float d = SdTurnedEllipse(x, y, 60, 44, 27, 18, -0.12f);
         d = SmoothUnion(d, SdEllipse(x, y, 42, 44, 8, 8), 5);
+        // The rump feathers droop lower than the chest.
+        d = SmoothUnion(d, SdTurnedEllipse(x, y, 74, 52, 13, 12, 0.5f), 6);
         // The hem: long feathers hanging down in points.
         const float hem =
             y > 44 ? 2.2f * std::fabs(std::sin((x - 30) * 0.42f)) * std::clamp((y - 44) / 14, 0.0f, 1.0f) : 0.0f;
         return d + hem - (y > 44 ? 3.0f : 0.0f) * std::clamp((y - 44) / 14, 0.0f, 1.0f);
     };
     art.Fill(body, SouthShade(Hex(0x7a644c), Hex(0x4e3e30), 26, 66));
-    // Feather strands: pale and dark streaks falling from the back.
-    for (int i = 0; i < 9; ++i) {
-        const float fx = 40 + i * 5.6f, fy = 32 + std::fabs(i - 4.0f) * 1.6f;
-        const Rgba c = i % 2 ? Hex(0x9a8468, 0.8f) : Hex(0x3a2e24, 0.8f);
-        art.Fill(SouthWithin(body,
-                             [=](float x, float y) {
-                                 return SdTaperedCurve(x, y, fx, fy, fx - 1, fy + 12, fx - 4, fy + 26, 0.9f, 0.4f);
-                             }),
-                 c);
-    }
+    // Shaggy feathers: short pale and dark streaks of many lengths, falling from the back,
+    // placed on a jittered grid so that they never form stripes.
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 9; ++i) {
+            const float jitter = std::sin(i * 12.9898f + row * 78.233f);
+            const float fx = 36 + i * 6.2f + row * 2.4f + jitter * 1.8f;
+            const float fy = 30 + row * 9 + std::fabs(i - 4.0f) * 1.2f + jitter * 1.5f;
+            const float len = 7 + 4 * std::fabs(std::cos(i * 4.1f + row * 7.7f));
+            const Rgba c = (i + row) % 3 == 0 ? Hex(0xa89070, 0.85f) : Hex(0x33281f, 0.8f);
+            art.Fill(SouthWithin(body,
+                                 [=](float x, float y) {
+                                     return SdTaperedCurve(x, y, fx, fy, fx - 0.5f, fy + len * 0.5f, fx - 2, fy + len,
+                                                           0.8f, 0.3f);
+                                 }),
+                     c);
+        }
     return art.Finish();
 }
 
