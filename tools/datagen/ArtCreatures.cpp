@@ -146,6 +146,7 @@ const DrawnCreatureEntry kDrawnCreatures[] = {
     {"impala", Impala},                      // Africa
     {"insects", Insects},                    // Grand Canyon
     {"spidermonkey", SpiderMonkey},          // Amazon
+    {"macaw", Macaw},                        // Amazon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

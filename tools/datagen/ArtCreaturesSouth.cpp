@@ -996,4 +996,55 @@ Canvas SpiderMonkey(int size)
     return art.Finish();
 }
 
+// A scarlet macaw perched on a branch, facing left: red all over with yellow and blue on
+// the folded wing, a long red-and-blue tail, a bare white face and a big pale hooked beak.
+Canvas Macaw(int size)
+{
+    ShapeCanvas art(size);
+    const Rgba red = Hex(0xe0302a), darkRed = Hex(0xa81c1c), yellow = Hex(0xf8c828), blue = Hex(0x2a5ad0);
+
+    // The long tail, behind the branch.
+    const Sdf tail = [](float x, float y) { return SdTaperedSegment(x, y, 58, 60, 76, 97, 5.5f, 2.5f); };
+    art.Fill(tail, SouthShade(red, darkRed, 60, 84));
+    art.Fill(SouthWithin(tail, [](float x, float y) { return 86 - y; }), blue);
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 62, 62, 80, 93, 3.0f, 1.5f); }, Hex(0x1e46b0));
+    // The branch and the grey feet gripping it.
+    art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 8, 76, 92, 72, 3.0f, 3.6f); }, Hex(0x6a4a2e));
+    // Body and head.
+    const Sdf body = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 50, 50, 13, 21, -0.3f), SdCircle(x, y, 40, 26, 10.5f), 6);
+    };
+    art.Fill(body, SouthShade(red, darkRed, 16, 74));
+    for (const float fx : {44.0f, 52.0f}) {
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, fx, 66, fx - 1, 74, 2.2f, 1.8f); },
+                 Hex(0x5a5a5a));
+        art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, fx - 1, 74, fx - 5, 77, 1.3f, 0.8f); },
+                 Hex(0x5a5a5a));
+    }
+    // The folded wing: yellow coverts at the shoulder, a green edge, then blue flight feathers.
+    const Sdf wing = [](float x, float y) {
+        return SmoothUnion(SdTurnedEllipse(x, y, 56, 46, 10, 17, -0.4f), SdTaperedSegment(x, y, 58, 52, 68, 72, 7, 2),
+                           4);
+    };
+    art.Fill(wing, blue);
+    art.Fill(SouthWithin(wing, [](float x, float y) { return SdTurnedEllipse(x, y, 53, 38, 10, 10, -0.4f); }),
+             Hex(0x3aa040));
+    art.Fill(SouthWithin(wing, [](float x, float y) { return SdTurnedEllipse(x, y, 52, 35, 9, 8.5f, -0.4f); }), yellow);
+    for (int i = 0; i < 3; ++i) {
+        const float o = i * 3.2f;
+        art.Fill(
+            SouthWithin(wing, [=](float x, float y) { return SdSegment(x, y, 54 + o, 52, 62 + o * 0.5f, 70, 0.5f); }),
+            Hex(0x1a3a90));
+    }
+    // The bare white face, the eye, and the big hooked beak: pale above, black below.
+    art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 36, 28, 6, 5, -0.3f); }, Hex(0xfaf4ee));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 37.5f, 26.5f, 2.0f); }, Hex(0xf0d060));
+    art.Fill([](float x, float y) { return SdCircle(x, y, 37.5f, 26.5f, 1.1f); }, Hex(0x140e0a));
+    art.Fill([](float x, float y) { return SdEllipse(x, y, 30, 33, 4, 3.2f); }, Hex(0x1e1a18));
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 32, 23, 22, 22, 24, 35, 4.8f, 0.8f); }, Hex(0xf0e6d4));
+    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 31, 21.5f, 25, 21, 24, 25, 1.0f, 0.4f); },
+             Hex(0xffffff, 0.6f));
+    return art.Finish();
+}
+
 }  // namespace datagen

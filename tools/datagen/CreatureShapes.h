@@ -60,5 +60,6 @@ Canvas WedgeTailedEagle(int size);
 Canvas Impala(int size);
 Canvas Insects(int size);
 Canvas SpiderMonkey(int size);
+Canvas Macaw(int size);
 
 }  // namespace datagen
