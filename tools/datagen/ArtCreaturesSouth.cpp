@@ -26,7 +26,7 @@ Canvas SouthRaised(const Canvas& pic, float units)
 }
 
 // A tapered stroke along a quadratic curve from a through control c to b: blades, tails, necks.
-float SdTaperedCurve(float px, float py, float ax, float ay, float cx, float cy, float bx, float by, float ra, float rb)
+float SouthCurve(float px, float py, float ax, float ay, float cx, float cy, float bx, float by, float ra, float rb)
 {
     constexpr int kSteps = 12;
     float d = 1e9f;
@@ -121,13 +121,12 @@ Canvas Grass(int size)
     };
     for (const Blade& b : blades) {
         const Rgba base = Darken(Hex(b.colour), 0.25f), tip = Lighten(Hex(b.colour), 0.15f);
-        art.Fill(
-            [&](float x, float y) { return SdTaperedCurve(x, y, b.bx, 86, b.cx, b.cy, b.tx, b.ty, b.width, 0.35f); },
-            SouthShade(tip, base, 10, 86));
+        art.Fill([&](float x, float y) { return SouthCurve(x, y, b.bx, 86, b.cx, b.cy, b.tx, b.ty, b.width, 0.35f); },
+                 SouthShade(tip, base, 10, 86));
         // A pale midrib down the blade.
-        art.Fill([&](float x,
-                     float y) { return SdTaperedCurve(x, y, b.bx, 84, b.cx, b.cy, b.tx, b.ty, 0.5f, 0.1f) + 0.05f; },
-                 Lighten(Hex(b.colour), 0.3f));
+        art.Fill(
+            [&](float x, float y) { return SouthCurve(x, y, b.bx, 84, b.cx, b.cy, b.tx, b.ty, 0.5f, 0.1f) + 0.05f; },
+            Lighten(Hex(b.colour), 0.3f));
     }
     // The root clump.
     art.Fill([](float x, float y) { return SdEllipse(x, y, 50, 87, 9, 3.2f); }, Hex(0x5a4128));
@@ -143,7 +142,7 @@ Canvas Cougar(int size)
     const Paint coat = SouthShade(top, bottom, 34, 66);
 
     // Tail: long, hanging low, then curving up at the dark tip.
-    const Sdf tail = [](float x, float y) { return SdTaperedCurve(x, y, 82, 46, 100, 66, 88, 80, 3.6f, 3.0f); };
+    const Sdf tail = [](float x, float y) { return SouthCurve(x, y, 82, 46, 100, 66, 88, 80, 3.6f, 3.0f); };
     art.Fill(tail, coat);
     art.Fill(SouthWithin(tail, [](float x, float y) { return SdCircle(x, y, 88, 81, 6); }), Hex(0x3a2618));
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 40, 56, 42, 81, 4.4f, 3.4f); }, farLeg);
@@ -212,7 +211,7 @@ Canvas Emu(int size)
 
     // Neck, long and slightly curved, and the head.
     const Rgba neckTop = Hex(0x5a6478), neckBottom = Hex(0x8aa0b8);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 40, 42, 28, 28, 22, 13, 6.0f, 3.6f); },
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 40, 42, 28, 28, 22, 13, 6.0f, 3.6f); },
              SouthShade(neckTop, neckBottom, 12, 42));
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 20, 12, 6.2f, 4.8f, 0.15f); }, Hex(0x3e3a38));
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 15, 13.5f, 7.5f, 15.5f, 2.2f, 1.2f); },
@@ -245,8 +244,8 @@ Canvas Emu(int size)
             const Rgba c = (i + row) % 3 == 0 ? Hex(0xa89070, 0.85f) : Hex(0x33281f, 0.8f);
             art.Fill(SouthWithin(body,
                                  [=](float x, float y) {
-                                     return SdTaperedCurve(x, y, fx, fy, fx - 0.5f, fy + len * 0.5f, fx - 2, fy + len,
-                                                           0.8f, 0.3f);
+                                     return SouthCurve(x, y, fx, fy, fx - 0.5f, fy + len * 0.5f, fx - 2, fy + len, 0.8f,
+                                                       0.3f);
                                  }),
                      c);
         }
@@ -263,7 +262,7 @@ Canvas Gnu(int size)
     const Paint coat = SouthShade(top, bottom, 28, 66);
 
     // Tail: long and black, hanging from the rump.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 87, 46, 94, 56, 91, 70, 1.6f, 1.2f); }, black);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 87, 46, 94, 56, 91, 70, 1.6f, 1.2f); }, black);
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 91, 70, 2.4f, 6, 0.1f); }, black);
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 44, 58, 46, 83, 3.8f, 2.4f); }, farLeg);
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 80, 54, 82, 83, 4.0f, 2.4f); }, farLeg);
@@ -301,9 +300,9 @@ Canvas Gnu(int size)
                    0.5f * std::sin(x * 2.5f);
         },
         black);
-    art.Fill([](float x,
-                float y) { return SdTaperedCurve(x, y, 28, 27, 38, 26, 50, 31, 2.6f, 1.4f) - 0.6f * std::sin(x * 3); },
-             black);
+    art.Fill(
+        [](float x, float y) { return SouthCurve(x, y, 28, 27, 38, 26, 50, 31, 2.6f, 1.4f) - 0.6f * std::sin(x * 3); },
+        black);
 
     // Near legs: thin, darker below the knee.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 38, 56, 37, 84, 4.6f, 2.6f); }, coat);
@@ -315,9 +314,8 @@ Canvas Gnu(int size)
 
     // Horns: out to the side, then up and in, grey fading to black tips.
     const Rgba horn = Hex(0x4a4440);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 29, 30, 40, 26, 38, 15, 2.8f, 1.0f); }, horn);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 24, 30, 12, 27, 15, 15, 2.8f, 1.0f); },
-             Darken(horn, 0.2f));
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 29, 30, 40, 26, 38, 15, 2.8f, 1.0f); }, horn);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 24, 30, 12, 27, 15, 15, 2.8f, 1.0f); }, Darken(horn, 0.2f));
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 26.5f, 30.5f, 5, 2.8f, 0); }, horn);
     // Ear, sticking out sideways.
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 34, 33, 4.2f, 1.8f, -0.3f); }, Hex(0x5a524c));
@@ -336,7 +334,7 @@ Canvas Dingo(int size)
     const Paint coat = SouthShade(top, bottom, 26, 64);
 
     // Bushy tail, held low and curving, with a white tip.
-    const Sdf tail = [](float x, float y) { return SdTaperedCurve(x, y, 80, 46, 96, 52, 92, 70, 3.6f, 4.4f); };
+    const Sdf tail = [](float x, float y) { return SouthCurve(x, y, 80, 46, 96, 52, 92, 70, 3.6f, 4.4f); };
     art.Fill(tail, coat);
     art.Fill(SouthWithin(tail, [](float x, float y) { return SdCircle(x, y, 92, 72, 5); }), white);
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 42, 56, 44, 82, 4.0f, 2.8f); }, farLeg);
@@ -400,7 +398,7 @@ Canvas Fruits(int size)
     for (int i = 0; i < 3; ++i) {
         const float dy = i * 6.0f, dx = i * 2.0f;
         const Sdf finger = [=](float x, float y) {
-            return SdTaperedCurve(x, y, 58 - dx, 22 + dy, 36 - dx, 36 + dy, 14 - dx, 30 + dy, 3.2f, 4.8f) +
+            return SouthCurve(x, y, 58 - dx, 22 + dy, 36 - dx, 36 + dy, 14 - dx, 30 + dy, 3.2f, 4.8f) +
                    std::max(0.0f, 2.5f - std::hypot(x - (14 - dx), y - (30 + dy))) * 0.8f;
         };
         art.Fill(finger, SouthShade(banana, bananaShade, 24 + dy, 38 + dy));
@@ -511,7 +509,7 @@ Canvas Cheetah(int size)
     const Rgba spot = Hex(0x241a12);
     const Paint coat = SouthShade(top, bottom, 32, 62);
 
-    const Sdf tail = [](float x, float y) { return SdTaperedCurve(x, y, 82, 42, 96, 56, 92, 76, 2.6f, 2.2f); };
+    const Sdf tail = [](float x, float y) { return SouthCurve(x, y, 82, 42, 96, 56, 92, 76, 2.6f, 2.2f); };
     art.Fill(tail, coat);
     for (const float t : {0.62f, 0.76f, 0.88f}) {
         const float s = 1 - t, tx = s * s * 82 + 2 * s * t * 96 + t * t * 92,
@@ -561,8 +559,7 @@ Canvas Cheetah(int size)
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 26.2f, 26.6f, 1.8f, 2.2f, 0.3f); }, Hex(0xe8c890));
     art.Fill(SouthWithin(body, [](float x, float y) { return SdEllipse(x, y, 14, 38.5f, 5, 3.5f); }), pale);
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 10.6f, 35.3f, 1.8f, 1.3f, 0.3f); }, Hex(0x3a2218));
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 17.5f, 32.5f, 16.5f, 37, 13, 40.5f, 0.9f, 0.7f); },
-             spot);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 17.5f, 32.5f, 16.5f, 37, 13, 40.5f, 0.9f, 0.7f); }, spot);
     art.Fill([](float x, float y) { return SdTurnedEllipse(x, y, 18.5f, 31, 2.0f, 1.5f, -0.2f); }, Hex(0xc88a28));
     art.Fill([](float x, float y) { return SdCircle(x, y, 18.2f, 31.1f, 0.9f); }, spot);
     return art.Finish();
@@ -570,7 +567,7 @@ Canvas Cheetah(int size)
 
 namespace {
 
-struct SnakeLook {
+struct SouthSnakeLook {
     Rgba top, bottom, blotch, belly, edge;
     bool horns;   // a little horn over each eye
     bool rattle;  // the rattle at the tail tip
@@ -578,7 +575,7 @@ struct SnakeLook {
 
 // A thick-bodied snake lying in loose loops with dark saddles along its back, its broad
 // head raised at the upper left.
-Canvas LoopedSnake(int size, const SnakeLook& look)
+Canvas SouthLoopedSnake(int size, const SouthSnakeLook& look)
 {
     ShapeCanvas art(size);
     const Rgba blotch = look.blotch, belly = look.belly, edge = look.edge;
@@ -596,7 +593,7 @@ Canvas LoopedSnake(int size, const SnakeLook& look)
     const Sdf body = [](float x, float y) {
         float d = 1e9f;
         for (const Loop& l : loops)
-            d = std::min(d, SdTaperedCurve(x, y, l.ax, l.ay, l.cx, l.cy, l.bx, l.by, l.ra, l.rb));
+            d = std::min(d, SouthCurve(x, y, l.ax, l.ay, l.cx, l.cy, l.bx, l.by, l.ra, l.rb));
         return d;
     };
     // The rattle: a short stack of dry, pale rings lifted at the tail tip.
@@ -650,13 +647,15 @@ Canvas LoopedSnake(int size, const SnakeLook& look)
 // A horned viper: sand-coloured, with a little pointed horn over each eye.
 Canvas HornedViper(int size)
 {
-    return LoopedSnake(size, {Hex(0xf2e0b8), Hex(0xc09a66), Hex(0x7a5434), Hex(0xfaf0d8), Hex(0x6a4a2e), true, false});
+    return SouthLoopedSnake(size,
+                            {Hex(0xf2e0b8), Hex(0xc09a66), Hex(0x7a5434), Hex(0xfaf0d8), Hex(0x6a4a2e), true, false});
 }
 
 // A rattlesnake: tan with dark brown saddles, and the rattle at its tail tip.
 Canvas Rattlesnake(int size)
 {
-    return LoopedSnake(size, {Hex(0xd4c08e), Hex(0x8e7a52), Hex(0x4a3826), Hex(0xf0e4c0), Hex(0x3a2c1c), false, true});
+    return SouthLoopedSnake(size,
+                            {Hex(0xd4c08e), Hex(0x8e7a52), Hex(0x4a3826), Hex(0xf0e4c0), Hex(0x3a2c1c), false, true});
 }
 
 // A frilled lizard: a grey-brown lizard standing with its wide frill spread around its neck
@@ -668,10 +667,10 @@ Canvas FrilledLizard(int size)
     const Paint skin = SouthShade(top, bottom, 36, 84);
 
     // Long tail sweeping down and back.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 70, 64, 88, 76, 96, 90, 4.0f, 0.8f); }, skin);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 70, 64, 88, 76, 96, 90, 4.0f, 0.8f); }, skin);
     // Far legs.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 68, 66, 76, 72, 74, 84, 2.6f, 1.6f); }, farLimb);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 44, 56, 46, 64, 40, 70, 2.2f, 1.4f); }, farLimb);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 68, 66, 76, 72, 74, 84, 2.6f, 1.6f); }, farLimb);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 44, 56, 46, 64, 40, 70, 2.2f, 1.4f); }, farLimb);
     // Body, rising from the hips to the shoulders.
     const Sdf body = [](float x, float y) { return SdTaperedSegment(x, y, 68, 64, 42, 50, 8.5f, 7.0f); };
     art.Fill(body, skin);
@@ -705,8 +704,8 @@ Canvas FrilledLizard(int size)
     art.Fill([](float x, float y) { return SdCircle(x, y, 26.5f, 37.5f, 1.9f); }, Hex(0x1a120c));
     art.Fill([](float x, float y) { return SdCircle(x, y, 27, 37, 0.6f); }, Hex(0xffffff, 0.9f));
     // Near legs: a long hind leg and a foreleg, with thin toes.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 64, 66, 56, 74, 62, 84, 3.4f, 1.8f); }, skin);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 46, 56, 40, 64, 34, 66, 2.6f, 1.6f); }, skin);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 64, 66, 56, 74, 62, 84, 3.4f, 1.8f); }, skin);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 46, 56, 40, 64, 34, 66, 2.6f, 1.6f); }, skin);
     for (const float a : {-0.3f, 0.1f, 0.5f}) {
         art.Fill(
             [=](float x, float y) { return SdSegment(x, y, 62, 84, 62 - 6 * std::cos(a), 84 + 3 * std::sin(a), 0.8f); },
@@ -879,8 +878,8 @@ Canvas Impala(int size)
     art.Fill([](float x, float y) { return SdRoundRect(x, y, 77.6f, 82.5f, 5, 3, 1.2f); }, black);
 
     // Lyre-shaped horns with ridges: back, up, then the tips turning forward.
-    const Sdf farHorn = [](float x, float y) { return SdTaperedCurve(x, y, 23, 19, 34, 10, 25, 1.5f, 1.9f, 0.6f); };
-    const Sdf nearHorn = [](float x, float y) { return SdTaperedCurve(x, y, 26, 19, 39, 10, 31, 1.0f, 2.1f, 0.6f); };
+    const Sdf farHorn = [](float x, float y) { return SouthCurve(x, y, 23, 19, 34, 10, 25, 1.5f, 1.9f, 0.6f); };
+    const Sdf nearHorn = [](float x, float y) { return SouthCurve(x, y, 26, 19, 39, 10, 31, 1.0f, 2.1f, 0.6f); };
     art.Fill(farHorn, Darken(horn, 0.3f));
     art.Fill(nearHorn, horn);
     for (int i = 0; i < 5; ++i) {
@@ -924,8 +923,8 @@ Canvas Insects(int size)
                  black);
     }
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 30, 20, 30, 38, 1.6f, 1.0f); }, black);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 30, 19, 27, 13, 24, 11, 0.4f, 0.4f); }, black);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 30, 19, 33, 13, 36, 11, 0.4f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 30, 19, 27, 13, 24, 11, 0.4f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 30, 19, 33, 13, 36, 11, 0.4f, 0.4f); }, black);
 
     // The beetle, right: six legs, a round shiny green back split down the middle.
     for (const float side : {-1.0f, 1.0f})
@@ -934,8 +933,8 @@ Canvas Insects(int size)
             art.Fill([=](float x, float y) { return SdTaperedSegment(x, y, 72 + side * 6, ly, ex, ey, 1.1f, 0.6f); },
                      black);
         }
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 70, 38, 67, 32, 62, 30, 0.5f, 0.4f); }, black);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 74, 38, 77, 32, 82, 30, 0.5f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 70, 38, 67, 32, 62, 30, 0.5f, 0.4f); }, black);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 74, 38, 77, 32, 82, 30, 0.5f, 0.4f); }, black);
     art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 40, 4.5f, 3.5f); }, Hex(0x1e3a2a));
     art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 45, 7, 4.5f); }, Hex(0x1f5a3a));
     art.Fill([](float x, float y) { return SdEllipse(x, y, 72, 57, 10, 12.5f); },
@@ -953,7 +952,7 @@ Canvas Insects(int size)
              SouthShade(green, darkGreen, 67, 78));
     art.Fill([](float x, float y) { return SdEllipse(x, y, 12, 71, 5, 4.5f); }, green);
     art.Fill([](float x, float y) { return SdCircle(x, y, 11, 69.5f, 1.4f); }, black);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 10, 67, 14, 58, 24, 52, 0.5f, 0.3f); }, darkGreen);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 10, 67, 14, 58, 24, 52, 0.5f, 0.3f); }, darkGreen);
     // Folded wing along the back.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 20, 70, 52, 70, 2.2f, 1.2f); }, Hex(0x6aa030));
     // The hind leg: a thick thigh up to the knee, the thin shin back down.
@@ -978,23 +977,23 @@ Canvas SpiderMonkey(int size)
         art.Fill([=](float x, float y) { return SdTurnedEllipse(x, y, lx, ly, 6, 2.6f, a); }, Hex(0x2f6e22));
     }
     // The far arm, hanging down, and the far leg.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 44, 46, 34, 60, 30, 78, 2.4f, 1.8f); }, furDark);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 44, 46, 34, 60, 30, 78, 2.4f, 1.8f); }, furDark);
     art.Fill([](float x, float y) { return SdEllipse(x, y, 29.5f, 80, 2.4f, 3.2f); }, hands);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 52, 60, 42, 68, 48, 80, 2.8f, 2.0f); }, furDark);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 52, 60, 42, 68, 48, 80, 2.8f, 2.0f); }, furDark);
     art.Fill([](float x, float y) { return SdEllipse(x, y, 49, 82, 3.2f, 2.2f); }, hands);
 
     // The tail: from the rump up to the branch, its tip curled around it.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 56, 56, 78, 40, 68, 20, 2.4f, 1.8f); }, coat);
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 68, 20, 66, 9, 61, 12, 1.8f, 1.4f); }, coat);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 56, 56, 78, 40, 68, 20, 2.4f, 1.8f); }, coat);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 68, 20, 66, 9, 61, 12, 1.8f, 1.4f); }, coat);
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 61, 12, 60.5f, 16, 1.4f, 1.1f); }, coat);
 
     // The slim body.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 45, 44, 55, 58, 7.0f, 6.5f); }, coat);
     // The raised arm holding the branch.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 46, 42, 46, 28, 38, 18, 2.6f, 2.0f); }, coat);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 46, 42, 46, 28, 38, 18, 2.6f, 2.0f); }, coat);
     art.Fill([](float x, float y) { return SdEllipse(x, y, 37.5f, 16, 3, 2.8f); }, hands);
     // The near leg, long, reaching down.
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 56, 58, 64, 70, 62, 84, 3.4f, 2.0f); }, coat);
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 56, 58, 64, 70, 62, 84, 3.4f, 2.0f); }, coat);
     art.Fill([](float x, float y) { return SdEllipse(x, y, 61, 86, 3.4f, 2.2f); }, hands);
 
     // Head: small and round, with the pale bare face, eyes and mouth.
@@ -1051,8 +1050,8 @@ Canvas Macaw(int size)
     art.Fill([](float x, float y) { return SdCircle(x, y, 37.5f, 26.5f, 2.0f); }, Hex(0xf0d060));
     art.Fill([](float x, float y) { return SdCircle(x, y, 37.5f, 26.5f, 1.1f); }, Hex(0x140e0a));
     art.Fill([](float x, float y) { return SdEllipse(x, y, 30, 33, 4, 3.2f); }, Hex(0x1e1a18));
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 32, 23, 22, 22, 24, 35, 4.8f, 0.8f); }, Hex(0xf0e6d4));
-    art.Fill([](float x, float y) { return SdTaperedCurve(x, y, 31, 21.5f, 25, 21, 24, 25, 1.0f, 0.4f); },
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 32, 23, 22, 22, 24, 35, 4.8f, 0.8f); }, Hex(0xf0e6d4));
+    art.Fill([](float x, float y) { return SouthCurve(x, y, 31, 21.5f, 25, 21, 24, 25, 1.0f, 0.4f); },
              Hex(0xffffff, 0.6f));
     return art.Finish();
 }
