@@ -128,16 +128,34 @@ Canvas Tapir(int size)
 
 // Every creature drawn from shapes, by its recipe name.
 const DrawnCreatureEntry kDrawnCreatures[] = {
-    {"tapir", Tapir},
-    {"orca", DrawOrca},            // Arctic
-    {"seahorse", DrawSeahorse},    // Pacific
-    {"stingray", DrawStingray},    // Pacific
-    {"clownfish", DrawClownfish},  // Pacific
-    {"lemming", DrawLemming},      // Arctic
-    {"mongoose", DrawMongoose},    // Asia
-    {"kingcobra", DrawKingCobra},  // Asia
-    {"sealion", DrawSeaLion},      // Pacific
-    {"snowyowl", DrawSnowyOwl},    // Alaska
+    {"orca", Orca},                          // Arctic
+    {"seahorse", Seahorse},                  // Pacific
+    {"stingray", Stingray},                  // Pacific
+    {"clownfish", Clownfish},                // Pacific
+    {"lemming", Lemming},                    // Arctic
+    {"mongoose", Mongoose},                  // Asia
+    {"kingcobra", KingCobra},                // Asia
+    {"sealion", SeaLion},                    // Pacific
+    {"snowyowl", SnowyOwl},                  // Alaska
+    {"tapir", Tapir},                        // Amazon
+    {"capybara", Capybara},                  // Amazon
+    {"grass", Grass},                        // Amazon
+    {"cougar", Cougar},                      // Grand Canyon
+    {"emu", Emu},                            // Australia
+    {"gnu", Gnu},                            // Africa
+    {"dingo", Dingo},                        // Australia
+    {"fruits", Fruits},                      // Amazon
+    {"fennec", Fennec},                      // Desert
+    {"cheetah", Cheetah},                    // Africa
+    {"hornedviper", HornedViper},            // Desert
+    {"frilledlizard", FrilledLizard},        // Australia
+    {"rattlesnake", Rattlesnake},            // Grand Canyon
+    {"hawk", Hawk},                          // Desert
+    {"wedgetailedeagle", WedgeTailedEagle},  // Australia
+    {"impala", Impala},                      // Africa
+    {"insects", Insects},                    // Grand Canyon
+    {"spidermonkey", SpiderMonkey},          // Amazon
+    {"macaw", Macaw},                        // Amazon
 };
 
 static const DrawnCreatureEntry* FindDrawnCreature(const std::string& name)

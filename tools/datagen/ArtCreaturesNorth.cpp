@@ -42,7 +42,7 @@ Canvas NorthLifted(const Canvas& pic, float gridUnits, float scale = 1.0f)
 
 // An orca, swimming: black above with the white eye patch, white chin and belly, the grey
 // saddle behind the tall dorsal fin, and broad tail flukes.
-Canvas DrawOrca(int size)
+Canvas Orca(int size)
 {
     ShapeCanvas art(size);
     const Rgba black = Hex(0x1b1f26), blackLow = Hex(0x2b313b), white = Hex(0xf4f7fa), fin = Hex(0x141820);
@@ -87,7 +87,7 @@ Canvas DrawOrca(int size)
 
 // A seahorse, upright and facing left: the long tube of a snout, a crowned head, a ridged
 // belly, a small fan of a back fin and the tail curled round at the bottom.
-Canvas DrawSeahorse(int size)
+Canvas Seahorse(int size)
 {
     ShapeCanvas art(size);
     const Rgba top = Hex(0xf6b73c), bottom = Hex(0xe07a22), ridge = Hex(0xb85a18);
@@ -135,7 +135,7 @@ Canvas DrawSeahorse(int size)
 
 // A stingray seen from above as it glides: a flat disc with wide, curved wings, eyes on top
 // and a long thin tail with its spine.
-Canvas DrawStingray(int size)
+Canvas Stingray(int size)
 {
     ShapeCanvas art(size);
     const Rgba top = Hex(0x9a8670), bottom = Hex(0x6e5c4a);
@@ -176,7 +176,7 @@ Canvas DrawStingray(int size)
 }
 
 // A clownfish: bright orange with three white bands edged in black, and black-rimmed fins.
-Canvas DrawClownfish(int size)
+Canvas Clownfish(int size)
 {
     ShapeCanvas art(size);
     const Rgba orangeTop = Hex(0xff9a2e), orangeLow = Hex(0xe8600e), edge = Hex(0x1a1412), white = Hex(0xfdfdfb);
@@ -225,7 +225,7 @@ Canvas DrawClownfish(int size)
 
 // A lemming: a small, round tundra rodent with a short face, ears hidden in the fur, tiny
 // feet and a stub of a tail; dark cap and shoulders over a golden back, as the Norway lemming.
-Canvas DrawLemming(int size)
+Canvas Lemming(int size)
 {
     ShapeCanvas art(size);
     const Rgba back = Hex(0xb07a3e), low = Hex(0xe7cf9c), cap = Hex(0x4a3424), paw = Hex(0xd8b89a);
@@ -266,7 +266,7 @@ Canvas DrawLemming(int size)
 
 // An Indian grey mongoose: long and low on short legs, a pointed face, small round ears and a
 // long, thick tail tapering to a point, in grizzled grey-brown fur.
-Canvas DrawMongoose(int size)
+Canvas Mongoose(int size)
 {
     ShapeCanvas art(size);
     const Rgba furTop = Hex(0xbcae96), furLow = Hex(0x8c7d69), legs = Hex(0x4a3e34);
@@ -307,7 +307,7 @@ Canvas DrawMongoose(int size)
 
 // A king cobra reared up with its hood spread, the rest of it coiled below: olive with the
 // pale cross bands of the king cobra, a pale throat, and a forked tongue.
-Canvas DrawKingCobra(int size)
+Canvas KingCobra(int size)
 {
     ShapeCanvas art(size);
     const Rgba olive = Hex(0x5c6a30), oliveLow = Hex(0x3c4620), band = Hex(0xd6cc8e), throat = Hex(0xe9dca0);
@@ -358,7 +358,7 @@ Canvas DrawKingCobra(int size)
 
 // A California sea lion, propped up on its big front flippers as it walks on land: a long
 // neck, a small ear flap, a pointed snout with whiskers, brown and sleek.
-Canvas DrawSeaLion(int size)
+Canvas SeaLion(int size)
 {
     ShapeCanvas art(size);
     const Rgba top = Hex(0x8e5f3a), low = Hex(0x5e3c24), flipper = Hex(0x4a2e1c);
@@ -401,7 +401,7 @@ Canvas DrawSeaLion(int size)
 
 // A snowy owl facing out of the tile: round head without ear tufts, white feathers with a few
 // dark flecks, yellow eyes, a small dark beak and feathered toes.
-Canvas DrawSnowyOwl(int size)
+Canvas SnowyOwl(int size)
 {
     ShapeCanvas art(size);
     const Rgba white = Hex(0xffffff), shade = Hex(0xc9d3dd), fleck = Hex(0x3a3a40);

@@ -43,14 +43,33 @@ struct DrawnCreatureEntry {
 };
 
 // Drawn in ArtCreaturesNorth.cpp.
-Canvas DrawOrca(int size);
-Canvas DrawSeahorse(int size);
-Canvas DrawStingray(int size);
-Canvas DrawClownfish(int size);
-Canvas DrawLemming(int size);
-Canvas DrawMongoose(int size);
-Canvas DrawKingCobra(int size);
-Canvas DrawSeaLion(int size);
-Canvas DrawSnowyOwl(int size);
+Canvas Orca(int size);
+Canvas Seahorse(int size);
+Canvas Stingray(int size);
+Canvas Clownfish(int size);
+Canvas Lemming(int size);
+Canvas Mongoose(int size);
+Canvas KingCobra(int size);
+Canvas SeaLion(int size);
+Canvas SnowyOwl(int size);
+// Drawn in ArtCreaturesSouth.cpp.
+Canvas Capybara(int size);
+Canvas Grass(int size);
+Canvas Cougar(int size);
+Canvas Emu(int size);
+Canvas Gnu(int size);
+Canvas Dingo(int size);
+Canvas Fruits(int size);
+Canvas Fennec(int size);
+Canvas Cheetah(int size);
+Canvas HornedViper(int size);
+Canvas FrilledLizard(int size);
+Canvas Rattlesnake(int size);
+Canvas Hawk(int size);
+Canvas WedgeTailedEagle(int size);
+Canvas Impala(int size);
+Canvas Insects(int size);
+Canvas SpiderMonkey(int size);
+Canvas Macaw(int size);
 
 }  // namespace datagen
