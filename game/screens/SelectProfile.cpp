@@ -1,5 +1,7 @@
 #include "game/screens/SelectProfile.h"
 
+#include <algorithm>
+
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ListWidget.h"
@@ -9,6 +11,7 @@
 #include "game/shell/GameServices.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 
 SelectProfile::SelectProfile()
@@ -103,10 +106,28 @@ void SelectProfile::RefreshList()
 {
     if (!mProfileList)
         return;
+    const ProfileList& profiles = GetGameServices()->GetProfiles();
     mProfileList->RemoveAll();
-    for (const std::string& name : GetGameServices()->GetProfiles().GetNames())
+    for (const std::string& name : profiles.GetNames())
         mProfileList->AddLine(name, false);
-    mProfileList->SelectLine(0);
+    // Done and Delete act on the selected line: it must be the player who plays, never simply
+    // the first one listed.
+    const int current = profiles.GetCurrentIndex();
+    mProfileList->SelectLine(current);
+    ScrollToLine(current);
+}
+
+void SelectProfile::ScrollToLine(const int line)
+{
+    if (!mScrollbar || line < 0)
+        return;
+    // Delete acts on the selected line without asking, so it is never left out of sight.
+    const int shown = std::max(1, static_cast<int>(mProfileList->mPageSize));
+    const double first = mProfileList->mPosition;
+    if (line < first)
+        mScrollbar->SetValue(line);
+    else if (line >= first + shown)
+        mScrollbar->SetValue(line - shown + 1);
 }
 
 void SelectProfile::OnDone()
@@ -124,9 +145,16 @@ void SelectProfile::OnDelete()
     GameServices* services = GetGameServices();
     if (!mProfileList || mProfileList->mSelectIdx < 0)
         return;
+    ProfileList& profiles = services->GetProfiles();
+    const PlayerProfile* playing = profiles.GetCurrentProfile();
     // Without a profile left the player is asked for a new name at once.
-    if (services->GetProfiles().DeleteProfile(mProfileList->mSelectIdx))
+    if (profiles.DeleteProfile(mProfileList->mSelectIdx))
         services->ShowPlayerNameEntry();
+    // Deleting someone else's line leaves the player who plays current (the list moved up).
+    for (int i = 0; i < profiles.GetCount(); ++i) {
+        if (profiles.GetProfile(i) == playing)
+            profiles.SetCurrentIndex(i);
+    }
     RefreshList();
 }
 
