@@ -11,7 +11,6 @@
 #include "game/shell/GameServices.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
-#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 
 SelectProfile::SelectProfile()
@@ -146,15 +145,14 @@ void SelectProfile::OnDelete()
     if (!mProfileList || mProfileList->mSelectIdx < 0)
         return;
     ProfileList& profiles = services->GetProfiles();
-    const PlayerProfile* playing = profiles.GetCurrentProfile();
+    const int deleted = mProfileList->mSelectIdx;
+    const int playing = profiles.GetCurrentIndex();
     // Without a profile left the player is asked for a new name at once.
-    if (profiles.DeleteProfile(mProfileList->mSelectIdx))
+    if (profiles.DeleteProfile(deleted))
         services->ShowPlayerNameEntry();
-    // Deleting someone else's line leaves the player who plays current (the list moved up).
-    for (int i = 0; i < profiles.GetCount(); ++i) {
-        if (profiles.GetProfile(i) == playing)
-            profiles.SetCurrentIndex(i);
-    }
+    // Deleting a line above the player who plays moves their line up, not the turn to another.
+    else if (deleted < playing)
+        profiles.SetCurrentIndex(playing - 1);
     RefreshList();
 }
 
