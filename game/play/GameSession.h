@@ -112,6 +112,8 @@ public:
     void RebuildBoard();
     // The Playing state's step.
     void UpdatePlaying();
+    // The habitat progress bar's ratio from the habitat's goals met so far.
+    void RefreshHabitatProgress();
     // Raises the alphas of the panels a story page fades in.
     void FadePanelsIn();
     // Launches the rolled feature event over the idle board.

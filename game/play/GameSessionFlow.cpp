@@ -97,6 +97,8 @@ void GameSession::UpdateSmooth(float frames)
         mState = SessionPlaying;
         break;
     case SessionGoalsMetNextLevel:
+        // The level ended (or restarted) on a mouse-up outside Playing: the tubes show it now.
+        RefreshHabitatProgress();
         mFrameCounter = 0;
         if (mBoard && (mBoard->GetBoardState() == BoardClearingAll || mBoard->GetBoardState() == BoardFadingOut))
             break;
@@ -134,13 +136,15 @@ void GameSession::UpdateSmooth(float frames)
         if (mBoard && mBoard->GetBoardState() == BoardIdle && mBoard->IsSettled()) {
             mState = mHabitatEndPending ? SessionHabitatGoalsMet : SessionPlaying;
             // The progress bar shows the finished habitat; play would have refreshed it.
-            if (mHabitatEndPending && mHabitat)
-                mHabitatProgressRatio = mHabitat->GetProgressRatio();
+            if (mHabitatEndPending)
+                RefreshHabitatProgress();
             mHabitatEndPending = false;
             mFrameCounter = 0;
         }
         break;
     case SessionHabitatGoalsMet:
+        // The last chain's goals count too: the tubes are full from the first frame after it.
+        RefreshHabitatProgress();
         ++mFrameCounter;
         if (mFrameCounter > kHabitatEndDelay) {
             Freeze();
@@ -189,8 +193,7 @@ void GameSession::UpdatePlaying()
     mNoMoveLeft = false;
     if (!mSurvivorActive && !mSurvivorTally && mBoard)
         mNoMoveLeft = mBoard->NoMoveLeft();
-    if (mHabitat)
-        mHabitatProgressRatio = mHabitat->GetProgressRatio();
+    RefreshHabitatProgress();
     if (mSurvivorActive && NoInfectableTileLeft() && mBoard && mBoard->GetBoardState() == BoardIdle) {
         mSurvivorActive = false;
         ShowSurvivorTally();
@@ -227,6 +230,12 @@ void GameSession::UpdatePlaying()
         app->WriteProfiles();
         ShowGameOverMenu();
     }
+}
+
+void GameSession::RefreshHabitatProgress()
+{
+    if (mHabitat)
+        mHabitatProgressRatio = mHabitat->GetProgressRatio();
 }
 
 void GameSession::ShowTravelMap()

@@ -21,6 +21,11 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
         };
         const int fontHeight = font->GetHeight();
         const int baseline = (mHeight - fontHeight) / 2 + font->GetAscent();
+        // Text, caret and band are centred in one box, the clipped inside of the outline, so
+        // the caret stands right after the last letter however wide the name.
+        const int boxX = 4;
+        const int boxWidth = mWidth - 8;
+        const int centre = (boxWidth - font->StringWidth(visible)) / 2;
 
         // Pass 0: the whole text; pass 1: the caret or selection band and the text inside it.
         for (int pass = 0; pass < 2; ++pass) {
@@ -28,9 +33,8 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
             textG->SetFont(font);
             Quor::Color textColor = GetColor(2);
             if (pass == 0) {
-                textG->ClipRect(4, 0, mWidth - 8, mHeight);
+                textG->ClipRect(boxX, 0, boxWidth, mHeight);
             } else {
-                const int centre = mWidth / 2 - font->StringWidth(shown) / 2;
                 const int leftWidth = widthOf(mLeftPos);
                 int x = widthOf(mCursorPos) - leftWidth + centre;
                 int y = x + 2;
@@ -38,9 +42,9 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
                     y = widthOf(mHilitePos) - leftWidth + centre;
                 if (!mShowingCursor)
                     x += 2;  // the caret's hidden phase: a band only with a selection
-                x = std::max(0, std::min(x, mWidth - 8));
-                y = std::max(0, std::min(y, mWidth - 8));
-                textG->ClipRect(4 + std::min(x, y), (mHeight - fontHeight) / 2, std::abs(y - x), fontHeight);
+                x = std::max(0, std::min(x, boxWidth));
+                y = std::max(0, std::min(y, boxWidth));
+                textG->ClipRect(boxX + std::min(x, y), (mHeight - fontHeight) / 2, std::abs(y - x), fontHeight);
                 if (mHasFocus) {
                     Quor::Color band = GetColor(3);
                     band.mAlpha = 128;
@@ -51,7 +55,7 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
             }
             textG->SetColor(textColor);
             // A typed or pasted name is shown as it stands: "^" is never read as a colour.
-            textG->DrawTaggedUserString(visible, 4, baseline, mWidth, 0);
+            textG->DrawTaggedUserString(visible, boxX, baseline, boxWidth, 0);
         }
     }
     g->SetColor(GetColor(1));

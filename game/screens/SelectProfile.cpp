@@ -1,5 +1,7 @@
 #include "game/screens/SelectProfile.h"
 
+#include <algorithm>
+
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ListWidget.h"
@@ -103,10 +105,28 @@ void SelectProfile::RefreshList()
 {
     if (!mProfileList)
         return;
+    const ProfileList& profiles = GetGameServices()->GetProfiles();
     mProfileList->RemoveAll();
-    for (const std::string& name : GetGameServices()->GetProfiles().GetNames())
+    for (const std::string& name : profiles.GetNames())
         mProfileList->AddLine(name, false);
-    mProfileList->SelectLine(0);
+    // Done and Delete act on the selected line: it must be the player who plays, never simply
+    // the first one listed.
+    const int current = profiles.GetCurrentIndex();
+    mProfileList->SelectLine(current);
+    ScrollToLine(current);
+}
+
+void SelectProfile::ScrollToLine(const int line)
+{
+    if (!mScrollbar || line < 0)
+        return;
+    // Delete acts on the selected line without asking, so it is never left out of sight.
+    const int shown = std::max(1, static_cast<int>(mProfileList->mPageSize));
+    const double first = mProfileList->mPosition;
+    if (line < first)
+        mScrollbar->SetValue(line);
+    else if (line >= first + shown)
+        mScrollbar->SetValue(line - shown + 1);
 }
 
 void SelectProfile::OnDone()
@@ -124,9 +144,15 @@ void SelectProfile::OnDelete()
     GameServices* services = GetGameServices();
     if (!mProfileList || mProfileList->mSelectIdx < 0)
         return;
+    ProfileList& profiles = services->GetProfiles();
+    const int deleted = mProfileList->mSelectIdx;
+    const int playing = profiles.GetCurrentIndex();
     // Without a profile left the player is asked for a new name at once.
-    if (services->GetProfiles().DeleteProfile(mProfileList->mSelectIdx))
+    if (profiles.DeleteProfile(deleted))
         services->ShowPlayerNameEntry();
+    // Deleting a line above the player who plays moves their line up, not the turn to another.
+    else if (deleted < playing)
+        profiles.SetCurrentIndex(playing - 1);
     RefreshList();
 }
 

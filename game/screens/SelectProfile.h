@@ -1,7 +1,8 @@
 // The profile selection panel, opened from the main menu's change-player item: a list of the
 // players' names to choose the current one from, a delete button (no question asked) and a
-// create button that opens the name entry over it. The first line is selected after every
-// rebuild. "profiles.dat" is written when the panel closes through Done.
+// create button that opens the name entry over it. The current player's line is selected (and
+// scrolled into view) after every rebuild. "profiles.dat" is written when the panel closes
+// through Done.
 #pragma once
 
 #include "framework/widgets/WidgetListeners.h"
@@ -26,7 +27,7 @@ public:
     void Draw(Quor::Graphics* g) override;
 
     void OnListLineClicked(int id, int index, int clickCount) override;
-    // The names anew, in profile order, with line 0 selected.
+    // The names anew, in profile order, with the current player's line selected.
     void RefreshList();
 
     void OnDone();
@@ -38,5 +39,6 @@ public:
     Quor::ScrollbarWidget* mScrollbar = nullptr;
 
 private:
+    void ScrollToLine(int line);
     void ReleaseControls(Quor::WidgetManager* manager);
 };

@@ -318,6 +318,24 @@ TEST(SessionScoring, MeetingTheGoalsMovesToTheNextLevelOrEndsTheHabitat)
     }
 }
 
+// The chain that meets a level's goals ends Playing on its mouse-up; the habitat's tubes show its
+// goals on the next frame all the same, whether a level follows or the habitat ends.
+TEST(SessionScoring, TheTubesShowTheGoalsOfTheChainThatEndsALevel)
+{
+    for (const bool lastLevel : {false, true}) {
+        SCOPED_TRACE(lastLevel ? "last level" : "a level follows");
+        SessionRulesFixture f(BoardWith({{0, 0, "Z"}, {1, 0, "Zf"}}), MatchPairs, {{'Z', 1}});
+        if (lastLevel)
+            f.habitat.MarkLevelDone(1);
+        f.session->UpdateSmooth(1.0f);
+        const float before = f.session->mHabitatProgressRatio;
+        f.Chain({{0, 0}, {1, 0}});
+        f.session->UpdateSmooth(1.0f);
+        EXPECT_GT(f.habitat.GetProgressRatio(), before);
+        EXPECT_FLOAT_EQ(f.session->mHabitatProgressRatio, f.habitat.GetProgressRatio());
+    }
+}
+
 // Shortened levels end a level with the first chain the player scores, in every mode; a chain
 // that is dropped, or the board's own chain, leaves the goals open. Normal play is unchanged.
 TEST(SessionScoring, WithShortLevelsTheFirstScoredChainOfThePlayerMeetsTheGoals)

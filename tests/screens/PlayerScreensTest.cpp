@@ -17,6 +17,7 @@
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 #include "game/shell/save/SaveFiles.h"
+#include "platform/EventPump.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace {
@@ -85,6 +86,70 @@ TEST(PlayerNameEntryInTheProgram, RefusedCharactersAndTheSixteenthAreNotTyped)
     EXPECT_LT(drawn[0].x, field->mX + field->mWidth / 2);
 }
 
+// Where the window shows the name field's caret and letters, in columns of the screen.
+struct FieldColumns {
+    int caretLeft = -1, caretRight = -1;      // the caret: what differs between its two blink phases
+    int lettersLeft = -1, lettersRight = -1;  // the white letters, drawn while the caret is hidden
+};
+
+FieldColumns ShownFieldColumns(ScreenKit& kit, CustomEditWidget* field)
+{
+    FieldColumns seen;
+    if (!kit.RunUntil([&] { return field->mShowingCursor; }, 200))
+        return seen;
+    const std::vector<uint32_t> shown = kit.Snapshot();
+    if (!kit.RunUntil([&] { return !field->mShowingCursor; }, 200))
+        return seen;
+    const std::vector<uint32_t> hidden = kit.Snapshot();
+    for (int x = field->mX + 1; x < field->mX + field->mWidth - 1; ++x) {
+        for (int y = field->mY + 1; y < field->mY + field->mHeight - 1; ++y) {
+            const size_t i = size_t(y * 800 + x);
+            if ((shown[i] & 0xFFFFFF) != (hidden[i] & 0xFFFFFF)) {
+                seen.caretLeft = seen.caretLeft < 0 ? x : seen.caretLeft;
+                seen.caretRight = x;
+            }
+            const uint32_t p = hidden[i];
+            if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) {
+                seen.lettersLeft = seen.lettersLeft < 0 ? x : seen.lettersLeft;
+                seen.lettersRight = x;
+            }
+        }
+    }
+    return seen;
+}
+
+TEST(PlayerNameEntryInTheProgram, TheCaretStandsAfterTheLastLetterOfACentredName)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    PlayerNameEntry* entry = OpenNameEntry(kit);
+    ASSERT_NE(entry, nullptr);
+    CustomEditWidget* field = entry->mNameField;
+    ASSERT_NE(field, nullptr);
+    // The window is active, as when a player types: the field shows its caret.
+    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
+    kit.Step();
+    kit.SetDrawing(false);
+    const std::string names[] = {"Al", std::string(15, 'W'), std::string(15, '\x8C')};  // \x8C: the widest letter
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        field->SetText("");
+        kit.Type(name);
+        ASSERT_EQ(field->mString, name);
+        const FieldColumns seen = ShownFieldColumns(kit, field);
+        ASSERT_GE(seen.caretLeft, 0) << "the caret blinks";
+        ASSERT_GE(seen.lettersLeft, 0);
+        // Right after the last letter, not on it, and inside the field's outline.
+        EXPECT_GT(seen.caretLeft, seen.lettersRight);
+        EXPECT_LE(seen.caretLeft, seen.lettersRight + 4);
+        EXPECT_LT(seen.caretRight, field->mX + field->mWidth - 4);
+        // The name stands in the middle of the field.
+        const int leftMargin = seen.lettersLeft - field->mX;
+        const int rightMargin = field->mX + field->mWidth - 1 - seen.lettersRight;
+        EXPECT_NEAR(leftMargin, rightMargin, 4);
+    }
+}
+
 TEST(PlayerNameEntryInTheProgram, EnterAndDoneCreateNothingForAnEmptyOrBlankName)
 {
     SKIP_WITHOUT_DATA();
@@ -145,21 +210,55 @@ SelectProfile* OpenSelectProfile(ScreenKit& kit, const std::vector<std::string>&
 
 std::vector<std::string> Lines(const SelectProfile* panel) { return panel->mProfileList->mLines; }
 
-TEST(SelectProfileInTheProgram, TheFirstLineIsSelectedAndDoneMakesItCurrent)
+// The name on the line the window shows in the list's selection colour (the mouse kept off the
+// list, whose line under it shares that colour); "" when no line shows it.
+std::string HighlightedName(ScreenKit& kit, SelectProfile* panel)
+{
+    kit.MouseMove(5, 5);
+    kit.Step();
+    Quor::ListWidget* list = panel->mProfileList;
+    const std::vector<uint32_t> pixels = kit.Snapshot();
+    const int lineHeight = list->GetLineHeight();
+    const int first = static_cast<int>(list->mPosition);
+    std::string found;
+    for (int row = 0; row * lineHeight + 4 < list->mHeight - 4; ++row) {
+        const int y = list->mY + 4 + row * lineHeight + lineHeight / 2;
+        const uint32_t left = pixels[size_t(y * 800 + list->mX + 2)] & 0xFFFFFF;
+        if (left == 0x3C1200u && first + row < static_cast<int>(list->mLines.size()))
+            found = list->mLines[size_t(first + row)];
+    }
+    return found;
+}
+
+TEST(SelectProfileInTheProgram, TheListOpensOnThePlayerWhoPlaysAndDoneKeepsThem)
 {
     SKIP_WITHOUT_DATA();
-    ScreenKit kit;
-    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", "Bo", "Cy"}, 2);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
-    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
-    EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), nullptr) << "the menu's buttons are hidden meanwhile";
-    kit.Click(kit.FindButton("BTN_DONE"));
-    kit.Settle();
-    EXPECT_EQ(kit.Find<SelectProfile>(), nullptr);
-    EXPECT_EQ(kit.App().GetProfiles().GetCurrentIndex(), 0);
-    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "Cy", "0"}));
-    EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
+    const std::vector<std::string> three = {"Ann", "Bo", "Cy"};
+    const std::vector<std::string> nine = {"Ann", "Bo", "Cy", "Dee", "Ed", "Flo", "Gus", "Hal", "Ivy"};
+    struct Case {
+        std::vector<std::string> names;
+        int current;
+    };
+    const Case cases[] = {
+        {three, 2}, {three, 0}, {nine, 8},  // below the lines the list shows at first: scrolled into view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[size_t(c.current)]);
+        ScreenKit kit;
+        SelectProfile* panel = OpenSelectProfile(kit, c.names, c.current);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Lines(panel), c.names);
+        EXPECT_EQ(HighlightedName(kit, panel), c.names[size_t(c.current)]);
+        EXPECT_EQ(kit.FindButton("BTN_OPTIONS"), nullptr) << "the menu's buttons are hidden meanwhile";
+        kit.Click(kit.FindButton("BTN_DONE"));
+        kit.Settle();
+        EXPECT_EQ(kit.Find<SelectProfile>(), nullptr);
+        EXPECT_EQ(kit.App().GetProfiles().GetCurrentIndex(), c.current);
+        std::vector<std::string> saved = c.names;
+        saved.push_back(std::to_string(c.current));
+        EXPECT_EQ(SavedPlayers(kit), saved);
+        EXPECT_NE(kit.FindButton("BTN_OPTIONS"), nullptr);
+    }
 }
 
 TEST(SelectProfileInTheProgram, AClickedLineBecomesCurrentOnDone)
@@ -177,19 +276,47 @@ TEST(SelectProfileInTheProgram, AClickedLineBecomesCurrentOnDone)
     EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Cy");
 }
 
-TEST(SelectProfileInTheProgram, DeletingThenDoneWritesTheShorterList)
+TEST(SelectProfileInTheProgram, DeleteTakesTheSelectedLineAndThePlayerWhoPlaysStaysSelected)
 {
     SKIP_WITHOUT_DATA();
-    ScreenKit kit;
-    SelectProfile* panel = OpenSelectProfile(kit, {"Ann", "Bo", "Cy"}, 1);
-    ASSERT_NE(panel, nullptr);
-    kit.Click(kit.FindButton("BTN_DELETE"));
-    EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Bo", "Cy"}));
-    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
-    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "Cy", "1"})) << "written on Done only";
-    kit.Click(kit.FindButton("BTN_DONE"));
-    kit.Step();
-    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Bo", "Cy", "0"}));
+    struct Case {
+        const char* what;
+        int current;
+        int clicked;  // the line clicked before Delete, -1 for none
+        std::vector<std::string> left;
+        std::string highlighted;  // after the delete, and current after Done
+    };
+    const Case cases[] = {
+        {"the player who plays", 1, -1, {"Ann", "Cy"}, "Cy"},
+        {"the player who plays, listed last", 2, -1, {"Ann", "Bo"}, "Ann"},
+        {"a player listed above", 2, 0, {"Bo", "Cy"}, "Cy"},
+        {"a player listed below", 0, 2, {"Ann", "Bo"}, "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenKit kit;
+        const std::vector<std::string> names = {"Ann", "Bo", "Cy"};
+        SelectProfile* panel = OpenSelectProfile(kit, names, c.current);
+        ASSERT_NE(panel, nullptr);
+        if (c.clicked >= 0) {
+            Quor::ListWidget* list = panel->mProfileList;
+            const int line = list->GetLineHeight();
+            kit.ClickAt(list->mX + list->mWidth / 2, list->mY + 4 + c.clicked * line + line / 2);
+        }
+        ASSERT_EQ(HighlightedName(kit, panel), names[size_t(c.clicked >= 0 ? c.clicked : c.current)]);
+        kit.Click(kit.FindButton("BTN_DELETE"));
+        EXPECT_EQ(Lines(panel), c.left);
+        EXPECT_EQ(HighlightedName(kit, panel), c.highlighted);
+        std::vector<std::string> before = names;
+        before.push_back(std::to_string(c.current));
+        EXPECT_EQ(SavedPlayers(kit), before) << "written on Done only";
+        kit.Click(kit.FindButton("BTN_DONE"));
+        kit.Step();
+        std::vector<std::string> after = c.left;
+        after.push_back(
+            std::to_string(static_cast<int>(std::find(c.left.begin(), c.left.end(), c.highlighted) - c.left.begin())));
+        EXPECT_EQ(SavedPlayers(kit), after);
+    }
 }
 
 TEST(SelectProfileInTheProgram, DeletingTheLastAsksForANameOverTheDisabledPanel)
@@ -221,7 +348,7 @@ TEST(SelectProfileInTheProgram, DeletingTheLastAsksForANameOverTheDisabledPanel)
     EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Dee", "0"}));
 }
 
-TEST(SelectProfileInTheProgram, ANewPlayerIsCurrentButTheListSelectsTheFirstLine)
+TEST(SelectProfileInTheProgram, ANewPlayerIsSelectedAndStaysCurrentOnDone)
 {
     SKIP_WITHOUT_DATA();
     ScreenKit kit;
@@ -236,13 +363,14 @@ TEST(SelectProfileInTheProgram, ANewPlayerIsCurrentButTheListSelectsTheFirstLine
     kit.Step();
     EXPECT_FALSE(panel->mDisabled);
     EXPECT_EQ(Lines(panel), (std::vector<std::string>{"Ann", "Bo"}));
-    EXPECT_EQ(panel->mProfileList->mSelectIdx, 0);
     EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Bo");
     EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "1"}));
     kit.Settle();
+    EXPECT_EQ(HighlightedName(kit, panel), "Bo");
     kit.Click(kit.FindButton("BTN_DONE"));
     kit.Step();
-    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Ann");
+    EXPECT_EQ(kit.App().GetProfiles().GetCurrentProfile()->name, "Bo");
+    EXPECT_EQ(SavedPlayers(kit), (std::vector<std::string>{"Ann", "Bo", "1"}));
 }
 
 }  // namespace
