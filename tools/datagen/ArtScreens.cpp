@@ -300,10 +300,11 @@ Canvas Artist::Screen(const std::string& which)
             out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 180, 440, 440, 120, 18)) - 1.0f; },
                         Hex(0xfff4d6, 0.6f));
         } else {
-            // The frame hugs the button column (x 312 to 488), so that the welcome plate can
-            // reach x 299.
-            Canvas panel = Panel("frame", 208, 300);
-            out.Draw(panel, 296, 195);
+            // The frame hugs the button column (x 312 to 488): its face starts at x 306, its
+            // shadow at about 303, so that the welcome plate, which reaches x 299, stands clear
+            // of it.
+            Canvas panel = Panel("frame", 200, 300);
+            out.Draw(panel, 300, 195);
             out.Draw(WordArt("Brambleway", 420, 90, ""), 190, 70);
             // Welcome corner and the change-player plate at its fixed place. The player's name
             // is written from x 10 in the label font: fifteen of its widest letters (285 px) end
