@@ -228,17 +228,48 @@ void FindPlacementFaults(const Frame& frame, const std::vector<Quor::Rect>& pain
     }
 }
 
+namespace {
+
+// Points of a text's letters looked at under a later picture: enough to see a letter hidden.
+// A picture text is looked at whole: its edge, where a frame would cut it, is thin.
+constexpr int kCoverSamples = 64;
+constexpr int kPictureTextSamples = 86 * 86;
+
+// The share of the text's letters under solid pixels of the picture (a picture without pixels
+// at hand covers its whole rectangle, a turned one none); -1 when the text has no letters to
+// look at.
+double ShareOfInkCovered(const std::vector<std::pair<int, int>>& ink, const DrawnImage& drawn)
+{
+    // A turned picture's place on the screen is not known to the pixel.
+    if (drawn.op == "BltRotated" || drawn.op == "BltTransformed")
+        return 0.0;
+    int covered = 0, all = 0;
+    for (const auto& [x, y] : ink) {
+        ++all;
+        if (!HoldsPoint(drawn.rect, x, y))
+            continue;
+        const int alpha = AlphaAt(drawn, x, y);
+        covered += alpha < 0 || alpha > kSolid ? 1 : 0;
+    }
+    return all == 0 ? -1.0 : static_cast<double>(covered) / all;
+}
+
+}  // namespace
+
 void FindCoverFaults(const Frame& frame, const std::vector<const Quor::Image*>& popups,
                      std::vector<std::string>& faults)
 {
-    for (const TextPart& part : frame.texts) {
+    const auto judge = [&](const TextPart& part, bool picture) {
         const DrawnText& text = *part.text;
         if (!part.shown || !Holds(kScreen, text.box))
-            continue;
-        // Pictures drawn later on its own layer that cover part of it, or a small one that
-        // hides all of it (a bigger one that covers it all is a screen opened above).
+            return;
+        // Pictures drawn later on its own layer, or over it through a frame clear in the middle,
+        // that cover part of it or part of its letters, or a small one that hides all of it (a
+        // bigger one that covers it all is a screen opened above).
         const Quor::Rect core = Shrunk(text.box, 1);
-        const int layerEnd = frame.NextLayer(text.order);
+        const int layerEnd = frame.NextCover(text.order);
+        const std::vector<std::pair<int, int>> ink =
+            frame.InkPoints(part, picture ? kPictureTextSamples : kCoverSamples);
         for (const DrawnImage& drawn : frame.log.images) {
             if (drawn.order <= text.order || frame.Ignored(drawn) || IsPopup(drawn, popups))
                 continue;
@@ -247,17 +278,34 @@ void FindCoverFaults(const Frame& frame, const std::vector<const Quor::Image*>& 
             const Quor::Rect hit = Overlap(drawn.rect, core);
             if (hit.mWidth <= 0)
                 continue;
-            if (!Holds(drawn.rect, text.box) && ShareShown(drawn, hit, 96) > 0) {
+            // A picture text is judged by its letters alone: what its tile lays over its
+            // corners (a mark, a glow) leaves its name alone.
+            if (!picture && !Holds(drawn.rect, text.box) && ShareShown(drawn, hit, 96) > 0) {
                 faults.push_back(part.name + " is covered by a picture drawn over it, " + NameOf(drawn));
-                break;
+                return;
             }
-            if (Holds(drawn.rect, text.box) && Area(drawn.rect) <= kSmallPicture &&
-                ShareShown(drawn, core, kSolid) >= 0.5) {
+            const bool holds = Holds(drawn.rect, text.box);
+            if (!picture && holds && Area(drawn.rect) <= kSmallPicture && ShareShown(drawn, core, kSolid) >= 0.5) {
                 faults.push_back(part.name + " is hidden under a small picture drawn over it, " + NameOf(drawn));
-                break;
+                return;
+            }
+            if (!holds && !picture)
+                continue;
+            const double covered = ShareOfInkCovered(ink, drawn);
+            const bool all = covered >= 1.0;
+            if (covered > 0 && !(all && holds && Area(drawn.rect) > kSmallPicture)) {
+                faults.push_back(part.name +
+                                 (all ? " is hidden under a picture drawn over it, "
+                                      : " is partly hidden under a picture drawn over it, ") +
+                                 NameOf(drawn));
+                return;
             }
         }
-    }
+    };
+    for (const TextPart& part : frame.texts)
+        judge(part, false);
+    for (const TextPart& part : frame.pictureTexts)
+        judge(part, true);
 }
 
 void FindOverlapFaults(const Frame& frame, std::vector<std::string>& faults)
@@ -340,10 +388,11 @@ void FindStrayPictureFaults(const Frame& frame, const std::vector<const Quor::Im
 
 }  // namespace layout
 
-std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels, const Popups& popups)
+std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels, const Popups& popups,
+                                          const PictureTexts& pictureTexts)
 {
     std::vector<std::string> faults;
-    const layout::Frame frame(log);
+    const layout::Frame frame(log, pictureTexts);
     layout::FindPlacementFaults(frame, paintedPanels, faults);
     layout::FindContrastFaults(frame, faults);
     layout::FindCoverFaults(frame, popups, faults);

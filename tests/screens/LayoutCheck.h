@@ -1,8 +1,8 @@
 // The layout check of a drawn frame: every text run lies on the screen, inside the panel, button
 // or list band it sits on, clear of that picture's edge, on a panel that is itself on the
 // screen (on a button, in the middle of its face both ways); its letters stand out from the
-// pixels behind them; no picture drawn after it covers part of it and no small one all of it;
-// no two texts overlap; and a screen that lays a panel over the dimmed screen below draws its
+// pixels behind them; no picture drawn after it covers part of it or part of its letters, and
+// no small one all of it; no two texts overlap; and a screen that lays a panel over the dimmed screen below draws its
 // pictures inside that panel. Works on the recorded frame of ScreenKit::CaptureFrame (real
 // pictures and fonts).
 #pragma once
@@ -43,8 +43,12 @@ using PaintedPanels = std::vector<Quor::Rect>;
 // outside the panel of the screen that draws them.
 using Popups = std::vector<const Quor::Image*>;
 
+// Pictures that are texts (a tile's name label): no picture drawn after one may hide part of
+// it. Its letters are its solid pixels.
+using PictureTexts = std::vector<const Quor::Image*>;
+
 // One line per fault, naming the text and what it runs into; empty when the frame is clean.
 std::vector<std::string> FindLayoutFaults(const DrawLog& log, const PaintedPanels& paintedPanels = {},
-                                          const Popups& popups = {});
+                                          const Popups& popups = {}, const PictureTexts& pictureTexts = {});
 
 }  // namespace screenkit

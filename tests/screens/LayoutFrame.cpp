@@ -135,7 +135,7 @@ std::string NameOf(const DrawnImage& drawn)
     return name + " at " + Describe(drawn.rect);
 }
 
-Frame::Frame(const DrawLog& drawn) : log(drawn)
+Frame::Frame(const DrawLog& drawn, const std::vector<const Quor::Image*>& pictureTextImages) : log(drawn)
 {
     // The pictures image fonts draw their letters from: the ones drawn inside a text's box right
     // after the text was handed to its font.
@@ -158,8 +158,11 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
     }
     std::sort(mPaints.begin(), mPaints.end(), [](const Paint& a, const Paint& b) { return a.order < b.order; });
     for (const DrawnImage& image : log.images) {
-        if (image.color.mAlpha > 0 && Holds(image.rect, kScreen) && image.image != IMAGE_GAME_SCAN_LINES)
+        if (image.color.mAlpha > 0 && Holds(image.rect, kScreen) && image.image != IMAGE_GAME_SCAN_LINES) {
             mLayerStarts.push_back(image.order);
+            if (IsSeeThrough(image))
+                mSeeThroughStarts.insert(image.order);
+        }
     }
     std::sort(mLayerStarts.begin(), mLayerStarts.end());
 
@@ -209,6 +212,43 @@ Frame::Frame(const DrawLog& drawn) : log(drawn)
                 part.twin = static_cast<int>(u);
         }
     }
+
+    // The pictures that are texts: the picture is its own single letter.
+    std::vector<const DrawnImage*> shownPictureTexts;
+    for (const DrawnImage& image : log.images) {
+        if (image.image && image.color.mAlpha > 0 &&
+            std::find(pictureTextImages.begin(), pictureTextImages.end(), image.image) != pictureTextImages.end())
+            shownPictureTexts.push_back(&image);
+    }
+    mPictureTextDraws.reserve(shownPictureTexts.size());  // the parts point into it
+    for (const DrawnImage* image : shownPictureTexts) {
+        Quor::Rect ink;
+        for (int y = image->rect.mY; y < image->rect.mY + image->rect.mHeight; ++y)
+            for (int x = image->rect.mX; x < image->rect.mX + image->rect.mWidth; ++x)
+                if (AlphaAt(*image, x, y) > 96)
+                    ink = Union(ink, Quor::Rect(x, y, 1, 1));
+        mPictureTextDraws.push_back(
+            DrawnText{NameOf(*image), image->rect.mX, image->rect.mY, image->color, image->order, image->rect});
+        TextPart part;
+        part.text = &mPictureTextDraws.back();
+        part.name = "the picture text " + NameOf(*image);
+        part.shown = ink.mWidth > 0;  // turned pictures have no pixels at hand
+        part.glyphs.push_back(image);
+        part.ink = ink;
+        pictureTexts.push_back(part);
+    }
+}
+
+bool Frame::IsSeeThrough(const DrawnImage& drawn)
+{
+    int clear = 0, all = 0;
+    for (int y = drawn.rect.mY + 4; y < drawn.rect.mY + drawn.rect.mHeight; y += 8)
+        for (int x = drawn.rect.mX + 4; x < drawn.rect.mX + drawn.rect.mWidth; x += 8) {
+            const int alpha = AlphaAt(drawn, x, y);
+            ++all;
+            clear += alpha >= 0 && alpha <= kSolid ? 1 : 0;
+        }
+    return all > 0 && clear * 2 > all;
 }
 
 bool Frame::Ignored(const DrawnImage& drawn) const
@@ -219,6 +259,14 @@ bool Frame::Ignored(const DrawnImage& drawn) const
 int Frame::NextLayer(int order) const
 {
     const auto next = std::upper_bound(mLayerStarts.begin(), mLayerStarts.end(), order);
+    return next == mLayerStarts.end() ? INT_MAX : *next;
+}
+
+int Frame::NextCover(int order) const
+{
+    auto next = std::upper_bound(mLayerStarts.begin(), mLayerStarts.end(), order);
+    while (next != mLayerStarts.end() && mSeeThroughStarts.count(*next) > 0)
+        ++next;
     return next == mLayerStarts.end() ? INT_MAX : *next;
 }
 

@@ -54,10 +54,16 @@ struct TextPart {
 
 class Frame {
 public:
-    explicit Frame(const DrawLog& drawn);
+    // Draws of the pictures given as picture texts become texts of their own, in pictureTexts.
+    explicit Frame(const DrawLog& drawn, const std::vector<const Quor::Image*>& pictureTextImages = {});
+    Frame(const Frame&) = delete;  // the picture texts point into it
+    Frame& operator=(const Frame&) = delete;
 
     const DrawLog& log;
     std::vector<TextPart> texts;
+    // The pictures that are texts, as drawn: their letters are their solid pixels. Only the
+    // cover check judges them (a label on a tile sits as its picture lays it out).
+    std::vector<TextPart> pictureTexts;
 
     bool IsGlyph(const DrawnImage& drawn) const { return mGlyphSheets.count(drawn.image) > 0; }
     // Pictures no text is judged against: none, clear, the scan lines that wash over everything
@@ -68,6 +74,10 @@ public:
     int NextLayer(int order) const;
     // Where the layer of a drawing operation starts (-1: the frame's first layer).
     int LayerStart(int order) const;
+    // The next layer start after that order that hides what lies below: a picture over the
+    // whole screen that is clear over most of it (a frame round the board) lays itself over
+    // the layer, it does not cover it.
+    int NextCover(int order) const;
     // The layer starts: orders of the fills and pictures over the whole screen.
     const std::vector<int>& LayerStarts() const { return mLayerStarts; }
     // The colour of the screen at a point once every drawing operation before that order has
@@ -79,6 +89,9 @@ public:
     std::vector<std::pair<int, int>> InkPoints(const TextPart& text, int most) const;
 
 private:
+    // A picture over the whole screen that is clear over most of it.
+    static bool IsSeeThrough(const DrawnImage& drawn);
+
     struct Paint {
         int order;
         const DrawnImage* image;
@@ -87,6 +100,8 @@ private:
     std::set<const Quor::Image*> mGlyphSheets;
     std::vector<Paint> mPaints;  // pictures and fills in drawing order, letters left out
     std::vector<int> mLayerStarts;
+    std::set<int> mSeeThroughStarts;  // layer starts of pictures over the screen clear over most of it
+    std::vector<DrawnText> mPictureTextDraws;
 };
 
 // The detectors; each adds one line per fault.

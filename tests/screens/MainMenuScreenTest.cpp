@@ -242,6 +242,39 @@ TEST(MainMenuInTheProgram, TheWidestNameIsWrittenInTheLabelFontOnTheWelcomePlate
     EXPECT_EQ(off, 0) << "pixels under the name that are not the welcome plate";
 }
 
+TEST(MainMenuInTheProgram, TheWelcomePlateStandsClearOfTheFrameRoundTheButtons)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    ASSERT_TRUE(kit.EnterMainMenu());
+    const std::vector<screenkit::DrawnImage> backgrounds = kit.CaptureFrame().Of(IMAGE_MENU_BACKGROUND);
+    ASSERT_FALSE(backgrounds.empty());
+    auto* picture = dynamic_cast<Quor::MemoryImage*>(backgrounds.back().image);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetBits(), nullptr);
+    // The plate and the frame are warm (cream, brown, orange: red above green and blue), the
+    // landscape between them green or blue. On every row of the plate's straight right edge,
+    // from the end of the widest name onwards: the plate, then the landscape, then the frame.
+    const int buttonsLeft = (800 - IMAGE_GAME_BUTTON_LARGE->GetWidth()) / 2;
+    for (int y = 266; y < 336; ++y) {
+        const auto warm = [&](int x) {
+            const uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            return r > g && r > b;
+        };
+        int x = 290;
+        while (x < buttonsLeft && warm(x))
+            ++x;
+        int clear = 0;
+        for (; x < buttonsLeft && !warm(x); ++x)
+            ++clear;
+        EXPECT_GE(clear, 3) << "landscape between the plate and the frame on row " << y;
+        EXPECT_LT(x, buttonsLeft) << "no frame left of the buttons on row " << y;
+    }
+}
+
 TEST(MainMenuInTheProgram, NothingUnderTheAwardsScreenTakesAClick)
 {
     SKIP_WITHOUT_DATA();

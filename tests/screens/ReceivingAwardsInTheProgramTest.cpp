@@ -2,6 +2,12 @@
 // world of the application and the real main menu and credits at the end.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/graphics/MemoryImage.h"
 #include "game/play/GamePhysicsSetup.h"
 #include "game/screens/ReceivingAwardsScreen.h"
 #include "game/shell/content/ResourceBinding.h"
@@ -97,4 +103,44 @@ TEST(ReceivingAwardsInTheProgram, TheLastHabitatEndsWithThePlaqueTheMainMenuAndT
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(ann->habitatName, "Invalid_uninitialized");
     EXPECT_EQ(ann->finishedHabitat, 9);
+}
+
+TEST(ReceivingAwardsInTheProgram, TheLettersPaperIsPlainUnderEveryLineOfItsText)
+{
+    SKIP_WITHOUT_DATA();
+    // The letter of the Amazon, and the second page of the Desert's, which writes elsewhere.
+    for (const auto& [habitat, presses] : {std::pair<int, int>{1, 2}, std::pair<int, int>{6, 3}}) {
+        SCOPED_TRACE("habitat " + std::to_string(habitat) + ", press " + std::to_string(presses));
+        screenkit::ScreenKit kit;
+        ASSERT_NE(OpenCeremony(kit, habitat), nullptr);
+        for (int press = 0; press < presses; ++press) {
+            ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CONTINUE")));
+            kit.Settle();
+        }
+        const screenkit::DrawLog frame = kit.CaptureFrame();
+        const std::vector<screenkit::DrawnImage> memos = frame.Of(IMAGE_GAME_WAPPO_MEMO);
+        ASSERT_EQ(memos.size(), 1u);
+        const screenkit::DrawnImage& memo = memos[0];
+        auto* paper = dynamic_cast<Quor::MemoryImage*>(memo.image);
+        ASSERT_NE(paper, nullptr);
+        ASSERT_NE(paper->GetBits(), nullptr);
+        // The paper is warm cream, its red well above its blue (by 30 or more); a line ruled
+        // across it, even a faint one, is blue-grey.
+        int lines = 0, ruled = 0;
+        for (const screenkit::DrawnText& text : frame.texts) {
+            const Quor::Rect& box = text.box;
+            if (text.order < memo.order || box.mX < memo.rect.mX || box.mY < memo.rect.mY ||
+                box.mX + box.mWidth > memo.rect.mX + memo.rect.mWidth ||
+                box.mY + box.mHeight > memo.rect.mY + memo.rect.mHeight)
+                continue;
+            ++lines;
+            for (int y = box.mY; y < box.mY + box.mHeight; ++y)
+                for (int x = box.mX; x < box.mX + box.mWidth; ++x) {
+                    const uint32_t pixel = paper->GetBits()[(y - memo.rect.mY) * paper->GetWidth() + x - memo.rect.mX];
+                    ruled += static_cast<int>((pixel >> 16) & 0xFF) - static_cast<int>(pixel & 0xFF) < 24 ? 1 : 0;
+                }
+        }
+        EXPECT_GE(lines, 4);
+        EXPECT_EQ(ruled, 0) << "pixels of a ruled line under the letter's text";
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "game/screens/StoryScreens.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/MenuItem.h"
+#include "game/shell/content/Habitat.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"
@@ -88,6 +90,30 @@ DrawnImage PaintedPicture(const Quor::Rect& rect, int faceTop, int faceBottom, i
     DrawnImage drawn = LoggedPicture(rect, order);
     drawn.image = &picture;
     return drawn;
+}
+
+// A picture with pixels of one colour where solidAt (picture coordinates) holds, clear elsewhere.
+DrawnImage ShapedPicture(const Quor::Rect& rect, int order, const std::function<bool(int, int)>& solidAt, uint32_t argb)
+{
+    DrawnImage drawn = PaintedPicture(rect, 0, rect.mHeight - 1, order, argb);
+    auto* picture = static_cast<Quor::MemoryImage*>(drawn.image);
+    for (int y = 0; y < rect.mHeight; ++y)
+        for (int x = 0; x < rect.mWidth; ++x)
+            if (!solidAt(x, y))
+                picture->GetBits()[y * rect.mWidth + x] = 0u;
+    return drawn;
+}
+
+// A picture over the whole screen, clear but for a wooden frame 10 px wide round the opening.
+DrawnImage FrameOverTheScreen(const Quor::Rect& opening, int order)
+{
+    const auto inside = [](const Quor::Rect& r, int x, int y) {
+        return x >= r.mX && y >= r.mY && x < r.mX + r.mWidth && y < r.mY + r.mHeight;
+    };
+    const Quor::Rect outer(opening.mX - 10, opening.mY - 10, opening.mWidth + 20, opening.mHeight + 20);
+    return ShapedPicture(
+        Quor::Rect(0, 0, 800, 600), order, [&](int x, int y) { return inside(outer, x, y) && !inside(opening, x, y); },
+        0xFF7A4A1Eu);
 }
 
 // A panel of cream with a brown rim that wide.
@@ -181,6 +207,14 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
          {{panel, LoggedPicture(Quor::Rect(0, 0, 400, 400), 2)}, {LoggedText("below", 120, 140, 100, 1)}, {}},
          {},
          nullptr},
+        {"partly under a later frame over the screen, clear in its middle",
+         {{panel, FrameOverTheScreen(Quor::Rect(124, 110, 170, 80), 2)}, {LoggedText("framed", 120, 140, 100, 1)}, {}},
+         {},
+         "partly hidden under a picture drawn over it"},
+        {"in the opening of a later frame over the screen",
+         {{panel, FrameOverTheScreen(Quor::Rect(116, 110, 170, 80), 2)}, {LoggedText("framed", 120, 140, 100, 1)}, {}},
+         {},
+         nullptr},
         {"wholly under a later small picture",
          {{panel, LoggedPicture(Quor::Rect(110, 120, 120, 30), 2)}, {LoggedText("hidden", 120, 140, 100, 1)}, {}},
          {},
@@ -256,6 +290,45 @@ TEST(ScreenLayoutCheck, CatchesEachKindOfBadLayoutOnASmallFrame)
     }
 }
 
+TEST(ScreenLayoutCheck, JudgesAPictureOfATextByItsSolidPixels)
+{
+    // A tile at (250, 100) whose name label is a picture as large as the tile: clear but for a
+    // cream band from x 1 to 84, rows 65 to 80.
+    const DrawnImage tile = PaintedPicture(Quor::Rect(250, 100, 86, 86), 3, 82, 0, 0xFF3F9A48u);
+    const DrawnImage label = ShapedPicture(
+        Quor::Rect(250, 100, 86, 86), 1, [](int x, int y) { return x >= 1 && x <= 84 && y >= 65 && y <= 80; },
+        0xFFFFF6DCu);
+    struct Case {
+        const char* what;
+        DrawnImage over;
+        const char* fault;  // null: clean
+    };
+    const Case cases[] = {
+        {"a frame over the screen whose opening starts 5 px into the band",
+         FrameOverTheScreen(Quor::Rect(256, 16, 532, 532), 2), "partly hidden under a picture drawn over it"},
+        {"a frame over the screen open over the whole tile", FrameOverTheScreen(Quor::Rect(249, 16, 533, 533), 2),
+         nullptr},
+        {"a mark over the tile's corner, clear of the band", PaintedPicture(Quor::Rect(314, 100, 22, 22), 0, 21, 2),
+         nullptr},
+        {"a small picture over the band's middle", PaintedPicture(Quor::Rect(280, 160, 20, 20), 0, 19, 2),
+         "partly hidden under a picture drawn over it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawLog log{{tile, label, c.over}, {}, {}};
+        const std::vector<std::string> faults = FindLayoutFaults(log, {}, {}, {label.image});
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            EXPECT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front());
+            if (!faults.empty()) {
+                EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+                EXPECT_NE(faults[0].find("picture text"), std::string::npos) << faults[0];
+            }
+        }
+    }
+}
+
 using ScreenLayoutInTheProgram = screenkit::AtTheMainMenu;
 
 TEST_F(ScreenLayoutInTheProgram, ADrawnScreenWithALabelWiderThanItsButtonFailsTheCheck)
@@ -310,7 +383,19 @@ public:
         // A tip may open over any screen of a level; its arrow points out of it.
         screenkit::Popups laidOver = popups;
         laidOver.push_back(IMAGE_GAME_WAVEARROW);
-        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, laidOver);
+        // The names on a level's tiles are pictures; they are judged while no story page lays
+        // its pictures over the board. A bonus pattern's frame marks its cells over the tiles.
+        screenkit::PictureTexts labels;
+        const GameSession* session = mKit.App().GetGameSession();
+        if (session && session->GetHabitat() && !mKit.IsOpen("StoryScreens")) {
+            for (Quor::Image* frame : {IMAGE_GAME_FRAMEX1, IMAGE_GAME_FRAMEX2, IMAGE_GAME_FRAMEX3,
+                                       IMAGE_GAME_FRAME_SQUARE, IMAGE_GAME_FRAMEX2L})
+                laidOver.push_back(frame);
+            for (const Creature* creature : session->GetHabitat()->creatures)
+                if (creature->labelImage)
+                    labels.push_back(creature->labelImage);
+        }
+        const std::vector<std::string> faults = FindLayoutFaults(mKit.CaptureFrame(), painted, laidOver, labels);
         for (const std::string& fault : faults) {
             std::string key = Screen(name) + fault;
             key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }), key.end());

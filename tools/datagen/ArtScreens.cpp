@@ -179,9 +179,12 @@ Canvas Artist::Landscape(const HabitatLook& look, int w, int h, unsigned seed, f
 Canvas Artist::HabitatTop(const HabitatLook& look)
 {
     // A frame of the habitat's colour around the board, with leafy corners; the board,
-    // the habitat label and the score row stay clear.
+    // the habitat label and the score row stay clear. The board is placed at (256, 16), but
+    // its cells are laid from 7 px left of it (the tiles from 6), on an 89-px pitch, 88 px
+    // wide at most (the plates): the frame opens on that area, so that it hides no part of a
+    // tile or of the name on it.
     Canvas out(800, 600);
-    const float bx = 256, by = 16, bw = 532, bh = 532;
+    const float bx = 256 - 7, by = 16, bw = 5 * 89 + 88, bh = 5 * 89 + 88;
     Canvas shadow(800, 600);
     shadow.FillSdf(
         [&](float x, float y) { return std::fabs(SdRoundRect(x, y, bx - 2, by - 2, bw + 4, bh + 4, 12)) - 3; },
@@ -219,6 +222,8 @@ Canvas Artist::HabitatTop(const HabitatLook& look)
     out.Draw(leaf, bx + bw - 26, by + bh - 18);
     out.Draw(leafM, bx - 16, by + bh - 18);
     out.Draw(leaf, bx + bw - 26, by - 16, 32, 32);
+    // The corners' leaves and the shadow tuck under the board's edge: nothing lies over a cell.
+    out.MultiplyAlpha([&](float x, float y) { return SdRoundRect(x, y, bx, by, bw, bh, 8) + 1.0f; });
     return out;
 }
 
@@ -295,10 +300,11 @@ Canvas Artist::Screen(const std::string& which)
             out.FillSdf([](float x, float y) { return std::fabs(SdRoundRect(x, y, 180, 440, 440, 120, 18)) - 1.0f; },
                         Hex(0xfff4d6, 0.6f));
         } else {
-            // The frame hugs the button column (x 312 to 488), so that the welcome plate can
-            // reach x 299.
-            Canvas panel = Panel("frame", 208, 300);
-            out.Draw(panel, 296, 195);
+            // The frame hugs the button column (x 312 to 488): its face starts at x 306, its
+            // shadow at about 303, so that the welcome plate, which reaches x 299, stands clear
+            // of it.
+            Canvas panel = Panel("frame", 200, 300);
+            out.Draw(panel, 300, 195);
             out.Draw(WordArt("Brambleway", 420, 90, ""), 190, 70);
             // Welcome corner and the change-player plate at its fixed place. The player's name
             // is written from x 10 in the label font: fifteen of its widest letters (285 px) end

@@ -86,7 +86,8 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
         SoftShadow(
             out, [&](float x, float y) { return SdRoundRect(x, y, m, m + 1, w - 2 * m, h - 2 * m, r); }, 3, 0.55f);
     if (Word(style, 0) == "letter" || style == "note" || style == "paper" || tooltip) {
-        // Paper: parchment with darker edges and faint ruled lines for letters.
+        // Paper: parchment with darker edges. A letter's paper is not ruled: its texts start at
+        // heights of their own, so no one set of lines would lie under all of their lines.
         out.FillSdf(body, [&](float x, float y) {
             const float edge = std::min({x - m, y - m, w - m - x, h - m - y});
             const float grain = 0.03f * std::sin(x * 0.7f + std::sin(y * 0.13f) * 3);
@@ -95,15 +96,8 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
             const Rgba rim = tooltip ? kParchment : Darken(kParchment, 0.15f);
             return Mix(rim, Lighten(kCream, 0.2f + grain), std::clamp(edge / (tooltip ? 6.0f : 26.0f), 0.0f, 1.0f));
         });
-        if (Word(style, 0) == "letter")
-            out.FillSdf(
-                [&](float x, float y) {
-                    const float line = std::fabs(std::fmod(y - 10, 22.0f) - 11) - 0.5f;
-                    return std::max(line, std::fabs(x - w / 2.0f) - (w / 2.0f - 30));
-                },
-                Hex(0x8ab0d0, 0.35f), 0, 80, w, h - 20);
-        // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the ruled lines, where
-        // the game writes no text.
+        // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the text, where the game
+        // writes none.
         const std::vector<std::string> head = SplitOn(WordsFrom(style, 2), ':');
         if (!head.empty() && !head[0].empty()) {
             out.Draw(Emoji(Word(style, 1), 50), 26, 14);
