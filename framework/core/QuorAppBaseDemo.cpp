@@ -436,9 +436,12 @@ bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std:
     const int recordedId = int32_t(mApp.mDemoStream.GetBits(32));
     result = int(mApp.mDemoStream.GetBits(8));
     const uint32_t length = mApp.mDemoStream.GetBits(16);
-    if (int64_t(length) * 8 > mApp.mDemoStream.GetBuffer().GetBitsLeft())
-        mApp.mDemoStream.End();
     mApp.EndPlaybackIfDemoRanShort();
+    if (int64_t(length) * 8 > mApp.mDemoStream.GetBuffer().GetBitsLeft()) {
+        mApp.mDemoStream.End();
+        mApp.EndPlaybackIfDemoRanShort();
+        return false;
+    }
     content.assign(length, '\0');
     for (uint32_t i = 0; i < length; i++)
         content[i] = char(mApp.mDemoStream.GetBits(8));

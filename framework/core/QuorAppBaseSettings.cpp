@@ -124,9 +124,12 @@ bool QuorAppBase::ReadRegValue(const std::string& name, uint32_t& type, void* da
             return false;
         const uint32_t recordedType = mDemoStream.GetBits(32);
         const uint32_t recordedSize = mDemoStream.GetBits(32);
-        if (int64_t(recordedSize) * 8 > mDemoStream.GetBuffer().GetBitsLeft())
+        const bool beyond = int64_t(recordedSize) * 8 > mDemoStream.GetBuffer().GetBitsLeft();
+        if (beyond)
             mDemoStream.End();  // a length beyond the recording ends it
         EndPlaybackIfDemoRanShort();
+        if (beyond)
+            return false;
         const bool fits = recordedSize <= size;
         uint8_t* const out = static_cast<uint8_t*>(data);
         for (uint32_t i = 0; i < recordedSize; i++) {
