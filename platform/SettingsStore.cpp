@@ -275,20 +275,27 @@ SettingsStore::Parsed* SettingsStore::Load(const bool forWriting) const
 {
     if (offDisk_ && heldChanges_ && parsed_)
         return parsed_.get();
+    return LoadFile(forWriting, false, parsed_);
+}
+
+SettingsStore::Parsed* SettingsStore::LoadFile(const bool forWriting, const bool toFile,
+                                               std::unique_ptr<Parsed>& slot) const
+{
     std::string text;
     const TextFileStatus status = ReadSmallFile(path_, kMaxFileSize, text);
     if (status == TextFileStatus::Unusable) {
-        parsed_.reset();
-        // Off the disk a write starts afresh in memory and the file stays as it is.
-        if (!forWriting || (!offDisk_ && !MoveAsideUnusable()))
+        slot.reset();
+        // Off the disk a write starts afresh in memory and the file stays as it is; a write to
+        // the file itself is given up there rather than move the player's file aside.
+        if (!forWriting || (offDisk_ ? toFile : !MoveAsideUnusable()))
             return nullptr;
         text.clear();
     }
     // Reading the bytes is cheap next to parsing them: the parsed form is kept while they stay
     // the same, whatever the file's times say.
-    if (!parsed_ || parsed_->text != text)
-        parsed_ = Parse(std::move(text));
-    return parsed_.get();
+    if (!slot || slot->text != text)
+        slot = Parse(std::move(text));
+    return slot.get();
 }
 
 bool SettingsStore::MoveAsideUnusable() const
@@ -361,6 +368,15 @@ bool SettingsStore::Save(Parsed& parsed) const
         heldChanges_ = true;
         return true;
     }
+    if (!SaveToFile(parsed)) {
+        parsed_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::SaveToFile(Parsed& parsed) const
+{
     std::string text = Serialize(key_, parsed.sections);
     bool saved = KeepAsideBeforeDroppingLines(parsed);
     if (saved && !MakeDirectories(folder_, 0700)) {
@@ -381,10 +397,8 @@ bool SettingsStore::Save(Parsed& parsed) const
                    "); settings are not saved");
         saved = false;
     }
-    if (!saved) {
-        parsed_.reset();
+    if (!saved)
         return false;
-    }
     reported_.clear();
     parsed.text = std::move(text);
     parsed.droppedLines = false;
@@ -434,6 +448,23 @@ void SettingsStore::RemoveStaleTemporaries() const
     RemoveStaleReplaceTemporaries(folder_, names);
 }
 
+void SettingsStore::Assign(Parsed& parsed, const std::string& subkey, const std::string& name, uint32_t type,
+                           const uint8_t* bytes, size_t size)
+{
+    Value* target = Find(parsed, subkey, name);
+    if (target == nullptr) {
+        // The caller indexes what is added here.
+        const auto section = parsed.sectionAt.find(FoldedName(subkey));
+        const size_t at = section == parsed.sectionAt.end() ? parsed.sections.size() : section->second;
+        if (at == parsed.sections.size())
+            parsed.sections.push_back(Section{subkey, {}});
+        parsed.sections[at].values.push_back(Value{name, 0, {}});
+        target = &parsed.sections[at].values.back();
+    }
+    target->type = type;
+    target->data.assign(bytes, bytes + size);
+}
+
 bool SettingsStore::WriteValue(const std::string& subkey, const std::string& name, uint32_t type, const void* data,
                                size_t size)
 {
@@ -443,20 +474,34 @@ bool SettingsStore::WriteValue(const std::string& subkey, const std::string& nam
     Parsed* const parsed = Load(true);
     if (parsed == nullptr)
         return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    Value* target = Find(*parsed, subkey, name);
-    if (target == nullptr) {
-        // Save indexes what is added here.
-        const auto section = parsed->sectionAt.find(FoldedName(subkey));
-        const size_t at = section == parsed->sectionAt.end() ? parsed->sections.size() : section->second;
-        if (at == parsed->sections.size())
-            parsed->sections.push_back(Section{subkey, {}});
-        parsed->sections[at].values.push_back(Value{name, 0, {}});
-        target = &parsed->sections[at].values.back();
-    }
-    target->type = type;
-    target->data.assign(bytes, bytes + size);
+    Assign(*parsed, subkey, name, type, static_cast<const uint8_t*>(data), size);
     return Save(*parsed);
+}
+
+bool SettingsStore::WriteStringInFile(const std::string& subkey, const std::string& name, const std::string& text)
+{
+    if (key_.empty())
+        return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // What a store kept off the disk holds stays out of the file: the value goes into the file as
+    // it stands, and into what is held beside it.
+    const bool held = offDisk_ && heldChanges_ && parsed_;
+    std::unique_ptr<Parsed> fileForm;
+    Parsed* const parsed = LoadFile(true, true, held ? fileForm : parsed_);
+    if (parsed == nullptr)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    Assign(*parsed, subkey, name, REG_SZ, bytes, text.size());
+    if (!SaveToFile(*parsed)) {
+        if (!held)
+            parsed_.reset();
+        return false;
+    }
+    if (held) {
+        Assign(*parsed_, subkey, name, REG_SZ, bytes, text.size());
+        Index(*parsed_);
+    }
+    return true;
 }
 
 bool SettingsStore::WriteNumber(const std::string& subkey, const std::string& name, uint32_t value)
@@ -474,10 +519,18 @@ bool SettingsStore::WriteString(const std::string& subkey, const std::string& na
 bool SettingsStore::ReadValue(const std::string& subkey, const std::string& name, uint32_t& type,
                               std::vector<uint8_t>& data) const
 {
+    return ReadFrom(false, subkey, name, type, data);
+}
+
+bool SettingsStore::ReadFrom(const bool inFile, const std::string& subkey, const std::string& name, uint32_t& type,
+                             std::vector<uint8_t>& data) const
+{
     if (key_.empty())
         return false;
     const std::lock_guard<std::mutex> lock(mutex_);
-    Parsed* const parsed = Load(false);
+    std::unique_ptr<Parsed> fileForm;
+    const bool held = offDisk_ && heldChanges_ && parsed_;
+    Parsed* const parsed = inFile ? LoadFile(false, true, held ? fileForm : parsed_) : Load(false);
     const Value* const value = parsed == nullptr ? nullptr : Find(*parsed, subkey, name);
     if (value == nullptr)
         return false;
@@ -498,9 +551,20 @@ bool SettingsStore::ReadNumber(const std::string& subkey, const std::string& nam
 
 bool SettingsStore::ReadString(const std::string& subkey, const std::string& name, std::string& text) const
 {
+    return ReadStringFrom(false, subkey, name, text);
+}
+
+bool SettingsStore::ReadStringInFile(const std::string& subkey, const std::string& name, std::string& text) const
+{
+    return ReadStringFrom(true, subkey, name, text);
+}
+
+bool SettingsStore::ReadStringFrom(const bool inFile, const std::string& subkey, const std::string& name,
+                                   std::string& text) const
+{
     uint32_t type = 0;
     std::vector<uint8_t> data;
-    if (!ReadValue(subkey, name, type, data) || type != REG_SZ)
+    if (!ReadFrom(inFile, subkey, name, type, data) || type != REG_SZ)
         return false;
     if (!data.empty() && data.back() == 0)
         data.pop_back();

@@ -11,7 +11,8 @@
 // every write. Neither the key nor any subkey or value name ever becomes part of a path: the file
 // name is a fixed encoding of the key.
 // A store kept off the disk (a demo playback) holds every later write and delete in memory: its
-// reads see them, the file and its folder are never touched again.
+// reads see them, and the file and its folder are not touched again, except by the string reads
+// and writes "in file", which go to the file as it stands on the disk.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,12 @@ public:
     // True only for a REG_SZ; a terminating zero, if one was stored, is dropped.
     bool ReadString(const std::string& subkey, const std::string& name, std::string& text) const;
 
+    // The string as the file on the disk holds it, and written into that file, also in a store kept
+    // off the disk: there nothing else held in memory reaches the file, and what is held takes the
+    // written value too. An unusable file is then left as it is and the write fails.
+    bool ReadStringInFile(const std::string& subkey, const std::string& name, std::string& text) const;
+    bool WriteStringInFile(const std::string& subkey, const std::string& name, const std::string& text);
+
     // True when the value existed and the file was rewritten without it.
     bool DeleteValue(const std::string& subkey, const std::string& name);
 
@@ -91,15 +98,26 @@ private:
     static void Index(Parsed& parsed);
     static std::string Serialize(const std::string& key, const std::vector<Section>& sections);
     static Value* Find(Parsed& parsed, const std::string& subkey, const std::string& name);
+    // The value set in the parsed form, added when missing (left to the caller to index).
+    static void Assign(Parsed& parsed, const std::string& subkey, const std::string& name, uint32_t type,
+                       const uint8_t* bytes, size_t size);
+    bool ReadFrom(bool inFile, const std::string& subkey, const std::string& name, uint32_t& type,
+                  std::vector<uint8_t>& data) const;
+    bool ReadStringFrom(bool inFile, const std::string& subkey, const std::string& name, std::string& text) const;
 
     // With mutex_ held. Null when the file exists but cannot be used (unreadable, too large, not
     // a file). For a write, a plain file that cannot be used is moved aside first and the
     // contents start empty.
     Parsed* Load(bool forWriting) const;
+    // The file as it stands, parsed into slot (parsed_, or a form beside what a store kept off the
+    // disk holds); toFile for a write that goes to the file whatever the store holds.
+    Parsed* LoadFile(bool forWriting, bool toFile, std::unique_ptr<Parsed>& slot) const;
     bool MoveAsideUnusable() const;
     bool KeepAsideBeforeDroppingLines(const Parsed& parsed) const;
     // Writes the parsed form (with mutex_ held); it becomes the kept form, or is forgotten on failure.
     bool Save(Parsed& parsed) const;
+    // Writes the parsed form to the file, also off the disk; false when it could not.
+    bool SaveToFile(Parsed& parsed) const;
     // Prints the line on standard error unless it is the one printed last (with mutex_ held): the
     // writes that meet the same cause stay silent until a save succeeds.
     void ReportOnce(const std::string& line) const;

@@ -78,6 +78,7 @@ public:
     void DemoMouseWheel(int notches) override;
     void DemoScreenSetting(bool windowed, int refreshRate) override;
     bool DemoStopped() override;
+    bool DemoQuitRequested() override;
 
 private:
     QuorAppBase& mApp;

@@ -12,6 +12,8 @@ void DemoStream::Reset()
     mEntries = -1;
     mNeedHeader = true;
     mEnded = false;
+    mRanShort = false;
+    mLoaded = false;
     mIsMouse = false;
     mCode = 0;
     mMouseX = 0;
@@ -23,6 +25,7 @@ void DemoStream::Load(const uint8_t* data, const size_t size)
     Reset();
     mBuffer.SetBytes(data, size);
     mBuffer.RewindRead();
+    mLoaded = true;
 }
 
 void DemoStream::SetMousePosition(const int x, const int y)
@@ -106,7 +109,7 @@ bool DemoStream::ReadHeader(const int64_t updateCount)
 {
     if (mNeedHeader) {
         if (IsEnded()) {
-            mEnded = true;
+            End();
             return false;
         }
         mLastEntryCount += mBuffer.GetBits(4, false);
@@ -118,11 +121,18 @@ bool DemoStream::ReadHeader(const int64_t updateCount)
     return mLastEntryCount == updateCount;
 }
 
+uint32_t DemoStream::GetBits(const int count, const bool signExtend)
+{
+    if (count > mBuffer.GetBitsLeft())
+        End();
+    return mBuffer.GetBits(count, signExtend);
+}
+
 bool DemoStream::GetCountedBytes(std::vector<uint8_t>& bytes)
 {
-    const uint32_t size = mBuffer.GetBits(32, false);
-    if (int64_t(size) * 8 > mBuffer.GetBitsLeft()) {
-        mEnded = true;
+    const uint32_t size = GetBits(32, false);
+    if (mEnded || int64_t(size) * 8 > mBuffer.GetBitsLeft()) {
+        End();
         return false;
     }
     bytes.resize(size);
@@ -131,6 +141,26 @@ bool DemoStream::GetCountedBytes(std::vector<uint8_t>& bytes)
     return true;
 }
 
+namespace {
+
+bool IsTakenByOperation(const int code)
+{
+    switch (code) {
+    case DemoCode::RegistryRead:
+    case DemoCode::RegistryWrite:
+    case DemoCode::FileExists:
+    case DemoCode::FileRead:
+    case DemoCode::FileWrite:
+    case DemoCode::HttpResult:
+    case DemoCode::SyncData:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink)
 {
     while (!sink.DemoStopped()) {
@@ -138,6 +168,11 @@ void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink)
             return;
         if (!ReadHeader(updateCount))
             continue;  // not due: the loop ends on the count check
+        // The recorded run quit through a request (a button), so its shutdown ran at the next
+        // frame and its saves took the entries that follow. Skipped here, they would be lost to
+        // those saves and every later entry misread.
+        if (!mIsMouse && IsTakenByOperation(mCode) && sink.DemoQuitRequested())
+            return;
         mNeedHeader = true;
         ExecuteEntry(sink);
     }
@@ -147,37 +182,37 @@ void DemoStream::ExecuteEntry(DemoInputSink& sink)
 {
     if (mIsMouse) {
         if (mCode == 0) {
-            mMouseX += int32_t(mBuffer.GetBits(6, true));
-            mMouseY += int32_t(mBuffer.GetBits(6, true));
+            mMouseX += int32_t(GetBits(6, true));
+            mMouseY += int32_t(GetBits(6, true));
             sink.DemoMouseMove(mMouseX, mMouseY);
         } else {
-            const bool down = mBuffer.GetBits(1, false) != 0;
-            const int button = int32_t(mBuffer.GetBits(3, true));
+            const bool down = GetBits(1, false) != 0;
+            const int button = int32_t(GetBits(3, true));
             sink.DemoMouseButton(mMouseX, mMouseY, button, down);
         }
         return;
     }
     switch (mCode) {
     case DemoCode::MousePosition:
-        mMouseX = int(mBuffer.GetBits(12, false));
-        mMouseY = int(mBuffer.GetBits(12, false));
+        mMouseX = int(GetBits(12, false));
+        mMouseY = int(GetBits(12, false));
         sink.DemoMouseMove(mMouseX, mMouseY);
         break;
     case DemoCode::Activate:
-        sink.DemoActivated(mBuffer.GetBits(1, false) != 0);
+        sink.DemoActivated(GetBits(1, false) != 0);
         break;
     case DemoCode::Minimise:
-        sink.DemoMinimised(mBuffer.GetBits(8, false) != 0);
+        sink.DemoMinimised(GetBits(8, false) != 0);
         break;
     case DemoCode::KeyDown:
-        sink.DemoKeyDown(int(mBuffer.GetBits(8, false)));
+        sink.DemoKeyDown(int(GetBits(8, false)));
         break;
     case DemoCode::KeyUp:
-        sink.DemoKeyUp(int(mBuffer.GetBits(8, false)));
+        sink.DemoKeyUp(int(GetBits(8, false)));
         break;
     case DemoCode::Char: {
-        const bool wide = mBuffer.GetBits(1, false) != 0;
-        sink.DemoChar(int(mBuffer.GetBits(wide ? 16 : 8, false) & 0xFF));
+        const bool wide = GetBits(1, false) != 0;
+        sink.DemoChar(int(GetBits(wide ? 16 : 8, false) & 0xFF));
         break;
     }
     case DemoCode::WindowClosed:
@@ -193,11 +228,11 @@ void DemoStream::ExecuteEntry(DemoInputSink& sink)
         sink.DemoLoadingDone();
         break;
     case DemoCode::MouseWheel:
-        sink.DemoMouseWheel(int32_t(mBuffer.GetBits(8, true)));
+        sink.DemoMouseWheel(int32_t(GetBits(8, true)));
         break;
     case DemoCode::ScreenSetting: {
-        const bool windowed = mBuffer.GetBits(8, false) != 0;
-        sink.DemoScreenSetting(windowed, int(mBuffer.GetBits(8, false)));
+        const bool windowed = GetBits(8, false) != 0;
+        sink.DemoScreenSetting(windowed, int(GetBits(8, false)));
         break;
     }
     default:

@@ -65,6 +65,8 @@ public:
     virtual void DemoScreenSetting(bool windowed, int refreshRate) = 0;
     // True once the program shut down: nothing more is executed.
     virtual bool DemoStopped() = 0;
+    // True once the program asked to quit; it shuts down at its next frame.
+    virtual bool DemoQuitRequested() { return false; }
 };
 
 class DemoStream {
@@ -102,16 +104,27 @@ public:
     bool ReadHeader(int64_t updateCount);
     // The current entry's payload was taken: the next call reads a new header.
     void TakeEntry() { mNeedHeader = true; }
-    uint32_t GetBits(int count, bool signExtend = false) { return mBuffer.GetBits(count, signExtend); }
+    // Bits beyond the end read as 0 and mark the stream as run short.
+    uint32_t GetBits(int count, bool signExtend = false);
     // A 32-bit length and that many bytes. A length beyond the bytes left ends the stream.
     bool GetCountedBytes(std::vector<uint8_t>& bytes);
     // The stream is used up: no header waits and no further entry can follow, or a bad length
     // ended it.
     bool IsEnded() const;
     // Nothing more is read (the replay went beyond what was recorded).
-    void End() { mEnded = true; }
+    void End()
+    {
+        mEnded = true;
+        mRanShort = true;
+    }
+    // The replay asked for more than the stream holds: an entry after its last one, bits beyond
+    // its end or a length beyond the bytes left. A whole recording answers everything its run
+    // asks, so only a file cut short comes here. A stream never loaded (no demo read yet) has
+    // nothing to run short of.
+    bool RanShort() const { return mLoaded && mRanShort; }
     // Executes the input entries due at the update count; stops at the first one that is not
-    // due, at the end, or once the sink stopped.
+    // due, at the end, or once the sink stopped. Once the sink asked to quit, an entry that a
+    // synchronised operation takes is left for it: the shutdown's saves come next.
     void PlayDue(int64_t updateCount, DemoInputSink& sink);
     // Executes the current (due) entry: input goes to the sink; codes the synchronised
     // operations take, and unknown ones, are skipped without their payload.
@@ -136,6 +149,8 @@ private:
     int64_t mEntries = -1;
     bool mNeedHeader = true;
     bool mEnded = false;
+    bool mRanShort = false;
+    bool mLoaded = false;
     bool mIsMouse = false;
     int mCode = 0;
     int mMouseX = 0;

@@ -334,6 +334,9 @@ public:
     // A playback caught up with the end of its stream before its recorded run ended (the file was
     // cut short): says so on standard error and ends with exit code 1.
     void EndPlaybackIfDemoRanOut();
+    // The same once the run asked the stream for more than it holds, also during the saves at
+    // shutdown.
+    void EndPlaybackIfDemoRanShort();
     void SyncBufferWithDemo(Buffer& buffer);
     void SyncStringWithDemo(std::string& text);
     void SyncBoolWithDemo(bool& value);
@@ -546,6 +549,8 @@ public:
     std::string mFpsOverlayText;  // what the frame-rate (or mouse) overlay shows
     std::string mDemoClockText;
     bool mWindowClosed = false;
+    // A playback found its demo cut short and is ending: nothing more is asked of the stream.
+    bool mDemoCutShort = false;
     bool mOpeningUrl = false;
     bool mShutdownAfterUrl = false;
     std::string mOpeningUrlText;
@@ -605,6 +610,10 @@ protected:
     int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
     // A synchronised operation's entry in playback: true with the stream at its payload.
     bool TakeDemoEntry(int code);
+    // A playback whose stream gives no more answers: its window was closed, or its demo was found
+    // cut short.
+    bool DemoAnswersGone() const { return mWindowClosed || mDemoCutShort; }
+    [[noreturn]] void EndCutShortPlayback();
     // Runs a playback dialog until done: the player's input reaches it, no update runs.
     void RunPlaybackDialog(Widget* panel, Widget* focus, const bool& done);
     plat::SettingsStore* Settings();

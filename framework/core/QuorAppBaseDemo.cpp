@@ -96,6 +96,20 @@ void QuorAppBase::EndPlaybackIfDemoRanOut()
     if (!mPlayingDemo || mShutdown || mWindowClosed || !mDemoStream.IsEnded() ||
         mUpdateCount < mDemoStream.GetLastEntryCount() || mLoadingHandedOver != mDemoLoadingDone)
         return;
+    EndCutShortPlayback();
+}
+
+void QuorAppBase::EndPlaybackIfDemoRanShort()
+{
+    if (mPlayingDemo && !mDemoCutShort && mDemoStream.RanShort())
+        EndCutShortPlayback();
+}
+
+void QuorAppBase::EndCutShortPlayback()
+{
+    // From here the shutdown's saves get no answer from the stream: none of them is a save of
+    // the player's, so none fails.
+    mDemoCutShort = true;
     std::fprintf(stderr,
                  "%s: the demo file %s ran out at update %d, before its recorded run ended (the file was cut "
                  "short); the playback stops here\n",
@@ -192,10 +206,12 @@ void QuorAppBase::RecordQueuedMessage(const plat::WindowMessage& record)
 void QuorAppBase::SyncBufferWithDemo(Buffer& buffer)
 {
     if (mPlayingDemo) {
-        if (mWindowClosed || !TakeDemoEntry(DemoCode::SyncData))
+        if (DemoAnswersGone() || !TakeDemoEntry(DemoCode::SyncData))
             return;
         std::vector<uint8_t> bytes;
-        if (!mDemoStream.GetCountedBytes(bytes))
+        const bool taken = mDemoStream.GetCountedBytes(bytes);
+        EndPlaybackIfDemoRanShort();
+        if (!taken)
             return;
         buffer.Clear();
         buffer.SetBytes(bytes.data(), bytes.size());
@@ -395,6 +411,8 @@ void AppHostAdapters::DemoScreenSetting(const bool windowed, const int refreshRa
 
 bool AppHostAdapters::DemoStopped() { return mApp.mShutdown.load(); }
 
+bool AppHostAdapters::DemoQuitRequested() { return mApp.mShutdownRequested.load(); }
+
 // ---- The crash catcher, the HTTP transfer and the 3D test
 
 std::string AppHostAdapters::FinishDemoForCrash()
@@ -413,13 +431,15 @@ void AppHostAdapters::StopDemoForCrash()
 
 bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std::string& content)
 {
-    if (!mApp.mPlayingDemo || mApp.mWindowClosed || !mApp.TakeDemoEntry(DemoCode::HttpResult))
+    if (!mApp.mPlayingDemo || mApp.DemoAnswersGone() || !mApp.TakeDemoEntry(DemoCode::HttpResult))
         return false;
     const int recordedId = int32_t(mApp.mDemoStream.GetBits(32));
     result = int(mApp.mDemoStream.GetBits(8));
     const uint32_t length = mApp.mDemoStream.GetBits(16);
+    mApp.EndPlaybackIfDemoRanShort();
     if (int64_t(length) * 8 > mApp.mDemoStream.GetBuffer().GetBitsLeft()) {
         mApp.mDemoStream.End();
+        mApp.EndPlaybackIfDemoRanShort();
         return false;
     }
     content.assign(length, '\0');

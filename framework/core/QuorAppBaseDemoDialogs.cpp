@@ -114,10 +114,11 @@ void QuorAppBase::ShowMarkerList()
 
 void QuorAppBase::ShowJumpToTime()
 {
-    // The last time asked stays in the settings, outside the demo.
+    // The last time asked is the player's own: it lives in the settings file itself, outside the
+    // demo and outside what a playback holds in memory, and is the one value a playback stores.
     std::string text;
     if (!mRegKey.empty())
-        Settings()->ReadString("", "DemoJumpTime", text);
+        Settings()->ReadStringInFile("", "DemoJumpTime", text);
     if (text.size() > 1000)
         text.resize(1000);
 
@@ -144,7 +145,7 @@ void QuorAppBase::ShowJumpToTime()
         return;
     text = edit.mString.substr(0, kMaxJumpText);
     if (!mRegKey.empty())
-        Settings()->WriteString("", "DemoJumpTime", text);
+        Settings()->WriteStringInFile("", "DemoJumpTime", text);
     mDemoJumpTarget = DemoJumpTargetForText(text, mDemoTotalUpdates, mFrameTime);
 }
 

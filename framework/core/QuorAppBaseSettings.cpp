@@ -56,8 +56,16 @@ void QuorAppBase::KeepSettingsOffDisk()
 bool QuorAppBase::TakeDemoEntry(const int code)
 {
     // An entry of another kind here means the replay went its own way; it is left for the
-    // executor rather than misread as this operation's payload.
-    if (!mDemoStream.ReadHeader(mUpdateCount) || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code)
+    // executor rather than misread as this operation's payload. No entry at all means the demo
+    // was cut short.
+    bool due = mDemoStream.ReadHeader(mUpdateCount);
+    // Once shut down the run asks what its shutdown and the end of its loop asked, in the order
+    // recorded; the recorded run may have finished its last frame with an update more than this
+    // one ran, which put the later of those entries at the next count.
+    if (!due && mShutdown && !mDemoStream.NeedsHeader() && mDemoStream.GetLastEntryCount() > mUpdateCount)
+        due = true;
+    EndPlaybackIfDemoRanShort();
+    if (!due || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code)
         return false;
     mDemoStream.TakeEntry();
     return true;
@@ -70,9 +78,11 @@ bool QuorAppBase::WriteRegValue(const std::string& name, const uint32_t type, co
     if (mRegKey.empty())
         return false;
     if (mPlayingDemo) {
-        if (mWindowClosed)
+        if (DemoAnswersGone())
             return true;
-        return TakeDemoEntry(DemoCode::RegistryWrite) && mDemoStream.GetBits(1) != 0;
+        const bool written = TakeDemoEntry(DemoCode::RegistryWrite) && mDemoStream.GetBits(1) != 0;
+        EndPlaybackIfDemoRanShort();
+        return written;
     }
     std::string subkey;
     std::string value;
@@ -106,14 +116,20 @@ bool QuorAppBase::ReadRegValue(const std::string& name, uint32_t& type, void* da
     if (mRegKey.empty())
         return false;
     if (mPlayingDemo) {
-        if (mWindowClosed || !TakeDemoEntry(DemoCode::RegistryRead) || mDemoStream.GetBits(1) == 0)
+        if (DemoAnswersGone() || !TakeDemoEntry(DemoCode::RegistryRead))
+            return false;
+        const bool found = mDemoStream.GetBits(1) != 0;
+        EndPlaybackIfDemoRanShort();
+        if (!found)
             return false;
         const uint32_t recordedType = mDemoStream.GetBits(32);
         const uint32_t recordedSize = mDemoStream.GetBits(32);
-        if (int64_t(recordedSize) * 8 > mDemoStream.GetBuffer().GetBitsLeft()) {
+        const bool beyond = int64_t(recordedSize) * 8 > mDemoStream.GetBuffer().GetBitsLeft();
+        if (beyond)
             mDemoStream.End();  // a length beyond the recording ends it
+        EndPlaybackIfDemoRanShort();
+        if (beyond)
             return false;
-        }
         const bool fits = recordedSize <= size;
         uint8_t* const out = static_cast<uint8_t*>(data);
         for (uint32_t i = 0; i < recordedSize; i++) {
@@ -243,9 +259,11 @@ void QuorAppBase::SaveRegistrySettings()
 bool QuorAppBase::SyncFileOutcome(const int code, const std::function<bool()>& run)
 {
     if (mPlayingDemo) {
-        if (mWindowClosed)
+        if (DemoAnswersGone())
             return true;
-        return TakeDemoEntry(code) && mDemoStream.GetBits(1) != 0;
+        const bool outcome = TakeDemoEntry(code) && mDemoStream.GetBits(1) != 0;
+        EndPlaybackIfDemoRanShort();
+        return outcome;
     }
     const bool outcome = run();
     if (mRecordingDemo) {
@@ -263,9 +281,12 @@ bool QuorAppBase::SyncFileWrite(const std::function<bool()>& write)
 bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>& read, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    if (mPlayingDemo)
-        return !mWindowClosed && TakeDemoEntry(DemoCode::FileRead) && mDemoStream.GetBits(1) != 0 &&
-               mDemoStream.GetCountedBytes(bytes);
+    if (mPlayingDemo) {
+        const bool done = !DemoAnswersGone() && TakeDemoEntry(DemoCode::FileRead) && mDemoStream.GetBits(1) != 0 &&
+                          mDemoStream.GetCountedBytes(bytes);
+        EndPlaybackIfDemoRanShort();
+        return done;
+    }
     const bool done = read(bytes);
     if (!done)
         bytes.clear();
@@ -280,10 +301,11 @@ bool QuorAppBase::SyncFileRead(const std::function<bool(std::vector<uint8_t>&)>&
 
 bool QuorAppBase::SyncFileExists(const std::function<bool()>& exists)
 {
-    // Once the window of a playback was closed no answer comes from the recording: a file it
-    // never saw counts as missing, so that nothing acts on a file that may not be there (the
-    // publisher hooks at exit, a save file that would then fail to read as if damaged).
-    if (mPlayingDemo && mWindowClosed)
+    // Once the window of a playback was closed (or its demo found cut short) no answer comes from
+    // the recording: a file it never saw counts as missing, so that nothing acts on a file that
+    // may not be there (the publisher hooks at exit, a save file that would then fail to read as
+    // if damaged).
+    if (mPlayingDemo && DemoAnswersGone())
         return false;
     return SyncFileOutcome(DemoCode::FileExists, exists);
 }

@@ -286,6 +286,76 @@ TEST_F(AppDemo, APlaybackWhoseDemoRunsOutEndsWithExitCodeOne)
     EXPECT_EQ(app.mUpdateCount, 40);  // the last recorded input; no update runs beyond it
 }
 
+// The recorded run may finish the frame it shut down in with one more update, so what it saved
+// after its loop stands one count later than the playback, which runs no update after shutdown,
+// reaches. Once shut down the playback takes those entries in order all the same; and when the
+// demo was cut before them, it says so and ends with exit code 1 rather than report a failed save.
+TEST_F(AppDemo, AfterShutdownThePlaybackTakesTheSavesInOrderAndFindsADemoCutBeforeThem)
+{
+    const std::string whole = mFolder.path() + "run.dmo";
+    const std::string cut = mFolder.path() + "cut.dmo";
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path();
+        app.mRecordingDemo = true;
+        app.mUpdateCount = 7;
+        ASSERT_TRUE(app.WriteRegInt("AtShutdown", 1));
+        ASSERT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
+        app.mDemoFileName = cut;
+        app.WriteDemoFile();
+        app.mUpdateCount = 8;
+        ASSERT_TRUE(app.WriteRegInt("AfterTheLoop", 1));
+        app.mDemoFileName = whole;
+        app.WriteDemoFile();
+        app.mRecordingDemo = false;
+    }
+    for (const bool isCut : {false, true}) {
+        SCOPED_TRACE(isCut ? "cut before the last save" : "whole");
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path() + "elsewhere/";
+        app.mPlayingDemo = true;
+        app.mDemoFileName = isCut ? cut : whole;
+        std::string error;
+        ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+        app.mUpdateCount = 7;
+        EXPECT_TRUE(app.WriteRegInt("AtShutdown", 1));
+        app.mShutdown = true;
+        EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
+        int code = -1;
+        bool written = false;
+        testing::internal::CaptureStderr();
+        {
+            plat::ScopedExitInterception interception;
+            try {
+                written = app.WriteRegInt("AfterTheLoop", 1);
+            } catch (const plat::ExitRequested& exit) {
+                code = exit.code;
+            }
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (isCut) {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(said.find("the demo file " + cut +
+                                " ran out at update 7, before its recorded run ended (the "
+                                "file was cut short)"),
+                      std::string::npos)
+                << said;
+        } else {
+            EXPECT_EQ(code, -1);
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(app.GetDemoStream().IsEnded());
+            EXPECT_FALSE(app.GetDemoStream().RanShort());
+        }
+        EXPECT_FALSE(plat::FileExists(app.mSettingsFolder));
+    }
+}
+
 TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer)
 {
     const std::string value(16, 'v');

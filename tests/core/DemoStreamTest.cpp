@@ -218,6 +218,41 @@ TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped)
     EXPECT_EQ(calls.back(), "2 keydown 13");
 }
 
+// A click that asks the program to quit is followed in the stream by what its shutdown saved at
+// the next frame: the executor leaves those entries to the saves, which take them in order.
+TEST(DemoStreamTest, AfterAQuitRequestTheExecutorLeavesTheShutdownsEntries)
+{
+    DemoStream recorded;
+    recorded.WriteMouseButton(1, DemoButton::Left, false);
+    recorded.WriteCommand(1, DemoCode::FileWrite);
+    recorded.PutBits(1, 1);
+    recorded.WriteCommand(1, DemoCode::RegistryWrite);
+    recorded.PutBits(1, 1);
+    struct QuitOnRelease : RecordingSink {
+        bool quit = false;
+        void DemoMouseButton(int x, int y, int button, bool down) override
+        {
+            RecordingSink::DemoMouseButton(x, y, button, down);
+            quit = !down;
+        }
+        bool DemoQuitRequested() override { return quit; }
+    } sink;
+    DemoStream stream;
+    stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
+    for (sink.now = 0; sink.now <= 1; sink.now++)
+        stream.PlayDue(sink.now, sink);
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"1 up 1 at 0,0"});
+    for (const int code : {int(DemoCode::FileWrite), int(DemoCode::RegistryWrite)}) {
+        ASSERT_TRUE(stream.ReadHeader(1));
+        EXPECT_FALSE(stream.IsMouseEntry());
+        EXPECT_EQ(stream.GetCode(), code);
+        stream.TakeEntry();
+        EXPECT_EQ(stream.GetBits(1), 1u);
+    }
+    EXPECT_TRUE(stream.IsEnded());
+    EXPECT_FALSE(stream.RanShort());
+}
+
 TEST(DemoJumpTest, TargetsBeforeTheEnd)
 {
     struct Case {
@@ -341,4 +376,55 @@ TEST(DemoMarkersTest, TheListShowsMarkersAheadWithTheirTimeToTheEnd)
               (std::vector<std::string>{"boss (01:00:52)", "end (00:00:01)"}));
     EXPECT_EQ(targets, (std::vector<int64_t>{1000, 366100}));
     EXPECT_TRUE(DemoMarkerLines(markers, 366100, 366200, 10).empty());
+}
+
+// A playback asks its stream for what the recorded run asked, in order. Cut short by any number of
+// bytes the stream says it ran short at some ask (a header after its last entry, a payload past
+// its end, a length beyond it); whole, it never does, though it is used up at the end.
+TEST(DemoStreamTest, AStreamCutShortAnywhereRunsShortWhenAskedAndAWholeOneNever)
+{
+    DemoStream recorded;
+    const uint8_t data[] = {1, 2, 3, 4, 5};
+    recorded.WriteCommand(0, DemoCode::FileRead);
+    recorded.PutBits(1, 1);
+    recorded.PutCountedBytes(data, sizeof data);
+    recorded.WriteCommand(4, DemoCode::SyncData);
+    recorded.PutCountedBytes(data, 2);
+    recorded.WriteCommand(20, DemoCode::FileWrite);
+    recorded.PutBits(1, 1);
+    for (int i = 0; i < 5; i++) {
+        recorded.WriteCommand(20, DemoCode::RegistryWrite);
+        recorded.PutBits(1, 1);
+    }
+    const Buffer& whole = recorded.GetBuffer();
+    // The asks of the recorded run; false once one found no answer.
+    const auto replay = [](DemoStream& stream) {
+        const auto take = [&](int64_t update, int code) {
+            // The fillers before a gap are skipped, as the executor does.
+            while (!stream.ReadHeader(update) && !stream.IsEnded() && stream.GetLastEntryCount() < update)
+                stream.TakeEntry();
+            if (stream.GetLastEntryCount() != update || stream.IsMouseEntry() || stream.GetCode() != code)
+                return false;
+            stream.TakeEntry();
+            return true;
+        };
+        std::vector<uint8_t> bytes;
+        bool answered = take(0, DemoCode::FileRead) && stream.GetBits(1) == 1 && stream.GetCountedBytes(bytes);
+        answered = take(4, DemoCode::SyncData) && stream.GetCountedBytes(bytes) && answered;
+        answered = take(20, DemoCode::FileWrite) && stream.GetBits(1) == 1 && answered;
+        for (int i = 0; i < 5; i++)
+            answered = take(20, DemoCode::RegistryWrite) && stream.GetBits(1) == 1 && answered;
+        return answered;
+    };
+    DemoStream reader;
+    reader.Load(whole.GetData(), size_t(whole.GetSize()));
+    EXPECT_TRUE(replay(reader));
+    EXPECT_FALSE(reader.RanShort());
+    EXPECT_TRUE(reader.IsEnded());
+    for (int64_t cut = 1; cut < whole.GetSize(); cut++) {
+        SCOPED_TRACE("cut by " + std::to_string(cut) + " bytes");
+        reader.Load(whole.GetData(), size_t(whole.GetSize() - cut));
+        replay(reader);
+        EXPECT_TRUE(reader.RanShort());
+    }
 }

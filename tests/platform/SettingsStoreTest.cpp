@@ -431,6 +431,68 @@ TEST(SettingsStore, AStoreKeptOffTheDiskHoldsItsChangesInMemoryOnly)
     }
 }
 
+// The one value a playback keeps for the player is read from and written to the file as it stands
+// on the disk, whatever the store kept off the disk holds in memory: the write changes that value
+// alone in the file, and the held changes stay held, now with the value among them.
+TEST(SettingsStore, AStoreKeptOffTheDiskReadsAndWritesAStringInTheFileItself)
+{
+    const std::string header = std::string("# Brambleway settings for ") + kKey + "\n";
+    const std::string before =
+        header + "[]\nIs3D=dword:1\nMusicVolume=dword:30\nDemoJumpTime=sz:0:30\n[Test3D]\n" + "Version=dword:2\n";
+    for (const bool heldChanges : {false, true}) {
+        SCOPED_TRACE(heldChanges ? "with changes held" : "with nothing held");
+        TempFolder dir;
+        plat::SettingsStore store(kKey, dir.path());
+        std::ofstream(store.FilePath(), std::ios::binary) << before;
+        store.KeepOffDisk();
+        if (heldChanges) {
+            EXPECT_TRUE(store.DeleteValue("", "Is3D"));
+            EXPECT_TRUE(store.WriteNumber("", "MusicVolume", 85));
+        }
+        std::string text;
+        EXPECT_TRUE(store.ReadStringInFile("", "DemoJumpTime", text));
+        EXPECT_EQ(text, "0:30");
+        // Another copy of the program changed the file since.
+        plat::SettingsStore other(kKey, dir.path());
+        ASSERT_TRUE(other.WriteString("", "DemoJumpTime", "1:00"));
+        const std::string changed = SettingsFileText(store.FilePath());
+        EXPECT_TRUE(store.ReadStringInFile("", "DemoJumpTime", text));
+        EXPECT_EQ(text, "1:00");
+
+        EXPECT_TRUE(store.WriteStringInFile("", "DemoJumpTime", "0:45"));
+        std::string expected = changed;
+        expected.replace(expected.find("sz:1:00"), 7, "sz:0:45");
+        EXPECT_EQ(SettingsFileText(store.FilePath()), expected);
+        EXPECT_TRUE(store.ReadStringInFile("", "DemoJumpTime", text));
+        EXPECT_EQ(text, "0:45");
+        EXPECT_TRUE(store.ReadString("", "DemoJumpTime", text));
+        EXPECT_EQ(text, "0:45");
+        uint32_t number = 0;
+        EXPECT_EQ(store.ReadNumber("", "Is3D", number), !heldChanges);
+        EXPECT_TRUE(store.ReadNumber("", "MusicVolume", number));
+        EXPECT_EQ(number, heldChanges ? 85u : 30u);
+
+        // Later writes are held again.
+        EXPECT_TRUE(store.WriteNumber("", "PreferredX", 40));
+        EXPECT_EQ(SettingsFileText(store.FilePath()), expected);
+    }
+}
+
+// A file the store cannot use is not moved aside for that one value: the write fails and the
+// folder stays as it was.
+TEST(SettingsStore, AStoreKeptOffTheDiskLeavesAnUnusableFileAloneForAStringInTheFile)
+{
+    TempFolder dir;
+    plat::SettingsStore store(kKey, dir.path());
+    std::ofstream(store.FilePath(), std::ios::binary) << std::string(2 << 20, '#');
+    const std::string before = FolderState(dir.path());
+    store.KeepOffDisk();
+    EXPECT_FALSE(store.WriteStringInFile("", "DemoJumpTime", "0:45"));
+    std::string text;
+    EXPECT_FALSE(store.ReadStringInFile("", "DemoJumpTime", text));
+    EXPECT_EQ(FolderState(dir.path()), before);
+}
+
 // Each reason why settings cannot be saved is said once on standard error, not at every write;
 // the writes keep failing and the program goes on.
 TEST(SettingsStore, WhySettingsAreNotSavedIsSaidOncePerCause)

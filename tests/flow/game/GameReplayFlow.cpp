@@ -6,6 +6,8 @@
 //     tutorial tips off, which the demo carries like every other save file it read.
 //   play DEMO: the demo played back with no input of its own.
 //   play-close DEMO: the same, with the window closed half way (at update 2000, in the level).
+//   play-jump DEMO TEXT: the same, with the "Jump To Time" dialog opened by its key at update
+//     500; it prints what the dialog's field showed, types TEXT over it and takes Ok.
 // Both print the screens they went through with the update each came up at, the score at quit
 // and a digest of every save file the game wrote, for record-and-replay.sh to compare.
 #include <cstdio>
@@ -17,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/KeyCodes.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/GameSession.h"
 #include "game/screens/GameMap.h"
@@ -90,6 +95,19 @@ std::string TopScreen(Quor::WidgetManager* manager)
     return std::string();
 }
 
+// The first widget of that kind in the tree (depth first) that passes the check.
+template <typename Kind, typename Check>
+Kind* FindWidget(const Quor::WidgetContainer& parent, const Check& check)
+{
+    for (Quor::Widget* const widget : parent.GetChildren()) {
+        if (auto* const found = dynamic_cast<Kind*>(widget); found && check(*found))
+            return found;
+        if (Kind* const inside = FindWidget<Kind>(*widget, check))
+            return inside;
+    }
+    return nullptr;
+}
+
 // A game that notes what the comparison needs; Game is the recording's driven game or the plain
 // application for a playback.
 template <typename Game>
@@ -116,6 +134,32 @@ public:
             mScore = session->GetScore();
         if (this->mUpdateCount == mCloseAtUpdate)
             plat::PushCloseEvent(this->GetMainWindowId());
+        if (mJump && this->mUpdateCount == kJumpAtUpdate)
+            plat::PushTextEvent(this->GetMainWindowId(), "j");
+    }
+
+    // The playback's dialogs run a loop of their own that only draws: the jump dialog is read and
+    // answered from here once it is up.
+    bool RedrawScreen() override
+    {
+        if (mJump && !mJumpShown && this->mDemoDialogOpen) {
+            Quor::WidgetManager& manager = *this->GetWidgetManager();
+            const auto* const edit =
+                FindWidget<Quor::EditWidget>(manager, [](const Quor::EditWidget&) { return true; });
+            const auto* const ok =
+                FindWidget<Quor::ButtonWidget>(manager, [](const Quor::ButtonWidget& b) { return b.mLabel == "Ok"; });
+            if (edit && ok) {
+                // Return takes the default button, Ok. (A click on it needs the replayed run to be
+                // active, which a run without a window manager never is.)
+                mJumpShown = true;
+                mJumpField = edit->mString;
+                const uint32_t window = this->GetMainWindowId();
+                plat::PushTextEvent(window, mJumpText);
+                plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
+                plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
+            }
+        }
+        return Game::RedrawScreen();
     }
 
     // A playback whose demo runs out before its quit came ends by itself (exit code 1). Should it
@@ -144,10 +188,17 @@ public:
         std::printf("score: %d\n", mScore);
         for (const auto& file : mWrites.mLast)
             std::printf("wrote %s: %s\n", file.first.c_str(), Digest(file.second).c_str());
+        if (mJump)
+            std::printf("jump dialog: %s\n", mJumpShown ? ("showed \"" + mJumpField + "\"").c_str() : "never opened");
     }
 
+    static constexpr int kJumpAtUpdate = 500;
     WrittenFiles mWrites;
     int mCloseAtUpdate = -1;
+    bool mJump = false;
+    std::string mJumpText;
+    bool mJumpShown = false;
+    std::string mJumpField;
 
 private:
     std::string mTop;
@@ -209,8 +260,12 @@ bool DiskHoldsWhatWasWritten(const WrittenFiles& writes, const std::string& fold
 int main(int argc, char** argv)
 {
     const bool closeHalfWay = argc == 4 && std::strcmp(argv[1], "play-close") == 0;
-    if (argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0 && !closeHalfWay)) {
-        std::fprintf(stderr, "usage: game_replay_flow record|play|play-close DEMO DATA_FOLDER\n");
+    const bool jump = argc == 5 && std::strcmp(argv[1], "play-jump") == 0;
+    if ((argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0 && !closeHalfWay)) &&
+        !jump) {
+        std::fprintf(stderr,
+                     "usage: game_replay_flow record|play|play-close DEMO DATA_FOLDER\n"
+                     "       game_replay_flow play-jump DEMO DATA_FOLDER TEXT\n");
         return 1;
     }
     const std::string demo = argv[2];
@@ -229,6 +284,10 @@ int main(int argc, char** argv)
     auto game = std::make_unique<ObservedGame<GameApp>>("-play", demo, data);
     if (closeHalfWay)
         game->mCloseAtUpdate = 2000;
+    if (jump) {
+        game->mJump = true;
+        game->mJumpText = argv[4];
+    }
     game->Init();
     game->Start();
     game->Teardown();

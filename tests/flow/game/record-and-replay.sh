@@ -4,10 +4,12 @@
 # and in the home the recording left. Every playback must go through the same screens at the same
 # updates as the recording, end with its score and write (into the demo, not the disk) the same
 # save files; none may change, add or remove a file or folder of its home (every file compared
-# byte for byte, with its mode and time).
-# Then the same demo cut short: its playback ends by itself where the data ends, with a message
-# and exit code 1; and a playback whose window is closed half way quits. Neither acts on the
-# publisher hooks (play.url, fscommand/) the recording never found, nor changes a file.
+# byte for byte, with its mode and time), except for the one value a player stores in a playback:
+# the time asked in the "Jump To Time" dialog, which a second playback's dialog then shows.
+# Then the same demo cut short, by a third and by 1, 8 and 32 bytes: its playback says so and ends
+# with exit code 1, with no word of a save it never makes; and a playback whose window is closed
+# half way quits. None acts on the publisher hooks (play.url, fscommand/) the recording never
+# found, nor changes a file.
 # Usage: record-and-replay.sh <game_replay_flow> <folder of the data set>
 set -u
 program="$1"
@@ -44,12 +46,24 @@ snapshot() {
     cp -a "$1/config" "$1/data" "$2/"
     (cd "$1" && find config data -printf '%p %y %m %s %T@\n' | sort) >"$2.times"
 }
-# unchanged HOME SNAPSHOT: nothing added, removed or rewritten, every file equal byte for byte.
+# unchanged HOME SNAPSHOT [JUMP_TIME]: nothing added, removed or rewritten, every file equal byte
+# for byte. With JUMP_TIME the settings file holds that as its DemoJumpTime, in place of the value
+# it had, and is otherwise the same byte for byte, with the same mode.
 unchanged() {
     local now="$2.now"
+    local settings="config/brambleway/$settings_name"
     (cd "$1" && find config data -printf '%p %y %m %s %T@\n' | sort) >"$now"
-    diff -r --no-dereference "$2/config" "$1/config" && diff -r --no-dereference "$2/data" "$1/data" &&
-        diff "$2.times" "$now"
+    if [ $# -lt 3 ]; then
+        diff -r --no-dereference "$2/config" "$1/config" && diff -r --no-dereference "$2/data" "$1/data" &&
+            diff "$2.times" "$now"
+        return
+    fi
+    sed "s/^DemoJumpTime=.*/DemoJumpTime=sz:$3/" "$2/$settings" | cmp - "$1/$settings" &&
+        [ "$(stat -c %a "$1/$settings")" = "$(stat -c %a "$2/$settings")" ] &&
+        diff -r --no-dereference -x "$settings_name" "$2/config" "$1/config" &&
+        diff -r --no-dereference "$2/data" "$1/data" &&
+        diff <(grep -v -e "^config/brambleway " -e "^$settings " "$2.times") \
+            <(grep -v -e "^config/brambleway " -e "^$settings " "$now")
 }
 fail() {
     echo "$1"
@@ -77,52 +91,99 @@ own_settings "$work/fullscreen-2d" "Is3D=dword:0" "MusicVolume=dword:100" "SfxVo
 # The recording's own home, with a 3D choice of its player added.
 printf 'Is3D=dword:1\n' >>"$work/recorded/config/brambleway/$settings_name"
 
-# The playbacks run side by side: each is paced by the clock, not by the processor.
+# The playbacks run side by side: each is paced by the clock, not by the processor. In the
+# full-screen home the player jumps: the dialog shows the player's own last time, and the time
+# typed over it is kept in the settings file.
 homes="fresh window-3d fullscreen-2d recorded"
 for home in $homes; do
     snapshot "$work/$home" "$work/$home.before"
-    run_in "$work/$home" play "$work/level.dmo" "$data" >"$work/$home.out" 2>"$work/$home.err" &
+    how=(play "$work/level.dmo" "$data")
+    [ "$home" = fullscreen-2d ] && how=(play-jump "$work/level.dmo" "$data" 0:20)
+    run_in "$work/$home" "${how[@]}" >"$work/$home.out" 2>"$work/$home.err" &
     echo $! >"$work/$home.pid"
 done
-for home in $homes; do
-    wait "$(cat "$work/$home.pid")" || fail "the playback in the $home home failed: $(cat "$work/$home.err")"
-    replayed=$(grep -E '^(screens|score|wrote)' "$work/$home.out")
+# replayed_as_recorded HOME NAME: the playback went through the recording's screens.
+replayed_as_recorded() {
+    local replayed
+    replayed=$(grep -E '^(screens|score|wrote)' "$work/$2.out")
     if [ "$replayed" != "$expected" ]; then
-        echo "the playback in the $home home went another way:"
+        echo "the playback in the $1 home went another way:"
         echo "$replayed"
         exit 1
+    fi
+}
+for home in $homes; do
+    wait "$(cat "$work/$home.pid")" || fail "the playback in the $home home failed: $(cat "$work/$home.err")"
+    replayed_as_recorded "$home" "$home"
+    grep "Could not" "$work/$home.err" && fail "the playback in the $home home told of a save it never makes"
+    if [ "$home" = fullscreen-2d ]; then
+        grep -qx 'jump dialog: showed "0:30"' "$work/$home.out" ||
+            fail "the jump dialog did not show the player's last time: $(grep '^jump' "$work/$home.out")"
+        changes=$(unchanged "$work/$home" "$work/$home.before" 0:20) ||
+            fail "the playback in the $home home changed more than the time asked: $changes"
+        echo "the playback in the $home home matches, kept the time asked and left its other files alone"
+        continue
     fi
     changes=$(unchanged "$work/$home" "$work/$home.before") || fail "the playback in the $home home changed its files: $changes"
     echo "the playback in the $home home matches and left its files alone"
 done
-
-# The demo cut short: it plays what it holds and ends there. Beside it, a playback whose window
-# is closed half way: the run quits without the recording's answers.
-size=$(stat -c %s "$work/level.dmo")
-head -c $((size * 2 / 3)) "$work/level.dmo" >"$work/cut.dmo"
-snapshot "$work/window-3d" "$work/window-3d.before"
+# The next playback's dialog shows the time the last one kept.
 snapshot "$work/fullscreen-2d" "$work/fullscreen-2d.before"
-run_in "$work/window-3d" play "$work/cut.dmo" "$data" >"$work/cut.out" 2>"$work/cut.err" &
-pid=$!
+run_in "$work/fullscreen-2d" play-jump "$work/level.dmo" "$data" 0:10 >"$work/jump-again.out" 2>"$work/jump-again.err" ||
+    fail "the second playback with a jump failed: $(cat "$work/jump-again.err")"
+replayed_as_recorded fullscreen-2d jump-again
+grep "Could not" "$work/jump-again.err" && fail "the second playback with a jump told of a save it never makes"
+grep -qx 'jump dialog: showed "0:20"' "$work/jump-again.out" ||
+    fail "the jump dialog did not show the time the last playback kept: $(grep '^jump' "$work/jump-again.out")"
+changes=$(unchanged "$work/fullscreen-2d" "$work/fullscreen-2d.before" 0:10) ||
+    fail "the second playback with a jump changed more than the time asked: $changes"
+echo "the next playback's jump dialog showed the time kept, and only that time changed again"
+
+# The demo cut short: it plays what it holds and ends there, also when only the saves at its quit
+# are missing (a few bytes). Each cut plays in a home of its own, the short ones in copies of the
+# recording's home, whose save files a false "Could not save" would name. Beside them, a playback
+# whose window is closed half way: the run quits without the recording's answers.
+size=$(stat -c %s "$work/level.dmo")
+cuts="third 1 8 32"
+for cut in $cuts; do
+    if [ "$cut" = third ]; then
+        head -c $((size * 2 / 3)) "$work/level.dmo" >"$work/cut-$cut.dmo"
+        home="$work/window-3d"
+    else
+        head -c $((size - cut)) "$work/level.dmo" >"$work/cut-$cut.dmo"
+        home="$work/cut-$cut"
+        cp -a "$work/recorded" "$home"
+    fi
+    echo "$home" >"$work/cut-$cut.home"
+    snapshot "$home" "$home.before"
+    run_in "$home" play "$work/cut-$cut.dmo" "$data" >"$work/cut-$cut.out" 2>"$work/cut-$cut.err" &
+    echo $! >"$work/cut-$cut.pid"
+done
+snapshot "$work/fullscreen-2d" "$work/fullscreen-2d.before"
 run_in "$work/fullscreen-2d" play-close "$work/level.dmo" "$data" >"$work/closed.out" 2>"$work/closed.err"
 closed=$?
-for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
+for cut in $cuts; do
+    pid=$(cat "$work/cut-$cut.pid")
+    home=$(cat "$work/cut-$cut.home")
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        fail "the playback of the demo cut by $cut did not end by itself"
+    fi
+    wait "$pid"
+    code=$?
+    err="$work/cut-$cut.err"
+    [ "$code" -eq 1 ] || fail "the playback of the demo cut by $cut ended with code $code, not 1: $(cat "$err")"
+    grep -q "the demo file $work/cut-$cut.dmo ran out at update [0-9]*, before its recorded run ended (the file was cut short)" \
+        "$err" || fail "the playback of the demo cut by $cut did not say why it ended: $(cat "$err")"
+    grep "Could not" "$work/cut-$cut.out" "$err" && fail "the playback of the demo cut by $cut told of a save it never makes"
+    grep -E "play\.url|fscommand" "$work/cut-$cut.out" "$err" && fail "a playback acted on publisher hooks never found"
+    changes=$(unchanged "$home" "$home.before") || fail "the playback of the demo cut by $cut changed its files: $changes"
+    echo "the playback of the demo cut by $cut ended with its message and left its files alone"
 done
-if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    fail "the playback of a demo cut short did not end by itself"
-fi
-wait "$pid"
-code=$?
-[ "$code" -eq 1 ] || fail "the playback of a demo cut short ended with code $code, not 1: $(cat "$work/cut.err")"
-grep -q "the demo file $work/cut.dmo ran out at update [0-9]*, before its recorded run ended" "$work/cut.err" ||
-    fail "the playback of a demo cut short did not say why it ended: $(cat "$work/cut.err")"
-grep -E "play\.url|fscommand" "$work/cut.out" "$work/cut.err" && fail "a playback acted on publisher hooks never found"
-changes=$(unchanged "$work/window-3d" "$work/window-3d.before") ||
-    fail "the playback of a demo cut short changed its files: $changes"
-echo "the playback of a demo cut short ended by itself with its message and left its files alone"
 
 [ "$closed" -eq 0 ] || fail "the playback closed half way failed: $(cat "$work/closed.err")"
 screens=$(grep '^screens' "$work/closed.out")
