@@ -55,6 +55,15 @@ Canvas ShapeCanvas::Finish() const
     return out;
 }
 
+Canvas LiftedPicture(const Canvas& pic, const float gridUnits, const float scale)
+{
+    const float w = pic.Width() * scale, h = pic.Height() * scale;
+    Canvas out(pic.Width(), pic.Height());
+    out.Draw(pic, std::round((pic.Width() - w) / 2),
+             std::round((pic.Height() - h) / 2 - gridUnits * pic.Height() / 100.0f), w, h);
+    return out;
+}
+
 namespace {
 
 // A lowland tapir, side on and facing left like the emoji animals: a dark, rounded body on

@@ -27,17 +27,6 @@ float NorthSpeckle(float x, float y)
     return NorthRamp(s, 0.35f, 0.8f);
 }
 
-// Moves a finished picture up by whole pixels, shrunk about its centre when scale is below 1:
-// low-slung or tall animals would otherwise hide their legs or tails under the tile's name label.
-Canvas NorthLifted(const Canvas& pic, float gridUnits, float scale = 1.0f)
-{
-    const float w = pic.Width() * scale, h = pic.Height() * scale;
-    Canvas out(pic.Width(), pic.Height());
-    out.Draw(pic, std::round((pic.Width() - w) / 2),
-             std::round((pic.Height() - h) / 2 - gridUnits * pic.Height() / 100.0f), w, h);
-    return out;
-}
-
 }  // namespace
 
 // An orca, swimming: black above with the white eye patch, white chin and belly, the grey
@@ -130,7 +119,7 @@ Canvas Seahorse(int size)
         Hex(0xe9952c));
     art.Fill([](float x, float y) { return SdCircle(x, y, 25, 26, 2.2f); }, Hex(0xc8661c));
     NorthEye(art, 51, 18.5f, 2.6f);
-    return NorthLifted(art.Finish(), 6, 0.86f);
+    return LiftedPicture(art.Finish(), 6, 0.86f);
 }
 
 // A stingray seen from above as it glides: a flat disc with wide, curved wings, eyes on top
@@ -172,7 +161,7 @@ Canvas Stingray(int size)
             [ex](float x, float y) { return SdTurnedEllipse(x, y, ex + (ex < 47 ? -0.8f : 0.8f), 33, 1.6f, 1, 0); },
             Hex(0x3e3026));
     }
-    return NorthLifted(art.Finish(), 6);
+    return LiftedPicture(art.Finish(), 6);
 }
 
 // A clownfish: bright orange with three white bands edged in black, and black-rimmed fins.
@@ -220,7 +209,7 @@ Canvas Clownfish(int size)
     art.Fill([](float x, float y) { return SdSegment(x, y, 13.5f, 55, 19, 56.5f, 0.7f); }, Hex(0x8a2e08));
     art.Fill([](float x, float y) { return SdCircle(x, y, 21, 46, 4.6f); }, Hex(0xffd9a0));
     NorthEye(art, 20.5f, 46, 3.2f);
-    return NorthLifted(art.Finish(), 5);
+    return LiftedPicture(art.Finish(), 5);
 }
 
 // A lemming: a small, round tundra rodent with a short face, ears hidden in the fur, tiny
@@ -261,7 +250,7 @@ Canvas Lemming(int size)
         art.Fill([wy](float x, float y) { return SdSegment(x, y, 13, 63, 3, 63 + wy * 1.6f, 0.35f); },
                  Hex(0x3a2a22, 0.7f));
     NorthEye(art, 22, 52, 2.6f);
-    return NorthLifted(art.Finish(), 12);
+    return LiftedPicture(art.Finish(), 12);
 }
 
 // An Indian grey mongoose: long and low on short legs, a pointed face, small round ears and a
@@ -302,7 +291,7 @@ Canvas Mongoose(int size)
     art.Fill([](float x, float y) { return SdCircle(x, y, 3, 54.5f, 2.4f); }, Hex(0x241a16));
     art.Fill([](float x, float y) { return SdCircle(x, y, 16, 45.5f, 3); }, Hex(0xd0741e));
     NorthEye(art, 16, 45.5f, 1.9f);
-    return NorthLifted(art.Finish(), 12);
+    return LiftedPicture(art.Finish(), 12);
 }
 
 // A king cobra reared up with its hood spread, the rest of it coiled below: olive with the
@@ -353,7 +342,7 @@ Canvas KingCobra(int size)
         },
         Hex(0xd0302a));
     NorthEye(art, 34, 18, 2.2f);
-    return NorthLifted(art.Finish(), 4);
+    return LiftedPicture(art.Finish(), 4);
 }
 
 // A California sea lion, propped up on its big front flippers as it walks on land: a long
@@ -396,7 +385,7 @@ Canvas SeaLion(int size)
         art.Fill([wy](float x, float y) { return SdSegment(x, y, 15, 30.5f, 5, 30.5f + wy * 1.8f, 0.3f); },
                  Hex(0xf0e0c0, 0.8f));
     NorthEye(art, 22, 21.5f, 2.4f);
-    return NorthLifted(art.Finish(), 6);
+    return LiftedPicture(art.Finish(), 6);
 }
 
 // A snowy owl facing out of the tile: round head without ear tufts, white feathers with a few

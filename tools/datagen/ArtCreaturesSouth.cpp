@@ -16,15 +16,6 @@ Paint SouthShade(const Rgba& top, const Rgba& bottom, float y0, float y1)
     return [=](float, float y) { return Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f)); };
 }
 
-// The picture moved up by that many grid units (whole pixels, so nothing blurs).
-Canvas SouthRaised(const Canvas& pic, float units)
-{
-    Canvas out(pic.Width(), pic.Height());
-    const float shift = std::round(units * pic.Height() / 100.0f);
-    out.Draw(pic, 0, -shift, float(pic.Width()), float(pic.Height()));
-    return out;
-}
-
 // A tapered stroke along a quadratic curve from a through control c to b: blades, tails, necks.
 float SouthCurve(float px, float py, float ax, float ay, float cx, float cy, float bx, float by, float ra, float rb)
 {
@@ -715,7 +706,7 @@ Canvas FrilledLizard(int size)
             Darken(bottom, 0.1f));
     }
     // Lifted a little, so that the name band over the tile's foot leaves the body in sight.
-    return SouthRaised(art.Finish(), 8);
+    return LiftedPicture(art.Finish(), 8);
 }
 
 // A red-tailed hawk perched on a branch, facing left: brown back and folded wings, a pale

@@ -35,6 +35,11 @@ private:
     Canvas art_;
 };
 
+// A finished picture moved up by whole pixels (so nothing blurs), shrunk about its centre when
+// scale is below 1: low-slung or tall animals would otherwise hide their legs or tails under the
+// tile's name label.
+Canvas LiftedPicture(const Canvas& pic, float gridUnits, float scale = 1.0f);
+
 // Every creature drawn from shapes, by the name its tile recipe gives ("tapir").
 using CreatureDrawing = Canvas (*)(int size);
 struct DrawnCreatureEntry {
