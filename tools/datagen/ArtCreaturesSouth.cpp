@@ -418,8 +418,8 @@ Canvas Fruits(int size)
                  const float r = std::hypot(x - 65, y - 60) / 22;
                  return Mix(Hex(0x8a3a8a), Hex(0x3a1a40), std::clamp(r, 0.0f, 1.0f));
              });
-    for (const float* f : {(const float[]){64, 70}, (const float[]){74, 58}, (const float[]){78, 72},
-                           (const float[]){70, 76}, (const float[]){62, 62}}) {
+    constexpr float kFreckles[][2] = {{64, 70}, {74, 58}, {78, 72}, {70, 76}, {62, 62}};
+    for (const auto& f : kFreckles) {
         const float fx = f[0], fy = f[1];
         art.Fill([=](float x, float y) { return SdCircle(x, y, fx, fy, 0.8f); }, Hex(0xd8b0d8, 0.7f));
     }
@@ -537,8 +537,8 @@ Canvas Cheetah(int size)
     // Near legs, long and thin, spotted at the top.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 36, 52, 34, 83, 4.6f, 2.6f); }, coat);
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 80, 48, 82, 83, 5.2f, 2.6f); }, coat);
-    for (const float* p : {(const float[]){36, 58}, (const float[]){35, 66}, (const float[]){81, 56},
-                           (const float[]){82, 64}, (const float[]){79, 50}}) {
+    constexpr float kLegSpots[][2] = {{36, 58}, {35, 66}, {81, 56}, {82, 64}, {79, 50}};
+    for (const auto& p : kLegSpots) {
         const float px = p[0], py = p[1];
         art.Fill([=](float x, float y) { return SdCircle(x, y, px, py, 1.2f); }, spot);
     }
@@ -962,8 +962,8 @@ Canvas SpiderMonkey(int size)
 
     // The branch with a few leaves.
     art.Fill([](float x, float y) { return SdTaperedSegment(x, y, 4, 17, 84, 14, 3.6f, 2.6f); }, Hex(0x6a4a2e));
-    for (const float* l :
-         {(const float[]){14, 10, -0.5f}, (const float[]){78, 8, 0.6f}, (const float[]){24, 23, 0.5f}}) {
+    constexpr float kLeaves[][3] = {{14, 10, -0.5f}, {78, 8, 0.6f}, {24, 23, 0.5f}};
+    for (const auto& l : kLeaves) {
         const float lx = l[0], ly = l[1], a = l[2];
         art.Fill([=](float x, float y) { return SdTurnedEllipse(x, y, lx, ly, 6, 2.6f, a); }, Hex(0x2f6e22));
     }
