@@ -24,6 +24,15 @@ alive() {
     state=$(ps -o stat= -p "$1" 2>/dev/null) && [ -n "$state" ] && [ "${state:0:1}" != Z ]
 }
 
+# ended_within <tenths of a second> <pid>: waits up to that long for the process to end.
+ended_within() {
+    for _ in $(seq "$1"); do
+        alive "$2" || return 0
+        sleep 0.1
+    done
+    ! alive "$2"
+}
+
 fail() {
     echo "FAIL $1: $2"
     [ -f "$work/$1.out" ] && cat "$work/$1.out"
@@ -57,11 +66,7 @@ run() {
     started+=("$helper")
     sleep 0.5
     kill "-$signal" "$game"
-    for _ in $(seq 100); do
-        alive "$game" || break
-        sleep 0.1
-    done
-    if alive "$game"; then
+    if ! ended_within 100 "$game"; then
         fail "$name" "still running 10 s after SIG$signal"
         kill -KILL "$game"
         wait "$game" 2>/dev/null
@@ -69,11 +74,7 @@ run() {
     fi
     wait "$game"
     local code=$?
-    for _ in $(seq 30); do
-        alive "$helper" || break
-        sleep 0.1
-    done
-    if alive "$helper"; then
+    if ! ended_within 30 "$helper"; then
         fail "$name" "the box's process $helper outlived the game"
         return
     fi
