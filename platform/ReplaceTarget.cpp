@@ -12,12 +12,11 @@ namespace plat {
 
 namespace {
 
-ReplaceTarget TargetOf(const ReplaceTargetKind kind, const int error = 0, const std::string& folder = std::string())
+ReplaceTarget TargetOf(const ReplaceTargetKind kind, const int error = 0)
 {
     ReplaceTarget target;
     target.kind = kind;
     target.error = error;
-    target.folder = folder;
     return target;
 }
 
@@ -78,13 +77,13 @@ ReplaceTarget CheckReplaceTarget(const std::string& path, const std::string& sig
     struct stat folderStatus {};
     if (::stat(folder.c_str(), &folderStatus) != 0) {
         if (errno == ENOENT)
-            return TargetOf(ReplaceTargetKind::NoFolder, 0, folder);
+            return TargetOf(ReplaceTargetKind::NoFolder);
         if (errno == ENOTDIR)
-            return TargetOf(ReplaceTargetKind::NotAFolder, 0, folder);
+            return TargetOf(ReplaceTargetKind::NotAFolder);
         return TargetOf(ReplaceTargetKind::CannotCreate, errno);
     }
     if (!S_ISDIR(folderStatus.st_mode))
-        return TargetOf(ReplaceTargetKind::NotAFolder, 0, folder);
+        return TargetOf(ReplaceTargetKind::NotAFolder);
     int error = 0;
     if (!CanReplaceFile(native, &error))
         return TargetOf(ReplaceTargetKind::CannotCreate, error);

@@ -15,15 +15,14 @@ enum class ReplaceTargetKind {
     NotRegular,    // a FIFO, a device or a socket
     OtherContent,  // a regular file that does not start with the signature
     Unreadable,    // a regular file whose first bytes cannot be read (error says why)
-    NoFolder,      // the folder that would hold the file does not exist (folder names it)
+    NoFolder,      // the folder that would hold the file does not exist
     NotAFolder,    // something other than a folder stands where the folder should be
     CannotCreate,  // the path cannot be looked at, or no file can be made beside it (error says why)
 };
 
 struct ReplaceTarget {
     ReplaceTargetKind kind = ReplaceTargetKind::Free;
-    int error = 0;       // the system's error number, for Unreadable and CannotCreate
-    std::string folder;  // the folder part of the path, for NoFolder and NotAFolder
+    int error = 0;  // the system's error number, for Unreadable and CannotCreate
 };
 
 // Looks at the path without following a link at its end, without waiting on a FIFO and without

@@ -35,10 +35,9 @@ std::string WhyNoDemoThere(const plat::ReplaceTarget& target)
     case plat::ReplaceTargetKind::Unreadable:
         return "it cannot be read to tell whether it is a demo (" + plat::SystemErrorText(target.error) + ")";
     case plat::ReplaceTargetKind::NoFolder:
-        return "the folder " + plat::SystemTextForMessage(target.folder) +
-               " does not exist (a recording makes no folders)";
+        return "its folder does not exist (a recording makes no folders)";
     case plat::ReplaceTargetKind::NotAFolder:
-        return plat::SystemTextForMessage(target.folder) + " is not a folder";
+        return "a file stands where its folder should be";
     case plat::ReplaceTargetKind::CannotCreate:
         return "no file can be made there (" + plat::SystemErrorText(target.error) + ")";
     case plat::ReplaceTargetKind::Free:
@@ -93,10 +92,11 @@ void QuorAppBase::BeginDemoRecording()
         return;
     const plat::ReplaceTarget target = plat::CheckReplaceTarget(mDemoFileName, DemoFileSignature());
     if (!plat::MayReplace(target)) {
-        // Nothing was recorded: the exit writes no demo, and no setting either.
+        // Nothing was recorded: the exit writes no demo, and no setting either. A message box
+        // does not wrap: the path has a line of its own.
         mRecordingDemo = false;
         KeepSettingsOffDisk();
-        ShowErrorPopup("Cannot record the demo to " + plat::SystemTextForMessage(mDemoFileName) + ":\n" +
+        ShowErrorPopup("Cannot record the demo to\n" + plat::SystemTextForMessage(mDemoFileName) + "\n" +
                        WhyNoDemoThere(target) + ".");
         ExitWithCode(1);
     }

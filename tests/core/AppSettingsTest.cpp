@@ -384,7 +384,7 @@ TEST_F(AppSwitches, ARecordingThatCannotWriteItsDemoEndsAtStartAndChangesNothing
          "it is a file but not a demo, and a recording replaces nothing but an earlier demo."},
         {"-recnum=1", mFolder.path() + "quorapp4.dmo", "it is a folder."},
         {"-record -demofile=a/b/run.dmo", mFolder.path() + "a/b/run.dmo",
-         "the folder " + mFolder.path() + "a/b does not exist (a recording makes no folders)."},
+         "its folder does not exist (a recording makes no folders)."},
         {"-record -demofile=/proc/run.dmo", "/proc/run.dmo", "no file can be made there (No such file or directory)."},
     };
     const std::string before = FilesOf(mFolder.path());
@@ -401,7 +401,7 @@ TEST_F(AppSwitches, ARecordingThatCannotWriteItsDemoEndsAtStartAndChangesNothing
                 EXPECT_EQ(exit.code, 1) << c.line;
             }
             ASSERT_EQ(boxes.Calls().size(), 1u) << c.line;
-            EXPECT_EQ(boxes.Calls()[0].text, "Cannot record the demo to " + c.demo + ":\n" + c.reason);
+            EXPECT_EQ(boxes.Calls()[0].text, "Cannot record the demo to\n" + c.demo + "\n" + c.reason);
         }
         EXPECT_EQ(FilesOf(mFolder.path()), before) << c.line;
         EXPECT_FALSE(plat::DirectoryExists(mFolder.path() + "a")) << c.line;

@@ -94,13 +94,8 @@ TEST(ReplaceTarget, OnlyAFreePlaceOrAFileOfItsOwnKindMayBeWrittenOver)
     }
 }
 
-TEST(ReplaceTarget, TheMissingFolderIsNamedAndAFolderNoFileCanBeMadeInIsRefused)
+TEST(ReplaceTarget, AFolderNoFileCanBeMadeInIsRefusedWithTheSystemsReason)
 {
-    const TempFolder folder;
-    const plat::ReplaceTarget missing = plat::CheckReplaceTarget(folder.Path("a/b/new.dmo"), kOwnSignature);
-    EXPECT_EQ(missing.folder, folder.Path("a/b"));
-    EXPECT_FALSE(plat::DirectoryExists(folder.Path("a")));
-
     const plat::ReplaceTarget proc = plat::CheckReplaceTarget("/proc/new.dmo", kOwnSignature);
     EXPECT_EQ(int(proc.kind), int(ReplaceTargetKind::CannotCreate));
     EXPECT_NE(proc.error, 0);

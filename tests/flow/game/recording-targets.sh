@@ -84,7 +84,7 @@ refused folder "it is a folder" -record "-demofile=$data/SaveData"
 refused longname "File name too long" -record "-demofile=$(printf 'n%.0s' $(seq 300)).dmo"
 refused proc "no file can be made there" -record -demofile=/proc/run.dmo
 nested="$(printf 'f/%.0s' $(seq 30))run.dmo"
-refused nested "$data/$(dirname "$nested") does not exist (a recording makes no folders)" -record "-demofile=$nested"
+refused nested "its folder does not exist (a recording makes no folders)" -record "-demofile=$nested"
 [ -e "$data/f" ] && fail "nested: a folder was made"
 mkdir "$work/quorapp4.dmo"
 ln -s "$work/quorapp4.dmo" "$data/quorapp4.dmo"
