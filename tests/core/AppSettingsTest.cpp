@@ -385,7 +385,8 @@ TEST_F(AppSwitches, ARecordingThatCannotWriteItsDemoEndsAtStartAndChangesNothing
         {"-recnum=1", mFolder.path() + "quorapp4.dmo", "it is a folder."},
         {"-record -demofile=a/b/run.dmo", mFolder.path() + "a/b/run.dmo",
          "its folder does not exist (a recording makes no folders)."},
-        {"-record -demofile=/proc/run.dmo", "/proc/run.dmo", "no file can be made there (No such file or directory)."},
+        // The system's reason depends on who asks: root may not create there, others may not write.
+        {"-record -demofile=/proc/run.dmo", "/proc/run.dmo", "no file can be made there ("},
     };
     const std::string before = FilesOf(mFolder.path());
     for (const auto& c : kCases) {
@@ -401,7 +402,8 @@ TEST_F(AppSwitches, ARecordingThatCannotWriteItsDemoEndsAtStartAndChangesNothing
                 EXPECT_EQ(exit.code, 1) << c.line;
             }
             ASSERT_EQ(boxes.Calls().size(), 1u) << c.line;
-            EXPECT_EQ(boxes.Calls()[0].text, "Cannot record the demo to\n" + c.demo + "\n" + c.reason);
+            const std::string expected = "Cannot record the demo to\n" + c.demo + "\n" + c.reason;
+            EXPECT_EQ(boxes.Calls()[0].text.substr(0, expected.size()), expected);
         }
         EXPECT_EQ(FilesOf(mFolder.path()), before) << c.line;
         EXPECT_FALSE(plat::DirectoryExists(mFolder.path() + "a")) << c.line;
