@@ -275,6 +275,8 @@ Canvas Artist::Glow(const ResourceRow& row)
     return out;
 }
 
+// A habitat's plate is as wide as its row makes it: a little wider than the name, so that the
+// map can stand it whole under a point near its edge.
 Canvas Artist::NamePlate(const ResourceRow& row)
 {
     const std::string& rc = row.recipe;
