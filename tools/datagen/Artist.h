@@ -65,6 +65,7 @@ private:
     Canvas Bucket(const ResourceRow& row);
     Canvas Coin(const ResourceRow& row);
     Canvas Photo(const ResourceRow& row);
+    Canvas TrapPhoto(const ResourceRow& row);
     Canvas Cage(const ResourceRow& row);
     Canvas Badge(const ResourceRow& row);
     Canvas Inventory(const ResourceRow& row);
