@@ -1,4 +1,5 @@
-// Pictures the story's letters point at: the camera-trap photo of the smuggler in the dunes.
+// Pictures the story's pages and letters point at: the camera-trap photo of the smuggler in the
+// dunes and the rack of sample tubes.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -108,6 +109,29 @@ Canvas Artist::TrapPhoto(const ResourceRow& row)
         const int px = std::min(14, std::max(8, int(h - ph - 4)));
         serif_->Draw(out, row.arg, (w - 2 - serif_->Measure(row.arg, px)) / 2.0f, h - 10.0f, px, Hex(0x1a2a6a));
     }
+    return out;
+}
+
+// The sample tubes the story hands out: three tubes standing upright in a small wooden rack.
+Canvas Artist::TubeRack(const ResourceRow& row)
+{
+    const int w = row.width, h = row.height;
+    Canvas out(w, h);
+    const float s = std::min(w * 0.62f, h * 0.95f);
+    for (int i = 0; i < 3; ++i)
+        out.Draw(Emoji(row.arg + ":rot-45", int(s)), w * (0.22f + 0.28f * i) - s / 2, h * 0.46f - s / 2);
+    const float top = h * 0.62f, bh = h * 0.16f;
+    const Rgba wood = Hex(0xb0783a), dark = Hex(0x6a4018);
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, w * 0.04f, top + 2, w * 0.92f, bh, 3); },
+                Hex(0x2a1608, 0.35f));
+    out.FillSdf([&](float x, float y) { return SdRoundRect(x, y, w * 0.04f, top, w * 0.92f, bh, 3); },
+                [&](float, float y) { return Mix(Lighten(wood, 0.2f), wood, (y - top) / bh); });
+    out.FillSdf([&](float x, float y) { return std::fabs(SdRoundRect(x, y, w * 0.04f, top, w * 0.92f, bh, 3)) - 0.8f; },
+                dark);
+    for (const float fx : {0.1f, 0.9f})
+        out.FillSdf(
+            [&](float x, float y) { return SdRoundRect(x, y, w * fx - 3, top + bh, 6, h * 0.95f - top - bh, 2); },
+            wood);
     return out;
 }
 

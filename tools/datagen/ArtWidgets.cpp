@@ -211,7 +211,7 @@ Canvas Artist::Misc(const ResourceRow& row)
         {"bubble", &Artist::Bubble},     {"stamp", &Artist::Stamp},        {"scanlines", &Artist::Scanlines},
         {"frame", &Artist::Frame},       {"cannon", &Artist::Cannon},      {"target", &Artist::Target},
         {"bear", &Artist::Bear},         {"mouse", &Artist::MouseButtons}, {"arrow", &Artist::Arrow},
-        {"bucket", &Artist::Bucket},     {"trap", &Artist::TrapPhoto},
+        {"bucket", &Artist::Bucket},     {"trap", &Artist::TrapPhoto},     {"tubes", &Artist::TubeRack},
     };
     for (const auto& recipe : kRecipes)
         if (row.recipe == recipe.recipe)
