@@ -95,12 +95,8 @@ bool IsNotFood(const std::string& descriptionId, const std::string& word)
 
 std::map<std::string, std::string> Texts()
 {
-    std::map<std::string, std::string> table;
-    const std::string bytes =
-        testsupport::ReadFileText(std::filesystem::path(BRAMBLEWAY_SOURCE_DIR) / "data" / "strings.xml");
-    for (const strings_check::Entry& entry : strings_check::ParseStringTable(bytes).entries)
-        table[entry.id] = entry.text;
-    return table;
+    return strings_check::TextsById(
+        testsupport::ReadFileText(std::filesystem::path(BRAMBLEWAY_SOURCE_DIR) / "data" / "strings.xml"));
 }
 
 // A habitat built from its table the way the game links it, with the links the screen shows:

@@ -42,22 +42,38 @@ std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
     return pixels;
 }
 
+// A player's new game of the habitat, its mini-game started at once over the travel map and run
+// to its intro panel; null when it did not get there.
+MiniGameWidget* OpenMiniGameIntro(screenkit::ScreenKit& kit, int habitat)
+{
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    if (::testing::Test::HasFatalFailure() || !kit.EnterMainMenu())
+        return nullptr;
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);
+    kit.App().OpenGameSession(0, habitat);
+    kit.Step();
+    GameSession* session = kit.App().GetGameSession();
+    if (!session)
+        return nullptr;
+    session->StartMiniGame();
+    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    if (!game || !kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400))
+        return nullptr;
+    kit.Step();
+    return game;
+}
+
 }  // namespace
 
 TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWithout3D)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
-    kit.Step();
-    GameSession* session = kit.App().GetGameSession();
-    ASSERT_NE(session, nullptr);
     // The travel map stays under the mini-game: something else than its picture lies beneath.
-    session->StartMiniGame();
-    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    MiniGameWidget* game = OpenMiniGameIntro(kit, 0);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
-    kit.Step();
     ASSERT_GE(game->mOpaqueOverlayPriority, 0);  // its picture is opaque
 
     for (const bool hardware : {true, false}) {
@@ -93,21 +109,9 @@ TEST(MiniGameInTheProgram, TheBearGamesIntroTextEndsAboveTheCannon)
           std::pair<int, const char*>{MiniGameHabitats::kArctic, "MINIGAME_FISH_ARCTIC_INTRO"}}) {
         SCOPED_TRACE(textId);
         screenkit::ScreenKit kit;
-        kit.WriteProfiles({"Ann"}, 0);
-        kit.Boot();
-        ASSERT_TRUE(kit.EnterMainMenu());
-        kit.App().forwardSessions = true;
-        kit.SetDrawing(false);
-        kit.App().OpenGameSession(0, habitat);
-        kit.Step();
-        GameSession* session = kit.App().GetGameSession();
-        ASSERT_NE(session, nullptr);
-        session->StartMiniGame();
-        MiniGameWidget* game = kit.Find<MiniGameWidget>();
+        MiniGameWidget* game = OpenMiniGameIntro(kit, habitat);
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(game->HabitatIndex(), habitat);
-        ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
-        kit.Step();
 
         const screenkit::DrawLog frame = kit.CaptureFrame();
         int piecesTop = 600;

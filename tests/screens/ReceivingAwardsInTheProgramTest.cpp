@@ -34,6 +34,23 @@ ReceivingAwardsScreen* OpenCeremony(screenkit::ScreenKit& kit, int habitatNumber
     return kit.Find<ReceivingAwardsScreen>();
 }
 
+// The ceremony of the last habitat through its letter and awards screen, the awards screen's
+// back pressed: the plaque scene begins.
+ReceivingAwardsScreen* OpenPlaqueScene(screenkit::ScreenKit& kit)
+{
+    ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 10);
+    if (!ceremony)
+        return nullptr;
+    // A game session configured the physics library before the habitat was finished.
+    ConfigureGamePhysics();
+    for (int press = 0; press < 3; ++press) {
+        if (!kit.Click(kit.FindButton("BTN_CONTINUE")))
+            return nullptr;
+        kit.Settle();
+    }
+    return kit.Click(kit.FindButton("BTN_BACK")) ? ceremony : nullptr;
+}
+
 }  // namespace
 
 TEST(ReceivingAwardsInTheProgram, TheAwardsScreenCoversContinueAndItsBackStartsTheNextHabitat)
@@ -76,15 +93,8 @@ TEST(ReceivingAwardsInTheProgram, TheLastHabitatEndsWithThePlaqueTheMainMenuAndT
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 10);
+    ReceivingAwardsScreen* ceremony = OpenPlaqueScene(kit);
     ASSERT_NE(ceremony, nullptr);
-    // A game session configured the physics library before the habitat was finished.
-    ConfigureGamePhysics();
-    for (int press = 0; press < 3; ++press) {
-        ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CONTINUE")));
-        kit.Settle();
-    }
-    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     kit.Step();
     ASSERT_EQ(ceremony->GetMode(), ReceivingAwardsScreen::PlaqueScene);
     ASSERT_NE(ceremony->GetPlaque(), nullptr);
@@ -150,14 +160,8 @@ TEST(ReceivingAwardsInTheProgram, TheCaughtStampLeavesTheLettersLetterheadReadab
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 10);
+    ReceivingAwardsScreen* ceremony = OpenPlaqueScene(kit);
     ASSERT_NE(ceremony, nullptr);
-    ConfigureGamePhysics();
-    for (int press = 0; press < 3; ++press) {
-        ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CONTINUE")));
-        kit.Settle();
-    }
-    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     kit.SetDrawing(false);
     ASSERT_TRUE(kit.RunUntil([&] { return ceremony->HasPlaqueLanded(); }, 3000));
     kit.Steps(60);  // the shine over the photo has played out
