@@ -18,8 +18,8 @@ constexpr int kTrapScale = 3;
 }  // namespace
 
 // A camera-trap snapshot: two camels on the dunes and, beside them, a man in a cowboy hat
-// with a golden monkey sitting on the hat. The man and the monkey stand apart from the
-// camels and from each other's outline, so that both read at the photo's small size.
+// with a golden monkey sitting on the hat. The man stands clear of the camels and the monkey
+// against the sky, so that both read at the photo's small size.
 Canvas Artist::TrapPhoto(const ResourceRow& row)
 {
     const int w = row.width, h = row.height;
