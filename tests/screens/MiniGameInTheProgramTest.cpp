@@ -4,12 +4,16 @@
 // frame is left at the edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/DDInterface.h"
 #include "game/play/GameSession.h"
 #include "game/play/MiniGameWidget.h"
+#include "game/shell/content/ResourceBinding.h"
 #include "platform/VideoSurface.h"
 #include "tests/screens/ScreenKit.h"
 
@@ -38,22 +42,38 @@ std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
     return pixels;
 }
 
+// A player's new game of the habitat, its mini-game started at once over the travel map and run
+// to its intro panel; null when it did not get there.
+MiniGameWidget* OpenMiniGameIntro(screenkit::ScreenKit& kit, int habitat)
+{
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    if (::testing::Test::HasFatalFailure() || !kit.EnterMainMenu())
+        return nullptr;
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);
+    kit.App().OpenGameSession(0, habitat);
+    kit.Step();
+    GameSession* session = kit.App().GetGameSession();
+    if (!session)
+        return nullptr;
+    session->StartMiniGame();
+    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    if (!game || !kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400))
+        return nullptr;
+    kit.Step();
+    return game;
+}
+
 }  // namespace
 
 TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWithout3D)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
-    kit.Step();
-    GameSession* session = kit.App().GetGameSession();
-    ASSERT_NE(session, nullptr);
     // The travel map stays under the mini-game: something else than its picture lies beneath.
-    session->StartMiniGame();
-    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    MiniGameWidget* game = OpenMiniGameIntro(kit, 0);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
-    kit.Step();
     ASSERT_GE(game->mOpaqueOverlayPriority, 0);  // its picture is opaque
 
     for (const bool hardware : {true, false}) {
@@ -78,5 +98,37 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
         }
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(stale, 0);
+    }
+}
+
+TEST(MiniGameInTheProgram, TheBearGamesIntroTextEndsAboveTheCannon)
+{
+    SKIP_WITHOUT_DATA();
+    for (const auto& [habitat, textId] :
+         {std::pair<int, const char*>{MiniGameHabitats::kAlaska, "MINIGAME_FISH_ALASKA_INTRO"},
+          std::pair<int, const char*>{MiniGameHabitats::kArctic, "MINIGAME_FISH_ARCTIC_INTRO"}}) {
+        SCOPED_TRACE(textId);
+        screenkit::ScreenKit kit;
+        MiniGameWidget* game = OpenMiniGameIntro(kit, habitat);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->HabitatIndex(), habitat);
+
+        const screenkit::DrawLog frame = kit.CaptureFrame();
+        int piecesTop = 600;
+        for (Quor::Image* piece : {IMAGE_MINI_GAME_WHEEL_BACK, IMAGE_MINI_GAME_ARROW, IMAGE_MINI_GAME_CANNON_BARREL,
+                                   IMAGE_MINI_GAME_WHEEL_FRONT, IMAGE_MINI_GAME_FISH})
+            for (const screenkit::DrawnImage& drawn : frame.Of(piece))
+                piecesTop = std::min(piecesTop, drawn.rect.mY);
+        ASSERT_LT(piecesTop, 600) << "no piece of the cannon drawn";
+        // Every line of the intro text, as wrapped on the panel.
+        const std::string intro = kit.Text(textId);
+        int lines = 0;
+        for (const screenkit::DrawnText& line : frame.texts) {
+            if (line.text.empty() || intro.find(line.text) == std::string::npos)
+                continue;
+            ++lines;
+            EXPECT_LE(line.box.mY + line.box.mHeight, piecesTop) << "\"" << line.text << "\" runs into the cannon";
+        }
+        EXPECT_GT(lines, 0);
     }
 }

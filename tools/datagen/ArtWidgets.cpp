@@ -97,18 +97,23 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
             return Mix(rim, Lighten(kCream, 0.2f + grain), std::clamp(edge / (tooltip ? 6.0f : 26.0f), 0.0f, 1.0f));
         });
         // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the text, where the game
-        // writes none.
+        // writes none. It stays one line in the top 34 px: the final scene's stamp comes down on
+        // the letter from 35 px under its top edge, and must not hide who wrote it.
         const std::vector<std::string> head = SplitOn(WordsFrom(style, 2), ':');
         if (!head.empty() && !head[0].empty()) {
-            out.Draw(Emoji(Word(style, 1), 50), 26, 14);
-            bold_->Draw(out, head[0], 84, 44, FitSize(*bold_, head[0], w - 120, 30), Hex(0x2f5a2a));
-            if (head.size() > 1)
-                serif_->Draw(out, head[1], 85, 63, FitSize(*serif_, head[1], w - 120, 14), Hex(0x5a3210));
+            out.Draw(Emoji(Word(style, 1), 26), 24, 4);
+            const int shortPx = FitSize(*bold_, head[0], w / 4, 20);
+            bold_->Draw(out, head[0], 56, 25, shortPx, Hex(0x2f5a2a));
+            if (head.size() > 1) {
+                const float fullX = 56 + bold_->Measure(head[0], shortPx) + 10.0f;
+                serif_->Draw(out, head[1], fullX, 25, FitSize(*serif_, head[1], int(w - 26 - fullX), 14),
+                             Hex(0x5a3210));
+            }
             out.FillSdf(
                 [&](float x, float y) {
-                    return std::max(std::fabs(y - 71) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26));
+                    return std::max(std::fabs(y - 32) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26));
                 },
-                Darken(kParchment, 0.45f), 0, 66, w, 76);
+                Darken(kParchment, 0.45f), 0, 28, w, 36);
         }
         out.FillSdf([&](float x, float y) { return std::fabs(body(x, y)) - 1.0f; }, Darken(kParchment, 0.45f));
         return out;
@@ -206,7 +211,7 @@ Canvas Artist::Misc(const ResourceRow& row)
         {"bubble", &Artist::Bubble},     {"stamp", &Artist::Stamp},        {"scanlines", &Artist::Scanlines},
         {"frame", &Artist::Frame},       {"cannon", &Artist::Cannon},      {"target", &Artist::Target},
         {"bear", &Artist::Bear},         {"mouse", &Artist::MouseButtons}, {"arrow", &Artist::Arrow},
-        {"bucket", &Artist::Bucket},
+        {"bucket", &Artist::Bucket},     {"trap", &Artist::TrapPhoto},     {"tubes", &Artist::TubeRack},
     };
     for (const auto& recipe : kRecipes)
         if (row.recipe == recipe.recipe)
@@ -275,6 +280,8 @@ Canvas Artist::Glow(const ResourceRow& row)
     return out;
 }
 
+// A habitat's plate is as wide as its row makes it: a little wider than the name, so that the
+// map can stand it whole under a point near its edge.
 Canvas Artist::NamePlate(const ResourceRow& row)
 {
     const std::string& rc = row.recipe;
