@@ -41,7 +41,7 @@ TEST(GameOptions, AFirstStartHasTheDefaultsAndWritesTheirEighteenBytes)
     EXPECT_EQ(store.files[kPath], DefaultFile());
 }
 
-TEST(GameOptions, VolumesReadBackInStepsOf1024AndWriteAgainUnchanged)
+TEST(GameOptions, VolumesReadBackAsSetAndWriteAgainUnchanged)
 {
     MemorySaveFiles store;
     store.files[kPath] = DefaultFile();
@@ -49,13 +49,58 @@ TEST(GameOptions, VolumesReadBackInStepsOf1024AndWriteAgainUnchanged)
     store.files[kPath][16] = 1;
     GameOptions options;
     ASSERT_EQ(options.Read(store, kFolder), SaveFileState::Loaded);
-    EXPECT_EQ(options.soundVolume, 0.7998046875);
+    EXPECT_EQ(options.soundVolume, 0.8);  // stored as 819, 0.7998046875
     EXPECT_EQ(options.musicVolume, 0.5);
     EXPECT_EQ(options.reserved, 7);
     EXPECT_TRUE(options.scanLines);
     const std::vector<uint8_t> before = store.files[kPath];
     ASSERT_TRUE(options.Write(store, kFolder));
     EXPECT_EQ(store.files[kPath], before);
+}
+
+TEST(GameOptions, AStoredVolumeReadsAsTheHundredthItWasSetToElseAsItsStep)
+{
+    struct Case {
+        int32_t stored;
+        double read;
+    };
+    const Case cases[] = {
+        {819, 0.8},
+        {10, 0.01},
+        {1013, 0.99},
+        {0, 0.0},
+        {1024, 1.0},
+        // no hundredth is stored as these
+        {1, 1 / 1024.0},
+        {689, 689 / 1024.0},
+        {1023, 1023 / 1024.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});
+        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+        GameOptions options;
+        ASSERT_TRUE(options.FromBytes(bytes));
+        EXPECT_EQ(options.musicVolume, c.read);
+        EXPECT_EQ(options.soundVolume, c.read);
+    }
+
+    // Every volume the file can hold is written again as the number it was read from, and every
+    // volume in hundredths comes back as it was.
+    for (int32_t stored = 0; stored <= 1024; ++stored) {
+        std::vector<uint8_t> bytes = LongBytes({0, stored, stored});
+        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+        GameOptions options;
+        ASSERT_TRUE(options.FromBytes(bytes));
+        ASSERT_EQ(options.ToBytes(), bytes) << stored;
+    }
+    for (int hundredths = 0; hundredths <= 100; ++hundredths) {
+        GameOptions options;
+        options.musicVolume = options.soundVolume = hundredths / 100.0;
+        GameOptions reread;
+        ASSERT_TRUE(reread.FromBytes(options.ToBytes()));
+        ASSERT_EQ(reread.soundVolume, hundredths / 100.0) << hundredths;
+    }
 }
 
 TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
