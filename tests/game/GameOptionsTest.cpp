@@ -29,6 +29,23 @@ void ExpectDefaults(const GameOptions& o)
     EXPECT_FALSE(o.scanLines);
 }
 
+// An options file with both volumes stored as that number and the default switches.
+std::vector<uint8_t> OptionsFileWithVolumes(int32_t stored)
+{
+    std::vector<uint8_t> bytes = LongBytes({0, stored, stored});
+    bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+    return bytes;
+}
+
+void ExpectBothVolumesReadAs(int32_t stored, double read)
+{
+    SCOPED_TRACE(stored);
+    GameOptions options;
+    ASSERT_TRUE(options.FromBytes(OptionsFileWithVolumes(stored)));
+    EXPECT_EQ(options.musicVolume, read);
+    EXPECT_EQ(options.soundVolume, read);
+}
+
 }  // namespace
 
 TEST(GameOptions, AFirstStartHasTheDefaultsAndWritesTheirEighteenBytes)
@@ -75,21 +92,13 @@ TEST(GameOptions, AStoredVolumeReadsAsTheHundredthItWasSetToElseAsItsStep)
         {689, 689 / 1024.0},
         {1023, 1023 / 1024.0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});
-        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
-        GameOptions options;
-        ASSERT_TRUE(options.FromBytes(bytes));
-        EXPECT_EQ(options.musicVolume, c.read);
-        EXPECT_EQ(options.soundVolume, c.read);
-    }
+    for (const Case& c : cases)
+        ExpectBothVolumesReadAs(c.stored, c.read);
 
     // Every volume the file can hold is written again as the number it was read from, and every
     // volume in hundredths comes back as it was.
     for (int32_t stored = 0; stored <= 1024; ++stored) {
-        std::vector<uint8_t> bytes = LongBytes({0, stored, stored});
-        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+        const std::vector<uint8_t> bytes = OptionsFileWithVolumes(stored);
         GameOptions options;
         ASSERT_TRUE(options.FromBytes(bytes));
         ASSERT_EQ(options.ToBytes(), bytes) << stored;
@@ -111,15 +120,8 @@ TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
     };
     const Case cases[] = {{-1, 0.0},   {-2147483647 - 1, 0.0}, {1024, 1.0},
                           {1025, 1.0}, {2147483647, 1.0},      {1, 1 / 1024.0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});
-        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
-        GameOptions options;
-        ASSERT_TRUE(options.FromBytes(bytes));
-        EXPECT_EQ(options.musicVolume, c.read);
-        EXPECT_EQ(options.soundVolume, c.read);
-    }
+    for (const Case& c : cases)
+        ExpectBothVolumesReadAs(c.stored, c.read);
 
     // Whatever the volume was set to, the file holds 0..1024.
     GameOptions options;
