@@ -7,10 +7,6 @@
 //   a name typed and Enter; then Alt+Enter back to a window, Change Player, New Player and a
 //   second name the same way. Each name must become the current player's, and the profiles
 //   saved at the quit hold both. Runs under an X server (run-under-xvfb.sh, run-isolated.sh).
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
@@ -25,76 +21,13 @@
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 #include "tests/flow/game/DrivenGame.h"
+#include "tests/flow/game/XTestInput.h"
 
 namespace {
 
 constexpr const char* kTag = "alt-enter typing";
 constexpr const char* kFirstName = "fern";
 constexpr const char* kSecondName = "moss";
-
-// Keys pressed and let go at the X server, as a keyboard would.
-class XKeyboard {
-public:
-    XKeyboard() : mDisplay(XOpenDisplay(nullptr))
-    {
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        if (mDisplay && !XTestQueryExtension(mDisplay, &event, &error, &major, &minor)) {
-            XCloseDisplay(mDisplay);
-            mDisplay = nullptr;
-        }
-    }
-    ~XKeyboard()
-    {
-        if (mDisplay)
-            XCloseDisplay(mDisplay);
-    }
-    XKeyboard(const XKeyboard&) = delete;
-    XKeyboard& operator=(const XKeyboard&) = delete;
-
-    bool Usable() const { return mDisplay != nullptr; }
-
-    // The keyboard given to the window, as a window manager gives it to a window it maps (there is
-    // none here); the pointer rests on it too.
-    void FocusWindow(uint32_t windowId)
-    {
-        SDL_Window* const window = SDL_GetWindowFromID(windowId);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-            return;
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(window, &x, &y);
-        XTestFakeMotionEvent(mDisplay, -1, x + 4, y + 4, CurrentTime);
-        XSetInputFocus(mDisplay, info.info.x11.window, RevertToParent, CurrentTime);
-        XSync(mDisplay, False);
-    }
-    void Key(KeySym key, bool down)
-    {
-        XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, key), down ? True : False, CurrentTime);
-        XSync(mDisplay, False);
-    }
-    void Tap(KeySym key)
-    {
-        Key(key, true);
-        Key(key, false);
-    }
-    // The field emptied, the name typed (lower-case letters), Enter.
-    void TypeName(const std::string& name)
-    {
-        for (int i = 0; i <= PlayerNameEntry::kMaxNameLength; ++i)
-            Tap(XK_BackSpace);
-        for (const char c : name)
-            Tap(XStringToKeysym(std::string(1, c).c_str()));
-        Tap(XK_Return);
-    }
-
-private:
-    Display* mDisplay;
-};
 
 class AltEnterTypingGame : public DrivenGame {
 public:
@@ -152,7 +85,11 @@ private:
         mSteps.push_back({"type the name", [this] { return Top<PlayerNameEntry>(); },
                           [this, name] {
                               mKeyboard.FocusWindow(GetMainWindowId());
-                              mKeyboard.TypeName(name);
+                              // The field emptied, the name typed, Enter.
+                              for (int i = 0; i <= PlayerNameEntry::kMaxNameLength; ++i)
+                                  mKeyboard.Tap(XK_BackSpace);
+                              mKeyboard.Type(name);
+                              mKeyboard.Tap(XK_Return);
                               mWaited = 0;
                               return true;
                           }});
@@ -178,7 +115,7 @@ private:
         return false;
     }
 
-    XKeyboard mKeyboard;
+    XTestInput mKeyboard;
     uint32_t mSwitchedFrom = 0;
     int mWaited = 0;
     bool mLetGoDuringSwitch = false;
