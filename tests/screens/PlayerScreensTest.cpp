@@ -118,18 +118,25 @@ FieldColumns ShownFieldColumns(ScreenKit& kit, CustomEditWidget* field)
     return seen;
 }
 
+// The name entry's field in an active window, as when a player types: it shows its caret. Frames
+// skip the redraw from here.
+CustomEditWidget* OpenActiveNameField(ScreenKit& kit)
+{
+    PlayerNameEntry* entry = OpenNameEntry(kit);
+    if (!entry)
+        return nullptr;
+    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
+    kit.Step();
+    kit.SetDrawing(false);
+    return entry->mNameField;
+}
+
 TEST(PlayerNameEntryInTheProgram, TheCaretStandsAfterTheLastLetterOfACentredName)
 {
     SKIP_WITHOUT_DATA();
     ScreenKit kit;
-    PlayerNameEntry* entry = OpenNameEntry(kit);
-    ASSERT_NE(entry, nullptr);
-    CustomEditWidget* field = entry->mNameField;
+    CustomEditWidget* field = OpenActiveNameField(kit);
     ASSERT_NE(field, nullptr);
-    // The window is active, as when a player types: the field shows its caret.
-    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
-    kit.Step();
-    kit.SetDrawing(false);
     const std::string names[] = {"Al", std::string(15, 'W'), std::string(15, '\x8C')};  // \x8C: the widest letter
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -156,13 +163,8 @@ TEST(PlayerNameEntryInTheProgram, ClicksAndDragsLandOnTheLettersShown)
 {
     SKIP_WITHOUT_DATA();
     ScreenKit kit;
-    PlayerNameEntry* entry = OpenNameEntry(kit);
-    ASSERT_NE(entry, nullptr);
-    CustomEditWidget* field = entry->mNameField;
+    CustomEditWidget* field = OpenActiveNameField(kit);
     ASSERT_NE(field, nullptr);
-    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
-    kit.Step();
-    kit.SetDrawing(false);
     const uint32_t window = kit.App().GetMainWindowId();
     const int y = field->mY + field->mHeight / 2;
     struct Case {

@@ -54,7 +54,7 @@ private:
     {
         mSteps.push_back({to, std::move(ready), [this] {
                               if (!mKeyboard.Usable())
-                                  return Stop("no X server with the XTest extension");
+                                  return Fail("no X server with the XTest extension");
                               mSwitchedFrom = GetMainWindowId();
                               mKeyboard.FocusWindow(mSwitchedFrom);
                               mKeyboard.Key(XK_Alt_L, true);
@@ -90,36 +90,14 @@ private:
                                   mKeyboard.Tap(XK_BackSpace);
                               mKeyboard.Type(name);
                               mKeyboard.Tap(XK_Return);
-                              mWaited = 0;
                               return true;
                           }});
-        // The panel closes once Enter made the profile; an empty name keeps it open.
-        mSteps.push_back({"the name taken", [this] { return !Top<PlayerNameEntry>() || ++mWaited > 300; },
-                          [this, name] {
-                              const PlayerProfile* const player = GetProfiles().GetCurrentProfile();
-                              if (Top<PlayerNameEntry>() || !player || player->name != name) {
-                                  std::fprintf(stderr, "%s: typed \"%s\", the player is \"%s\"%s\n", kTag, name,
-                                               player ? player->name.c_str() : "",
-                                               Top<PlayerNameEntry>() ? " and the name entry is still open" : "");
-                                  return Stop("the typed name was not taken");
-                              }
-                              return true;
-                          }});
-    }
-
-    bool Stop(const char* why)
-    {
-        std::fprintf(stderr, "%s: %s\n", kTag, why);
-        mFailed = true;
-        RequestShutdown();
-        return false;
+        mSteps.push_back(NameTaken(name));
     }
 
     XTestInput mKeyboard;
     uint32_t mSwitchedFrom = 0;
-    int mWaited = 0;
     bool mLetGoDuringSwitch = false;
-    bool mFailed = false;
 };
 
 }  // namespace

@@ -98,7 +98,7 @@ private:
         mSteps.push_back({"alt+enter at the name entry", [this] { return Field() != nullptr; },
                           [this] {
                               if (!mInput.Usable())
-                                  return Stop("no X server with the XTest extension");
+                                  return Fail("no X server with the XTest extension");
                               PressAltEnter();
                               mLetGoDuringSwitch = true;
                               return true;
@@ -109,10 +109,9 @@ private:
                               mInput.FocusWindow(GetMainWindowId());
                               mInput.Type("Wren");
                               mInput.Tap(XK_Return);
-                              mWaited = 0;
                               return true;
                           }});
-        AddPlayerCheck("Wren");
+        mSteps.push_back(NameTaken("Wren"));
     }
 
     // Held for seconds: the keyboard repeats Enter, the mode switches once.
@@ -135,7 +134,7 @@ private:
                               if (made != 1 || !mIsWindowed) {
                                   std::fprintf(stderr, "%s: Alt+Enter held for %u ms made %d windows, %s\n", kTag,
                                                unsigned(kHeldMs), made, mIsWindowed ? "windowed" : "full screen");
-                                  return Stop("a held Alt+Enter switched more than once");
+                                  return Fail("a held Alt+Enter switched more than once");
                               }
                               return true;
                           }});
@@ -196,7 +195,7 @@ private:
         mSteps.push_back({"click on the Z", Shows("Zed"), [this] {
                               const Letters letters = ShownLetters();
                               if (letters.left < 0)
-                                  return Stop("the window shows no letters in the name field");
+                                  return Fail("the window shows no letters in the name field");
                               const Quor::Point at = Field()->GetAbsolutePosition();
                               mInput.MoveTo(GetMainWindowId(), letters.left + 1, at.mY + Field()->mHeight / 2);
                               mInput.Button(true);
@@ -211,7 +210,7 @@ private:
         mSteps.push_back({"drag across the name", Shows("AZed"), [this] {
                               const Letters letters = ShownLetters();
                               if (letters.left < 0)
-                                  return Stop("the window shows no letters in the name field");
+                                  return Fail("the window shows no letters in the name field");
                               const int y = Field()->GetAbsolutePosition().mY + Field()->mHeight / 2;
                               mInput.MoveTo(GetMainWindowId(), letters.left - 1, y);
                               mInput.Button(true);
@@ -219,10 +218,9 @@ private:
                               mInput.Button(false);
                               mInput.Type("moss");
                               mInput.Tap(XK_Return);
-                              mWaited = 0;
                               return true;
                           }});
-        AddPlayerCheck("moss");
+        mSteps.push_back(NameTaken("moss"));
     }
 
     bool Expect(const char* text)
@@ -230,33 +228,9 @@ private:
         const std::string shown = Field() ? Field()->mString : std::string("<no field>");
         if (shown != text) {
             std::fprintf(stderr, "%s: the field holds \"%s\", expected \"%s\"\n", kTag, shown.c_str(), text);
-            return Stop("the click did not put the caret where it was made");
+            return Fail("the click did not put the caret where it was made");
         }
         return true;
-    }
-
-    // The panel closes once Enter made the profile, which must have that name.
-    void AddPlayerCheck(const char* name)
-    {
-        mSteps.push_back({"the name taken", [this] { return !Top<PlayerNameEntry>() || ++mWaited > 300; },
-                          [this, name] {
-                              const PlayerProfile* const player = GetProfiles().GetCurrentProfile();
-                              if (Top<PlayerNameEntry>() || !player || player->name != name) {
-                                  std::fprintf(stderr, "%s: expected the player \"%s\", it is \"%s\"%s\n", kTag, name,
-                                               player ? player->name.c_str() : "",
-                                               Top<PlayerNameEntry>() ? " and the name entry is still open" : "");
-                                  return Stop("the typed name was not the player's");
-                              }
-                              return true;
-                          }});
-    }
-
-    bool Stop(const char* why)
-    {
-        std::fprintf(stderr, "%s: %s\n", kTag, why);
-        mFailed = true;
-        RequestShutdown();
-        return false;
     }
 
     XTestInput mInput;
@@ -268,7 +242,6 @@ private:
     int mFrames = 0;
     int mWaited = 0;
     bool mLetGoDuringSwitch = false;
-    bool mFailed = false;
 };
 
 }  // namespace
