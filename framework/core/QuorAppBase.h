@@ -206,8 +206,9 @@ public:
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual bool ConsumesAltChar(int c);
-    // The debug keys (QuorAppBaseDebug.cpp); true when the key was consumed.
-    virtual bool HandleDebugKey(int keyCode);
+    // The debug keys (QuorAppBaseDebug.cpp); true when the key was consumed. A repeat of a held
+    // key is consumed as its press was and does nothing again.
+    virtual bool HandleDebugKey(int keyCode, bool repeat = false);
     // The screen's picture as "image<n>.png" in the data folder's "_screenshots", n one above
     // the highest there.
     void TakeScreenshot();

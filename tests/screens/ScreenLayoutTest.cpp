@@ -431,13 +431,10 @@ public:
         screenkit::Popups laidOver = popups;
         laidOver.push_back(IMAGE_GAME_WAVEARROW);
         // The names on a level's tiles are pictures; they are judged while no story page lays
-        // its pictures over the board. A bonus pattern's frame marks its cells over the tiles.
+        // its pictures over the board.
         screenkit::PictureTexts labels = pictureTexts;
         const GameSession* session = mKit.App().GetGameSession();
         if (session && session->GetHabitat() && !mKit.IsOpen("StoryScreens")) {
-            for (Quor::Image* frame : {IMAGE_GAME_FRAMEX1, IMAGE_GAME_FRAMEX2, IMAGE_GAME_FRAMEX3,
-                                       IMAGE_GAME_FRAME_SQUARE, IMAGE_GAME_FRAMEX2L})
-                laidOver.push_back(frame);
             for (const Creature* creature : session->GetHabitat()->creatures)
                 if (creature->labelImage)
                     labels.push_back(creature->labelImage);

@@ -708,8 +708,11 @@ Canvas Artist::Frame(const ResourceRow& row)
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
-    // Golden frames over one cell (106x108), two, three, a square or an L; each cell of
-    // the shape is a 89-px step starting 10 px in.
+    // Golden frames over one cell (106x108), two, three, a square or an L; each cell of the
+    // shape is a 89-px step. The board lays a frame 10 px left of its first tile and 11 px above
+    // it, so a tile's x and y are the frame's less 10 and 11. The band runs between the tiles'
+    // name plates (a tile's x 5..81, y 65..81) with 2 px to spare: between its own plates and
+    // those of the tiles beside it, and below the plates of the row above.
     std::vector<std::pair<int, int>> cells;
     if (arg == "x1")
         cells = {{0, 0}};
@@ -724,17 +727,17 @@ Canvas Artist::Frame(const ResourceRow& row)
     auto sd = [&](float x, float y) {
         float d = 1e9f;
         for (const auto& c : cells)
-            d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
+            d = std::min(d, SdRoundRect(x, y, 8.5f + c.first * 89.0f, 9.5f + c.second * 89.0f, 89, 89, 14));
         return d;
     };
-    // Plainly visible over any tile: a warm wash over the framed cells, a broad gold band and a
-    // dark edge on both sides of it.
+    // Plainly visible over any tile: a warm wash over the framed cells, a gold band and a dark
+    // edge on both sides of it.
     out.FillSdf([&](float x, float y) { return sd(x, y) + 4.0f; }, Hex(0xffe27a, 0.22f));
     SoftShadow(
-        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 5.0f; }, 2, 0.6f);
-    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 5.5f; }, Hex(0x4a2a04, 0.9f));
+        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 4.0f; }, 2, 0.6f);
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 4.5f; }, Hex(0x4a2a04, 0.9f));
     out.FillSdf(
-        [&](float x, float y) { return std::fabs(sd(x, y)) - 4.0f; },
+        [&](float x, float y) { return std::fabs(sd(x, y)) - 3.2f; },
         [&](float x, float y) { return Mix(Hex(0xfff6b0), Hex(0xf0a010), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
     out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, Hex(0xfffbe0, 0.9f));
     return out;
