@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardQuery.h"
 #include "platform/KeyTable.h"
+#include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -61,6 +62,8 @@ struct sigaction gQuitHandlers[2];  // SDL's for SIGTERM and SIGINT, passed on t
 void OnQuitSignal(const int sig, siginfo_t* const info, void* const context)
 {
     gQuitBySignal = true;
+    // A box on screen would hold the main thread until someone answers it.
+    CloseMessageBoxesForQuit();
     const struct sigaction& passTo = gQuitHandlers[sig == SIGINT ? 1 : 0];
     if (passTo.sa_flags & SA_SIGINFO)
         passTo.sa_sigaction(sig, info, context);

@@ -396,22 +396,30 @@ std::FILE* OpenStreamForReading(const std::string& path, const char* mode)
     return file;
 }
 
-WholeFileStatus ReadWholeFile(const std::string& path, const size_t maxBytes, std::vector<uint8_t>& bytes)
+WholeFileStatus ReadWholeFile(const std::string& path, const size_t maxBytes, std::vector<uint8_t>& bytes,
+                              int* const error)
 {
     bytes.clear();
+    int ignored = 0;
+    int& failure = error != nullptr ? *error : ignored;
+    failure = 0;
     const std::string found = FindExistingPath(path);
     if (found.empty())
         return WholeFileStatus::Missing;
     struct stat st {};
-    if (::stat(found.c_str(), &st) != 0)
+    if (::stat(found.c_str(), &st) != 0) {
+        failure = errno;
         return WholeFileStatus::Unreadable;
+    }
     if (!S_ISREG(st.st_mode))
         return WholeFileStatus::NotAFile;
     if (static_cast<uint64_t>(st.st_size) > maxBytes)
         return WholeFileStatus::TooLarge;
     const int fd = OpenForReading(found);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = errno;
         return WholeFileStatus::Unreadable;
+    }
     // The size is only a hint (files in /proc say 0, a file may grow): the cap is kept while
     // reading, one byte past it telling that the file is too large.
     WholeFileStatus status = WholeFileStatus::Read;
@@ -423,6 +431,7 @@ WholeFileStatus ReadWholeFile(const std::string& path, const size_t maxBytes, st
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            failure = errno;
             status = WholeFileStatus::Unreadable;
             break;
         }
@@ -584,6 +593,44 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, size_t siz
     if (error != nullptr)
         *error = failure;
     return ok;
+}
+
+bool ReplaceFileThroughLink(const std::string& path, const void* data, const size_t size, const unsigned mode,
+                            std::string* const failure)
+{
+    const auto fail = [failure](const std::string& why) {
+        if (failure != nullptr)
+            *failure = why;
+        return false;
+    };
+    const std::string native = ToNativePath(path);
+    struct stat own {};
+    int error = 0;
+    if (native.empty() || ::lstat(native.c_str(), &own) != 0 || !S_ISLNK(own.st_mode))
+        return ReplaceFileAtomically(path, data, size, mode, &error) || fail(SystemErrorText(error));
+
+    // Named as the link names it, taken from the link's folder when relative.
+    std::string leadsTo(4096, '\0');
+    const ssize_t length = ::readlink(native.c_str(), &leadsTo[0], leadsTo.size());
+    leadsTo.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    if (!leadsTo.empty() && leadsTo[0] != '/') {
+        const size_t slash = native.rfind('/');
+        leadsTo = (slash == std::string::npos ? std::string() : native.substr(0, slash + 1)) + leadsTo;
+    }
+    const std::string link = "it is a symbolic link to " + leadsTo;
+    char* const resolved = ::realpath(native.c_str(), nullptr);
+    if (resolved == nullptr) {
+        error = errno;
+        return fail(link + (error == ENOENT ? ", which does not exist"
+                                            : ", which cannot be followed (" + SystemErrorText(error) + ")"));
+    }
+    const std::string target = resolved;
+    std::free(resolved);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(link + ", which is not a regular file");
+    return ReplaceFileAtomically(target, data, size, mode, &error) ||
+           fail(link + ", and that file could not be replaced in its folder (" + SystemErrorText(error) + ")");
 }
 
 bool MoveWithoutReplacing(const std::string& from, const std::string& to)

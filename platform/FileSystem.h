@@ -51,8 +51,10 @@ std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb"
 enum class WholeFileStatus { Read, Missing, NotAFile, TooLarge, Unreadable };
 
 // Reads a regular file whole, at most maxBytes of it; a longer file (or one that grows past the
-// cap while read) is TooLarge and leaves bytes empty, as every failure does.
-WholeFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
+// cap while read) is TooLarge and leaves bytes empty, as every failure does. For Unreadable,
+// error (when given) is the system's error number.
+WholeFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                              int* error = nullptr);
 
 // The cap of the form without one: more than any file the program reads whole needs.
 constexpr size_t kWholeFileDefaultCap = size_t{64} << 20;
@@ -65,6 +67,14 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // success).
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600,
                            int* error = nullptr);
+
+// As ReplaceFileAtomically, except that a symbolic link at the path (as dotfile managers make)
+// stays a link: the regular file it leads to is replaced instead, atomically in that file's own
+// folder. A link that leads nowhere (dangling, a loop) or to anything but a regular file is
+// refused with nothing touched. False on failure, with failure (when given) saying why in words
+// for a message: the system's text, or where the link leads and what stopped the write there.
+bool ReplaceFileThroughLink(const std::string& path, const void* data, size_t size, unsigned mode = 0600,
+                            std::string* failure = nullptr);
 
 // Whether ReplaceFileAtomically could write the path now: makes the temporary file it would make
 // beside the path and removes it again, leaving the path itself alone. False when that fails;

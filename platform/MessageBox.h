@@ -1,7 +1,8 @@
 // System message boxes. Flags and results carry the Windows values the framework's logic was
 // written against (a Yes/No question answers IDYES or IDNO, and so on).
-// With a display the box is an SDL message box; without one the text goes to standard error and
-// the default button is the answer, so headless runs never block. Tests install a scripted
+// With a display the box is an SDL message box, which SDL shows from a helper process; the helper
+// ends with the program however it ends, and a quit signal closes it. Without a display the text
+// goes to standard error and the default button is the answer, so headless runs never block. Tests install a scripted
 // answerer (ScopedMessageBoxScript) that also records every box shown.
 #pragma once
 
@@ -40,6 +41,10 @@ constexpr int IDNO = 7;
 // returns the pressed button's result. Closing the box without a button answers IDCANCEL where
 // there is one, else the default.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags, SDL_Window* owner = nullptr);
+
+// A quit signal came: the box on screen closes at once (as closed without a button) and later
+// boxes go to standard error. Safe in a signal handler.
+void CloseMessageBoxesForQuit();
 
 // The answer a box with these flags gives when nobody presses anything.
 int DefaultMessageBoxResult(unsigned flags);

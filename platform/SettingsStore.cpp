@@ -391,10 +391,10 @@ bool SettingsStore::SaveToFile(Parsed& parsed) const
                    "); settings are not saved");
         saved = false;
     }
-    int writeError = 0;
-    if (saved && !ReplaceFileAtomically(path_, text.data(), text.size(), 0600, &writeError)) {
-        ReportOnce("Settings file " + path_ + " could not be written (" + SystemErrorText(writeError) +
-                   "); settings are not saved");
+    // A settings file linked from elsewhere (a dotfile manager's) stays a link.
+    std::string writeFailure;
+    if (saved && !ReplaceFileThroughLink(path_, text.data(), text.size(), 0600, &writeFailure)) {
+        ReportOnce("Settings file " + path_ + " could not be written (" + writeFailure + "); settings are not saved");
         saved = false;
     }
     if (!saved)

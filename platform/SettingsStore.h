@@ -4,8 +4,9 @@
 // type codes, which demo files record.
 // The file is parsed once and the parsed form kept until the file's bytes change. Every write
 // changes that form and replaces the file atomically, so a failed write leaves the previous
-// settings intact and reports false. A file too large or unreadable is moved aside as a kept copy
-// (plat::KeptCopyPath) by the next write, which starts afresh; a file with lines that do not
+// settings intact and reports false; a file that is a symbolic link stays one, and the file it
+// leads to is replaced (a link that leads nowhere is left alone and the write fails). A file too large or unreadable is
+// moved aside as a kept copy (plat::KeptCopyPath) by the next write, which starts afresh; a file with lines that do not
 // parse is copied aside before the first write drops them; anything but a plain file is left
 // alone. Why settings cannot be saved is said on standard error once for each cause, not at
 // every write. Neither the key nor any subkey or value name ever becomes part of a path: the file

@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libloki-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji
-  xvfb xauth libxtst-dev
+  xvfb xauth libxtst-dev xfonts-base
   clang libclang-rt-14-dev clang-format
   libbox2d-dev libchipmunk-dev libpixman-1-dev
 )

@@ -72,7 +72,10 @@ protected:
     bool IsShuttingDown() const override { return QuorAppBase::IsShuttingDown() || mShutdownRequested; }
     void UseCustomCursors(bool on) override { QuorAppBase::UseCustomCursors(on); }
     // A playback leaves the disk alone: its save files come from the demo.
-    bool PrepareSaveFolder(const std::string& folder) override { return IsPlayingDemo() || SetUpSaveFolder(folder); }
+    bool PrepareSaveFolder(const std::string& folder, std::string& reason) override
+    {
+        return IsPlayingDemo() || SetUpSaveFolder(folder, &reason);
+    }
     std::string FindSaveFolder() override { return GetSaveFolder(); }
     SaveFileStore& GetSaveFiles() override { return mDemoSaveFiles; }
     void ShowPopup(const std::string& text) override { ShowErrorPopup(text); }

@@ -135,11 +135,7 @@ void GameShell::ReportSaveFileState(SaveFileState state, const char* fileName, c
     // before anything rewrote it) was reported then: once is enough.
     if (state != SaveFileState::Damaged || copy.keptBefore)
         return;
-    std::string text = SaveFileErrorText(fileName);
-    if (copy.path.empty())
-        text += "\n\nNo copy of it could be kept in " + SaveFolder() +
-                " (at most five are kept, .bad to .bad.5); the next save replaces it.";
-    ShowPopup(text);
+    ShowPopup(SaveFileErrorText(SaveFolder(), fileName, copy));
 }
 
 void GameShell::SetCustomCursorImages()
@@ -152,9 +148,10 @@ void GameShell::SetCustomCursorImages()
 
 bool GameShell::StartUp()
 {
-    mSaveFolderUsable = PrepareSaveFolder(SaveFolder());
+    std::string folderFailure;
+    mSaveFolderUsable = PrepareSaveFolder(SaveFolder(), folderFailure);
     if (!mSaveFolderUsable)
-        ShowPopup("No full access to Data folder, no save game will be available !");
+        ShowPopup(SaveFolderErrorText(SaveFolder(), folderFailure));
 
     DamagedFileCopy copy;
     const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder(), &copy);

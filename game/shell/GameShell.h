@@ -165,7 +165,8 @@ protected:
     virtual bool IsShuttingDown() const = 0;  // any thread
     virtual bool LoadStringTable(std::string& error);
     virtual void UseCustomCursors(bool on) = 0;
-    virtual bool PrepareSaveFolder(const std::string& folder) = 0;
+    // False when the folder cannot be made or written; reason then says why.
+    virtual bool PrepareSaveFolder(const std::string& folder, std::string& reason) = 0;
     virtual std::string FindSaveFolder() = 0;
     virtual SaveFileStore& GetSaveFiles() = 0;
     // Shows the text and returns (not fatal). Main thread only.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,8 +46,11 @@ TEST(GameShell, StartUpRunsItsStepsAndOpensTheTitle)
     shell.saves.unreadable.insert("save/options.dat");
     ASSERT_TRUE(shell.StartUp());
     EXPECT_EQ(shell.fatalErrors, 0);
-    EXPECT_EQ(shell.popups, (std::vector<std::string>{"No full access to Data folder, no save game will be available !",
-                                                      "Could not read contents of options.dat"}));
+    EXPECT_EQ(shell.popups, (std::vector<std::string>{
+                                "No full access to Data folder, no save game will be available !\n\n"
+                                "save/ cannot be written.",
+                                "Could not read contents of options.dat\n\nsave/options.dat could not be "
+                                "read.\nIt was moved to save/options.dat.bad; the game starts that file afresh."}));
     EXPECT_LT(IndexOf(shell.log, "manifest properties/resources_full.xml"), IndexOf(shell.log, "load Init"));
     EXPECT_LT(IndexOf(shell.log, "load Init"), IndexOf(shell.log, "strings"));
     EXPECT_LT(IndexOf(shell.log, "strings"), IndexOf(shell.log, "cursor 0"));
@@ -416,12 +420,18 @@ TEST(GameShell, ADamagedProfilesFileIsToldOnceUntilItChanges)
         disk = shell.saves.files;
         return shell.popups;
     };
-    EXPECT_EQ(start("first start"), std::vector<std::string>{"Could not read contents of profiles.dat"});
+    const auto keptAs = [](const std::string& copy) {
+        return std::vector<std::string>{
+            "Could not read contents of profiles.dat\n\nsave/profiles.dat is damaged.\n"
+            "A copy of it is kept as " +
+            copy + "; the game starts that file afresh."};
+    };
+    EXPECT_EQ(start("first start"), keptAs("save/profiles.dat.bad"));
     EXPECT_EQ(disk["save/profiles.dat.bad"], (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_TRUE(start("the next start, nothing written in between").empty());
 
     disk["save/profiles.dat"] = {4, 5};
-    EXPECT_EQ(start("damaged anew"), std::vector<std::string>{"Could not read contents of profiles.dat"});
+    EXPECT_EQ(start("damaged anew"), keptAs("save/profiles.dat.bad.2"));
 
     for (const char* slot : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
         disk[std::string("save/profiles.dat") + slot] = {9};
@@ -429,9 +439,49 @@ TEST(GameShell, ADamagedProfilesFileIsToldOnceUntilItChanges)
     const std::vector<std::string> full = start("every copy's name taken");
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0],
-              "Could not read contents of profiles.dat\n\nNo copy of it could be kept in save/ (at most five "
-              "are kept, .bad to .bad.5); the next save replaces it.");
+              "Could not read contents of profiles.dat\n\nsave/profiles.dat is damaged.\nNo copy of it could be "
+              "kept in save/ (at most five are kept, .bad to .bad.5); the next save replaces it.");
     EXPECT_EQ(disk["save/profiles.dat.bad.5"], std::vector<uint8_t>{9});
+}
+
+// What the player is told at start about a save file or the save folder says which one, why,
+// and where the file went.
+TEST(GameShell, SaveFileMessagesNameThePathTheReasonAndWhereTheFileWasKept)
+{
+    BoundScreenResources bound;
+    const struct {
+        const char* what;
+        std::function<void(TestGameShell&)> make;
+        std::string told;
+    } cases[] = {
+        {"damaged",
+         [](TestGameShell& shell) {
+             shell.saves.files["save/scoreslists.dat"] = {1, 2, 3};
+         },
+         "Could not read contents of scoreslists.dat\n\nsave/scoreslists.dat is damaged.\nA copy of it is kept as "
+         "save/scoreslists.dat.bad; the game starts that file afresh."},
+        {"unreadable",
+         [](TestGameShell& shell) {
+             shell.saves.unreadable.insert("save/scoreslists.dat");
+             shell.saves.readFailure = "Permission denied";
+         },
+         "Could not read contents of scoreslists.dat\n\nsave/scoreslists.dat could not be read: Permission "
+         "denied.\nIt was moved to save/scoreslists.dat.bad; the game starts that file afresh."},
+        {"folder without access",
+         [](TestGameShell& shell) {
+             shell.folderUsable = false;
+             shell.folderFailure = "Permission denied";
+         },
+         "No full access to Data folder, no save game will be available !\n\nsave/ cannot be written: Permission "
+         "denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGameShell shell;
+        c.make(shell);
+        ASSERT_TRUE(shell.StartUp());
+        EXPECT_EQ(shell.popups, std::vector<std::string>{c.told});
+    }
 }
 
 // A save that fails is told with the file and the system's reason: in play at once, at exit in

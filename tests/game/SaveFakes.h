@@ -33,6 +33,7 @@ public:
         files[path] = bytes;
         return true;
     }
+    std::string LastReadFailure() const override { return readFailure; }
     SaveWriteFailure LastWriteFailure() const override { return {failReason, files.count(lastFailed) > 0}; }
 
     bool MoveAside(const std::string& path, const std::string& keptPath) override
@@ -53,6 +54,7 @@ public:
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, std::string> movedAside;  // path to where it went
     std::set<std::string> unreadable;
+    std::string readFailure;  // what LastReadFailure says
     bool failWrites = false;
     std::string failReason;  // what LastWriteFailure says
     std::string lastFailed;

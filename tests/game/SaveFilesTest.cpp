@@ -158,7 +158,8 @@ TEST_F(SaveFolder, AFileFarLargerThanAnySaveIsNotLoaded)
 }
 
 // A file that is there but cannot be read is renamed aside before the next save is written, so
-// nothing the player had is overwritten, whatever kind of file it is.
+// nothing the player had is overwritten, whatever kind of file it is; why it could not be read is
+// known for the message.
 TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
 {
     const std::string path = folder + ProfileList::kFileName;
@@ -167,16 +168,18 @@ TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
         const char* what;
         std::function<void()> make;
         bool keepsContents;
+        const char* reason;
     } cases[] = {
-        {"mode 000", [&] { ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size(), 0000)); }, true},
-        {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, false},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+        {"mode 000", [&] { ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size(), 0000)); }, true,
+         "Permission denied"},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, false, "it is not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false, "it is not a regular file"},
         {"over the size cap",
          [&] {
              ASSERT_TRUE(plat::ReplaceFileAtomically(path, kept.data(), kept.size()));
              ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PlatformSaveFiles::kMaxFileBytes + 1)), 0);
          },
-         true},
+         true, "it is larger than any save file can be"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +189,11 @@ TEST_F(SaveFolder, AnUnreadableFileIsRenamedAsideBeforeTheNextSave)
         struct stat original {};
         ASSERT_EQ(::lstat(path.c_str(), &original), 0);
         ProfileList list;
-        EXPECT_EQ(list.ReadProfiles(files, folder, registry), SaveFileState::Damaged);
+        DamagedFileCopy copy;
+        EXPECT_EQ(list.ReadProfiles(files, folder, registry, &copy), SaveFileState::Damaged);
+        EXPECT_TRUE(copy.unreadable);
+        EXPECT_EQ(copy.readFailure, c.reason);
+        EXPECT_EQ(copy.path, path + ".bad");
         ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, folder));
 
         struct stat aside {};
@@ -321,4 +328,60 @@ TEST_F(SaveFolder, WhatKilledSavesLeftIsRemovedAtStartAndNothingElse)
     EXPECT_EQ(entries, expected);
     EXPECT_TRUE(plat::FileExists(root + "/elsewhere"));
     EXPECT_EQ(ReadNames(), std::vector<std::string>{"Ann"});
+}
+
+// The save folder cannot be made: the reason says what is in the way.
+TEST_F(SaveFolder, AFolderThatCannotBeMadeSaysWhy)
+{
+    ASSERT_TRUE(plat::ReplaceFileAtomically(root + "/file", "x", 1));
+    const struct {
+        std::string folder;
+        const char* reason;
+    } cases[] = {
+        {root + "/file/", "something that is not a folder stands in its place"},
+        {root + "/file/SaveData/", "Not a directory"},
+        {"", "there is no home folder to keep saves in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string reason;
+        EXPECT_FALSE(SetUpSaveFolder(c.folder, &reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+    EXPECT_EQ(SaveFolderErrorText(root + "/file/", "something that is not a folder stands in its place"),
+              "No full access to Data folder, no save game will be available !\n\n" + root +
+                  "/file/ cannot be written: something that is not a folder stands in its place.");
+}
+
+// A save file linked from elsewhere (a dotfile manager's) stays a link and the file it leads to
+// is saved; a link that leads nowhere fails the save with its reason and is left as it was.
+TEST_F(SaveFolder, ASaveFileThatIsALinkIsWrittenThroughOrRefusedWithItsReason)
+{
+    const std::string dotfiles = root + "/dotfiles/";
+    ASSERT_TRUE(plat::MakeDirectories(dotfiles));
+    const std::string path = folder + ProfileList::kFileName;
+    const auto linkText = [&] {
+        std::vector<char> text(512, '\0');
+        return ::readlink(path.c_str(), text.data(), text.size()) > 0 ? std::string(text.data()) : "(no link)";
+    };
+
+    ASSERT_EQ(::symlink((dotfiles + "profiles.dat").c_str(), path.c_str()), 0);
+    ASSERT_TRUE(ListOf("Ann").WriteProfiles(files, dotfiles));
+    ASSERT_TRUE(ListOf("Bob").WriteProfiles(files, folder));
+    EXPECT_EQ(linkText(), dotfiles + "profiles.dat");
+    EXPECT_EQ(ReadNames(), std::vector<std::string>{"Bob"});
+    ProfileList atTarget;
+    ASSERT_EQ(atTarget.ReadProfiles(files, dotfiles, registry), SaveFileState::Loaded);
+    EXPECT_EQ(atTarget.GetNames(), std::vector<std::string>{"Bob"});
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink((dotfiles + "gone.dat").c_str(), path.c_str()), 0);
+    EXPECT_FALSE(ListOf("Cid").WriteProfiles(files, folder));
+    const SaveWriteFailure failure = files.LastWriteFailure();
+    EXPECT_FALSE(failure.previousKept);
+    EXPECT_EQ(SaveFileWriteErrorText(path, failure),
+              "Could not save " + path + ": it is a symbolic link to " + dotfiles + "gone.dat, which does not exist.");
+    EXPECT_EQ(linkText(), dotfiles + "gone.dat");
+    EXPECT_FALSE(plat::FileExists(dotfiles + "gone.dat"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{ProfileList::kFileName});
 }

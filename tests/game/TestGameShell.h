@@ -132,7 +132,11 @@ public:
         return stringsLoad;
     }
     void UseCustomCursors(bool) override {}
-    bool PrepareSaveFolder(const std::string& folder) override { return folderUsable; }
+    bool PrepareSaveFolder(const std::string& folder, std::string& reason) override
+    {
+        reason = folderFailure;
+        return folderUsable;
+    }
     std::string FindSaveFolder() override { return "save/"; }
     SaveFileStore& GetSaveFiles() override { return saves; }
     void ShowPopup(const std::string& text) override { popups.push_back(text); }
@@ -169,6 +173,7 @@ public:
     bool stringsLoad = true;
     bool bindFails = false;
     bool folderUsable = true;
+    std::string folderFailure;  // why the folder is not usable
     bool updatesRunning = true;
     bool shuttingDown = false;
     int fatalErrors = 0;

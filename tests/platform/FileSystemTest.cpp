@@ -256,3 +256,45 @@ TEST(FileSystem, ReplaceTemporaryNamesAreRecognisedExactly)
     for (const auto& c : cases)
         EXPECT_EQ(plat::IsReplaceTemporaryName(c.entry, c.file), c.ours) << c.entry << " of " << c.file;
 }
+
+// A file that is a symbolic link (a dotfile manager's) stays one: the file it leads to gets the
+// new bytes, replaced in its own folder. A link that leads nowhere usable is refused with its
+// reason, and nothing at either end changes.
+TEST(FileSystem, ReplaceThroughALinkWritesItsTargetOrSaysWhyNot)
+{
+    const struct {
+        const char* what;
+        const char* linkText;  // relative to the folder "links/"
+        bool written;
+        const char* reason;  // after "it is a symbolic link to <folder>links/<linkText>"
+    } cases[] = {
+        {"a relative link", "../dotfiles/game.dat", true, ""},
+        {"a link to a link", "chain", true, ""},
+        {"a dangling link", "../dotfiles/gone.dat", false, ", which does not exist"},
+        {"a link to a folder", "../dotfiles", false, ", which is not a regular file"},
+        {"a link to itself", "game.dat", false, ", which cannot be followed (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_TRUE(plat::MakeDirectories(dir.path() + "links") && plat::MakeDirectories(dir.path() + "dotfiles"));
+        WriteText(dir.path() + "dotfiles/game.dat", "old");
+        ASSERT_EQ(::symlink("../dotfiles/game.dat", (dir.path() + "links/chain").c_str()), 0);
+        const std::string link = dir.path() + "links/game.dat";
+        ASSERT_EQ(::symlink(c.linkText, link.c_str()), 0);
+
+        std::string failure;
+        EXPECT_EQ(plat::ReplaceFileThroughLink(link, "new", 3, 0600, &failure), c.written);
+        EXPECT_EQ(failure,
+                  c.written ? "" : "it is a symbolic link to " + dir.path() + "links/" + c.linkText + c.reason);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(plat::ReadWholeFile(dir.path() + "dotfiles/game.dat", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.written ? "new" : "old");
+        std::vector<char> text(256, '\0');
+        ASSERT_GT(::readlink(link.c_str(), text.data(), text.size()), 0);
+        EXPECT_STREQ(text.data(), c.linkText);
+        std::vector<std::string> entries;
+        ASSERT_TRUE(plat::ListFolder(dir.path() + "dotfiles", entries));
+        EXPECT_EQ(entries, std::vector<std::string>{"game.dat"}) << "only the target, no temporary file";
+    }
+}

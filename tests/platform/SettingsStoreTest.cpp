@@ -541,3 +541,39 @@ TEST(SettingsStore, WhySettingsAreNotSavedIsSaidOncePerCause)
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
 }
+
+// A settings file linked from elsewhere (a dotfile manager's) stays a link and the file it leads
+// to takes the settings; a link that leads nowhere is left as it was, and why the settings are not
+// saved is said once.
+TEST(SettingsStore, ASettingsFileThatIsALinkIsWrittenThroughOrLeftWithItsReason)
+{
+    TempFolder dir;
+    ASSERT_TRUE(plat::MakeDirectories(dir.path() + "dotfiles") && plat::MakeDirectories(dir.path() + "config"));
+    plat::SettingsStore store(kKey, dir.path() + "config");
+    const auto linkText = [&] {
+        std::vector<char> text(512, '\0');
+        return ::readlink(store.FilePath().c_str(), text.data(), text.size()) > 0 ? std::string(text.data())
+                                                                                  : "(no link)";
+    };
+
+    std::ofstream(dir.path() + "dotfiles/game.settings") << "[]\nMuted=dword:1\n";
+    ASSERT_EQ(::symlink("../dotfiles/game.settings", store.FilePath().c_str()), 0);
+    ASSERT_TRUE(store.WriteNumber("", "MusicVolume", 85));
+    ASSERT_TRUE(store.WriteNumber("", "SfxVolume", 40));
+    EXPECT_EQ(linkText(), "../dotfiles/game.settings");
+    const std::string text = SettingsFileText(dir.path() + "dotfiles/game.settings");
+    EXPECT_NE(text.find("Muted=dword:1\nMusicVolume=dword:85\nSfxVolume=dword:40\n"), std::string::npos) << text;
+    EXPECT_EQ(FolderEntries(dir.path() + "dotfiles"), std::vector<std::string>{"game.settings"});
+
+    ASSERT_EQ(::unlink(store.FilePath().c_str()), 0);
+    ASSERT_EQ(::symlink("../dotfiles/gone.settings", store.FilePath().c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.WriteNumber("", "MusicVolume", 10));
+    EXPECT_FALSE(store.WriteNumber("", "MusicVolume", 20));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Settings file " + store.FilePath() + " could not be written (it is a symbolic link to " +
+                        dir.path() +
+                        "config/../dotfiles/gone.settings, which does not exist); settings are not saved\n");
+    EXPECT_EQ(linkText(), "../dotfiles/gone.settings");
+    EXPECT_EQ(FolderEntries(dir.path() + "dotfiles"), std::vector<std::string>{"game.settings"});
+}

@@ -8,9 +8,12 @@ SaveReadStatus DemoSyncedSaveFiles::ReadFile(const std::string& path, std::vecto
     bool diskRead = false;
     SaveReadStatus status = SaveReadStatus::Missing;
     std::vector<uint8_t> read;
+    mLastReadFailure.clear();
     const auto readDisk = [&] {
-        if (!diskRead)
+        if (!diskRead) {
             status = mDisk.ReadFile(path, read);
+            mLastReadFailure = mDisk.LastReadFailure();
+        }
         diskRead = true;
     };
     if (!mApp.SyncFileExists([&] {

@@ -17,6 +17,8 @@ public:
     // Stored in the demo as a file-exists entry followed, for a file that is there, by a
     // whole-file read entry.
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
+    // The disk's reason when the disk was read; nothing is known of a failure played back.
+    std::string LastReadFailure() const override { return mLastReadFailure; }
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
     // The disk's reason when the disk was written; nothing is known of a failure played back.
     SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
@@ -27,4 +29,5 @@ private:
     Quor::QuorAppBase& mApp;
     SaveFileStore& mDisk;
     SaveWriteFailure mLastFailure;
+    std::string mLastReadFailure;
 };

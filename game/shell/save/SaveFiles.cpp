@@ -1,5 +1,7 @@
 #include "game/shell/save/SaveFiles.h"
 
+#include <cerrno>
+
 #include "framework/core/PathUtils.h"
 #include "platform/FileSystem.h"
 #include "platform/KeptCopies.h"
@@ -7,17 +9,27 @@
 SaveReadStatus PlatformSaveFiles::ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
+    mLastReadFailure.clear();
     const std::string found = plat::FindExistingPath(plat::ToNativePath(path));
     if (found.empty())
         return SaveReadStatus::Missing;
-    plat::PathStatus st;
-    if (!plat::GetPathStatus(found, st) || !st.isRegularFile || st.size > kMaxFileBytes)
-        return SaveReadStatus::Unreadable;
-    if (!plat::ReadWholeFile(found, bytes) || bytes.size() > kMaxFileBytes) {
-        bytes.clear();
-        return SaveReadStatus::Unreadable;
+    int error = 0;
+    switch (plat::ReadWholeFile(found, kMaxFileBytes, bytes, &error)) {
+    case plat::WholeFileStatus::Read:
+        return SaveReadStatus::Read;
+    case plat::WholeFileStatus::Missing:
+        return SaveReadStatus::Missing;
+    case plat::WholeFileStatus::NotAFile:
+        mLastReadFailure = "it is not a regular file";
+        break;
+    case plat::WholeFileStatus::TooLarge:
+        mLastReadFailure = "it is larger than any save file can be";
+        break;
+    case plat::WholeFileStatus::Unreadable:
+        mLastReadFailure = plat::SystemErrorText(error);
+        break;
     }
-    return SaveReadStatus::Read;
+    return SaveReadStatus::Unreadable;
 }
 
 bool PlatformSaveFiles::MoveAside(const std::string& path, const std::string& keptPath)
@@ -28,13 +40,12 @@ bool PlatformSaveFiles::MoveAside(const std::string& path, const std::string& ke
 
 bool PlatformSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    int error = 0;
-    if (plat::ReplaceFileAtomically(path, bytes.data(), bytes.size(), 0600, &error))
+    mLastFailure = SaveWriteFailure();
+    if (plat::ReplaceFileThroughLink(path, bytes.data(), bytes.size(), 0600, &mLastFailure.reason))
         return true;
-    mLastFailure.reason = plat::SystemErrorText(error);
+    // Through a link too: the file it leads to is the previous save, and stays as it was.
     plat::PathStatus previous;
-    mLastFailure.previousKept =
-        plat::GetPathStatus(plat::ToNativePath(path), previous) && previous.isRegularFile && !previous.isLink;
+    mLastFailure.previousKept = plat::GetPathStatus(plat::ToNativePath(path), previous) && previous.isRegularFile;
     return false;
 }
 
@@ -46,13 +57,49 @@ std::string GetSaveFolder()
     return data.empty() ? std::string() : plat::ToNativePath(data + "SaveData/");
 }
 
-bool SetUpSaveFolder(const std::string& folder)
+bool SetUpSaveFolder(const std::string& folder, std::string* const reason)
 {
     // The folder is the user's own (0700); nothing is opened to other users.
-    return plat::MakeDirectories(folder, 0700) && Quor::AllowEveryoneAccess(folder);
+    if (plat::MakeDirectories(folder, 0700) && Quor::AllowEveryoneAccess(folder))
+        return true;
+    const int error = errno;
+    if (reason == nullptr)
+        return false;
+    std::string bare = plat::ToNativePath(folder);
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
+    plat::PathStatus status;
+    if (folder.empty())
+        *reason = "there is no home folder to keep saves in";
+    else if (plat::GetPathStatus(bare, status) && !status.isDirectory)
+        *reason = "something that is not a folder stands in its place";
+    else
+        *reason = plat::SystemErrorText(error != 0 ? error : EACCES);
+    return false;
 }
 
-std::string SaveFileErrorText(const std::string& fileName) { return "Could not read contents of " + fileName; }
+std::string SaveFolderErrorText(const std::string& folder, const std::string& reason)
+{
+    std::string text = "No full access to Data folder, no save game will be available !";
+    if (folder.empty())
+        return text + "\n\n" + (reason.empty() ? "There is no data folder." : reason);
+    return text + "\n\n" + folder + " cannot be written" + (reason.empty() ? "." : ": " + reason + ".");
+}
+
+std::string SaveFileErrorText(const std::string& folder, const std::string& fileName, const DamagedFileCopy& copy)
+{
+    const std::string path = folder + fileName;
+    std::string text = "Could not read contents of " + fileName + "\n\n";
+    if (copy.unreadable)
+        text += path + " could not be read" + (copy.readFailure.empty() ? "." : ": " + copy.readFailure + ".");
+    else
+        text += path + " is damaged.";
+    if (copy.path.empty())
+        return text + "\nNo copy of it could be kept in " + folder +
+               " (at most five are kept, .bad to .bad.5); the next save replaces it.";
+    return text + (copy.unreadable ? "\nIt was moved to " : "\nA copy of it is kept as ") + copy.path +
+           "; the game starts that file afresh.";
+}
 
 std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure)
 {
@@ -126,7 +173,10 @@ SaveFileState LoadSaveFile(SaveFileStore& store, const std::string& folder, cons
         return SaveFileState::Missing;
     case SaveReadStatus::Unreadable:
         // Nothing of it could be copied: the file itself goes aside, so the next save cannot
-        // overwrite what the player had.
+        // overwrite what the player had. Why it could not be read is taken before the look for a
+        // free name reads again.
+        kept.unreadable = true;
+        kept.readFailure = store.LastReadFailure();
         kept.path = MoveDamagedAside(store, path);
         return SaveFileState::Damaged;
     case SaveReadStatus::Read:

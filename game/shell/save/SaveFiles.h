@@ -20,6 +20,8 @@ class SaveFileStore {
 public:
     virtual ~SaveFileStore() = default;
     virtual SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
+    // After a ReadFile that answered Unreadable: why, in words; empty when unknown.
+    virtual std::string LastReadFailure() const { return std::string(); }
     // Either the whole new file is in place or the previous one is untouched; false on failure.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
     // After a ReplaceFile that returned false: why.
@@ -29,19 +31,22 @@ public:
     virtual bool MoveAside(const std::string& path, const std::string& keptPath) = 0;
 };
 
-// Reads with plat::ReadWholeFile and writes with plat::ReplaceFileAtomically (temporary file in
-// the same folder, checked writes, sync, rename), files readable by the user only.
+// Reads with plat::ReadWholeFile and writes with plat::ReplaceFileThroughLink (temporary file in
+// the same folder, checked writes, sync, rename; a save file that is a symbolic link stays one and
+// the file it leads to is replaced), files readable by the user only.
 class PlatformSaveFiles : public SaveFileStore {
 public:
     // No save file of ours comes near this; a larger file is refused rather than loaded.
     static constexpr uint64_t kMaxFileBytes = 16u << 20;
 
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
+    std::string LastReadFailure() const override { return mLastReadFailure; }
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
     SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
     bool MoveAside(const std::string& path, const std::string& keptPath) override;
 
 private:
+    std::string mLastReadFailure;
     SaveWriteFailure mLastFailure;
 };
 
@@ -53,11 +58,10 @@ enum class SaveFileState { Loaded, Missing, Damaged };
 // which SetUpSaveFolder refuses.
 std::string GetSaveFolder();
 // Creates the save folder (every missing folder 0700). False when it cannot be made or written,
-// which the caller reports as "No full access to Data folder, no save game will be available !".
-bool SetUpSaveFolder(const std::string& folder);
-
-// "Could not read contents of <name>".
-std::string SaveFileErrorText(const std::string& fileName);
+// which the caller reports with SaveFolderErrorText; reason (when given) then says why.
+bool SetUpSaveFolder(const std::string& folder, std::string* reason = nullptr);
+// "No full access to Data folder, no save game will be available !", then the folder and why.
+std::string SaveFolderErrorText(const std::string& folder, const std::string& reason);
 // What the player is told when a save file could not be written: the file, the system's reason
 // and, when there is one, that the previous save is kept. One line.
 std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure);
@@ -77,11 +81,18 @@ void RemoveStaleSaveTemporaries(const std::string& folder, const std::vector<std
 
 // Where a damaged file went: its kept copy (empty when none could be kept, so the next save
 // replaces the file), and whether that copy was there before, from an earlier read of the same
-// file that no save has replaced since (the player was told then).
+// file that no save has replaced since (the player was told then). A file that could not be read
+// at all (unreadable) was moved to the copy's path, and readFailure says why, when known.
 struct DamagedFileCopy {
     std::string path;
     bool keptBefore = false;
+    bool unreadable = false;
+    std::string readFailure;
 };
+
+// "Could not read contents of <name>", then the file's path, why it could not be used and where
+// it was kept (or that no copy could be kept and the next save replaces it).
+std::string SaveFileErrorText(const std::string& folder, const std::string& fileName, const DamagedFileCopy& copy);
 
 // Reads folder + fileName and hands the bytes to parse. When parse refuses it, a copy of what
 // was read is kept (KeepDamagedCopy) before the next write can replace it; a file that is there
