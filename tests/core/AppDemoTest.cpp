@@ -356,6 +356,78 @@ TEST_F(AppDemo, AfterShutdownThePlaybackTakesTheSavesInOrderAndFindsADemoCutBefo
     }
 }
 
+// A playback whose run asks for something else than its demo holds at that update (the file was
+// damaged, or recorded by another version) ends at once with exit code 1 and says so, whether an
+// operation meets the wrong entry, finds none before a later update, or the executor meets an
+// entry no operation asked for. The saves of the exit that follows claim no failure.
+TEST_F(AppDemo, APlaybackOutOfStepWithItsDemoSaysItIsDamagedAndEndsWithExitCodeOne)
+{
+    const std::string demo = mFolder.path() + "run.dmo";
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path();
+        app.mRecordingDemo = true;
+        app.mUpdateCount = 7;
+        ASSERT_TRUE(app.WriteRegInt("Recorded", 1));
+        app.mUpdateCount = 9;
+        ASSERT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
+        app.mDemoFileName = demo;
+        app.WriteDemoFile();
+    }
+    const struct {
+        const char* what;
+        int update;
+        std::function<void(DemoApp&)> ask;
+        std::string found;
+    } cases[] = {
+        {"another entry", 7, [&](DemoApp& app) { app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1); },
+         "at update 7 it holds a settings write where the run asked for a file write"},
+        {"none yet", 6, [](DemoApp& app) { app.WriteRegInt("Recorded", 1); },
+         "at update 6 it holds nothing until update 7 where the run asked for a settings write"},
+        {"one never asked for", 0,
+         [](DemoApp& app) {
+             for (; app.mUpdateCount <= 7; app.mUpdateCount++)
+                 app.PlaybackDemoCommands();
+         },
+         "at update 7 it holds a settings write that the run never asked for"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path() + "elsewhere/";
+        app.mPlayingDemo = true;
+        app.mDemoFileName = demo;
+        std::string error;
+        ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+        app.mUpdateCount = c.update;
+        int code = -1;
+        testing::internal::CaptureStderr();
+        {
+            plat::ScopedExitInterception interception;
+            try {
+                c.ask(app);
+            } catch (const plat::ExitRequested& exit) {
+                code = exit.code;
+            }
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(said.find("the demo file " + demo + " is damaged or was not recorded by this version of the game (" +
+                            c.found + "); the playback stops here"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("cut short"), std::string::npos) << said;
+        EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "elsewhere/saved.dat", "x", 1));
+        EXPECT_FALSE(plat::FileExists(app.mSettingsFolder));
+    }
+}
+
 TEST_F(AppDemo, ReplayedRegistryValuesMustFitTheCallersBuffer)
 {
     const std::string value(16, 'v');

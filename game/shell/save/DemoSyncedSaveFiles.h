@@ -18,7 +18,8 @@ public:
     // whole-file read entry.
     SaveReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
-    // The disk's reason when the disk was written; nothing is known of a failure played back.
+    // The disk's reason when the disk was written; of a failure played back only that it was the
+    // recorded run's.
     SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
     // Not part of the demo (nothing depends on its outcome); a playback never moves a file.
     bool MoveAside(const std::string& path, const std::string& keptPath) override;
