@@ -48,8 +48,9 @@ bool QuorAppBase::ReadDemoFile(std::string& error)
     stream.SetBytes(contents.stream.data(), contents.stream.size());
     const DemoStreamFault fault = FindDemoStreamFault(stream, contents.totalUpdates);
     if (fault.Found()) {
+        // Three lines: a box does not wrap them.
         error = "The demo file " + shownName +
-                " is damaged or was not recorded by this version of the game (at update " +
+                "\nis damaged or was not recorded by this version of the game\n(at update " +
                 std::to_string(fault.updateCount) + " it holds " + fault.what + ").";
         return false;
     }

@@ -75,6 +75,24 @@ public:
     DemoProbe mProbe;
 };
 
+// Runs what may end the process; the exit code it asked for (-1: none) and what it said on
+// standard error.
+int ExitCodeOf(const std::function<void()>& run, std::string& said)
+{
+    int code = -1;
+    testing::internal::CaptureStderr();
+    {
+        plat::ScopedExitInterception interception;
+        try {
+            run();
+        } catch (const plat::ExitRequested& exit) {
+            code = exit.code;
+        }
+    }
+    said = testing::internal::GetCapturedStderr();
+    return code;
+}
+
 // The input both runs are given (a playback must ignore it), and file operations in updates.
 struct Script {
     void operator()(DemoApp& app, bool sendInput) const
@@ -267,18 +285,8 @@ TEST_F(AppDemo, APlaybackWhoseDemoRunsOutEndsWithExitCodeOne)
     ASSERT_TRUE(app.ReadDemoFile(error)) << error;
     app.mOnUpdate = [&] { mScript(app, false); };
     app.RestartFrameTiming();
-    int code = -1;
-    testing::internal::CaptureStderr();
-    {
-        plat::ScopedExitInterception interception;
-        try {
-            app.RunUntilShutDown();
-        } catch (const plat::ExitRequested& exit) {
-            code = exit.code;
-        }
-    }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
+    std::string said;
+    EXPECT_EQ(ExitCodeOf([&] { app.RunUntilShutDown(); }, said), 1);
     EXPECT_NE(said.find("the demo file " + cut + " ran out at update 40, before its recorded run ended"),
               std::string::npos)
         << said;
@@ -327,18 +335,9 @@ TEST_F(AppDemo, AfterShutdownThePlaybackTakesTheSavesInOrderAndFindsADemoCutBefo
         EXPECT_TRUE(app.WriteRegInt("AtShutdown", 1));
         app.mShutdown = true;
         EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
-        int code = -1;
         bool written = false;
-        testing::internal::CaptureStderr();
-        {
-            plat::ScopedExitInterception interception;
-            try {
-                written = app.WriteRegInt("AfterTheLoop", 1);
-            } catch (const plat::ExitRequested& exit) {
-                code = exit.code;
-            }
-        }
-        const std::string said = testing::internal::GetCapturedStderr();
+        std::string said;
+        const int code = ExitCodeOf([&] { written = app.WriteRegInt("AfterTheLoop", 1); }, said);
         if (isCut) {
             EXPECT_EQ(code, 1);
             EXPECT_NE(said.find("the demo file " + cut +
@@ -406,18 +405,8 @@ TEST_F(AppDemo, APlaybackOutOfStepWithItsDemoSaysItIsDamagedAndEndsWithExitCodeO
         std::string error;
         ASSERT_TRUE(app.ReadDemoFile(error)) << error;
         app.mUpdateCount = c.update;
-        int code = -1;
-        testing::internal::CaptureStderr();
-        {
-            plat::ScopedExitInterception interception;
-            try {
-                c.ask(app);
-            } catch (const plat::ExitRequested& exit) {
-                code = exit.code;
-            }
-        }
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 1);
+        std::string said;
+        EXPECT_EQ(ExitCodeOf([&] { c.ask(app); }, said), 1);
         EXPECT_NE(said.find("the demo file " + demo + " is damaged or was not recorded by this version of the game (" +
                             c.found + "); the playback stops here"),
                   std::string::npos)
@@ -484,6 +473,19 @@ TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason)
     app.mProductVersion = "test 1";
     EXPECT_FALSE(app.ReadDemoFile(error));
     EXPECT_EQ(error, "This demo file appears to be for 'other 2'");
+
+    // The key's entry given a code no recorder writes: refused before anything is played.
+    app.WriteDemoFile();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(app.mDemoFileName, bytes));
+    const size_t stream = 4 + 4 + 4 + 2 + 6 + 4 + 4 + 4;
+    ASSERT_EQ(bytes.at(stream), 0x60);  // delta 0, a command, the low bits of code 3 (key down)
+    bytes.at(stream + 1) |= 0x02;       // code 19
+    ASSERT_TRUE(plat::ReplaceFileAtomically(app.mDemoFileName, bytes.data(), bytes.size()));
+    EXPECT_FALSE(app.ReadDemoFile(error));
+    EXPECT_EQ(error, "The demo file " + app.mDemoFileName +
+                         "\nis damaged or was not recorded by this version of the game\n(at update 0 it holds an "
+                         "entry of unknown kind 19).");
 }
 
 // Whatever stands in the demo file's place, the playback is refused with a reason and at once:
