@@ -66,7 +66,9 @@ bool QuorAppBase::TakeDemoEntry(const int code, const bool optional)
         due = true;
     EndPlaybackIfDemoRanShort();
     if (!due || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code) {
-        if (optional)
+        // An ended stream has no entry to disagree with: one cut short ended the playback above,
+        // and one never loaded has nothing to answer.
+        if (optional || mDemoStream.IsEnded())
             return false;
         const std::string asked = DemoCodeName(code);
         if (!due)
