@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/Buffer.h"
+#include "framework/core/TextUtils.h"
 
 namespace Quor {
 
@@ -69,7 +70,7 @@ bool ParseDemoFile(const std::vector<uint8_t>& bytes, const std::string& product
     const std::vector<uint8_t> version = reader.Take(std::min<size_t>(versionLength, 255));
     contents.productVersion.assign(version.begin(), version.end());
     if (contents.productVersion != productVersion) {
-        error = "This demo file appears to be for '" + contents.productVersion + "'";
+        error = "This demo file appears to be for '" + EscapeControlCharacters(contents.productVersion) + "'";
         return false;
     }
 

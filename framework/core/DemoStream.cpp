@@ -14,6 +14,7 @@ void DemoStream::Reset()
     mEnded = false;
     mRanShort = false;
     mLoaded = false;
+    mUnasked = false;
     mIsMouse = false;
     mCode = 0;
     mMouseX = 0;
@@ -159,7 +160,37 @@ bool IsTakenByOperation(const int code)
     }
 }
 
+// Input and the fillers: what the executor itself carries out.
+bool IsExecuted(const int code)
+{
+    switch (code) {
+    case DemoCode::MousePosition:
+    case DemoCode::Activate:
+    case DemoCode::Minimise:
+    case DemoCode::KeyDown:
+    case DemoCode::KeyUp:
+    case DemoCode::Char:
+    case DemoCode::WindowClosed:
+    case DemoCode::MouseEntered:
+    case DemoCode::MouseLeft:
+    case DemoCode::LoadingDone:
+    case DemoCode::MouseWheel:
+    case DemoCode::ScreenSetting:
+    case DemoCode::Filler:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
+
+std::string DemoStream::DescribeEntry() const
+{
+    if (mIsMouse)
+        return mCode == 0 ? "a mouse move" : "a mouse button";
+    return DemoCodeName(mCode);
+}
 
 void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink)
 {
@@ -173,6 +204,10 @@ void DemoStream::PlayDue(const int64_t updateCount, DemoInputSink& sink)
         // those saves and every later entry misread.
         if (!mIsMouse && IsTakenByOperation(mCode) && sink.DemoQuitRequested())
             return;
+        if (!mIsMouse && !IsExecuted(mCode)) {
+            mUnasked = true;
+            return;
+        }
         mNeedHeader = true;
         ExecuteEntry(sink);
     }
@@ -237,6 +272,54 @@ void DemoStream::ExecuteEntry(DemoInputSink& sink)
     }
     default:
         break;
+    }
+}
+
+std::string DemoCodeName(const int code)
+{
+    switch (code) {
+    case DemoCode::MousePosition:
+        return "a mouse position";
+    case DemoCode::Activate:
+        return "an activation";
+    case DemoCode::Minimise:
+        return "a minimising";
+    case DemoCode::KeyDown:
+        return "a key press";
+    case DemoCode::KeyUp:
+        return "a key release";
+    case DemoCode::Char:
+        return "a typed character";
+    case DemoCode::WindowClosed:
+        return "a window close";
+    case DemoCode::MouseEntered:
+        return "the mouse entering";
+    case DemoCode::MouseLeft:
+        return "the mouse leaving";
+    case DemoCode::LoadingDone:
+        return "the end of loading";
+    case DemoCode::RegistryRead:
+        return "a settings read";
+    case DemoCode::RegistryWrite:
+        return "a settings write";
+    case DemoCode::FileExists:
+        return "a file check";
+    case DemoCode::FileRead:
+        return "a file read";
+    case DemoCode::FileWrite:
+        return "a file write";
+    case DemoCode::HttpResult:
+        return "a transfer result";
+    case DemoCode::SyncData:
+        return "a synchronised value";
+    case DemoCode::MouseWheel:
+        return "a mouse wheel turn";
+    case DemoCode::ScreenSetting:
+        return "a screen setting";
+    case DemoCode::Filler:
+        return "a filler";
+    default:
+        return "an entry of unknown kind " + std::to_string(code);
     }
 }
 

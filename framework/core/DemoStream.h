@@ -124,8 +124,12 @@ public:
     bool RanShort() const { return mLoaded && mRanShort; }
     // Executes the input entries due at the update count; stops at the first one that is not
     // due, at the end, or once the sink stopped. Once the sink asked to quit, an entry that a
-    // synchronised operation takes is left for it: the shutdown's saves come next.
+    // synchronised operation takes is left for it: the shutdown's saves come next. Before that,
+    // such an entry (or one of no known kind) means the run did not ask what the recorded run
+    // asked here: it is left unread and noted (MetUnaskedEntry).
     void PlayDue(int64_t updateCount, DemoInputSink& sink);
+    // The executor stopped at an entry the run never asked for.
+    bool MetUnaskedEntry() const { return mUnasked; }
     // Executes the current (due) entry: input goes to the sink; codes the synchronised
     // operations take, and unknown ones, are skipped without their payload.
     void ExecuteEntry(DemoInputSink& sink);
@@ -140,6 +144,8 @@ public:
     int GetMouseX() const { return mMouseX; }
     int GetMouseY() const { return mMouseY; }
     void SetMousePosition(int x, int y);
+    // What the current entry is, for a message: "a key press", "a file write".
+    std::string DescribeEntry() const;
 
 private:
     void WriteMouseKind(int64_t updateCount, int subKind);
@@ -151,12 +157,15 @@ private:
     bool mEnded = false;
     bool mRanShort = false;
     bool mLoaded = false;
+    bool mUnasked = false;
     bool mIsMouse = false;
     int mCode = 0;
     int mMouseX = 0;
     int mMouseY = 0;
 };
 
+// What an entry of that command code is, for a message: "a settings write".
+std::string DemoCodeName(int code);
 // The update count a jump ends at: msBeforeEnd milliseconds of play before the recording's
 // end, never below 0 nor beyond the end.
 int64_t DemoJumpTarget(int64_t totalUpdates, int64_t msBeforeEnd, int frameTime);

@@ -561,8 +561,9 @@ public:
     std::string mFpsOverlayText;  // what the frame-rate (or mouse) overlay shows
     std::string mDemoClockText;
     bool mWindowClosed = false;
-    // A playback found its demo cut short and is ending: nothing more is asked of the stream.
-    bool mDemoCutShort = false;
+    // A playback found its demo cut short or out of step with the run and is ending: nothing more
+    // is asked of the stream.
+    bool mDemoGivenUp = false;
     bool mOpeningUrl = false;
     bool mShutdownAfterUrl = false;
     std::string mOpeningUrlText;
@@ -620,12 +621,20 @@ protected:
     bool SyncFileOutcome(int code, const std::function<bool()>& run);
     // Hands a box to the main thread and waits for its answer.
     int ShowBoxOnMainThread(const std::string& text, const std::string& caption, unsigned flags, bool errorPopup);
-    // A synchronised operation's entry in playback: true with the stream at its payload.
-    bool TakeDemoEntry(int code);
+    // A synchronised operation's entry in playback: true with the stream at its payload. The
+    // recorded run asked the same at this update, so anything else there means the file no longer
+    // matches the run, and the playback ends; an optional ask (a poll whose answer is recorded
+    // only when it changed) just gets false.
+    bool TakeDemoEntry(int code, bool optional = false);
     // A playback whose stream gives no more answers: its window was closed, or its demo was found
-    // cut short.
-    bool DemoAnswersGone() const { return mWindowClosed || mDemoCutShort; }
+    // cut short or damaged.
+    bool DemoAnswersGone() const { return mWindowClosed || mDemoGivenUp; }
     [[noreturn]] void EndCutShortPlayback();
+    // The stream holds something other than what the run asks for at this update: says the demo
+    // file is damaged or from another version, with what was found, and ends with exit code 1.
+    [[noreturn]] void EndMismatchedPlayback(const std::string& found);
+    // The demo file's name as a message may show it.
+    std::string DemoFileNameForMessage() const;
     // Runs a playback dialog until done: the player's input reaches it, no update runs.
     void RunPlaybackDialog(Widget* panel, Widget* focus, const bool& done);
     plat::SettingsStore* Settings();

@@ -6,6 +6,7 @@
 
 #include "framework/audio/SoundManager.h"
 #include "framework/core/AppHostAdapters.h"
+#include "framework/core/DemoStreamCheck.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/WidgetManager.h"
@@ -78,6 +79,16 @@ bool QuorAppBase::ReadDemoFile(std::string& error)
     std::vector<uint8_t>().swap(bytes);
     if (!parsed)
         return false;
+    Buffer stream;
+    stream.SetBytes(contents.stream.data(), contents.stream.size());
+    const DemoStreamFault fault = FindDemoStreamFault(stream, contents.totalUpdates);
+    if (fault.Found()) {
+        // Three lines: a box does not wrap them.
+        error = "The demo file " + shownName +
+                "\nis damaged or was not recorded by this version of the game\n(at update " +
+                std::to_string(fault.updateCount) + " it holds " + fault.what + ").";
+        return false;
+    }
     mRandSeed = contents.seed;
     SeedRandom(contents.seed);
     mDemoMarkers = contents.markers;
@@ -154,6 +165,8 @@ void QuorAppBase::PlaybackDemoCommands()
     if (!mPlayingDemo || mShutdown || mWindowClosed)
         return;
     mDemoStream.PlayDue(mUpdateCount, *mHosts);
+    if (mDemoStream.MetUnaskedEntry())
+        EndMismatchedPlayback(mDemoStream.DescribeEntry() + " that the run never asked for");
 }
 
 void QuorAppBase::EndPlaybackIfDemoRanOut()
@@ -168,19 +181,36 @@ void QuorAppBase::EndPlaybackIfDemoRanOut()
 
 void QuorAppBase::EndPlaybackIfDemoRanShort()
 {
-    if (mPlayingDemo && !mDemoCutShort && mDemoStream.RanShort())
+    if (mPlayingDemo && !mDemoGivenUp && mDemoStream.RanShort())
         EndCutShortPlayback();
+}
+
+std::string QuorAppBase::DemoFileNameForMessage() const
+{
+    // Standard error takes UTF-8; control characters in the name come out as visible escapes.
+    return plat::Cp1252ToUtf8(plat::SystemTextForMessage(mDemoFileName));
 }
 
 void QuorAppBase::EndCutShortPlayback()
 {
     // From here the shutdown's saves get no answer from the stream: none of them is a save of
     // the player's, so none fails.
-    mDemoCutShort = true;
+    mDemoGivenUp = true;
     std::fprintf(stderr,
                  "%s: the demo file %s ran out at update %d, before its recorded run ended (the file was cut "
                  "short); the playback stops here\n",
-                 mProductName.c_str(), mDemoFileName.c_str(), mUpdateCount);
+                 mProductName.c_str(), DemoFileNameForMessage().c_str(), mUpdateCount);
+    ExitWithCode(1);
+}
+
+void QuorAppBase::EndMismatchedPlayback(const std::string& found)
+{
+    // As for a demo cut short, the shutdown's saves no longer read the stream.
+    mDemoGivenUp = true;
+    std::fprintf(stderr,
+                 "%s: the demo file %s is damaged or was not recorded by this version of the game (at update %d "
+                 "it holds %s); the playback stops here\n",
+                 mProductName.c_str(), DemoFileNameForMessage().c_str(), mUpdateCount, found.c_str());
     ExitWithCode(1);
 }
 
@@ -497,7 +527,8 @@ void AppHostAdapters::StopDemoForCrash()
 
 bool AppHostAdapters::ReadDemoHTTPResult(const int transferId, int& result, std::string& content)
 {
-    if (!mApp.mPlayingDemo || mApp.DemoAnswersGone() || !mApp.TakeDemoEntry(DemoCode::HttpResult))
+    // Polled while the transfer runs; only a change of its result was recorded.
+    if (!mApp.mPlayingDemo || mApp.DemoAnswersGone() || !mApp.TakeDemoEntry(DemoCode::HttpResult, true))
         return false;
     const int recordedId = int32_t(mApp.mDemoStream.GetBits(32));
     result = int(mApp.mDemoStream.GetBits(8));

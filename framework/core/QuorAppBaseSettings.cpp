@@ -53,11 +53,11 @@ void QuorAppBase::KeepSettingsOffDisk()
     Settings()->KeepOffDisk();
 }
 
-bool QuorAppBase::TakeDemoEntry(const int code)
+bool QuorAppBase::TakeDemoEntry(const int code, const bool optional)
 {
-    // An entry of another kind here means the replay went its own way; it is left for the
-    // executor rather than misread as this operation's payload. No entry at all means the demo
-    // was cut short.
+    // An entry of another kind here, or none before a later update, means the replay went its own
+    // way: the file was damaged or recorded by another version, and nothing read from here on
+    // would be the recorded run's answer. No entry at all means the demo was cut short.
     bool due = mDemoStream.ReadHeader(mUpdateCount);
     // Once shut down the run asks what its shutdown and the end of its loop asked, in the order
     // recorded; the recorded run may have finished its last frame with an update more than this
@@ -65,8 +65,17 @@ bool QuorAppBase::TakeDemoEntry(const int code)
     if (!due && mShutdown && !mDemoStream.NeedsHeader() && mDemoStream.GetLastEntryCount() > mUpdateCount)
         due = true;
     EndPlaybackIfDemoRanShort();
-    if (!due || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code)
-        return false;
+    if (!due || mDemoStream.IsMouseEntry() || mDemoStream.GetCode() != code) {
+        // An ended stream has no entry to disagree with: one cut short ended the playback above,
+        // and one never loaded has nothing to answer.
+        if (optional || mDemoStream.IsEnded())
+            return false;
+        const std::string asked = DemoCodeName(code);
+        if (!due)
+            EndMismatchedPlayback("nothing until update " + std::to_string(mDemoStream.GetLastEntryCount()) +
+                                  " where the run asked for " + asked);
+        EndMismatchedPlayback(mDemoStream.DescribeEntry() + " where the run asked for " + asked);
+    }
     mDemoStream.TakeEntry();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -62,6 +63,26 @@ std::string TrimWhitespace(const std::string& text)
     while (last > first && isSpace(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+std::string EscapeControlCharacters(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const uint8_t byte = static_cast<uint8_t>(c);
+        // The unassigned bytes stand for C1 controls once the text is turned into Unicode.
+        const bool control =
+            byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        if (!control) {
+            out += c;
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "<0x%02X>", static_cast<unsigned>(byte));
+        out += escape;
+    }
+    return out;
 }
 
 std::string FormatWithCommas(int value)

@@ -18,6 +18,11 @@ std::string ToNarrow(const std::u16string& text);
 
 std::string TrimWhitespace(const std::string& text);
 
+// Text from outside the program (a file's bytes) made safe to show: every control character, and
+// every byte Windows-1252 leaves unassigned, becomes a visible escape such as "<0x1B>", so that
+// nothing in it acts on the terminal or the box that shows it.
+std::string EscapeControlCharacters(const std::string& text);
+
 // "1,234,567"; "0" for 0; an empty text for a negative number.
 std::string FormatWithCommas(int value);
 

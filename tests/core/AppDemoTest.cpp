@@ -75,6 +75,24 @@ public:
     DemoProbe mProbe;
 };
 
+// Runs what may end the process; the exit code it asked for (-1: none) and what it said on
+// standard error.
+int ExitCodeOf(const std::function<void()>& run, std::string& said)
+{
+    int code = -1;
+    testing::internal::CaptureStderr();
+    {
+        plat::ScopedExitInterception interception;
+        try {
+            run();
+        } catch (const plat::ExitRequested& exit) {
+            code = exit.code;
+        }
+    }
+    said = testing::internal::GetCapturedStderr();
+    return code;
+}
+
 // The input both runs are given (a playback must ignore it), and file operations in updates.
 struct Script {
     void operator()(DemoApp& app, bool sendInput) const
@@ -267,18 +285,8 @@ TEST_F(AppDemo, APlaybackWhoseDemoRunsOutEndsWithExitCodeOne)
     ASSERT_TRUE(app.ReadDemoFile(error)) << error;
     app.mOnUpdate = [&] { mScript(app, false); };
     app.RestartFrameTiming();
-    int code = -1;
-    testing::internal::CaptureStderr();
-    {
-        plat::ScopedExitInterception interception;
-        try {
-            app.RunUntilShutDown();
-        } catch (const plat::ExitRequested& exit) {
-            code = exit.code;
-        }
-    }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
+    std::string said;
+    EXPECT_EQ(ExitCodeOf([&] { app.RunUntilShutDown(); }, said), 1);
     EXPECT_NE(said.find("the demo file " + cut + " ran out at update 40, before its recorded run ended"),
               std::string::npos)
         << said;
@@ -327,18 +335,9 @@ TEST_F(AppDemo, AfterShutdownThePlaybackTakesTheSavesInOrderAndFindsADemoCutBefo
         EXPECT_TRUE(app.WriteRegInt("AtShutdown", 1));
         app.mShutdown = true;
         EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
-        int code = -1;
         bool written = false;
-        testing::internal::CaptureStderr();
-        {
-            plat::ScopedExitInterception interception;
-            try {
-                written = app.WriteRegInt("AfterTheLoop", 1);
-            } catch (const plat::ExitRequested& exit) {
-                code = exit.code;
-            }
-        }
-        const std::string said = testing::internal::GetCapturedStderr();
+        std::string said;
+        const int code = ExitCodeOf([&] { written = app.WriteRegInt("AfterTheLoop", 1); }, said);
         if (isCut) {
             EXPECT_EQ(code, 1);
             EXPECT_NE(said.find("the demo file " + cut +
@@ -352,6 +351,68 @@ TEST_F(AppDemo, AfterShutdownThePlaybackTakesTheSavesInOrderAndFindsADemoCutBefo
             EXPECT_TRUE(app.GetDemoStream().IsEnded());
             EXPECT_FALSE(app.GetDemoStream().RanShort());
         }
+        EXPECT_FALSE(plat::FileExists(app.mSettingsFolder));
+    }
+}
+
+// A playback whose run asks for something else than its demo holds at that update (the file was
+// damaged, or recorded by another version) ends at once with exit code 1 and says so, whether an
+// operation meets the wrong entry, finds none before a later update, or the executor meets an
+// entry no operation asked for. The saves of the exit that follows claim no failure.
+TEST_F(AppDemo, APlaybackOutOfStepWithItsDemoSaysItIsDamagedAndEndsWithExitCodeOne)
+{
+    const std::string demo = mFolder.path() + "run.dmo";
+    {
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path();
+        app.mRecordingDemo = true;
+        app.mUpdateCount = 7;
+        ASSERT_TRUE(app.WriteRegInt("Recorded", 1));
+        app.mUpdateCount = 9;
+        ASSERT_TRUE(app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1));
+        app.mDemoFileName = demo;
+        app.WriteDemoFile();
+    }
+    const struct {
+        const char* what;
+        int update;
+        std::function<void(DemoApp&)> ask;
+        std::string found;
+    } cases[] = {
+        {"another entry", 7, [&](DemoApp& app) { app.WriteBytesToFile(mFolder.path() + "saved.dat", "x", 1); },
+         "at update 7 it holds a settings write where the run asked for a file write"},
+        {"none yet", 6, [](DemoApp& app) { app.WriteRegInt("Recorded", 1); },
+         "at update 6 it holds nothing until update 7 where the run asked for a settings write"},
+        {"one never asked for", 0,
+         [](DemoApp& app) {
+             for (; app.mUpdateCount <= 7; app.mUpdateCount++)
+                 app.PlaybackDemoCommands();
+         },
+         "at update 7 it holds a settings write that the run never asked for"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTime time;
+        ScriptedClock clock(time);
+        DemoApp app(time, mFolder.path());
+        app.mRegKey = "Test\\Key";
+        app.mSettingsFolder = mFolder.path() + "elsewhere/";
+        app.mPlayingDemo = true;
+        app.mDemoFileName = demo;
+        std::string error;
+        ASSERT_TRUE(app.ReadDemoFile(error)) << error;
+        app.mUpdateCount = c.update;
+        std::string said;
+        EXPECT_EQ(ExitCodeOf([&] { c.ask(app); }, said), 1);
+        EXPECT_NE(said.find("the demo file " + demo + " is damaged or was not recorded by this version of the game (" +
+                            c.found + "); the playback stops here"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("cut short"), std::string::npos) << said;
+        EXPECT_TRUE(app.WriteBytesToFile(mFolder.path() + "elsewhere/saved.dat", "x", 1));
         EXPECT_FALSE(plat::FileExists(app.mSettingsFolder));
     }
 }
@@ -412,6 +473,19 @@ TEST_F(AppDemo, ADemoFileIsRefusedWithItsReason)
     app.mProductVersion = "test 1";
     EXPECT_FALSE(app.ReadDemoFile(error));
     EXPECT_EQ(error, "This demo file appears to be for 'other 2'");
+
+    // The key's entry given a code no recorder writes: refused before anything is played.
+    app.WriteDemoFile();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(app.mDemoFileName, bytes));
+    const size_t stream = 4 + 4 + 4 + 2 + 6 + 4 + 4 + 4;
+    ASSERT_EQ(bytes.at(stream), 0x60);  // delta 0, a command, the low bits of code 3 (key down)
+    bytes.at(stream + 1) |= 0x02;       // code 19
+    ASSERT_TRUE(plat::ReplaceFileAtomically(app.mDemoFileName, bytes.data(), bytes.size()));
+    EXPECT_FALSE(app.ReadDemoFile(error));
+    EXPECT_EQ(error, "The demo file " + app.mDemoFileName +
+                         "\nis damaged or was not recorded by this version of the game\n(at update 0 it holds an "
+                         "entry of unknown kind 19).");
 }
 
 // Whatever stands in the demo file's place, the playback is refused with a reason and at once:

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/DemoFile.h"
+#include "framework/core/DemoStreamCheck.h"
 
 using namespace Quor;
 
@@ -207,15 +209,39 @@ TEST(DemoStreamTest, CountedBytesBeyondTheStreamEndIt)
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST(DemoStreamTest, ConsumerEntriesMetByTheExecutorAreSkipped)
+// An entry that a synchronised operation takes, met by the executor, means the run did not ask
+// what the recorded run asked there; so does a kind the recorder never writes. Either stops the
+// executor with the entry unread, and nothing after it is played.
+TEST(DemoStreamTest, AnEntryTheRunNeverAskedForStopsTheExecutor)
 {
-    DemoStream stream;
-    stream.WriteCommand(1, DemoCode::FileExists);  // its payload bit is then misread, as recorded runs expect
-    stream.WriteCommand(2, DemoCode::KeyDown);
-    stream.PutBits(13, 8);
-    const std::vector<std::string> calls = Replay(stream, 5);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "2 keydown 13");
+    const struct {
+        int code;
+        const char* described;
+    } cases[] = {
+        {DemoCode::FileExists, "a file check"},
+        {DemoCode::RegistryWrite, "a settings write"},
+        {DemoCode::SyncData, "a synchronised value"},
+        {13, "an entry of unknown kind 13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.described);
+        DemoStream recorded;
+        recorded.WriteCommand(1, DemoCode::KeyDown);
+        recorded.PutBits(12, 8);
+        recorded.WriteCommand(1, c.code);
+        recorded.PutBits(1, 1);
+        recorded.WriteCommand(2, DemoCode::KeyDown);
+        recorded.PutBits(13, 8);
+        DemoStream stream;
+        stream.Load(recorded.GetBuffer().GetData(), size_t(recorded.GetBuffer().GetSize()));
+        RecordingSink sink;
+        for (sink.now = 0; sink.now <= 3 && !stream.MetUnaskedEntry(); sink.now++)
+            stream.PlayDue(sink.now, sink);
+        EXPECT_TRUE(stream.MetUnaskedEntry());
+        EXPECT_EQ(sink.calls, std::vector<std::string>{"1 keydown 12"});
+        EXPECT_EQ(stream.DescribeEntry(), c.described);
+        EXPECT_FALSE(stream.RanShort());
+    }
 }
 
 // A click that asks the program to quit is followed in the stream by what its shutdown saved at
@@ -351,6 +377,10 @@ TEST(DemoFileTest, Rejections)
     bytes = good;
     bytes[18] = '9';
     cases.push_back({"other version", bytes, "This demo file appears to be for '1.2.9'"});
+    // The file's text is shown as it stands but for what would act on a terminal.
+    bytes[17] = 0x1B;
+    bytes[18] = 0x9D;
+    cases.push_back({"version with controls", bytes, "This demo file appears to be for '1.2<0x1B><0x9D>'"});
     cases.push_back({"cut in the version", std::vector<uint8_t>(good.begin(), good.begin() + 16),
                      "This demo file appears to be for '1.'"});
     bytes = good;
@@ -426,5 +456,118 @@ TEST(DemoStreamTest, AStreamCutShortAnywhereRunsShortWhenAskedAndAWholeOneNever)
         reader.Load(whole.GetData(), size_t(whole.GetSize() - cut));
         replay(reader);
         EXPECT_TRUE(reader.RanShort());
+    }
+}
+
+namespace {
+
+// A recording of every kind of entry the recorder writes, as a real run leaves it.
+DemoStream EveryKindRecorded()
+{
+    DemoStream recorded;
+    const uint8_t bytes[] = {7, 8, 9};
+    recorded.WriteCommand(0, DemoCode::ScreenSetting);
+    recorded.PutBits(1, 8);
+    recorded.PutBits(60, 8);
+    recorded.WriteCommand(0, DemoCode::RegistryRead);
+    recorded.PutBits(1, 1);
+    recorded.PutBits(4, 32);
+    recorded.PutBits(3, 32);
+    for (const uint8_t byte : bytes)
+        recorded.PutBits(byte, 8);
+    recorded.WriteCommand(0, DemoCode::FileRead);
+    recorded.PutBits(1, 1);
+    recorded.PutCountedBytes(bytes, sizeof bytes);
+    recorded.WriteCommand(2, DemoCode::LoadingDone);
+    recorded.WriteMousePosition(40, 300, 200);
+    recorded.WriteMousePosition(41, 310, 195);
+    recorded.WriteMouseButton(41, DemoButton::Left, true);
+    recorded.WriteCommand(42, DemoCode::Minimise);
+    recorded.PutBits(1, 8);
+    recorded.WriteCommand(43, DemoCode::Char);
+    recorded.PutBits(0, 1);
+    recorded.PutBits('a', 8);
+    recorded.WriteCommand(44, DemoCode::SyncData);
+    recorded.PutCountedBytes(bytes, 2);
+    recorded.WriteCommand(50, DemoCode::FileWrite);
+    recorded.PutBits(1, 1);
+    recorded.WriteCommand(50, DemoCode::RegistryWrite);
+    recorded.PutBits(1, 1);
+    return recorded;
+}
+
+}  // namespace
+
+// A stream is damaged when it holds what no recorder writes, or a length beyond its end that its
+// entries go on past to the recorded run's end; cut anywhere, it is not damaged, only short, which
+// the playback tells where it runs out.
+TEST(DemoStreamCheckTest, AWholeOrCutRecordingPassesAndDamageIsNamedWithItsUpdate)
+{
+    const Buffer whole = EveryKindRecorded().GetBuffer();
+    EXPECT_FALSE(FindDemoStreamFault(whole, 50).Found());
+    for (int64_t size = 0; size < whole.GetSize(); size++) {
+        Buffer cut;
+        cut.SetBytes(whole.GetData(), size_t(size));
+        const DemoStreamFault fault = FindDemoStreamFault(cut, 50);
+        EXPECT_FALSE(fault.Found()) << "cut to " << size << " bytes: " << fault.what;
+    }
+
+    const auto damaged = [](const std::function<void(DemoStream&)>& write) {
+        DemoStream stream = EveryKindRecorded();
+        write(stream);
+        stream.WriteCommand(100, DemoCode::KeyDown);  // the run's end after it: the walk stops first
+        stream.PutBits(13, 8);
+        return FindDemoStreamFault(stream.GetBuffer(), 100);
+    };
+    const struct {
+        const char* what;
+        std::function<void(DemoStream&)> write;
+        int64_t update;
+    } cases[] = {
+        {"an entry of unknown kind 22", [](DemoStream& s) { s.WriteCommand(60, 22); }, 60},
+        {"a filler entry that bridges no gap", [](DemoStream& s) { s.WriteCommand(60, DemoCode::Filler); }, 60},
+        {"a mouse move by nothing",
+         [](DemoStream& s) {
+             s.WriteDelta(60);
+             s.PutBits(1, 1);
+             s.PutBits(0, 1);
+             s.PutBits(0, 12);
+         },
+         60},
+        {"a press of mouse button 0", [](DemoStream& s) { s.WriteMouseButton(61, 0, true); }, 61},
+        {"a minimised flag other than 0 or 1",
+         [](DemoStream& s) {
+             s.WriteCommand(62, DemoCode::Minimise);
+             s.PutBits(0xFE, 8);
+         },
+         62},
+        {"a windowed flag other than 0 or 1",
+         [](DemoStream& s) {
+             s.WriteCommand(62, DemoCode::ScreenSetting);
+             s.PutBits(2, 8);
+             s.PutBits(60, 8);
+         },
+         62},
+        {"a length of 4278190083 bytes",
+         [](DemoStream& s) {
+             s.WriteCommand(63, DemoCode::SyncData);
+             s.PutBits(0xFF000003, 32);
+         },
+         63},
+        {"a length of 60002 bytes, beyond the end of the file",
+         [](DemoStream& s) {
+             const uint8_t payload[] = {1, 2};
+             s.WriteCommand(63, DemoCode::SyncData);
+             s.PutBits(60002, 32);
+             s.PutBits(payload[0], 8);
+             s.PutBits(payload[1], 8);
+         },
+         63},
+        {"an entry after update 100, where the recorded run ended", [](DemoStream& s) { s.WriteCommand(101, 3); }, 101},
+    };
+    for (const auto& c : cases) {
+        const DemoStreamFault fault = damaged(c.write);
+        EXPECT_EQ(fault.what, c.what);
+        EXPECT_EQ(fault.updateCount, c.update) << c.what;
     }
 }

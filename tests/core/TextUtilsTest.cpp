@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 TEST(TextUtils, FormatWithCommas)
 {
@@ -52,4 +53,25 @@ TEST(TextUtils, WideTextIsWindows1252)
     EXPECT_EQ(Quor::ToNarrow(u"\u2122x"), "\x99x");
     // A character the code page lacks empties the whole text.
     EXPECT_EQ(Quor::ToNarrow(u"abc\u4E00"), "");
+}
+
+// What would act on a terminal or a box becomes visible; every character 1252 shows stays.
+TEST(TextUtils, ControlCharactersAreEscaped)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"1.2.3", "1.2.3"},
+        {"\x1b]0;owned\x07", "<0x1B>]0;owned<0x07>"},
+        {std::string("a\0b", 3), "a<0x00>b"},
+        {"tab\there\r\n", "tab<0x09>here<0x0D><0x0A>"},
+        {"\x7f", "<0x7F>"},
+        // The five bytes 1252 leaves unassigned stand for C1 controls (0x9D is the command
+        // introducer); the others are printable letters and signs.
+        {"\x81\x8d\x8f\x90\x9d", "<0x81><0x8D><0x8F><0x90><0x9D>"},
+        {"\x80\x9b\xe9\xff <0x1B>", "\x80\x9b\xe9\xff <0x1B>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Quor::EscapeControlCharacters(c.text), c.shown) << c.shown;
 }

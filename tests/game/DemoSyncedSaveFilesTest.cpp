@@ -78,4 +78,40 @@ TEST(DemoSyncedSaveFiles, APlaybackGetsTheRecordedFilesAndLeavesTheDiskAlone)
     player.mPlayingDemo = false;
 }
 
+// A save the recorded run failed fails in its playback too, so that the game goes the same way;
+// what the player is told names the recorded run, never a file of theirs, which the playback
+// does not write.
+TEST(DemoSyncedSaveFiles, ASaveFailedInTheRecordingIsToldAsTheRecordedRunsInItsPlayback)
+{
+    testsupport::TempFolder folder;
+    const std::string path = "/home/player/saves/profiles.dat";
+    std::string recordedText;
+    {
+        Quor::QuorAppBase recorder;
+        recorder.mDemoFileName = folder.path() + "failed.dmo";
+        recorder.mRecordingDemo = true;
+        MemorySaveFiles full;
+        full.failWrites = true;
+        DemoSyncedSaveFiles files(recorder, full);
+        EXPECT_FALSE(files.ReplaceFile(path, {1}));
+        recordedText = SaveFileWriteErrorText(path, files.LastWriteFailure());
+        recorder.WriteDemoFile();
+        recorder.mRecordingDemo = false;
+    }
+    EXPECT_EQ(recordedText, "Could not save " + path + ".");
+
+    Quor::QuorAppBase player;
+    player.mDemoFileName = folder.path() + "failed.dmo";
+    std::string error;
+    ASSERT_TRUE(player.ReadDemoFile(error)) << error;
+    player.mPlayingDemo = true;
+    MemorySaveFiles untouched;
+    DemoSyncedSaveFiles files(player, untouched);
+    EXPECT_FALSE(files.ReplaceFile(path, {1}));
+    EXPECT_EQ(SaveFileWriteErrorText(path, files.LastWriteFailure()),
+              "In the recorded run of this demo, profiles.dat could not be saved. The playback saves nothing.");
+    EXPECT_EQ(untouched.writes, 0);
+    player.mPlayingDemo = false;
+}
+
 }  // namespace

@@ -36,12 +36,14 @@ SaveReadStatus DemoSyncedSaveFiles::ReadFile(const std::string& path, std::vecto
 bool DemoSyncedSaveFiles::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     mLastFailure = SaveWriteFailure();
-    return mApp.SyncFileWrite([&] {
-        const bool written = mDisk.ReplaceFile(path, bytes);
-        if (!written)
+    const bool written = mApp.SyncFileWrite([&] {
+        const bool done = mDisk.ReplaceFile(path, bytes);
+        if (!done)
             mLastFailure = mDisk.LastWriteFailure();
-        return written;
+        return done;
     });
+    mLastFailure.playedBack = !written && mApp.IsPlayingDemo();
+    return written;
 }
 
 bool DemoSyncedSaveFiles::MoveAside(const std::string& path, const std::string& keptPath)

@@ -20,7 +20,8 @@ public:
     // The disk's reason when the disk was read; nothing is known of a failure played back.
     std::string LastReadFailure() const override { return mLastReadFailure; }
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
-    // The disk's reason when the disk was written; nothing is known of a failure played back.
+    // The disk's reason when the disk was written; of a failure played back only that it was the
+    // recorded run's.
     SaveWriteFailure LastWriteFailure() const override { return mLastFailure; }
     // Not part of the demo (nothing depends on its outcome); a playback never moves a file.
     bool MoveAside(const std::string& path, const std::string& keptPath) override;

@@ -103,6 +103,10 @@ std::string SaveFileErrorText(const std::string& folder, const std::string& file
 
 std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure)
 {
+    // The player's file at that path was never touched: only its name says which save it was.
+    if (failure.playedBack)
+        return "In the recorded run of this demo, " + path.substr(path.find_last_of('/') + 1) +
+               " could not be saved. The playback saves nothing.";
     std::string text = "Could not save " + path;
     if (!failure.reason.empty())
         text += ": " + failure.reason;

@@ -14,6 +14,8 @@ enum class SaveReadStatus { Read, Missing, Unreadable };
 struct SaveWriteFailure {
     std::string reason;         // the system's text ("No space left on device"); empty when unknown
     bool previousKept = false;  // an earlier file stands at the path, untouched by the failed write
+    // The failure is the recorded run's, read back by a playback, which writes nothing itself.
+    bool playedBack = false;
 };
 
 class SaveFileStore {
@@ -63,7 +65,8 @@ bool SetUpSaveFolder(const std::string& folder, std::string* reason = nullptr);
 // "No full access to Data folder, no save game will be available !", then the folder and why.
 std::string SaveFolderErrorText(const std::string& folder, const std::string& reason);
 // What the player is told when a save file could not be written: the file, the system's reason
-// and, when there is one, that the previous save is kept. One line.
+// and, when there is one, that the previous save is kept. One line. A failure a playback read
+// from its demo names only the file, as the recorded run's.
 std::string SaveFileWriteErrorText(const std::string& path, const SaveWriteFailure& failure);
 
 // Keeps the bytes read from path as its next kept copy (plat::KeptCopyPath), unless one already

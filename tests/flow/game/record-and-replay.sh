@@ -11,6 +11,11 @@
 # with exit code 1, with no word of a save it never makes; and a playback whose window is closed
 # half way quits. None acts on the publisher hooks (play.url, fscommand/) the recording never
 # found, nor changes a file.
+# Last, the demo damaged, whole in length: a byte flipped near the start of its stream (where the
+# start-up's settings and file reads lie, and their lengths) and near its end (the saves at the
+# quit). Each playback says the demo is damaged or from another version and ends with exit code 1,
+# with no word of a cut or of a save; so does a demo of another version whose version text holds
+# a terminal control sequence, which is shown escaped.
 # Usage: record-and-replay.sh <game_replay_flow> <folder of the data set>
 set -u
 program="$1"
@@ -199,3 +204,48 @@ grep -E "play\.url|fscommand" "$work/closed.out" "$work/closed.err" &&
 changes=$(unchanged "$work/fullscreen-2d" "$work/fullscreen-2d.before") ||
     fail "the playback closed half way changed its files: $changes"
 echo "the playback closed half way quit, acted on no publisher hook and left its files alone"
+
+# The stream starts after the magic, version, seed, version text, marker block and run length.
+version_length=$(od -An -tu2 -j12 -N2 "$work/level.dmo" | tr -d ' ')
+marker_size=$(od -An -tu4 -j$((14 + version_length)) -N4 "$work/level.dmo" | tr -d ' ')
+stream=$((14 + version_length + 4 + marker_size + 4))
+flips="$((stream + 1)) $((stream + 3)) $((stream + 5)) $((size - 42)) $((size - 12)) $((size - 5)) $((size - 1))"
+for offset in $flips; do
+    python3 -c 'import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[int(sys.argv[3])] ^= 0xFF
+open(sys.argv[2], "wb").write(data)' "$work/level.dmo" "$work/flip-$offset.dmo" "$offset"
+done
+# Another version, whose text would colour the terminal red.
+{
+    head -c 12 "$work/level.dmo"
+    printf '\x05\x00\x1b[31m'
+    tail -c +$((15 + version_length)) "$work/level.dmo"
+} >"$work/flip-version.dmo"
+for flip in $flips version; do
+    home="$work/flip-$flip"
+    cp -a "$work/recorded" "$home"
+    snapshot "$home" "$home.before"
+    run_in "$home" play "$work/flip-$flip.dmo" "$data" >"$work/flip-$flip.out" 2>"$work/flip-$flip.err" &
+    echo $! >"$work/flip-$flip.pid"
+done
+for flip in $flips version; do
+    home="$work/flip-$flip"
+    err="$work/flip-$flip.err"
+    wait "$(cat "$work/flip-$flip.pid")"
+    code=$?
+    [ "$code" -eq 1 ] || fail "the playback of the demo flipped at $flip ended with code $code, not 1: $(cat "$err")"
+    if [ "$flip" = version ]; then
+        grep -qF "This demo file appears to be for '<0x1B>[31m'" "$err" ||
+            fail "the playback of another version did not show its version escaped: $(cat -v "$err")"
+        grep -q $'\x1b' "$err" && fail "the playback of another version sent a control character to the terminal"
+    else
+        # Refused at once, in a box of three lines; stopped later, in one line.
+        tr '\n' ' ' <"$err" | grep -q "demo file $work/flip-$flip.dmo \?is damaged or was not recorded by this version of the game \?(at update [0-9]* it holds " ||
+            fail "the playback of the demo flipped at $flip did not say it is damaged: $(cat "$err")"
+    fi
+    grep -E "Could not|cut short" "$work/flip-$flip.out" "$err" &&
+        fail "the playback of the demo flipped at $flip told of a cut or a save"
+    changes=$(unchanged "$home" "$home.before") || fail "the playback of the demo flipped at $flip changed its files: $changes"
+    echo "the playback of the demo flipped at $flip said it is damaged ($(grep -o 'it holds [^)]*' "$err" || echo "another version")) and left its files alone"
+done
