@@ -2,7 +2,8 @@
 // characters over the world map, the habitat's closing letter with its award, then the awards
 // screen for that award. When the awards screen closes the next habitat's game starts; after the
 // last habitat a golden monkey swings the plaque in on a rope, and the game ends in the main
-// menu with the credits.
+// menu with the credits, the player's score entered in the score table (shown beneath them when
+// it earned a row).
 #pragma once
 
 #include "game/play/FeatureCarrier.h"
@@ -60,6 +61,8 @@ private:
     // The button's own press: nothing while the awards screen covers it.
     void OnContinueClicked();
     static bool HasNextHabitat(int habitatNumber);
+    // After the last habitat: the score entered in the table, which opens over the main menu.
+    static void EndAdventure();
     void DestroyPlaque();
     void DrawDialogue(Quor::Graphics* g);
     void DrawLetter(Quor::Graphics* g);
