@@ -42,6 +42,19 @@ std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
     return pixels;
 }
 
+// The running game's mini-game opened and waited for until its intro panel shows; null when it
+// does not come.
+MiniGameWidget* MiniGameAtItsIntro(screenkit::ScreenKit& kit)
+{
+    kit.Step();
+    GameSession* session = kit.App().GetGameSession();
+    if (!session)
+        return nullptr;
+    session->StartMiniGame();
+    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    return game && kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400) ? game : nullptr;
+}
+
 }  // namespace
 
 TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWithout3D)
@@ -49,14 +62,9 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
     ASSERT_TRUE(kit.OpenFirstGameAsAnn());
-    kit.Step();
-    GameSession* session = kit.App().GetGameSession();
-    ASSERT_NE(session, nullptr);
     // The travel map stays under the mini-game: something else than its picture lies beneath.
-    session->StartMiniGame();
-    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    MiniGameWidget* game = MiniGameAtItsIntro(kit);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
     kit.Step();
     ASSERT_GE(game->mOpaqueOverlayPriority, 0);  // its picture is opaque
 
@@ -95,14 +103,10 @@ TEST(MiniGameInTheProgram, TheBouncersShotsKeepTheirColoursWhileAHitsPointsFade)
     kit.App().forwardSessions = true;
     kit.SetDrawing(false);
     kit.App().OpenGameSession(0, MiniGameHabitats::kEurope);
-    kit.Step();
-    GameSession* session = kit.App().GetGameSession();
-    ASSERT_NE(session, nullptr);
-    session->StartMiniGame();
-    MiniGameWidget* game = kit.Find<MiniGameWidget>();
+    MiniGameWidget* game = MiniGameAtItsIntro(kit);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->mType, MiniGameBouncer);
-    ASSERT_TRUE(kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400));
+    GameSession* session = kit.App().GetGameSession();
     ASSERT_TRUE(kit.Settle());
     ASSERT_TRUE(kit.Click(kit.FindButton("BTN_START")));
     ASSERT_EQ(game->mState, MiniGamePlaying);
