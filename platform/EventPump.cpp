@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/KeyboardQuery.h"
 #include "platform/KeyTable.h"
 #include "platform/TextCodec.h"
 
@@ -133,6 +134,15 @@ void EventPump::ReleaseModifiers()
     shiftHeld_ = false;
     ctrlHeld_ = false;
     altHeld_ = false;
+}
+
+void EventPump::ForgetReleasedHeldOverKeys()
+{
+    // Asked at every pump: a key let go and pressed again within one frame is beyond any hand.
+    // Where the keyboard cannot be asked, a mark lasts until the key's next event.
+    heldOver_.erase(std::remove_if(heldOver_.begin(), heldOver_.end(),
+                                   [this](int code) { return AskKeyboard(mainWindow_, code) == KeyboardAnswer::Up; }),
+                    heldOver_.end());
 }
 
 void EventPump::SetPictureSize(const int width, const int height)
@@ -281,14 +291,25 @@ void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& ou
             ctrlHeld_ = down;
         else if (code == kKeyAlt)
             altHeld_ = down;
-        if (code == 0 || (event.key.windowID != mainWindow_ && event.key.windowID != 0))
+        if (code == 0)
             break;
+        const auto heldOver = std::find(heldOver_.begin(), heldOver_.end(), code);
+        if (event.key.windowID != mainWindow_ && event.key.windowID != 0) {
+            if (!down && heldOver == heldOver_.end())
+                heldOver_.push_back(code);
+            break;
+        }
+        // The first press of a held-over key under the new window is its repeat; SDL marks the
+        // ones after it itself.
+        const bool repeat = event.key.repeat != 0 || (down && heldOver != heldOver_.end());
+        if (heldOver != heldOver_.end())
+            heldOver_.erase(heldOver);
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || (code == kKeyAlt && down);
         const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
         // Alt combinations and F10 are system keys, as Windows sends them.
         const bool system = alt || code == kKeyF10;
         const uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-        out.push_back(Make(message, uintptr_t(code), KeyLParam(down, event.key.repeat != 0, alt)));
+        out.push_back(Make(message, uintptr_t(code), KeyLParam(down, repeat, alt)));
         if (!down)
             break;
         if (alt && code != kKeyAlt) {
@@ -299,7 +320,7 @@ void EventPump::Translate(const SDL_Event& event, std::vector<WindowMessage>& ou
             if (c != 0)
                 out.push_back(Make(WM_SYSCHAR, uintptr_t(uint8_t(c)), KeyLParam(true, false, true)));
         } else if (const char c = ControlCharacter(code, ctrl)) {
-            out.push_back(Make(WM_CHAR, uintptr_t(uint8_t(c)), KeyLParam(true, event.key.repeat != 0, false)));
+            out.push_back(Make(WM_CHAR, uintptr_t(uint8_t(c)), KeyLParam(true, repeat, false)));
         }
         break;
     }
@@ -383,6 +404,7 @@ bool EventPump::Pump(std::vector<WindowMessage>& out)
         while (SDL_PollEvent(&event))
             Translate(event, out);
     }
+    ForgetReleasedHeldOverKeys();
     if (instancePoll_ && instancePoll_())
         out.push_back(Make(WM_INSTANCE_NOTIFY, 0, 0));
     if (timerPeriod_ > 0) {

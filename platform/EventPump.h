@@ -1,7 +1,9 @@
 // The event pump of the main thread: SDL's events become window message records with the
 // Windows values (key down/up with key codes, typed characters as Windows-1252 bytes, mouse
 // moves, buttons with double clicks, the wheel in 120 units, activation, size, move, close),
-// plus the frame timer and the notification of a second copy of the program. Mouse positions
+// plus the frame timer and the notification of a second copy of the program. A key-down marks a
+// repeat as Windows does (bit 30, the key was down already), also for a key held while its window
+// was re-created. Mouse positions
 // are the picture's own pixels, whatever the window's size. Only the main thread pumps; the
 // mouse position it last saw is published for the cursor thread.
 #pragma once
@@ -51,6 +53,8 @@ private:
     void MapToPicture(int windowX, int windowY, int& x, int& y) const;
     uintptr_t MouseFlags() const;
     void ReleaseModifiers();
+    // Forgets the held-over keys the keyboard reports let go.
+    void ForgetReleasedHeldOverKeys();
     WindowMessage Make(uint32_t message, uintptr_t wParam, intptr_t lParam) const;
 
     uint32_t mainWindow_ = 0;
@@ -68,6 +72,9 @@ private:
     bool shiftHeld_ = false;
     bool ctrlHeld_ = false;
     bool altHeld_ = false;
+    // Keys down when their window was destroyed: SDL released them under that window's id, and
+    // its next press of one is the keyboard repeating it, not a new press.
+    std::vector<int> heldOver_;
 };
 
 // Synthetic input, pushed into SDL's queue as real events so that it takes the pump's own path

@@ -476,6 +476,22 @@ bool IsReplaceTemporaryName(const std::string& entry, const std::string& fileNam
     return true;
 }
 
+bool CanReplaceFile(const std::string& path, int* const error)
+{
+    std::string temp = ToNativePath(path) + kReplaceTemporarySuffix + "XXXXXX";
+    const int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) {
+        if (error != nullptr)
+            *error = errno;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (error != nullptr)
+        *error = 0;
+    return true;
+}
+
 int RemoveStaleReplaceTemporaries(const std::string& folder, const std::vector<std::string>& fileNames)
 {
     std::vector<std::string> entries;

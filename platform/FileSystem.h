@@ -66,6 +66,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0600,
                            int* error = nullptr);
 
+// Whether ReplaceFileAtomically could write the path now: makes the temporary file it would make
+// beside the path and removes it again, leaving the path itself alone. False when that fails;
+// error, when given, is then the system's error number.
+bool CanReplaceFile(const std::string& path, int* error = nullptr);
+
 // For tests that fail a save the way the disk does: while one lives, every write that
 // ReplaceFileAtomically makes fails with that error number (ENOSPC for a full disk).
 class ScopedWriteFaultForTests {

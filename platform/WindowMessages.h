@@ -80,4 +80,8 @@ inline intptr_t MakeLParam(int low, int high)
 inline int LowWordSigned(intptr_t value) { return int16_t(uint16_t(uintptr_t(value) & 0xFFFF)); }
 inline int HighWordSigned(intptr_t value) { return int16_t(uint16_t((uintptr_t(value) >> 16) & 0xFFFF)); }
 
+// A key-down message of a key that was down already (the keyboard repeating a held key): bit 30
+// of the second parameter, the key's previous state.
+inline bool IsKeyRepeat(intptr_t keyLParam) { return ((uintptr_t(keyLParam) >> 30) & 1) != 0; }
+
 }  // namespace plat

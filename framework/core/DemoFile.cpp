@@ -104,6 +104,13 @@ bool ParseDemoFile(const std::vector<uint8_t>& bytes, const std::string& product
     return true;
 }
 
+std::string DemoFileSignature()
+{
+    std::vector<uint8_t> magic;
+    Put32(magic, kDemoFileMagic);
+    return std::string(magic.begin(), magic.end());
+}
+
 std::vector<uint8_t> SerializeDemoFile(const DemoFileContents& contents)
 {
     std::vector<uint8_t> out;

@@ -35,6 +35,8 @@ constexpr size_t kMaxDemoFileBytes = size_t{64} << 20;
 // file appears to be for '<version>'" when it was written by another product version.
 bool ParseDemoFile(const std::vector<uint8_t>& bytes, const std::string& productVersion, DemoFileContents& contents,
                    std::string& error);
+// The first bytes of every demo file (the magic as stored): what tells a demo from other files.
+std::string DemoFileSignature();
 // The bytes of a demo file of the current version.
 std::vector<uint8_t> SerializeDemoFile(const DemoFileContents& contents);
 

@@ -213,6 +213,7 @@ void QuorAppBase::Init()
     }
     // Before anything is written: another copy may be using the same settings and saves.
     TakeInstanceLock();
+    BeginDemoRecording();
     MarkRunInProgress();
 
     if (!SkipChangeDirectory(mStartFolder) && !mStartFolder.empty()) {
@@ -279,7 +280,11 @@ void QuorAppBase::TakeInstanceLock()
     // folder; the lock file tells a later copy where it is.
     const std::string lockFolder = mInstanceFolder.empty() ? GetAppDataPath() : mInstanceFolder;
     mInstance = std::make_unique<plat::SingleInstance>(mProductName, lockFolder, mInstanceFolder);
-    switch (mInstance->Acquire()) {
+    const plat::SingleInstance::Result result = mInstance->Acquire();
+    // A start that ends here recorded nothing: it writes no demo and deletes none.
+    if (result != plat::SingleInstance::Result::First)
+        mRecordingDemo = false;
+    switch (result) {
     case plat::SingleInstance::Result::First:
         break;
     case plat::SingleInstance::Result::AlreadyRunning:
@@ -345,7 +350,7 @@ void QuorAppBase::ReportResourceError(const bool exitAfterwards)
         ExitWithCode(1);
 }
 
-void QuorAppBase::ExitWithCode(const int code)
+void QuorAppBase::ExitWithCode(int code)
 {
     if (OnMainThread()) {
         // Ends as a normal quit would: the game's data and the settings are saved, the worker
@@ -356,7 +361,9 @@ void QuorAppBase::ExitWithCode(const int code)
         mLeavingLoops = true;
         mCursorThread.Join();
         JoinLoadingThread();
-        WriteDemoFile();
+        // A recording lost at the end fails the run, as a lost save does.
+        if (!WriteDemoFile() && code == 0)
+            code = 1;
     } else {
         mShutdownRequested = true;
         mShutdown = true;

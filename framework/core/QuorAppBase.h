@@ -132,15 +132,18 @@ public:
     virtual std::string GetCrashInfoText();
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     virtual void Shutdown();
-    // The arguments after the program name (mCommandLine, else the process's own), re-quoted
-    // into one text for SplitCommandLine.
+    // The arguments after the program name (mCommandLine, else the process's own). They arrive
+    // split already, so each is one switch: its name up to the first '=', the rest its value,
+    // blanks and quotes in it kept as they are.
     virtual void ReadCommandLine();
+    void HandleCommandLineArgument(const std::string& argument);
     // Tokens of name or name=value separated by blanks; double quotes keep blanks. Each token
     // goes to HandleCommandLineSwitch.
     virtual void SplitCommandLine(const std::string& text);
     virtual void HandleCommandLineSwitch(const std::string& name, const std::string& value);
     // The highest number of the demo files "<prefix><n>.dmo" in the data folder (0 for none);
-    // deletes the oldest when asked and at least keep files are there.
+    // deletes the oldest when asked and at least keep files are there. A numbered recording
+    // deletes only once it begins (BeginDemoRecording).
     virtual int NextDemoNumber(const std::string& prefix, int keep, bool deleteOldest);
     // The highest number a numbered demo file carries (nine digits).
     static constexpr int64_t kMaxDemoNumber = 999999999;
@@ -203,8 +206,9 @@ public:
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual bool ConsumesAltChar(int c);
-    // The debug keys (QuorAppBaseDebug.cpp); true when the key was consumed.
-    virtual bool HandleDebugKey(int keyCode);
+    // The debug keys (QuorAppBaseDebug.cpp); true when the key was consumed. A repeat of a held
+    // key is consumed as its press was and does nothing again.
+    virtual bool HandleDebugKey(int keyCode, bool repeat = false);
     // The screen's picture as "image<n>.png" in the data folder's "_screenshots", n one above
     // the highest there.
     void TakeScreenshot();
@@ -326,8 +330,15 @@ public:
     // ---- Demo (QuorAppBaseDemo.cpp)
     // Reads the demo file into the stream; the error text says why it failed.
     bool ReadDemoFile(std::string& error);
-    // Only while recording; a failure is silent.
-    void WriteDemoFile();
+    // Once the start knows it records: a demo file path where nothing stands, or an earlier demo,
+    // in a folder that exists, else the message and exit code 1 with nothing written. Then the
+    // oldest numbered demo goes, for a numbered recording.
+    void BeginDemoRecording();
+    // Only while recording, and only over an earlier demo or where nothing stands. False, after
+    // saying why on standard error, when the demo could not be written.
+    bool WriteDemoFile();
+    // Whether a demo write of this process failed: a run that lost its recording ends with code 1.
+    static bool DemoWriteFailed();
     void WriteDemoDelta();
     bool ReadDemoHeader();
     void PlaybackDemoCommands();
@@ -513,6 +524,7 @@ public:
     bool mPlayingDemo = false;
     std::string mDemoFilePrefix = "quorapp";
     std::string mDemoFileName = "quorapp.dmo";
+    int mDemoNumbersToKeep = 0;  // a numbered recording's count, 0 for none
     std::atomic<int> mDemoMouseX{0};
     std::atomic<int> mDemoMouseY{0};
     // Fast-forward of a playback: updates up to this count run without drawing.

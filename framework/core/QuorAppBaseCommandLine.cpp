@@ -1,5 +1,6 @@
-// The command line: name or name=value tokens, double quotes keeping blanks, and the switches
-// that start a demo recording or playback, crash on purpose, or set the screen-saver mode.
+// The command line: name or name=value switches, one to an argument (or, from a text, tokens with
+// double quotes keeping blanks), and the switches that start a demo recording or playback, crash
+// on purpose, or set the screen-saver mode.
 #include <csignal>
 #include <cstdio>
 #include <set>
@@ -22,14 +23,6 @@ std::string InDataFolder(const std::string& name)
     return GetAppDataPath() + name;
 }
 
-// The argument as the tokenizer reads it back: quoted when it holds a blank.
-std::string Requoted(const std::string& argument)
-{
-    if (argument.find(' ') == std::string::npos && argument.find('\t') == std::string::npos)
-        return argument;
-    return "\"" + argument + "\"";
-}
-
 }  // namespace
 
 void QuorAppBase::ReadCommandLine()
@@ -50,13 +43,21 @@ void QuorAppBase::ReadCommandLine()
             current.clear();
         }
     }
-    std::string text;
+    // Never joined into one text and split again: a quote inside an argument would turn the rest
+    // of it into switches of their own.
     for (const std::string& argument : mCommandLine) {
-        if (!text.empty())
-            text += ' ';
-        text += Requoted(argument);
+        if (mShutdown)
+            return;
+        HandleCommandLineArgument(argument);
     }
-    SplitCommandLine(text);
+}
+
+void QuorAppBase::HandleCommandLineArgument(const std::string& argument)
+{
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    if (!name.empty())
+        HandleCommandLineSwitch(name, equals == std::string::npos ? std::string() : argument.substr(equals + 1));
 }
 
 void QuorAppBase::SplitCommandLine(const std::string& text)
@@ -102,11 +103,15 @@ void QuorAppBase::HandleCommandLineSwitch(const std::string& name, const std::st
         mPlayingDemo = false;
     } else if (name == "-demofile") {
         mDemoFileName = InDataFolder(value);
+        mDemoNumbersToKeep = 0;
     } else if (name == "-recnum") {
         int keep = CommandLineCount(name, value);
         if (keep <= 0)
             keep = 5;
-        const int last = NextDemoNumber(mDemoFilePrefix, keep, true);
+        // The oldest goes only once the recording begins: a start that hands over to a running
+        // copy, or refuses its demo file, must leave every demo where it was.
+        const int last = NextDemoNumber(mDemoFilePrefix, keep, false);
+        mDemoNumbersToKeep = keep;
         mDemoFileName = InDataFolder(mDemoFilePrefix + std::to_string(last + 1) + ".dmo");
         mRecordingDemo = true;
         mPlayingDemo = false;

@@ -30,8 +30,10 @@ namespace Quor {
 
 // ---- Debug keys
 
-bool QuorAppBase::HandleDebugKey(const int keyCode)
+bool QuorAppBase::HandleDebugKey(const int keyCode, const bool repeat)
 {
+    if (repeat)
+        return keyCode == KEYCODE_F8 || keyCode == KEYCODE_F10 || keyCode == KEYCODE_F11;
     const bool shift = mWidgetManager->IsKeyDown(KEYCODE_SHIFT);
     const bool ctrl = mWidgetManager->IsKeyDown(KEYCODE_CONTROL);
     const bool alt = mWidgetManager->IsKeyDown(KEYCODE_MENU);

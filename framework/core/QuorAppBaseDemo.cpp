@@ -1,6 +1,7 @@
 // Demo recording and playback: the demo file, the recording of queued input, the execution of
 // recorded input at its update counts, the synchronised values, and the playback keys.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "framework/audio/SoundManager.h"
@@ -9,10 +10,44 @@
 #include "framework/core/QuorAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplaceTarget.h"
 #include "platform/TextCodec.h"
 #include "platform/VideoWindow.h"
 
 namespace Quor {
+
+namespace {
+
+std::atomic<bool> gDemoWriteFailed{false};
+
+// Why a recording may not write its demo where it was asked to, for the message.
+std::string WhyNoDemoThere(const plat::ReplaceTarget& target)
+{
+    switch (target.kind) {
+    case plat::ReplaceTargetKind::Folder:
+        return "it is a folder";
+    case plat::ReplaceTargetKind::Link:
+        return "it is a symbolic link";
+    case plat::ReplaceTargetKind::NotRegular:
+        return "it is not a regular file (a device, a FIFO or a socket)";
+    case plat::ReplaceTargetKind::OtherContent:
+        return "it is a file but not a demo, and a recording replaces nothing but an earlier demo";
+    case plat::ReplaceTargetKind::Unreadable:
+        return "it cannot be read to tell whether it is a demo (" + plat::SystemErrorText(target.error) + ")";
+    case plat::ReplaceTargetKind::NoFolder:
+        return "its folder does not exist (a recording makes no folders)";
+    case plat::ReplaceTargetKind::NotAFolder:
+        return "a file stands where its folder should be";
+    case plat::ReplaceTargetKind::CannotCreate:
+        return "no file can be made there (" + plat::SystemErrorText(target.error) + ")";
+    case plat::ReplaceTargetKind::Free:
+    case plat::ReplaceTargetKind::OwnFile:
+        break;
+    }
+    return std::string();
+}
+
+}  // namespace
 
 // ---- The file
 
@@ -51,10 +86,38 @@ bool QuorAppBase::ReadDemoFile(std::string& error)
     return true;
 }
 
-void QuorAppBase::WriteDemoFile()
+void QuorAppBase::BeginDemoRecording()
 {
     if (!mRecordingDemo)
         return;
+    const plat::ReplaceTarget target = plat::CheckReplaceTarget(mDemoFileName, DemoFileSignature());
+    if (!plat::MayReplace(target)) {
+        // Nothing was recorded: the exit writes no demo, and no setting either. A message box
+        // does not wrap: the path has a line of its own.
+        mRecordingDemo = false;
+        KeepSettingsOffDisk();
+        ShowErrorPopup("Cannot record the demo to\n" + plat::SystemTextForMessage(mDemoFileName) + "\n" +
+                       WhyNoDemoThere(target) + ".");
+        ExitWithCode(1);
+    }
+    if (mDemoNumbersToKeep > 0)
+        NextDemoNumber(mDemoFilePrefix, mDemoNumbersToKeep, true);
+}
+
+bool QuorAppBase::DemoWriteFailed() { return gDemoWriteFailed; }
+
+bool QuorAppBase::WriteDemoFile()
+{
+    if (!mRecordingDemo)
+        return true;
+    // Looked at again: the path may have changed while the run was recorded.
+    const plat::ReplaceTarget target = plat::CheckReplaceTarget(mDemoFileName, DemoFileSignature());
+    if (!plat::MayReplace(target)) {
+        std::fprintf(stderr, "%s: the demo was not written to %s: %s.\n", mProductName.c_str(), mDemoFileName.c_str(),
+                     WhyNoDemoThere(target).c_str());
+        gDemoWriteFailed = true;
+        return false;
+    }
     DemoFileContents contents;
     contents.seed = mRandSeed;
     contents.productVersion = mProductVersion;
@@ -64,10 +127,14 @@ void QuorAppBase::WriteDemoFile()
     if (stream.GetSize() > 0)
         contents.stream.assign(stream.GetData(), stream.GetData() + stream.GetSize());
     const std::vector<uint8_t> bytes = SerializeDemoFile(contents);
-    const size_t slash = mDemoFileName.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        plat::MakeDirectories(mDemoFileName.substr(0, slash));
-    plat::ReplaceFileAtomically(mDemoFileName, bytes.data(), bytes.size());
+    int error = 0;
+    if (!plat::ReplaceFileAtomically(mDemoFileName, bytes.data(), bytes.size(), 0600, &error)) {
+        std::fprintf(stderr, "%s: the demo could not be written to %s: %s.\n", mProductName.c_str(),
+                     mDemoFileName.c_str(), plat::SystemErrorText(error).c_str());
+        gDemoWriteFailed = true;
+        return false;
+    }
+    return true;
 }
 
 // ---- The stream
@@ -419,8 +486,7 @@ std::string AppHostAdapters::FinishDemoForCrash()
 {
     if (!mApp.mRecordingDemo)
         return std::string();
-    mApp.WriteDemoFile();
-    return mApp.mDemoFileName;
+    return mApp.WriteDemoFile() ? mApp.mDemoFileName : std::string();
 }
 
 void AppHostAdapters::StopDemoForCrash()

@@ -77,6 +77,10 @@ void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& do
     mWidgetManager->PushModalLayer(panel);
     if (focus)
         mWidgetManager->SetFocus(focus);
+    // The manager's active state follows the replayed run, but the dialog belongs to the viewer:
+    // it takes the real mouse and keys even where the recorded run was inactive.
+    const bool recordedRunActive = mWidgetManager->mHasFocus;
+    mWidgetManager->GotFocus();
     while (!done && !mShutdown) {
         ShowPendingBoxes();
         PumpWindowMessages();
@@ -85,6 +89,8 @@ void QuorAppBase::RunPlaybackDialog(Widget* panel, Widget* focus, const bool& do
         RedrawScreen();
         plat::SleepMs(uint32_t(mFrameTime));
     }
+    if (!recordedRunActive)
+        mWidgetManager->LostFocus();
     mWidgetManager->PopModalLayer(panel);
     mWidgetManager->RemoveWidget(panel);
     mWidgetManager->MarkAllDirty();

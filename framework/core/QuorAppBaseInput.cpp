@@ -134,7 +134,7 @@ intptr_t QuorAppBase::HandleWindowMessage(const uint32_t window, const uint32_t 
             return 0;
     }
     if (mPlayingDemo && !mDemoDialogOpen && message == plat::WM_KEYDOWN)
-        HandleDebugKey(int(first));
+        HandleDebugKey(int(first), plat::IsKeyRepeat(second));
     if (mPlayingDemo && !mDemoDialogOpen && message == plat::WM_CHAR)
         HandlePlaybackKey(int(first));
 
@@ -225,18 +225,20 @@ bool QuorAppBase::ReplayQueuedMessages()
             mWidgetManager->MarkAllDirty();
         } else if (IsKeyDownMessage(message)) {
             mLastInputTime = mLastTimerTick;
+            // A held key repeats for typing and the arrows; the toggles act once per press.
+            const bool repeat = plat::IsKeyRepeat(record.lParam);
             if (message == plat::WM_SYSKEYDOWN && first == KEYCODE_RETURN) {
-                if (!mForceFullscreen && !mForceWindowed) {
+                if (!repeat && !mForceFullscreen && !mForceWindowed) {
                     SetWindowed(!mWantWindowed);
                     ClearKeyStates();
                 }
             } else {
-                if (first == 'D' && mWidgetManager->IsKeyDown(KEYCODE_CONTROL) &&
+                if (!repeat && first == 'D' && mWidgetManager->IsKeyDown(KEYCODE_CONTROL) &&
                     mWidgetManager->IsKeyDown(KEYCODE_MENU)) {
                     PlayClick();
                     mDebugKeysEnabled = !mDebugKeysEnabled;
                 }
-                if (!(mDebugKeysEnabled && HandleDebugKey(int(first))))
+                if (!(mDebugKeysEnabled && HandleDebugKey(int(first), repeat)))
                     mWidgetManager->KeyDown(int(first));
             }
         } else if (IsKeyUpMessage(message)) {

@@ -122,7 +122,8 @@ void EditWidget::EnforceLimits()
 
 void EditWidget::ProcessKey(const int keyCode, const char c)
 {
-    if (keyCode == KEYCODE_SHIFT || keyCode == KEYCODE_CONTROL)
+    // A modifier alone edits nothing: Alt, the first key of Alt+Enter, keeps the selection too.
+    if (keyCode == KEYCODE_SHIFT || keyCode == KEYCODE_CONTROL || keyCode == KEYCODE_MENU)
         return;
     const bool shift = mWidgetManager && mWidgetManager->IsKeyDown(KEYCODE_SHIFT);
     const bool ctrl = mWidgetManager && mWidgetManager->IsKeyDown(KEYCODE_CONTROL);
@@ -314,14 +315,18 @@ int EditWidget::GetCharAt(const int x, int)
     if (!font)
         return result;
     const int first = std::min(mLeftPos, int(shown.size()));
+    const int textX = GetTextX();
+    // The nearer side of a character, one pixel into it.
     for (int i = first; i < int(shown.size()); i++) {
         const int before = font->StringWidth(shown.substr(size_t(first), size_t(i - first)));
         const int through = font->StringWidth(shown.substr(size_t(first), size_t(i - first + 1)));
-        if (x >= (before + through) / 2 + 5)
+        if (x >= textX + (before + through) / 2 + 1)
             result = i + 1;
     }
     return result;
 }
+
+int EditWidget::GetTextX() { return kTextMargin; }
 
 void EditWidget::ScrollToCursor(const bool bigSteps)
 {
@@ -373,23 +378,26 @@ void EditWidget::Draw(Graphics* g)
     const int fontHeight = font ? font->GetHeight() : 0;
     const int baseline = (mHeight - fontHeight) / 2 + (font ? font->GetAscent() : 0);
 
+    const int textX = GetTextX();
+    const int boxWidth = mWidth - 2 * kTextMargin;
     Graphics* const textG = g->Create();
     textG->SetFont(font);
-    textG->ClipRect(4, 0, mWidth - 8, mHeight);
+    textG->ClipRect(kTextMargin, 0, boxWidth, mHeight);
     textG->SetColor(GetColor(2));
-    textG->DrawString(visible, 4, baseline);
+    textG->DrawString(visible, textX, baseline);
     delete textG;
 
+    // The caret and selection band, from the box's left edge.
     const int leftWidth = ShownWidth(mLeftPos);
-    int start = ShownWidth(mCursorPos) - leftWidth;
-    int end = mHilitePos != -1 ? ShownWidth(mHilitePos) - leftWidth : start + 2;
+    int start = textX - kTextMargin + ShownWidth(mCursorPos) - leftWidth;
+    int end = mHilitePos != -1 ? textX - kTextMargin + ShownWidth(mHilitePos) - leftWidth : start + 2;
     if (!mShowingCursor)
         start += 2;
-    start = std::max(0, std::min(start, mWidth - 8));
-    end = std::max(0, std::min(end, mWidth - 8));
+    start = std::max(0, std::min(start, boxWidth));
+    end = std::max(0, std::min(end, boxWidth));
     Graphics* const bandG = g->Create();
     bandG->SetFont(font);
-    bandG->ClipRect(std::min(start, end) + 4, (mHeight - fontHeight) / 2, std::abs(end - start), fontHeight);
+    bandG->ClipRect(std::min(start, end) + kTextMargin, (mHeight - fontHeight) / 2, std::abs(end - start), fontHeight);
     if (mHasFocus || mDrawSelOverride) {
         bandG->SetColor(GetColor(3));
         bandG->FillRect(0, 0, mWidth, mHeight);
@@ -397,7 +405,7 @@ void EditWidget::Draw(Graphics* g)
     } else {
         bandG->SetColor(GetColor(2));
     }
-    bandG->DrawString(visible, 4, baseline);
+    bandG->DrawString(visible, textX, baseline);
     delete bandG;
 
     g->SetColor(GetColor(1));

@@ -26,6 +26,9 @@ public:
     virtual void SetText(const std::string& text, bool resetScroll = true);
     virtual bool IsWordChar(char c);
     virtual int GetCharAt(int x, int y);
+    // Where the shown text from the first visible character starts, in the field's own
+    // coordinates: drawing and hit-testing both read it, so a click lands where the letter is.
+    virtual int GetTextX();
     virtual void ScrollToCursor(bool bigSteps);
 
     void MarkDirty() override;
@@ -48,6 +51,9 @@ public:
 
     // The text as drawn: password characters when a password character is set.
     const std::string& GetShownText();
+
+    // The text is clipped to the field less this margin on the left and on the right.
+    static constexpr int kTextMargin = 4;
 
     int mId;
     std::string mString;

@@ -7,6 +7,15 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 
+int CustomEditWidget::GetTextX()
+{
+    if (!mFont)
+        return kTextMargin;
+    const std::string& shown = GetShownText();
+    const std::string visible = shown.substr(std::min(static_cast<size_t>(std::max(mLeftPos, 0)), shown.size()));
+    return kTextMargin + (mWidth - 2 * kTextMargin - mFont->StringWidth(visible)) / 2;
+}
+
 void CustomEditWidget::Draw(Quor::Graphics* g)
 {
     g->SetColor(GetColor(0));
@@ -21,11 +30,13 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
         };
         const int fontHeight = font->GetHeight();
         const int baseline = (mHeight - fontHeight) / 2 + font->GetAscent();
-        // Text, caret and band are centred in one box, the clipped inside of the outline, so
-        // the caret stands right after the last letter however wide the name.
-        const int boxX = 4;
-        const int boxWidth = mWidth - 8;
-        const int centre = (boxWidth - font->StringWidth(visible)) / 2;
+        // Text, caret and band start at one origin, centred in the clipped inside of the
+        // outline, so the caret stands right after the last letter however wide the name, and a
+        // click maps to the letter under it.
+        const int boxX = kTextMargin;
+        const int boxWidth = mWidth - 2 * kTextMargin;
+        const int textX = GetTextX();
+        const int centre = textX - boxX;
 
         // Pass 0: the whole text; pass 1: the caret or selection band and the text inside it.
         for (int pass = 0; pass < 2; ++pass) {
@@ -55,7 +66,7 @@ void CustomEditWidget::Draw(Quor::Graphics* g)
             }
             textG->SetColor(textColor);
             // A typed or pasted name is shown as it stands: "^" is never read as a colour.
-            textG->DrawTaggedUserString(visible, boxX, baseline, boxWidth, 0);
+            textG->DrawTaggedUserString(visible, textX, baseline, boxWidth, -1);
         }
     }
     g->SetColor(GetColor(1));

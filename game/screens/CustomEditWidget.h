@@ -11,4 +11,6 @@ public:
     ~CustomEditWidget() override = default;
 
     void Draw(Quor::Graphics* g) override;
+    // The visible text centred in the box inside the margins.
+    int GetTextX() override;
 };

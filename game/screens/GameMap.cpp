@@ -26,6 +26,10 @@ constexpr int kFlightSong = 11;
 constexpr int kEngineSong = 12;
 constexpr int kMedalSong = 13;
 
+// The map picture's parchment border is 6 px wide; a label keeps a few pixels clear of it.
+constexpr float kLabelLeftmost = 10.0f;
+constexpr float kLabelRightmost = 790.0f;
+
 GameMap::Point MapPointOf(int habitatIndex)
 {
     const ::MapPoint p = GameShell::GetMapPosition(habitatIndex);
@@ -54,6 +58,16 @@ Quor::Image* HabitatLabel(int habitatIndex)
     HabitatRegistry& habitats = services->GetHabitats();
     const Habitat* habitat = habitats.GetHabitat(habitats.GetHabitatName(habitatIndex));
     return habitat ? habitat->labelImage : nullptr;
+}
+
+// A label stands centred under its point where it fits; the points at the map's sides lie
+// closer to the border than half a label, so there it is moved in to stand whole on the map.
+void DrawMapLabel(Quor::Graphics* g, Quor::Image* label, float centredX, float y)
+{
+    if (!label)
+        return;
+    const float rightmost = kLabelRightmost - static_cast<float>(label->GetWidth());
+    g->DrawImageF(label, std::max(kLabelLeftmost, std::min(centredX, rightmost)), y);
 }
 
 }  // namespace
@@ -204,7 +218,7 @@ void GameMap::DrawFinishedHabitats(Quor::Graphics* g)
         if (IMAGE_GAME_FLAG)
             g->DrawImageF(IMAGE_GAME_FLAG, p.x - 5.0f, p.y - 35.0f);
         if (Quor::Image* label = HabitatLabel(i))
-            g->DrawImageF(label, p.x - static_cast<float>(label->GetWidth() / 2), p.y + 5.0f);
+            DrawMapLabel(g, label, p.x - static_cast<float>(label->GetWidth() / 2), p.y + 5.0f);
         DrawAwardIcon(i, g, p.x, p.y + 50.0f, true, GetTextColor(), false);
     }
 }
@@ -215,7 +229,7 @@ void GameMap::DrawTarget(Quor::Graphics* g)
     Quor::Image* label = HabitatLabel(mHabitatIndex);
     const auto drawLabel = [&] {
         if (label)
-            g->DrawImageF(label, mFlag.x + 5.0f - label->GetWidth() * 0.5f, mFlag.y + 40.0f);
+            DrawMapLabel(g, label, mFlag.x + 5.0f - label->GetWidth() * 0.5f, mFlag.y + 40.0f);
     };
     const auto drawFlag = [&] {
         if (IMAGE_GAME_FLAG)

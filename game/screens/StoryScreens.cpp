@@ -70,10 +70,12 @@ const TutorialPicture kPictures[] = {
     {7, &IMAGE_TILE_MACAW, 292, -140, true, 0.8f},
     {7, &IMAGE_GAME_FRAMEX2, 261, -140, true, 0.8f},
     {11, &IMAGE_GAME_TUBES_TUTORIAL, 45, 265, false, 0.0f},
+    // Scattered frames are never side by side on the board: these two stand with a cell between
+    // them (two steps of 89 px at this scale).
     {14, &IMAGE_TILE_COYOTE, 190, -140, true, 0.8f},
-    {14, &IMAGE_TILE_COYOTE, 272, -140, true, 0.8f},
+    {14, &IMAGE_TILE_COYOTE, 332, -140, true, 0.8f},
     {14, &IMAGE_GAME_FRAMEX1, 190, -145, true, 0.8f},
-    {14, &IMAGE_GAME_FRAMEX1, 272, -145, true, 0.8f},
+    {14, &IMAGE_GAME_FRAMEX1, 332, -145, true, 0.8f},
     {16, &IMAGE_GAME_FRAMEX1, 180, -165, true, 0.6f},
     {16, &IMAGE_GAME_WAVEARROW, 240, -175, true, 0.0f},
     {17, &IMAGE_GAME_SHUFFLECOIN_ITEM, 40, -160, true, 0.0f},

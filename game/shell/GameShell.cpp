@@ -159,10 +159,10 @@ bool GameShell::StartUp()
     DamagedFileCopy copy;
     const SaveFileState optionsState = mOptions.Read(GetSaveFiles(), SaveFolder(), &copy);
     ReportSaveFileState(optionsState, GameOptions::kFileName, copy);
-    if (optionsState != SaveFileState::Missing) {
-        SetMusicVolume(mOptions.musicVolume);
-        SetSfxVolume(mOptions.soundVolume);
-    }
+    // The options' volumes play from the first start on, also before there is a file: they are
+    // what the Options sliders show.
+    SetMusicVolume(mOptions.musicVolume);
+    SetSfxVolume(mOptions.soundVolume);
     const SaveFileState scoresState = mHighScores.Load(GetSaveFiles(), SaveFolder(), &copy);
     ReportSaveFileState(scoresState, HighScoreLists::kFileName, copy);
 

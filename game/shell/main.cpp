@@ -24,8 +24,9 @@ int main(int argc, char** argv)
     // Screens deferred during the last frame and those still open are deleted here, while the
     // widget manager and the resources they point to still exist.
     app->Teardown();
-    // A quit that could not save everything has said what; its code says it too.
+    // A quit that could not save everything has said what; its code says it too. The recorded
+    // demo is written last, as the application object goes.
     const int code = app->ExitSaveFailed() ? 1 : 0;
     app.reset();
-    return code;
+    return Quor::QuorAppBase::DemoWriteFailed() ? 1 : code;
 }

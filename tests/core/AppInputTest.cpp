@@ -145,6 +145,39 @@ TEST_F(AppInput, AltEnterTogglesTheModeOncePerPressAndLeavesNoKeyHeld)
     EXPECT_FALSE(mApp.ConsumesAltChar('x'));
 }
 
+// A held key repeats: the mode switch and the debug toggles act once per press, while repeats
+// still reach the widgets (an arrow held in a text field).
+TEST_F(AppInput, HeldTogglesActOncePerPressAndRepeatsStillReachTheWidgets)
+{
+    using namespace plat;
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::CreateWithoutDevice();  // Ctrl+Alt+D's click
+    AudioMixer::OverrideDeviceForTesting(mixer);
+    const intptr_t kRepeat = intptr_t((1u << 30) | 1u);
+    const auto hold = [this, kRepeat](uint32_t message, uintptr_t key) {
+        mApp.Send(message, key);
+        for (int i = 0; i < 3; i++)
+            mApp.Send(message, key, kRepeat);
+        mApp.ReplayAll();
+    };
+    mApp.mWantWindowed = true;
+    mApp.Send(WM_SYSKEYDOWN, KEYCODE_MENU);
+    hold(WM_SYSKEYDOWN, KEYCODE_RETURN);
+    EXPECT_EQ(mApp.mWindowedCalls, (std::vector<bool>{false}));
+
+    mApp.Send(WM_KEYDOWN, KEYCODE_CONTROL);
+    mApp.Send(WM_KEYDOWN, KEYCODE_MENU);
+    hold(WM_KEYDOWN, 'D');
+    EXPECT_TRUE(mApp.mDebugKeysEnabled);
+    mApp.ClearKeyStates();
+    hold(WM_KEYDOWN, KEYCODE_F3);
+    EXPECT_TRUE(mApp.mOverlaysOn);
+
+    mProbe.mLog.clear();
+    hold(WM_KEYDOWN, KEYCODE_LEFT);
+    EXPECT_EQ(mProbe.mLog, std::vector<std::string>(4, "key " + std::to_string(KEYCODE_LEFT)));
+    AudioMixer::OverrideDeviceForTesting(nullptr);
+}
+
 TEST_F(AppInput, AltF4ClosesThroughShutdown)
 {
     using namespace plat;

@@ -1,6 +1,8 @@
 // The application's registry values, its settings table and its command line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -295,14 +297,26 @@ TEST(AppCommandLine, TokensNamesAndValues)
     }
 }
 
-TEST(AppCommandLine, ArgumentsAreRequotedSoBlanksSurvive)
+// The process's arguments come split already: quotes and blanks inside one are part of its value
+// and never start another switch.
+TEST(AppCommandLine, EachArgumentIsOneSwitch)
 {
     ScriptedTime time;
     SwitchRecorder app(time);
-    app.mCommandLine = {"-demofile=a b.dmo", "-x", "-y=1"};
+    app.mCommandLine = {"-demofile=a b.dmo",
+                        "-demofile=a\" -crash \"b.dmo",
+                        "-demofile=my\" -recnum=1 \"demo.dmo",
+                        "-x",
+                        "-y=1=2",
+                        "=value",
+                        ""};
     app.ReadCommandLine();
     EXPECT_TRUE(app.mCommandLineRead);
-    EXPECT_EQ(app.mSwitches, (Switches{{"-demofile", "a b.dmo"}, {"-x", ""}, {"-y", "1"}}));
+    EXPECT_EQ(app.mSwitches, (Switches{{"-demofile", "a b.dmo"},
+                                       {"-demofile", "a\" -crash \"b.dmo"},
+                                       {"-demofile", "my\" -recnum=1 \"demo.dmo"},
+                                       {"-x", ""},
+                                       {"-y", "1=2"}}));
 }
 
 class AppSwitches : public ::testing::Test {
@@ -338,6 +352,8 @@ TEST_F(AppSwitches, DemoSwitchesAndFiles)
     EXPECT_EQ(mApp.mStartFolder, "/opt/game");
 }
 
+// The switch only names the recording; the oldest demo goes once the recording begins, so a start
+// that ends before (a hand-over to a running copy) deletes nothing.
 TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder)
 {
     Demos(1, 5);
@@ -345,8 +361,72 @@ TEST_F(AppSwitches, NumberedRecordingsKeepTheNewestInTheDataFolder)
     mApp.SplitCommandLine("-recnum=3");
     EXPECT_TRUE(mApp.mRecordingDemo);
     EXPECT_EQ(mApp.mDemoFileName, mFolder.path() + "quorapp6.dmo");
+    EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp1.dmo"));
+    mApp.BeginDemoRecording();
     EXPECT_FALSE(plat::FileExists(mFolder.path() + "quorapp1.dmo"));
     EXPECT_TRUE(plat::FileExists(mFolder.path() + "quorapp2.dmo"));
+}
+
+// A recording whose demo file would stand where something else is, or cannot be made, ends at
+// start with its reason and exit code 1: nothing in the folder changes, not at the exit nor when
+// the application goes, and no numbered demo is deleted.
+TEST_F(AppSwitches, ARecordingThatCannotWriteItsDemoEndsAtStartAndChangesNothing)
+{
+    Demos(1, 3);
+    mFolder.Write("profiles.dat", std::string("\x01\x02 the player's profile", 24));
+    ASSERT_EQ(::mkdir((mFolder.path() + "quorapp4.dmo").c_str(), 0700), 0);
+    const struct {
+        const char* line;
+        std::string demo;
+        std::string reason;
+    } kCases[] = {
+        {"-record -demofile=profiles.dat", mFolder.path() + "profiles.dat",
+         "it is a file but not a demo, and a recording replaces nothing but an earlier demo."},
+        {"-recnum=1", mFolder.path() + "quorapp4.dmo", "it is a folder."},
+        {"-record -demofile=a/b/run.dmo", mFolder.path() + "a/b/run.dmo",
+         "its folder does not exist (a recording makes no folders)."},
+        // The system's reason depends on who asks: root may not create there, others may not write.
+        {"-record -demofile=/proc/run.dmo", "/proc/run.dmo", "no file can be made there ("},
+    };
+    const std::string before = FilesOf(mFolder.path());
+    for (const auto& c : kCases) {
+        {
+            ScriptedApp app{mTime};
+            const plat::ScopedMessageBoxScript boxes;
+            const plat::ScopedExitInterception exits;
+            app.SplitCommandLine(c.line);
+            try {
+                app.BeginDemoRecording();
+                ADD_FAILURE() << "no exit: " << c.line;
+            } catch (const plat::ExitRequested& exit) {
+                EXPECT_EQ(exit.code, 1) << c.line;
+            }
+            ASSERT_EQ(boxes.Calls().size(), 1u) << c.line;
+            const std::string expected = "Cannot record the demo to\n" + c.demo + "\n" + c.reason;
+            EXPECT_EQ(boxes.Calls()[0].text.substr(0, expected.size()), expected);
+        }
+        EXPECT_EQ(FilesOf(mFolder.path()), before) << c.line;
+        EXPECT_FALSE(plat::DirectoryExists(mFolder.path() + "a")) << c.line;
+    }
+}
+
+// At the end the demo replaces an earlier demo, but never what took its place during the run.
+TEST_F(AppSwitches, TheDemoWrittenAtTheEndReplacesOnlyAnEarlierDemo)
+{
+    const std::string demo = mFolder.path() + "run.dmo";
+    mApp.SplitCommandLine("-record -demofile=run.dmo");
+    mApp.BeginDemoRecording();
+    ASSERT_TRUE(mApp.WriteDemoFile());
+    const std::string first = testsupport::ReadFileText(demo);
+    EXPECT_EQ(first.substr(0, 4), DemoFileSignature());
+    mApp.mUpdateCount = 40;
+    ASSERT_TRUE(mApp.WriteDemoFile());
+    EXPECT_NE(testsupport::ReadFileText(demo), first);
+
+    mFolder.Write("run.dmo", "a file put there meanwhile");
+    EXPECT_FALSE(mApp.WriteDemoFile());
+    EXPECT_TRUE(QuorAppBase::DemoWriteFailed());
+    EXPECT_EQ(testsupport::ReadFileText(demo), "a file put there meanwhile");
 }
 
 TEST_F(AppSwitches, NumberedPlaybackCountsBackFromTheNewest)

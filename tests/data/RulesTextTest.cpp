@@ -21,14 +21,8 @@ namespace rules_text {
 
 const std::map<std::string, std::string>& RuleTexts()
 {
-    static const std::map<std::string, std::string> texts = [] {
-        std::map<std::string, std::string> table;
-        const std::string bytes =
-            testsupport::ReadFileText(std::filesystem::path(BRAMBLEWAY_SOURCE_DIR) / "data" / "strings.xml");
-        for (const strings_check::Entry& entry : strings_check::ParseStringTable(bytes).entries)
-            table[entry.id] = entry.text;
-        return table;
-    }();
+    static const std::map<std::string, std::string> texts = strings_check::TextsById(
+        testsupport::ReadFileText(std::filesystem::path(BRAMBLEWAY_SOURCE_DIR) / "data" / "strings.xml"));
     return texts;
 }
 

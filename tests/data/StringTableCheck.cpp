@@ -265,4 +265,12 @@ std::vector<std::string> WrapText(const std::string& text, const FontBudget& fon
     return lines;
 }
 
+std::map<std::string, std::string> TextsById(const std::string& bytes)
+{
+    std::map<std::string, std::string> texts;
+    for (const Entry& entry : ParseStringTable(bytes).entries)
+        texts[entry.id] = entry.text;
+    return texts;
+}
+
 }  // namespace strings_check

@@ -7,6 +7,7 @@
 // always mistakes.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ParseResult {
 };
 
 ParseResult ParseStringTable(const std::string& bytes);
+
+// The decoded texts of a string table by id (the last of a repeated id).
+std::map<std::string, std::string> TextsById(const std::string& bytes);
 
 // Font budgets from the sizes the data sheet suggests: character widths of a DejaVu Sans
 // face (the glyph source of our image fonts) at a pixel size, and the line spacing the

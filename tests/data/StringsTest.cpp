@@ -186,7 +186,8 @@ const std::vector<Box>& Boxes()
         {S, 360, 80, {"HTP_HABITAT_AWARDS", "HTP_RESTART_LEVEL"}},
         // Bonus games: the intro shares its box with the pictures of the game's pieces below it.
         {S, 230, 112, {"MINIGAME_SPIDER_INTRO", "MINIGAME_BBALL_INTRO"}},
-        {S, 230, 64, {"MINIGAME_FISH_ALASKA_INTRO", "MINIGAME_FISH_ARCTIC_INTRO"}},
+        // The bears' cannon stands 65 px under the box's top: three lines end above it.
+        {S, 230, 48, {"MINIGAME_FISH_ALASKA_INTRO", "MINIGAME_FISH_ARCTIC_INTRO"}},
         {S,
          230,
          300,

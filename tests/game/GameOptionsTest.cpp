@@ -29,6 +29,23 @@ void ExpectDefaults(const GameOptions& o)
     EXPECT_FALSE(o.scanLines);
 }
 
+// An options file with both volumes stored as that number and the default switches.
+std::vector<uint8_t> OptionsFileWithVolumes(int32_t stored)
+{
+    std::vector<uint8_t> bytes = LongBytes({0, stored, stored});
+    bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
+    return bytes;
+}
+
+void ExpectBothVolumesReadAs(int32_t stored, double read)
+{
+    SCOPED_TRACE(stored);
+    GameOptions options;
+    ASSERT_TRUE(options.FromBytes(OptionsFileWithVolumes(stored)));
+    EXPECT_EQ(options.musicVolume, read);
+    EXPECT_EQ(options.soundVolume, read);
+}
+
 }  // namespace
 
 TEST(GameOptions, AFirstStartHasTheDefaultsAndWritesTheirEighteenBytes)
@@ -41,7 +58,7 @@ TEST(GameOptions, AFirstStartHasTheDefaultsAndWritesTheirEighteenBytes)
     EXPECT_EQ(store.files[kPath], DefaultFile());
 }
 
-TEST(GameOptions, VolumesReadBackInStepsOf1024AndWriteAgainUnchanged)
+TEST(GameOptions, VolumesReadBackAsSetAndWriteAgainUnchanged)
 {
     MemorySaveFiles store;
     store.files[kPath] = DefaultFile();
@@ -49,13 +66,50 @@ TEST(GameOptions, VolumesReadBackInStepsOf1024AndWriteAgainUnchanged)
     store.files[kPath][16] = 1;
     GameOptions options;
     ASSERT_EQ(options.Read(store, kFolder), SaveFileState::Loaded);
-    EXPECT_EQ(options.soundVolume, 0.7998046875);
+    EXPECT_EQ(options.soundVolume, 0.8);  // stored as 819, 0.7998046875
     EXPECT_EQ(options.musicVolume, 0.5);
     EXPECT_EQ(options.reserved, 7);
     EXPECT_TRUE(options.scanLines);
     const std::vector<uint8_t> before = store.files[kPath];
     ASSERT_TRUE(options.Write(store, kFolder));
     EXPECT_EQ(store.files[kPath], before);
+}
+
+TEST(GameOptions, AStoredVolumeReadsAsTheHundredthItWasSetToElseAsItsStep)
+{
+    struct Case {
+        int32_t stored;
+        double read;
+    };
+    const Case cases[] = {
+        {819, 0.8},
+        {10, 0.01},
+        {1013, 0.99},
+        {0, 0.0},
+        {1024, 1.0},
+        // no hundredth is stored as these
+        {1, 1 / 1024.0},
+        {689, 689 / 1024.0},
+        {1023, 1023 / 1024.0},
+    };
+    for (const Case& c : cases)
+        ExpectBothVolumesReadAs(c.stored, c.read);
+
+    // Every volume the file can hold is written again as the number it was read from, and every
+    // volume in hundredths comes back as it was.
+    for (int32_t stored = 0; stored <= 1024; ++stored) {
+        const std::vector<uint8_t> bytes = OptionsFileWithVolumes(stored);
+        GameOptions options;
+        ASSERT_TRUE(options.FromBytes(bytes));
+        ASSERT_EQ(options.ToBytes(), bytes) << stored;
+    }
+    for (int hundredths = 0; hundredths <= 100; ++hundredths) {
+        GameOptions options;
+        options.musicVolume = options.soundVolume = hundredths / 100.0;
+        GameOptions reread;
+        ASSERT_TRUE(reread.FromBytes(options.ToBytes()));
+        ASSERT_EQ(reread.soundVolume, hundredths / 100.0) << hundredths;
+    }
 }
 
 TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
@@ -66,15 +120,8 @@ TEST(GameOptions, VolumesAreKeptWithinZeroToOne)
     };
     const Case cases[] = {{-1, 0.0},   {-2147483647 - 1, 0.0}, {1024, 1.0},
                           {1025, 1.0}, {2147483647, 1.0},      {1, 1 / 1024.0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        std::vector<uint8_t> bytes = LongBytes({0, c.stored, c.stored});
-        bytes.insert(bytes.end(), {1, 1, 1, 1, 0, 1});
-        GameOptions options;
-        ASSERT_TRUE(options.FromBytes(bytes));
-        EXPECT_EQ(options.musicVolume, c.read);
-        EXPECT_EQ(options.soundVolume, c.read);
-    }
+    for (const Case& c : cases)
+        ExpectBothVolumesReadAs(c.stored, c.read);
 
     // Whatever the volume was set to, the file holds 0..1024.
     GameOptions options;

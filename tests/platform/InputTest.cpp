@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,53 @@ TEST_F(PumpTest, TextIsTypedOnceAltIsLetGo)
         for (const WindowMessage& m : out)
             typed += m.message == WM_CHAR && m.wParam == uintptr_t('x');
         EXPECT_EQ(typed, c.typed) << c.name;
+    }
+}
+
+// One press of Alt+Enter is one press: SDL's own repeats, and the first press SDL reports for a
+// key held while the screen-mode switch re-created the window, are marked as repeats (bit 30);
+// a press after the key's release under the new window is a new one.
+TEST_F(PumpTest, AKeyHeldAcrossTheWindowsReCreationKeepsRepeating)
+{
+    constexpr uint32_t kNewWindow = kWindow + 1;
+    struct Case {
+        const char* name;
+        uint32_t window;  // the event names it; the main window is the new one from the third case
+        bool down;
+        bool sdlRepeat;
+        size_t messages;  // key messages the event gives (the release of the old window gives none)
+        bool repeat;
+    };
+    const Case kCases[] = {
+        {"pressed", kWindow, true, false, 1, false},
+        {"SDL repeats it", kWindow, true, true, 1, true},
+        {"the old window's release", kWindow, false, false, 0, false},
+        {"held on: the new window's first press", kNewWindow, true, false, 1, true},
+        {"and SDL's repeats after it", kNewWindow, true, true, 1, true},
+        {"let go", kNewWindow, false, false, 1, true},  // a release always had the key down
+        {"pressed anew", kNewWindow, true, false, 1, false},
+    };
+    for (const Case& c : kCases) {
+        if (&c == &kCases[2])
+            mPump.SetMainWindow(kNewWindow);
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = c.down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = c.window;
+        event.key.repeat = c.sdlRepeat ? 1 : 0;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = KMOD_LALT;
+        std::vector<WindowMessage> out;
+        mPump.Translate(event, out);
+        std::vector<WindowMessage> keys;
+        for (const WindowMessage& m : out) {
+            if (m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)
+                keys.push_back(m);
+        }
+        ASSERT_EQ(keys.size(), c.messages) << c.name;
+        if (!keys.empty()) {
+            EXPECT_EQ(IsKeyRepeat(keys[0].lParam), c.repeat) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "game/play/PlayTypes.h"
 #include "game/screens/GameMap.h"
 #include "game/shell/GameShell.h"
+#include "game/shell/content/Habitat.h"
 #include "tests/game/TestGameShell.h"
 #include "tests/screens/InLevelScreenFixture.h"
 
@@ -167,5 +170,51 @@ TEST_F(GameMapTest, FinishedHabitatsFromTheFileStopAtTen)
         Quor::Graphics g(&dest);
         map->DrawOverlay(&g);
         EXPECT_EQ(dest.CountDrawsOf(&pictures.flag), c.flags);
+    }
+}
+
+TEST_F(GameMapTest, EveryLabelStandsWholeInsideTheMapsBorder)
+{
+    // Labels as wide as the widest name plate, one per habitat.
+    std::vector<std::unique_ptr<RecordingImage>> labels;
+    for (int i = 0; i < GameMap::kHabitatCount; ++i) {
+        const std::string name = "habitat " + std::to_string(i);
+        auto habitat = std::make_unique<Habitat>(name);
+        labels.push_back(std::make_unique<RecordingImage>(140, 28));
+        habitat->labelImage = labels.back().get();
+        app.habitats.RegisterHabitat(name, std::move(habitat));
+        app.habitats.SetHabitatNameAtIndex(i, name);
+    }
+    struct Case {
+        int finished;
+        int target;
+    };
+    std::vector<Case> cases = {{GameMap::kHabitatCount, 0}};
+    for (int target = 0; target < GameMap::kHabitatCount; ++target)
+        cases.push_back({target, target});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", finished " + std::to_string(c.finished));
+        profile->finishedHabitat = c.finished;
+        OpenMap(1, false, c.target);
+        RecordingImage dest(800, 600);
+        Quor::Graphics g(&dest);
+        map->DrawOverlay(&g);
+        int drawn = 0;
+        for (const DrawCall& call : dest.mCalls) {
+            const auto label = std::find_if(labels.begin(), labels.end(),
+                                            [&](const auto& picture) { return picture.get() == call.source; });
+            if (label == labels.end())
+                continue;
+            ++drawn;
+            const int index = static_cast<int>(label - labels.begin());
+            const float pointX = GameShell::GetMapPosition(index).x;
+            // Inside the map's 6-px border, a few pixels clear of it.
+            EXPECT_GE(call.x1, 10.0) << "habitat " << index;
+            EXPECT_LE(call.x1 + 140.0, 790.0) << "habitat " << index;
+            // Centred under its point where that fits; moved in only as far as needed.
+            const double centred = std::clamp(pointX - 70.0, 10.0, 650.0);
+            EXPECT_NEAR(call.x1, centred, 0.5) << "habitat " << index;
+        }
+        EXPECT_EQ(drawn, std::min(c.finished, GameMap::kHabitatCount) + 1);
     }
 }

@@ -226,6 +226,24 @@ void FindPlacementFaults(const Frame& frame, const std::vector<Quor::Rect>& pain
             faults.push_back(part.name + " sits off the middle of its button's face " + Describe(row) +
                              ", left or right");
     }
+    // A picture of a text (a name plate) keeps its solid pixels on the screen, and inside the
+    // smallest panel painted into the screen that holds its middle.
+    for (const TextPart& part : frame.pictureTexts) {
+        const Quor::Rect& ink = part.ink;
+        if (!part.shown)
+            continue;
+        if (!Holds(kScreen, ink)) {
+            faults.push_back(part.name + " runs off the screen");
+            continue;
+        }
+        const Quor::Rect* panel = nullptr;
+        for (const Quor::Rect& plate : paintedPanels)
+            if (HoldsPoint(plate, ink.mX + ink.mWidth / 2, ink.mY + ink.mHeight / 2) &&
+                (!panel || Area(plate) < Area(*panel)))
+                panel = &plate;
+        if (panel && !Holds(Shrunk(*panel, kPanelMargin), ink))
+            faults.push_back(part.name + " runs past the edge of its panel " + Describe(*panel));
+    }
 }
 
 namespace {
@@ -275,6 +293,9 @@ void FindCoverFaults(const Frame& frame, const std::vector<const Quor::Image*>& 
                 continue;
             if (drawn.order >= layerEnd)
                 break;
+            // The same picture drawn again in the same place hides nothing of it.
+            if (picture && drawn.image == part.glyphs.front()->image && drawn.rect == part.glyphs.front()->rect)
+                continue;
             const Quor::Rect hit = Overlap(drawn.rect, core);
             if (hit.mWidth <= 0)
                 continue;

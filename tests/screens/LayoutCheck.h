@@ -43,8 +43,9 @@ using PaintedPanels = std::vector<Quor::Rect>;
 // outside the panel of the screen that draws them.
 using Popups = std::vector<const Quor::Image*>;
 
-// Pictures that are texts (a tile's name label): no picture drawn after one may hide part of
-// it. Its letters are its solid pixels.
+// Pictures that are texts (a tile's name label, a name plate on a map): no picture drawn after
+// one may hide part of it, and it stays whole on the screen and on the painted panel that holds
+// its middle. Its letters are its solid pixels.
 using PictureTexts = std::vector<const Quor::Image*>;
 
 // One line per fault, naming the text and what it runs into; empty when the frame is clean.

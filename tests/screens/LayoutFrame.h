@@ -61,8 +61,9 @@ public:
 
     const DrawLog& log;
     std::vector<TextPart> texts;
-    // The pictures that are texts, as drawn: their letters are their solid pixels. Only the
-    // cover check judges them (a label on a tile sits as its picture lays it out).
+    // The pictures that are texts, as drawn: their letters are their solid pixels. The cover
+    // check judges them, and the placement check keeps them on the screen and on a painted
+    // panel (a label on a tile sits as its picture lays it out).
     std::vector<TextPart> pictureTexts;
 
     bool IsGlyph(const DrawnImage& drawn) const { return mGlyphSheets.count(drawn.image) > 0; }

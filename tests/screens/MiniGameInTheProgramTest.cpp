@@ -5,7 +5,10 @@
 // fade out above the course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/DDInterface.h"
@@ -42,17 +45,27 @@ std::vector<uint32_t> DrawOverStale(screenkit::ScreenKit& kit)
     return pixels;
 }
 
-// The running game's mini-game opened and waited for until its intro panel shows; null when it
-// does not come.
-MiniGameWidget* MiniGameAtItsIntro(screenkit::ScreenKit& kit)
+// A player's new game of the habitat, its mini-game started at once over the travel map and run
+// to its intro panel; null when it did not get there.
+MiniGameWidget* OpenMiniGameIntro(screenkit::ScreenKit& kit, int habitat)
 {
+    kit.WriteProfiles({"Ann"}, 0);
+    kit.Boot();
+    if (::testing::Test::HasFatalFailure() || !kit.EnterMainMenu())
+        return nullptr;
+    kit.App().forwardSessions = true;
+    kit.SetDrawing(false);
+    kit.App().OpenGameSession(0, habitat);
     kit.Step();
     GameSession* session = kit.App().GetGameSession();
     if (!session)
         return nullptr;
     session->StartMiniGame();
     MiniGameWidget* game = kit.Find<MiniGameWidget>();
-    return game && kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400) ? game : nullptr;
+    if (!game || !kit.RunUntil([&] { return game->mState == MiniGameIntro; }, 400))
+        return nullptr;
+    kit.Step();
+    return game;
 }
 
 }  // namespace
@@ -61,11 +74,9 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ASSERT_TRUE(kit.OpenFirstGameAsAnn());
     // The travel map stays under the mini-game: something else than its picture lies beneath.
-    MiniGameWidget* game = MiniGameAtItsIntro(kit);
+    MiniGameWidget* game = OpenMiniGameIntro(kit, 0);
     ASSERT_NE(game, nullptr);
-    kit.Step();
     ASSERT_GE(game->mOpaqueOverlayPriority, 0);  // its picture is opaque
 
     for (const bool hardware : {true, false}) {
@@ -93,17 +104,43 @@ TEST(MiniGameInTheProgram, PastTheCurtainNothingOfAnEarlierFrameShowsWithOrWitho
     }
 }
 
+TEST(MiniGameInTheProgram, TheBearGamesIntroTextEndsAboveTheCannon)
+{
+    SKIP_WITHOUT_DATA();
+    for (const auto& [habitat, textId] :
+         {std::pair<int, const char*>{MiniGameHabitats::kAlaska, "MINIGAME_FISH_ALASKA_INTRO"},
+          std::pair<int, const char*>{MiniGameHabitats::kArctic, "MINIGAME_FISH_ARCTIC_INTRO"}}) {
+        SCOPED_TRACE(textId);
+        screenkit::ScreenKit kit;
+        MiniGameWidget* game = OpenMiniGameIntro(kit, habitat);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->HabitatIndex(), habitat);
+
+        const screenkit::DrawLog frame = kit.CaptureFrame();
+        int piecesTop = 600;
+        for (Quor::Image* piece : {IMAGE_MINI_GAME_WHEEL_BACK, IMAGE_MINI_GAME_ARROW, IMAGE_MINI_GAME_CANNON_BARREL,
+                                   IMAGE_MINI_GAME_WHEEL_FRONT, IMAGE_MINI_GAME_FISH})
+            for (const screenkit::DrawnImage& drawn : frame.Of(piece))
+                piecesTop = std::min(piecesTop, drawn.rect.mY);
+        ASSERT_LT(piecesTop, 600) << "no piece of the cannon drawn";
+        // Every line of the intro text, as wrapped on the panel.
+        const std::string intro = kit.Text(textId);
+        int lines = 0;
+        for (const screenkit::DrawnText& line : frame.texts) {
+            if (line.text.empty() || intro.find(line.text) == std::string::npos)
+                continue;
+            ++lines;
+            EXPECT_LE(line.box.mY + line.box.mHeight, piecesTop) << "\"" << line.text << "\" runs into the cannon";
+        }
+        EXPECT_GT(lines, 0);
+    }
+}
+
 TEST(MiniGameInTheProgram, TheBouncersShotsKeepTheirColoursWhileAHitsPointsFade)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);
-    kit.App().OpenGameSession(0, MiniGameHabitats::kEurope);
-    MiniGameWidget* game = MiniGameAtItsIntro(kit);
+    MiniGameWidget* game = OpenMiniGameIntro(kit, MiniGameHabitats::kEurope);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->mType, MiniGameBouncer);
     GameSession* session = kit.App().GetGameSession();

@@ -118,18 +118,25 @@ FieldColumns ShownFieldColumns(ScreenKit& kit, CustomEditWidget* field)
     return seen;
 }
 
+// The name entry's field in an active window, as when a player types: it shows its caret. Frames
+// skip the redraw from here.
+CustomEditWidget* OpenActiveNameField(ScreenKit& kit)
+{
+    PlayerNameEntry* entry = OpenNameEntry(kit);
+    if (!entry)
+        return nullptr;
+    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
+    kit.Step();
+    kit.SetDrawing(false);
+    return entry->mNameField;
+}
+
 TEST(PlayerNameEntryInTheProgram, TheCaretStandsAfterTheLastLetterOfACentredName)
 {
     SKIP_WITHOUT_DATA();
     ScreenKit kit;
-    PlayerNameEntry* entry = OpenNameEntry(kit);
-    ASSERT_NE(entry, nullptr);
-    CustomEditWidget* field = entry->mNameField;
+    CustomEditWidget* field = OpenActiveNameField(kit);
     ASSERT_NE(field, nullptr);
-    // The window is active, as when a player types: the field shows its caret.
-    plat::PushFocusEvent(kit.App().GetMainWindowId(), true);
-    kit.Step();
-    kit.SetDrawing(false);
     const std::string names[] = {"Al", std::string(15, 'W'), std::string(15, '\x8C')};  // \x8C: the widest letter
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -147,6 +154,49 @@ TEST(PlayerNameEntryInTheProgram, TheCaretStandsAfterTheLastLetterOfACentredName
         const int leftMargin = seen.lettersLeft - field->mX;
         const int rightMargin = field->mX + field->mWidth - 1 - seen.lettersRight;
         EXPECT_NEAR(leftMargin, rightMargin, 4);
+    }
+}
+
+// Clicks and drags land on the letters the window shows, for a short centred name and for a
+// wide one the field has scrolled.
+TEST(PlayerNameEntryInTheProgram, ClicksAndDragsLandOnTheLettersShown)
+{
+    SKIP_WITHOUT_DATA();
+    ScreenKit kit;
+    CustomEditWidget* field = OpenActiveNameField(kit);
+    ASSERT_NE(field, nullptr);
+    const uint32_t window = kit.App().GetMainWindowId();
+    const int y = field->mY + field->mHeight / 2;
+    struct Case {
+        std::string name;
+        int letter;  // the shown letter clicked, 0 the first
+    };
+    // The wide name's letters are all alike, so each one's place follows from where they start.
+    // (Left of the first shown letter the caret goes to the very start, scrolling back.)
+    const Case cases[] = {{"Zed", 0}, {std::string(15, '\x8C'), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetText("");
+        kit.Type(c.name);
+        const int firstShown = field->mLeftPos;
+        EXPECT_EQ(firstShown > 0, c.name.size() > 3) << "the wide name scrolls";
+        const FieldColumns seen = ShownFieldColumns(kit, field);
+        ASSERT_GE(seen.lettersLeft, 0);
+        const int shown = int(c.name.size()) - firstShown;
+        const int letterX = seen.lettersLeft + c.letter * (seen.lettersRight + 1 - seen.lettersLeft) / shown;
+        // On the left half of the letter: the caret goes before it.
+        kit.ClickAt(letterX + 1, y);
+        EXPECT_EQ(field->mCursorPos, firstShown + c.letter);
+        EXPECT_EQ(field->mHilitePos, -1);
+        EXPECT_EQ(field->mLeftPos, firstShown);
+        // From there to right of the last letter: those letters selected.
+        plat::PushMouseMoveEvent(window, letterX + 1, y);
+        plat::PushMouseButtonEvent(window, letterX + 1, y, 1, true);
+        plat::PushMouseMoveEvent(window, seen.lettersRight + 1, y);
+        plat::PushMouseButtonEvent(window, seen.lettersRight + 1, y, 1, false);
+        kit.Step();
+        EXPECT_EQ(field->mHilitePos, firstShown + c.letter);
+        EXPECT_EQ(field->mCursorPos, int(c.name.size()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,23 @@ ReceivingAwardsScreen* OpenCeremony(screenkit::ScreenKit& kit, int habitatNumber
     kit.App().ShowReceivingAwardsScreen(habitatNumber);
     kit.Settle();
     return kit.Find<ReceivingAwardsScreen>();
+}
+
+// The ceremony of the last habitat through its letter and awards screen, the awards screen's
+// back pressed: the plaque scene begins.
+ReceivingAwardsScreen* OpenPlaqueScene(screenkit::ScreenKit& kit)
+{
+    ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 10);
+    if (!ceremony)
+        return nullptr;
+    // A game session configured the physics library before the habitat was finished.
+    ConfigureGamePhysics();
+    for (int press = 0; press < 3; ++press) {
+        if (!kit.Click(kit.FindButton("BTN_CONTINUE")))
+            return nullptr;
+        kit.Settle();
+    }
+    return kit.Click(kit.FindButton("BTN_BACK")) ? ceremony : nullptr;
 }
 
 }  // namespace
@@ -75,15 +93,8 @@ TEST(ReceivingAwardsInTheProgram, TheLastHabitatEndsWithThePlaqueTheMainMenuAndT
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    ReceivingAwardsScreen* ceremony = OpenCeremony(kit, 10);
+    ReceivingAwardsScreen* ceremony = OpenPlaqueScene(kit);
     ASSERT_NE(ceremony, nullptr);
-    // A game session configured the physics library before the habitat was finished.
-    ConfigureGamePhysics();
-    for (int press = 0; press < 3; ++press) {
-        ASSERT_TRUE(kit.Click(kit.FindButton("BTN_CONTINUE")));
-        kit.Settle();
-    }
-    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_BACK")));
     kit.Step();
     ASSERT_EQ(ceremony->GetMode(), ReceivingAwardsScreen::PlaqueScene);
     ASSERT_NE(ceremony->GetPlaque(), nullptr);
@@ -143,4 +154,45 @@ TEST(ReceivingAwardsInTheProgram, TheLettersPaperIsPlainUnderEveryLineOfItsText)
         EXPECT_GE(lines, 4);
         EXPECT_EQ(ruled, 0) << "pixels of a ruled line under the letter's text";
     }
+}
+
+TEST(ReceivingAwardsInTheProgram, TheCaughtStampLeavesTheLettersLetterheadReadable)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    ReceivingAwardsScreen* ceremony = OpenPlaqueScene(kit);
+    ASSERT_NE(ceremony, nullptr);
+    kit.SetDrawing(false);
+    ASSERT_TRUE(kit.RunUntil([&] { return ceremony->HasPlaqueLanded(); }, 3000));
+    kit.Steps(60);  // the shine over the photo has played out
+
+    const screenkit::DrawLog frame = kit.CaptureFrame();
+    ASSERT_TRUE(frame.Drew(IMAGE_GAME_JASON_BUSTED));
+    const std::vector<screenkit::DrawnImage> memos = frame.Of(IMAGE_GAME_WAPPO_MEMO);
+    ASSERT_EQ(memos.size(), 1u);
+    const Quor::Rect& at = memos[0].rect;
+    auto* paper = dynamic_cast<Quor::MemoryImage*>(memos[0].image);
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(paper->GetBits(), nullptr);
+    const std::vector<uint32_t> shown = kit.Snapshot();
+
+    // The paper itself is light; its dark ink inside the border is the letterhead, and every
+    // pixel of it reaches the screen as the letter has it.
+    auto channel = [](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+    int ink = 0, hidden = 0;
+    for (int y = 10; y < paper->GetHeight() - 10; ++y)
+        for (int x = 10; x < paper->GetWidth() - 10; ++x) {
+            const uint32_t own = paper->GetBits()[y * paper->GetWidth() + x];
+            if (channel(own, 24) < 255 || channel(own, 16) + channel(own, 8) + channel(own, 0) > 3 * 140)
+                continue;
+            ++ink;
+            const uint32_t seen = shown[static_cast<size_t>((at.mY + y) * 800 + at.mX + x)];
+            for (const int shift : {16, 8, 0})
+                if (std::abs(channel(own, shift) - channel(seen, shift)) > 8) {
+                    ++hidden;
+                    break;
+                }
+        }
+    EXPECT_GT(ink, 300) << "the letter has no letterhead to read";
+    EXPECT_EQ(hidden, 0) << "pixels of the letterhead covered in the final scene";
 }

@@ -170,15 +170,7 @@ ScreenKit::ScreenKit()
 
 ScreenKit::~ScreenKit()
 {
-    if (mApp) {
-        mApp->RequestShutdown();  // a load still running stops at its next resource
-        mApp->JoinLoading();
-        mApp->Teardown();
-        mApp.reset();
-    }
-    // The bound variables point into the resources the application freed; the next test must
-    // not draw with them.
-    UnbindAllResources();
+    EndApp();
     Quor::Graphics::SetTextObserver(nullptr);
     if (!mOldCwd.empty() && ::chdir(mOldCwd.c_str()) != 0)
         ADD_FAILURE() << "could not return to " << mOldCwd;
@@ -188,6 +180,26 @@ ScreenKit::~ScreenKit()
         else
             ::setenv(name.c_str(), value.c_str(), 1);
     }
+}
+
+void ScreenKit::EndApp()
+{
+    if (mApp) {
+        mApp->RequestShutdown();  // a load still running stops at its next resource
+        mApp->JoinLoading();
+        mApp->Teardown();
+        mApp.reset();
+    }
+    // The bound variables point into the resources the application freed; the next test (or
+    // start) must not draw with them.
+    UnbindAllResources();
+}
+
+void ScreenKit::Quit()
+{
+    if (mApp && !mApp->QuorAppBase::IsShuttingDown())
+        mApp->Shutdown();
+    EndApp();
 }
 
 std::string ScreenKit::SaveFolder() const { return mHome + "/data/Kestrelsoft/Brambleway/SaveData/"; }

@@ -146,6 +146,9 @@ public:
     // Start-up (data set, strings, title screen) and the loading thread. The test fails and the
     // application is gone when start-up did not come through.
     void Boot();
+    // The application quits as a player's quit ends it (its saves and settings written) and is
+    // gone; a later Boot starts it again in the same home.
+    void Quit();
     KitApp& App() { return *mApp; }
     Quor::WidgetManager& Widgets() { return *mApp->GetWidgetManager(); }
 
@@ -220,6 +223,8 @@ public:
     const std::vector<plat::MessageBoxCall>& Popups() const { return mBoxes.Calls(); }
 
 private:
+    // The application gone without its quit's saves, and the resources it bound let go.
+    void EndApp();
     // Every widget drawn once into the target instead of the screen.
     void DrawWholeTreeInto(Quor::Image& target);
 

@@ -32,7 +32,10 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/MenuItem.h"
 #include "game/shell/content/Habitat.h"
+#include "game/shell/content/HabitatRegistry.h"
 #include "game/shell/content/ResourceBinding.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 #include "tests/screens/LayoutCheck.h"
 #include "tests/screens/ScreenSheet.h"
 #include "tests/support/ImageFakes.h"
@@ -101,6 +104,14 @@ DrawnImage ShapedPicture(const Quor::Rect& rect, int order, const std::function<
         for (int x = 0; x < rect.mWidth; ++x)
             if (!solidAt(x, y))
                 picture->GetBits()[y * rect.mWidth + x] = 0u;
+    return drawn;
+}
+
+// The same drawing again, at that order, moved down that many rows.
+DrawnImage Redrawn(DrawnImage drawn, int order, int down = 0)
+{
+    drawn.order = order;
+    drawn.rect.mY += down;
     return drawn;
 }
 
@@ -312,6 +323,8 @@ TEST(ScreenLayoutCheck, JudgesAPictureOfATextByItsSolidPixels)
          nullptr},
         {"a small picture over the band's middle", PaintedPicture(Quor::Rect(280, 160, 20, 20), 0, 19, 2),
          "partly hidden under a picture drawn over it"},
+        {"the label drawn again in its place", Redrawn(label, 2), nullptr},
+        {"the label drawn again a row lower", Redrawn(label, 2, 1), "partly hidden under a picture drawn over it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,6 +338,40 @@ TEST(ScreenLayoutCheck, JudgesAPictureOfATextByItsSolidPixels)
                 EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
                 EXPECT_NE(faults[0].find("picture text"), std::string::npos) << faults[0];
             }
+        }
+    }
+}
+
+TEST(ScreenLayoutCheck, KeepsAPictureOfATextWholeOnTheScreenAndOnItsPaintedPanel)
+{
+    // A name plate 100 x 20, clear but for its plate from x 2 to 97, rows 2 to 17, on a map whose
+    // picture has a border round the opening at kOpening.
+    const Quor::Rect kOpening(6, 6, 788, 588);
+    const DrawnImage map = PaintedPicture(Quor::Rect(0, 0, 800, 600), 0, 599, 0, 0xFF6AC0E8u);
+    struct Case {
+        const char* what;
+        int x;
+        const char* fault;  // null: clean
+    };
+    const Case cases[] = {
+        {"half off the screen's left edge", -40, "runs off the screen"},
+        {"past the screen's right edge", 710, "runs off the screen"},
+        {"over the border at the right", 694, "runs past the edge of its panel"},
+        {"against the border at the left", 5, "runs past the edge of its panel"},
+        {"well inside the opening", 8, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawnImage plate = ShapedPicture(
+            Quor::Rect(c.x, 200, 100, 20), 1, [](int x, int y) { return x >= 2 && x <= 97 && y >= 2 && y <= 17; },
+            0xFFFFF6DCu);
+        const DrawLog log{{map, plate}, {}, {}};
+        const std::vector<std::string> faults = FindLayoutFaults(log, {kOpening}, {}, {plate.image});
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.front());
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
 }
@@ -368,9 +415,9 @@ public:
     }
 
     void Check(const std::string& name, const screenkit::PaintedPanels& painted = {},
-               const screenkit::Popups& popups = {})
+               const screenkit::Popups& popups = {}, const screenkit::PictureTexts& pictureTexts = {})
     {
-        CheckFrame(name, painted, popups);
+        CheckFrame(name, painted, popups, pictureTexts);
         mSheet.Add(name, mKit.Snapshot());
     }
 
@@ -378,19 +425,16 @@ public:
     // frames of the same screen (its places and numbers aside) is reported once, with the first
     // frame that showed it.
     void CheckFrame(const std::string& name, const screenkit::PaintedPanels& painted = {},
-                    const screenkit::Popups& popups = {})
+                    const screenkit::Popups& popups = {}, const screenkit::PictureTexts& pictureTexts = {})
     {
         // A tip may open over any screen of a level; its arrow points out of it.
         screenkit::Popups laidOver = popups;
         laidOver.push_back(IMAGE_GAME_WAVEARROW);
         // The names on a level's tiles are pictures; they are judged while no story page lays
-        // its pictures over the board. A bonus pattern's frame marks its cells over the tiles.
-        screenkit::PictureTexts labels;
+        // its pictures over the board.
+        screenkit::PictureTexts labels = pictureTexts;
         const GameSession* session = mKit.App().GetGameSession();
         if (session && session->GetHabitat() && !mKit.IsOpen("StoryScreens")) {
-            for (Quor::Image* frame : {IMAGE_GAME_FRAMEX1, IMAGE_GAME_FRAMEX2, IMAGE_GAME_FRAMEX3,
-                                       IMAGE_GAME_FRAME_SQUARE, IMAGE_GAME_FRAMEX2L})
-                laidOver.push_back(frame);
             for (const Creature* creature : session->GetHabitat()->creatures)
                 if (creature->labelImage)
                     labels.push_back(creature->labelImage);
@@ -435,6 +479,51 @@ screenkit::PaintedPanels MenuPlates(screenkit::ScreenKit& kit)
         plates.emplace_back(at.mX, at.mY, change->mWidth, change->mHeight);
     }
     return plates;
+}
+
+// The world map in every state a player meets it: each habitat the target, with the habitats
+// before it finished, while the plane flies there and once it has landed; and with all ten
+// finished. Its name plates stand whole inside the map's border, and clear of each other and
+// of the flags: the flags are judged as texts too, so that no plate may lie over one.
+void WalkTheMap(screenkit::ScreenKit& kit, ScreenWalk& walk)
+{
+    const screenkit::PaintedPanels opening = {Quor::Rect(6, 6, 788, 588)};
+    screenkit::PictureTexts marks = {IMAGE_GAME_FLAG};
+    HabitatRegistry& habitats = kit.App().GetHabitats();
+    for (int i = 0; i < GameMap::kHabitatCount; ++i)
+        marks.push_back(habitats.GetHabitat(habitats.GetHabitatName(i))->labelImage);
+    PlayerProfile* player = kit.App().GetProfiles().GetCurrentProfile();
+    ASSERT_NE(player, nullptr);
+    const int finishedBefore = player->finishedHabitat;
+    const auto show = [&](int finished, int continueSaved, int target) {
+        player->finishedHabitat = finished;
+        auto* map = new GameMap(continueSaved, continueSaved == 0 && target > 0, target);
+        kit.Widgets().AddWidget(map);
+        return map;
+    };
+    const auto close = [&](GameMap* map) {
+        kit.Widgets().RemoveWidget(map);
+        delete map;
+    };
+    for (int target = 0; target < GameMap::kHabitatCount; ++target) {
+        const std::string name = "travel map, to habitat " + std::to_string(target);
+        GameMap* map = show(target, 0, target);
+        if (map->mTravelling) {
+            kit.Steps(GameMap::kFlightFrames / 2);
+            walk.CheckFrame(name + ", flying", opening, {}, marks);
+        }
+        // Landed, the rainbow over the flag played out.
+        ASSERT_TRUE(kit.RunUntil([&] { return map->mArrived && map->mRainbow.mPlayState != AnimatedWidget::Stepping; },
+                                 GameMap::kFlightFrames * 2))
+            << name;
+        walk.Check(name + ", landed", opening, {}, marks);
+        close(map);
+    }
+    GameMap* map = show(GameMap::kHabitatCount, 1, GameMap::kHabitatCount - 1);
+    ASSERT_TRUE(kit.RunUntil([&] { return map->mRainbow.mPlayState != AnimatedWidget::Stepping; }, 600));
+    walk.Check("travel map, all ten habitats finished", opening, {}, marks);
+    close(map);
+    player->finishedHabitat = finishedBefore;
 }
 
 StoryScreens* ShownStoryPage(screenkit::ScreenKit& kit)
@@ -742,4 +831,6 @@ TEST(ScreenLayout, EveryScreenAPlayerCanReachKeepsItsTextInPlace)
         app.CloseGameSession();
         ASSERT_TRUE(kit.Settle());
     }
+
+    WalkTheMap(kit, walk);
 }

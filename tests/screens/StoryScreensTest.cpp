@@ -403,3 +403,30 @@ TEST_F(StoryTest, TheChainDemonstrationCyclesEveryHundredAndSixtyFrames)
         }
     }
 }
+
+TEST_F(StoryTest, TheScatteredFramesTipShowsItsFramesApart)
+{
+    RecordingImage coyote{86, 86}, frame{106, 108};
+    struct Swap {
+        Quor::Image*& slot;
+        Quor::Image* old;
+        ~Swap() { slot = old; }
+    } swaps[] = {{IMAGE_TILE_COYOTE, IMAGE_TILE_COYOTE}, {IMAGE_GAME_FRAMEX1, IMAGE_GAME_FRAMEX1}};
+    IMAGE_TILE_COYOTE = &coyote;
+    IMAGE_GAME_FRAMEX1 = &frame;
+    Open(14);
+    ASSERT_GT(FramesUntil(StoryScreens::Shown), 0);
+    RecordingImage dest(800, 600);
+    Quor::Graphics g(&dest);
+    story->DrawOverlay(&g);
+    std::vector<Quor::Rect> frames;
+    for (const DrawCall& call : dest.mCalls)
+        if (call.source == &frame)
+            frames.push_back(call.rect);
+    ASSERT_EQ(frames.size(), 2u);
+    const Quor::Rect& left = frames[0].mX < frames[1].mX ? frames[0] : frames[1];
+    const Quor::Rect& right = frames[0].mX < frames[1].mX ? frames[1] : frames[0];
+    // Far enough apart that nobody reads them as neighbouring cells, and still on the panel.
+    EXPECT_GE(right.mX - (left.mX + left.mWidth), left.mWidth / 2);
+    EXPECT_LE(right.mX + right.mWidth, story->GetRect().mWidth);
+}

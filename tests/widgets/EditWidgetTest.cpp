@@ -177,6 +177,42 @@ TEST_F(EditTest, DoubleClickSelectsAWordAndDragExtendsFromThePress)
     EXPECT_EQ(mEdit.mCursorPos, 5);
 }
 
+TEST_F(EditTest, ClicksAndDragsMapFromTheTextOrigin)
+{
+    // A field that draws its text further in (a centred one moves it with the text).
+    struct ShiftedEdit : EditWidget {
+        using EditWidget::EditWidget;
+        int GetTextX() override { return kTextMargin + 36; }
+    } shifted{1, nullptr};
+    mManager->RemoveAllWidgets();
+    mManager->AddWidget(&shifted);
+    shifted.Resize(0, 0, 200, 20);
+    shifted.SetText("abc def", true);
+    // As in the test above, 36 pixels further right.
+    mManager->MouseDown(44, 10, 1);
+    mManager->MouseMove(68, 10);
+    mManager->MouseUp(68, 10, 1);
+    EXPECT_EQ(shifted.mHilitePos, 1);
+    EXPECT_EQ(shifted.mCursorPos, 5);
+    // Left of the text: before its first letter.
+    mManager->MouseDown(14, 10, 1);
+    mManager->MouseUp(14, 10, 1);
+    EXPECT_EQ(shifted.mCursorPos, 0);
+    mManager->RemoveAllWidgets();
+}
+
+TEST_F(EditTest, ModifierKeysAloneKeepTheSelection)
+{
+    for (const int modifier : {KEYCODE_SHIFT, KEYCODE_CONTROL, KEYCODE_MENU}) {
+        mEdit.SetText("Explorer", true);
+        Key(modifier);
+        EXPECT_EQ(mEdit.mHilitePos, 0) << modifier;
+        EXPECT_EQ(mEdit.mCursorPos, 8) << modifier;
+        Run("Wren");
+        EXPECT_EQ(mEdit.mString, "Wren") << modifier;
+    }
+}
+
 TEST_F(EditTest, CursorBlinksEveryFortyOneUpdatesWhileFocused)
 {
     EXPECT_TRUE(mEdit.mShowingCursor);

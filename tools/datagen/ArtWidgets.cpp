@@ -97,18 +97,23 @@ Canvas Artist::Panel(const std::string& style, int w, int h)
             return Mix(rim, Lighten(kCream, 0.2f + grain), std::clamp(edge / (tooltip ? 6.0f : 26.0f), 0.0f, 1.0f));
         });
         // "letter <emblem> <SHORT>:<full name>" adds a letterhead above the text, where the game
-        // writes none.
+        // writes none. It stays one line in the top 34 px: the final scene's stamp comes down on
+        // the letter from 35 px under its top edge, and must not hide who wrote it.
         const std::vector<std::string> head = SplitOn(WordsFrom(style, 2), ':');
         if (!head.empty() && !head[0].empty()) {
-            out.Draw(Emoji(Word(style, 1), 50), 26, 14);
-            bold_->Draw(out, head[0], 84, 44, FitSize(*bold_, head[0], w - 120, 30), Hex(0x2f5a2a));
-            if (head.size() > 1)
-                serif_->Draw(out, head[1], 85, 63, FitSize(*serif_, head[1], w - 120, 14), Hex(0x5a3210));
+            out.Draw(Emoji(Word(style, 1), 26), 24, 4);
+            const int shortPx = FitSize(*bold_, head[0], w / 4, 20);
+            bold_->Draw(out, head[0], 56, 25, shortPx, Hex(0x2f5a2a));
+            if (head.size() > 1) {
+                const float fullX = 56 + bold_->Measure(head[0], shortPx) + 10.0f;
+                serif_->Draw(out, head[1], fullX, 25, FitSize(*serif_, head[1], int(w - 26 - fullX), 14),
+                             Hex(0x5a3210));
+            }
             out.FillSdf(
                 [&](float x, float y) {
-                    return std::max(std::fabs(y - 71) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26));
+                    return std::max(std::fabs(y - 32) - 0.8f, std::fabs(x - w / 2.0f) - (w / 2.0f - 26));
                 },
-                Darken(kParchment, 0.45f), 0, 66, w, 76);
+                Darken(kParchment, 0.45f), 0, 28, w, 36);
         }
         out.FillSdf([&](float x, float y) { return std::fabs(body(x, y)) - 1.0f; }, Darken(kParchment, 0.45f));
         return out;
@@ -206,7 +211,7 @@ Canvas Artist::Misc(const ResourceRow& row)
         {"bubble", &Artist::Bubble},     {"stamp", &Artist::Stamp},        {"scanlines", &Artist::Scanlines},
         {"frame", &Artist::Frame},       {"cannon", &Artist::Cannon},      {"target", &Artist::Target},
         {"bear", &Artist::Bear},         {"mouse", &Artist::MouseButtons}, {"arrow", &Artist::Arrow},
-        {"bucket", &Artist::Bucket},
+        {"bucket", &Artist::Bucket},     {"trap", &Artist::TrapPhoto},     {"tubes", &Artist::TubeRack},
     };
     for (const auto& recipe : kRecipes)
         if (row.recipe == recipe.recipe)
@@ -275,6 +280,8 @@ Canvas Artist::Glow(const ResourceRow& row)
     return out;
 }
 
+// A habitat's plate is as wide as its row makes it: a little wider than the name, so that the
+// map can stand it whole under a point near its edge.
 Canvas Artist::NamePlate(const ResourceRow& row)
 {
     const std::string& rc = row.recipe;
@@ -701,8 +708,11 @@ Canvas Artist::Frame(const ResourceRow& row)
     const std::string& arg = row.arg;
     const int w = row.width, h = row.height;
     Canvas out(w, h);
-    // Golden frames over one cell (106x108), two, three, a square or an L; each cell of
-    // the shape is a 89-px step starting 10 px in.
+    // Golden frames over one cell (106x108), two, three, a square or an L; each cell of the
+    // shape is a 89-px step. The board lays a frame 10 px left of its first tile and 11 px above
+    // it, so a tile's x and y are the frame's less 10 and 11. The band runs between the tiles'
+    // name plates (a tile's x 5..81, y 65..81) with 2 px to spare: between its own plates and
+    // those of the tiles beside it, and below the plates of the row above.
     std::vector<std::pair<int, int>> cells;
     if (arg == "x1")
         cells = {{0, 0}};
@@ -717,17 +727,17 @@ Canvas Artist::Frame(const ResourceRow& row)
     auto sd = [&](float x, float y) {
         float d = 1e9f;
         for (const auto& c : cells)
-            d = std::min(d, SdRoundRect(x, y, 6 + c.first * 89.0f, 7 + c.second * 89.0f, 94, 94, 14));
+            d = std::min(d, SdRoundRect(x, y, 8.5f + c.first * 89.0f, 9.5f + c.second * 89.0f, 89, 89, 14));
         return d;
     };
-    // Plainly visible over any tile: a warm wash over the framed cells, a broad gold band and a
-    // dark edge on both sides of it.
+    // Plainly visible over any tile: a warm wash over the framed cells, a gold band and a dark
+    // edge on both sides of it.
     out.FillSdf([&](float x, float y) { return sd(x, y) + 4.0f; }, Hex(0xffe27a, 0.22f));
     SoftShadow(
-        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 5.0f; }, 2, 0.6f);
-    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 5.5f; }, Hex(0x4a2a04, 0.9f));
+        out, [&](float x, float y) { return std::fabs(sd(x, y - 2)) - 4.0f; }, 2, 0.6f);
+    out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 4.5f; }, Hex(0x4a2a04, 0.9f));
     out.FillSdf(
-        [&](float x, float y) { return std::fabs(sd(x, y)) - 4.0f; },
+        [&](float x, float y) { return std::fabs(sd(x, y)) - 3.2f; },
         [&](float x, float y) { return Mix(Hex(0xfff6b0), Hex(0xf0a010), 0.5f + 0.5f * std::sin((x - y) * 0.08f)); });
     out.FillSdf([&](float x, float y) { return std::fabs(sd(x, y)) - 0.8f; }, Hex(0xfffbe0, 0.9f));
     return out;

@@ -254,9 +254,12 @@ Canvas Artist::Tile(const std::string& arg)
 
 Canvas Artist::TileLabel(const std::string& text)
 {
+    // The plate keeps to x 5..81 of the tile, so that a bonus pattern's gold band fits beside it
+    // and beside the plate of the tile next to it.
+    constexpr int kWidestText = 66;
     Canvas out(86, 86);
     int px = 12;
-    while (px > 7 && condensed_->Measure(text, px) > 74)
+    while (px > 7 && condensed_->Measure(text, px) > kWidestText)
         --px;
     const int tw = condensed_->Measure(text, px);
     const float bw = std::max(40, tw + 10);

@@ -65,6 +65,8 @@ private:
     Canvas Bucket(const ResourceRow& row);
     Canvas Coin(const ResourceRow& row);
     Canvas Photo(const ResourceRow& row);
+    Canvas TrapPhoto(const ResourceRow& row);
+    Canvas TubeRack(const ResourceRow& row);
     Canvas Cage(const ResourceRow& row);
     Canvas Badge(const ResourceRow& row);
     Canvas Inventory(const ResourceRow& row);

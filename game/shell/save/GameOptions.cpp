@@ -18,14 +18,27 @@ double ClampVolume(const double volume)
     return std::clamp(volume, 0.0, 1.0);
 }
 
+int32_t StoredVolume(const double volume) { return static_cast<int32_t>(ClampVolume(volume) * kVolumeScale); }
+
+// The file keeps a volume in steps of 1/1024, cut toward zero, so 0.8 is stored as 819, which is
+// 0.7998046875. A volume read back is the one in hundredths that the file would store the same
+// way (0.8 for 819), so that it comes back as the player set it; where no such one exists it is
+// the step itself. Either writes the same number again.
+double VolumeFromStored(const int32_t stored)
+{
+    const double step = ClampVolume(stored / kVolumeScale);
+    const double hundredths = std::round(step * 100.0) / 100.0;
+    return StoredVolume(hundredths) == StoredVolume(step) ? hundredths : step;
+}
+
 }  // namespace
 
 std::vector<uint8_t> GameOptions::ToBytes() const
 {
     SaveWriter out;
     out.PutLong(reserved);
-    out.PutLong(static_cast<int32_t>(ClampVolume(musicVolume) * kVolumeScale));
-    out.PutLong(static_cast<int32_t>(ClampVolume(soundVolume) * kVolumeScale));
+    out.PutLong(StoredVolume(musicVolume));
+    out.PutLong(StoredVolume(soundVolume));
     for (const bool flag : {tutorialTips, reservedFlag, animalNames, hint, scanLines, muteOnPause})
         out.PutBool(flag);
     return out.GetBytes();
@@ -38,8 +51,8 @@ bool GameOptions::FromBytes(const std::vector<uint8_t>& bytes)
     SaveReader in(bytes);
     GameOptions read = *this;
     read.reserved = in.GetLong();
-    read.musicVolume = ClampVolume(in.GetLong() / kVolumeScale);
-    read.soundVolume = ClampVolume(in.GetLong() / kVolumeScale);
+    read.musicVolume = VolumeFromStored(in.GetLong());
+    read.soundVolume = VolumeFromStored(in.GetLong());
     for (bool* const flag :
          {&read.tutorialTips, &read.reservedFlag, &read.animalNames, &read.hint, &read.scanLines, &read.muteOnPause})
         *flag = in.GetBool();

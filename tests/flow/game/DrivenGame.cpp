@@ -14,6 +14,8 @@
 #include "game/screens/SelectGameMenu.h"
 #include "game/screens/StoryScreens.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/PlayerProfile.h"
+#include "game/shell/save/ProfileList.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 
@@ -112,6 +114,31 @@ DrivenGame::Step DrivenGame::EnterPlayerName(const char* name)
                 plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
                 return true;
             }};
+}
+
+DrivenGame::Step DrivenGame::NameTaken(const char* name)
+{
+    // An empty name keeps the panel open: then the check comes after a while.
+    return {"the name taken", [this] { return !Top<PlayerNameEntry>() || ++mNameWait > 300; },
+            [this, name] {
+                mNameWait = 0;
+                const PlayerProfile* const player = GetProfiles().GetCurrentProfile();
+                if (Top<PlayerNameEntry>() || !player || player->name != name) {
+                    std::fprintf(stderr, "%s: typed \"%s\", the player is \"%s\"%s\n", mTag, name,
+                                 player ? player->name.c_str() : "",
+                                 Top<PlayerNameEntry>() ? " and the name entry is still open" : "");
+                    return Fail("the typed name was not taken");
+                }
+                return true;
+            }};
+}
+
+bool DrivenGame::Fail(const char* why)
+{
+    std::fprintf(stderr, "%s: %s\n", mTag, why);
+    mFailed = true;
+    RequestShutdown();
+    return false;
 }
 
 DrivenGame::Step DrivenGame::StartAdventureWithoutTips()

@@ -71,6 +71,12 @@ protected:
     Step PauseLevel();
     Step SaveAndExit();  // from the pause menu back to the main menu
     Step Quit();         // from the main menu, no game running
+    // Once the name entry has closed (Enter made the profile): the current player has that name.
+    Step NameTaken(const char* name);
+
+    // Ends the run as failed, with why on stderr; false, for a step's act to return.
+    bool Fail(const char* why);
+    bool mFailed = false;
 
     std::vector<Step> mSteps;
     size_t mStep = 0;
@@ -80,6 +86,7 @@ private:
     int mUpdateLimit;
     int mWait = 0;
     int mChains = 0;
+    int mNameWait = 0;
 };
 
 // Runs the game to its quit, lets atQuit read what the checks need, then tears the game down and

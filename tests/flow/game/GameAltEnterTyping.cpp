@@ -7,10 +7,6 @@
 //   a name typed and Enter; then Alt+Enter back to a window, Change Player, New Player and a
 //   second name the same way. Each name must become the current player's, and the profiles
 //   saved at the quit hold both. Runs under an X server (run-under-xvfb.sh, run-isolated.sh).
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
@@ -25,76 +21,13 @@
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
 #include "tests/flow/game/DrivenGame.h"
+#include "tests/flow/game/XTestInput.h"
 
 namespace {
 
 constexpr const char* kTag = "alt-enter typing";
 constexpr const char* kFirstName = "fern";
 constexpr const char* kSecondName = "moss";
-
-// Keys pressed and let go at the X server, as a keyboard would.
-class XKeyboard {
-public:
-    XKeyboard() : mDisplay(XOpenDisplay(nullptr))
-    {
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        if (mDisplay && !XTestQueryExtension(mDisplay, &event, &error, &major, &minor)) {
-            XCloseDisplay(mDisplay);
-            mDisplay = nullptr;
-        }
-    }
-    ~XKeyboard()
-    {
-        if (mDisplay)
-            XCloseDisplay(mDisplay);
-    }
-    XKeyboard(const XKeyboard&) = delete;
-    XKeyboard& operator=(const XKeyboard&) = delete;
-
-    bool Usable() const { return mDisplay != nullptr; }
-
-    // The keyboard given to the window, as a window manager gives it to a window it maps (there is
-    // none here); the pointer rests on it too.
-    void FocusWindow(uint32_t windowId)
-    {
-        SDL_Window* const window = SDL_GetWindowFromID(windowId);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-            return;
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(window, &x, &y);
-        XTestFakeMotionEvent(mDisplay, -1, x + 4, y + 4, CurrentTime);
-        XSetInputFocus(mDisplay, info.info.x11.window, RevertToParent, CurrentTime);
-        XSync(mDisplay, False);
-    }
-    void Key(KeySym key, bool down)
-    {
-        XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, key), down ? True : False, CurrentTime);
-        XSync(mDisplay, False);
-    }
-    void Tap(KeySym key)
-    {
-        Key(key, true);
-        Key(key, false);
-    }
-    // The field emptied, the name typed (lower-case letters), Enter.
-    void TypeName(const std::string& name)
-    {
-        for (int i = 0; i <= PlayerNameEntry::kMaxNameLength; ++i)
-            Tap(XK_BackSpace);
-        for (const char c : name)
-            Tap(XStringToKeysym(std::string(1, c).c_str()));
-        Tap(XK_Return);
-    }
-
-private:
-    Display* mDisplay;
-};
 
 class AltEnterTypingGame : public DrivenGame {
 public:
@@ -121,7 +54,7 @@ private:
     {
         mSteps.push_back({to, std::move(ready), [this] {
                               if (!mKeyboard.Usable())
-                                  return Stop("no X server with the XTest extension");
+                                  return Fail("no X server with the XTest extension");
                               mSwitchedFrom = GetMainWindowId();
                               mKeyboard.FocusWindow(mSwitchedFrom);
                               mKeyboard.Key(XK_Alt_L, true);
@@ -152,37 +85,19 @@ private:
         mSteps.push_back({"type the name", [this] { return Top<PlayerNameEntry>(); },
                           [this, name] {
                               mKeyboard.FocusWindow(GetMainWindowId());
-                              mKeyboard.TypeName(name);
-                              mWaited = 0;
+                              // The field emptied, the name typed, Enter.
+                              for (int i = 0; i <= PlayerNameEntry::kMaxNameLength; ++i)
+                                  mKeyboard.Tap(XK_BackSpace);
+                              mKeyboard.Type(name);
+                              mKeyboard.Tap(XK_Return);
                               return true;
                           }});
-        // The panel closes once Enter made the profile; an empty name keeps it open.
-        mSteps.push_back({"the name taken", [this] { return !Top<PlayerNameEntry>() || ++mWaited > 300; },
-                          [this, name] {
-                              const PlayerProfile* const player = GetProfiles().GetCurrentProfile();
-                              if (Top<PlayerNameEntry>() || !player || player->name != name) {
-                                  std::fprintf(stderr, "%s: typed \"%s\", the player is \"%s\"%s\n", kTag, name,
-                                               player ? player->name.c_str() : "",
-                                               Top<PlayerNameEntry>() ? " and the name entry is still open" : "");
-                                  return Stop("the typed name was not taken");
-                              }
-                              return true;
-                          }});
+        mSteps.push_back(NameTaken(name));
     }
 
-    bool Stop(const char* why)
-    {
-        std::fprintf(stderr, "%s: %s\n", kTag, why);
-        mFailed = true;
-        RequestShutdown();
-        return false;
-    }
-
-    XKeyboard mKeyboard;
+    XTestInput mKeyboard;
     uint32_t mSwitchedFrom = 0;
-    int mWaited = 0;
     bool mLetGoDuringSwitch = false;
-    bool mFailed = false;
 };
 
 }  // namespace

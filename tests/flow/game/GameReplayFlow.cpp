@@ -7,7 +7,9 @@
 //   play DEMO: the demo played back with no input of its own.
 //   play-close DEMO: the same, with the window closed half way (at update 2000, in the level).
 //   play-jump DEMO TEXT: the same, with the "Jump To Time" dialog opened by its key at update
-//     500; it prints what the dialog's field showed, types TEXT over it and takes Ok.
+//     500; it prints what the dialog's field showed, types TEXT over it and takes Ok with Return.
+//   play-jump-click DEMO TEXT: the same, taking Ok with a mouse click while the replayed run is
+//     inactive (it never had a window manager's focus); it fails when the click is not taken.
 // Both print the screens they went through with the update each came up at, the score at quit
 // and a digest of every save file the game wrote, for record-and-replay.sh to compare.
 #include <cstdio>
@@ -149,17 +151,45 @@ public:
             const auto* const ok =
                 FindWidget<Quor::ButtonWidget>(manager, [](const Quor::ButtonWidget& b) { return b.mLabel == "Ok"; });
             if (edit && ok) {
-                // Return takes the default button, Ok. (A click on it needs the replayed run to be
-                // active, which a run without a window manager never is.)
                 mJumpShown = true;
                 mJumpField = edit->mString;
                 const uint32_t window = this->GetMainWindowId();
                 plat::PushTextEvent(window, mJumpText);
-                plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
-                plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
+                if (mJumpByClick) {
+                    // The replayed run is inactive here: a run without a window manager never
+                    // had the focus.
+                    if (this->mActive) {
+                        std::fprintf(stderr, "play-jump-click: the replayed run was active at the jump\n");
+                        mClickFailed = true;
+                    }
+                    int x = ok->mX + ok->mWidth / 2;
+                    int y = ok->mY + ok->mHeight / 2;
+                    for (const Quor::WidgetContainer* parent = ok->GetParent(); parent; parent = parent->GetParent()) {
+                        x += parent->mX;
+                        y += parent->mY;
+                    }
+                    plat::PushMouseMoveEvent(window, x, y);
+                    plat::PushMouseButtonEvent(window, x, y, 1, true);
+                    plat::PushMouseButtonEvent(window, x, y, 1, false);
+                    mClickedAt = plat::TickCount();
+                } else {
+                    PushReturn(window);  // takes the default button, Ok
+                }
             }
+        } else if (mClickedAt != 0 && this->mDemoDialogOpen && !mReturnAfterClick &&
+                   plat::TickDelta(plat::TickCount(), mClickedAt) > 3000) {
+            // Return closes the dialog the click left open, so that the test fails, not hangs.
+            std::fprintf(stderr, "play-jump-click: the click on Ok did not close the jump dialog\n");
+            mClickFailed = mReturnAfterClick = true;
+            PushReturn(this->GetMainWindowId());
         }
         return Game::RedrawScreen();
+    }
+
+    static void PushReturn(uint32_t window)
+    {
+        plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, true);
+        plat::PushKeyEvent(window, Quor::KEYCODE_RETURN, false);
     }
 
     // A playback whose demo runs out before its quit came ends by itself (exit code 1). Should it
@@ -197,8 +227,12 @@ public:
     int mCloseAtUpdate = -1;
     bool mJump = false;
     std::string mJumpText;
+    bool mJumpByClick = false;
     bool mJumpShown = false;
     std::string mJumpField;
+    uint32_t mClickedAt = 0;
+    bool mClickFailed = false;
+    bool mReturnAfterClick = false;
 
 private:
     std::string mTop;
@@ -260,12 +294,13 @@ bool DiskHoldsWhatWasWritten(const WrittenFiles& writes, const std::string& fold
 int main(int argc, char** argv)
 {
     const bool closeHalfWay = argc == 4 && std::strcmp(argv[1], "play-close") == 0;
-    const bool jump = argc == 5 && std::strcmp(argv[1], "play-jump") == 0;
+    const bool jumpByClick = argc == 5 && std::strcmp(argv[1], "play-jump-click") == 0;
+    const bool jump = (argc == 5 && std::strcmp(argv[1], "play-jump") == 0) || jumpByClick;
     if ((argc != 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "play") != 0 && !closeHalfWay)) &&
         !jump) {
         std::fprintf(stderr,
                      "usage: game_replay_flow record|play|play-close DEMO DATA_FOLDER\n"
-                     "       game_replay_flow play-jump DEMO DATA_FOLDER TEXT\n");
+                     "       game_replay_flow play-jump|play-jump-click DEMO DATA_FOLDER TEXT\n");
         return 1;
     }
     const std::string demo = argv[2];
@@ -287,12 +322,13 @@ int main(int argc, char** argv)
     if (jump) {
         game->mJump = true;
         game->mJumpText = argv[4];
+        game->mJumpByClick = jumpByClick;
     }
     game->Init();
     game->Start();
     game->Teardown();
     game->Print();
-    const bool stalled = game->mStalled;
+    const bool failed = game->mStalled || game->mClickFailed;
     game.reset();
-    return stalled ? 1 : 0;
+    return failed ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 # updates as the recording, end with its score and write (into the demo, not the disk) the same
 # save files; none may change, add or remove a file or folder of its home (every file compared
 # byte for byte, with its mode and time), except for the one value a player stores in a playback:
-# the time asked in the "Jump To Time" dialog, which a second playback's dialog then shows.
+# the time asked in the "Jump To Time" dialog (taken with Return, and with a click on Ok while the
+# replayed run is inactive), which a second playback's dialog then shows.
 # Then the same demo cut short, by a third and by 1, 8 and 32 bytes: its playback says so and ends
 # with exit code 1, with no word of a save it never makes; and a playback whose window is closed
 # half way quits. None acts on the publisher hooks (play.url, fscommand/) the recording never
@@ -127,9 +128,10 @@ for home in $homes; do
     changes=$(unchanged "$work/$home" "$work/$home.before") || fail "the playback in the $home home changed its files: $changes"
     echo "the playback in the $home home matches and left its files alone"
 done
-# The next playback's dialog shows the time the last one kept.
+# The next playback's dialog shows the time the last one kept. This time Ok is clicked, while the
+# replayed run is inactive: the dialog takes the viewer's mouse all the same.
 snapshot "$work/fullscreen-2d" "$work/fullscreen-2d.before"
-run_in "$work/fullscreen-2d" play-jump "$work/level.dmo" "$data" 0:10 >"$work/jump-again.out" 2>"$work/jump-again.err" ||
+run_in "$work/fullscreen-2d" play-jump-click "$work/level.dmo" "$data" 0:10 >"$work/jump-again.out" 2>"$work/jump-again.err" ||
     fail "the second playback with a jump failed: $(cat "$work/jump-again.err")"
 replayed_as_recorded fullscreen-2d jump-again
 grep "Could not" "$work/jump-again.err" && fail "the second playback with a jump told of a save it never makes"
