@@ -126,8 +126,15 @@ void ReceivingAwardsScreen::KeepHabitatAward(PlayerProfile& profile, const int h
 
 void ReceivingAwardsScreen::KeepAwardAtExit()
 {
-    if (PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile())
-        KeepHabitatAward(*profile, mHabitatNumber);
+    GameServices* services = GetGameServices();
+    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
+    if (!profile)
+        return;
+    KeepHabitatAward(*profile, mHabitatNumber);
+    // After the last habitat nothing is left to continue: a quit here ends the adventure, and
+    // its score goes into the table the exit writes.
+    if (!HasNextHabitat(mHabitatNumber))
+        services->GetHighScores().GetList().EnterPlayer(*profile);
 }
 
 void ReceivingAwardsScreen::OnContinueClicked()

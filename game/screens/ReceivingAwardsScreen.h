@@ -39,7 +39,7 @@ public:
     void SpawnPlaque();
     void OnPlaqueLanded() override;
     // The program ends during the ceremony: the finished habitat's award is the player's even
-    // when its page has not been reached yet.
+    // when its page has not been reached yet; after the last habitat the score is entered too.
     void KeepAwardAtExit();
     // Marks the award of the finished habitat (1-10) earned.
     static void KeepHabitatAward(PlayerProfile& profile, int habitatNumber);

@@ -222,6 +222,23 @@ TEST_F(ReceivingAwardsScreenTest, TheAdventuresEndEntersItsScoreAndShowsItsRowOv
     app.Flush();
 }
 
+TEST_F(ReceivingAwardsScreenTest, AQuitDuringTheLastCeremonyStillEntersTheScore)
+{
+    // The program ends on a page of the ceremony: only after the last habitat is the adventure
+    // over, so only then does its score go into the table.
+    for (const int habitat : {9, 10}) {
+        SCOPED_TRACE(testing::Message() << "habitat " << habitat);
+        app.highScores.GetList().SetDefaults();  // scores 550 down to 100
+        app.carriedScore = 273482;
+        ReceivingAwardsScreen* screen = Open(habitat);
+        Click(screen->GetContinueButton());
+        screen->KeepAwardAtExit();
+        const HighScoreEntry& best = app.highScores.GetList().rows.front();
+        EXPECT_EQ(best.score, habitat == 10 ? 273482 : 550);
+        EXPECT_TRUE(Profile().awards[size_t(habitat - 1)]);
+    }
+}
+
 TEST_F(ReceivingAwardsScreenTest, TheFlightSongPlaysFromTheStartAndTheSuccessSongOnceWithTheLetter)
 {
     ReceivingAwardsScreen* screen = Open(4);
