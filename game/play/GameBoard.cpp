@@ -645,6 +645,9 @@ void GameBoard::UpdateFilling(float frames)
     }
     if (mFillIndex == kCells + 1 && IsSettled()) {
         mState = BoardIdle;
+        // The fade may not have run its course: a filled board is hidden whole, as a search
+        // level promises, and nothing of it shows through the mask.
+        mFadeAlpha = 255;
         host->RefreshBonusPattern();
         PlaceSearchTarget();
         mFillIndex = 0;

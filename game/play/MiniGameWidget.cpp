@@ -502,9 +502,12 @@ void MiniGameWidget::DrawOverlay(Quor::Graphics* g)
 
     if (SessionHost* session = GetSessionHost())
         session->DrawScorePopups(g);
-    if (mType == MiniGameBouncer)
+    if (mType == MiniGameBouncer) {
+        // The pop-ups leave their fading colour behind; the shots row keeps full strength.
+        g->SetColor(Quor::Color::White);
         for (int i = 0; i < mShots; ++i)
             DrawImageIf(g, IMAGE_GAME_AMMO_GOLD, static_cast<float>(30 + 25 * i), 15.0f);
+    }
     if ((mType == MiniGameBears || mType == MiniGameBouncer) && mAimDots.size() > 1 && mLaunchCannon != nullptr &&
         mLaunchCannon->GetAmmoImage() != nullptr) {
         const int n = static_cast<int>(mAimDots.size());

@@ -7,7 +7,6 @@
 #include "game/play/SessionPort.h"
 #include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
-#include "game/shell/HighScoresDisplayWidget.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/save/HighScoreLists.h"
 #include "game/shell/save/PlayerProfile.h"
@@ -79,9 +78,7 @@ void GameOverMenu::OnDone()
     PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
     int row = -1;
     if (profile) {
-        HighScoreList& scores = services->GetHighScores().GetList();
-        if (scores.FindRank(profile->score) >= 0)
-            row = scores.Insert(profile->name, profile->finishedHabitat, profile->score);
+        row = services->GetHighScores().GetList().EnterPlayer(*profile);
         profile->Reset(false);
     }
     if (SessionPort* session = services->GetSessionPort())
@@ -92,11 +89,6 @@ void GameOverMenu::OnDone()
     // enter its score a second time.
     services->WriteProfiles();
     services->WriteHighScores();
-    if (row >= 0) {
-        if (MainMenu* menu = services->GetMainMenu()) {
-            menu->OnHighScores();
-            if (HighScoresDisplayWidget* table = menu->GetHighScores())
-                table->mHighlightedRow = row;
-        }
-    }
+    if (MainMenu* menu = services->GetMainMenu(); menu && row >= 0)
+        menu->ShowNewHighScore(row);
 }

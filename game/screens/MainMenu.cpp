@@ -210,6 +210,12 @@ void MainMenu::OnHighScores()
     manager->AddWidget(panel);
 }
 
+void MainMenu::ShowNewHighScore(const int row)
+{
+    OnHighScores();
+    mHighScores->mHighlightedRow = row;
+}
+
 void MainMenu::OnQuit() { GetGameServices()->RequestQuit(); }
 
 // The link file's "URL=" address is all that is opened, and only an http(s) one (the

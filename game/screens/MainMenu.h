@@ -47,6 +47,8 @@ public:
     void ShowSelectGameMenu();
     void CloseSelectGameMenu();
     void CloseHighScores();
+    // The table opened over the menu with a player's new row (from 0) highlighted.
+    void ShowNewHighScore(int row);
     // Buttons without images, hidden and silent while a sub-screen is open.
     void DisableButtons();
     // Images, sounds and a fade-in back on every button.

@@ -10,12 +10,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/SessionPort.h"
 #include "game/screens/AwardCatalogue.h"
+#include "game/screens/MainMenu.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/ImageSize.h"
 #include "game/shell/TextColors.h"
 #include "game/shell/content/HabitatRegistry.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "game/shell/content/StringLookup.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/save/LevelStartSave.h"
 #include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/ProfileList.h"
@@ -124,8 +126,15 @@ void ReceivingAwardsScreen::KeepHabitatAward(PlayerProfile& profile, const int h
 
 void ReceivingAwardsScreen::KeepAwardAtExit()
 {
-    if (PlayerProfile* profile = GetGameServices()->GetProfiles().GetCurrentProfile())
-        KeepHabitatAward(*profile, mHabitatNumber);
+    GameServices* services = GetGameServices();
+    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
+    if (!profile)
+        return;
+    KeepHabitatAward(*profile, mHabitatNumber);
+    // After the last habitat nothing is left to continue: a quit here ends the adventure, and
+    // its score goes into the table the exit writes.
+    if (!HasNextHabitat(mHabitatNumber))
+        services->GetHighScores().GetList().EnterPlayer(*profile);
 }
 
 void ReceivingAwardsScreen::OnContinueClicked()
@@ -152,20 +161,17 @@ void ReceivingAwardsScreen::OnContinue()
         services->ShowAwardsScreen(mHabitatNumber - 1);
     }
 
-    PlayerProfile* profile = services->GetProfiles().GetCurrentProfile();
     if (mPresses > pages && mMode != PlaqueScene) {
         const bool next = HasNextHabitat(mHabitatNumber);
         services->HideReceivingAwardsScreen();
-        if (next) {
-            services->OpenGameSession(0, mHabitatNumber);
-            // The score runs on from the habitat just finished.
-            if (SessionPort* session = services->GetSessionPort())
-                session->AddScore(services->GetCarriedScore() - session->GetScore());
-        } else {
-            if (profile)
-                profile->habitatName = kNoHabitat;
-            services->ReturnToMainMenu();
+        if (!next) {
+            EndAdventure();
+            return;
         }
+        services->OpenGameSession(0, mHabitatNumber);
+        // The score runs on from the habitat just finished.
+        if (SessionPort* session = services->GetSessionPort())
+            session->AddScore(services->GetCarriedScore() - session->GetScore());
         // The award and the finished habitat reach the file now, not at the next level's end.
         services->WriteProfiles();
         return;
@@ -173,15 +179,29 @@ void ReceivingAwardsScreen::OnContinue()
 
     if (mMode == PlaqueScene && mPresses >= 4) {
         services->HideReceivingAwardsScreen();
-        // The adventure is over: nothing is left to continue.
-        if (profile) {
-            profile->habitatName = kNoHabitat;
+        if (PlayerProfile* profile = services->GetProfiles().GetCurrentProfile())
             profile->finishedHabitat = 9;
-        }
-        services->WriteProfiles();
-        services->ReturnToMainMenu();
+        EndAdventure();
         services->ShowCreditsMenu();
     }
+}
+
+void ReceivingAwardsScreen::EndAdventure()
+{
+    GameServices* services = GetGameServices();
+    // Nothing is left to continue, and the next adventure starts from 0: the score is entered
+    // now, as a game over enters it, or it would be lost.
+    int row = -1;
+    if (PlayerProfile* profile = services->GetProfiles().GetCurrentProfile()) {
+        profile->habitatName = kNoHabitat;
+        row = services->GetHighScores().GetList().EnterPlayer(*profile);
+    }
+    // Both files now: the new row must not wait for a clean exit.
+    services->WriteProfiles();
+    services->WriteHighScores();
+    services->ReturnToMainMenu();
+    if (MainMenu* menu = services->GetMainMenu(); menu && row >= 0)
+        menu->ShowNewHighScore(row);
 }
 
 void ReceivingAwardsScreen::SpawnPlaque()

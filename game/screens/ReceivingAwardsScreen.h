@@ -2,7 +2,8 @@
 // characters over the world map, the habitat's closing letter with its award, then the awards
 // screen for that award. When the awards screen closes the next habitat's game starts; after the
 // last habitat a golden monkey swings the plaque in on a rope, and the game ends in the main
-// menu with the credits.
+// menu with the credits, the player's score entered in the score table (shown beneath them when
+// it earned a row).
 #pragma once
 
 #include "game/play/FeatureCarrier.h"
@@ -38,7 +39,7 @@ public:
     void SpawnPlaque();
     void OnPlaqueLanded() override;
     // The program ends during the ceremony: the finished habitat's award is the player's even
-    // when its page has not been reached yet.
+    // when its page has not been reached yet; after the last habitat the score is entered too.
     void KeepAwardAtExit();
     // Marks the award of the finished habitat (1-10) earned.
     static void KeepHabitatAward(PlayerProfile& profile, int habitatNumber);
@@ -60,6 +61,8 @@ private:
     // The button's own press: nothing while the awards screen covers it.
     void OnContinueClicked();
     static bool HasNextHabitat(int habitatNumber);
+    // After the last habitat: the score entered in the table, which opens over the main menu.
+    static void EndAdventure();
     void DestroyPlaque();
     void DrawDialogue(Quor::Graphics* g);
     void DrawLetter(Quor::Graphics* g);

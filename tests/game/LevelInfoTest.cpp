@@ -56,7 +56,7 @@ TEST(LevelInfo, ClearedOnBoardEntriesStayUncounted)
     std::vector<Creature> creatures;
     LevelInfo level = LevelWith({{4, 3}, {-1, -1}}, creatures);
     level.ClearGoalCounts();
-    EXPECT_EQ(level.goals[1].count, 0);
+    EXPECT_EQ(level.goals[1].count, -1);  // never a goal: the goal panel leaves it out
     EXPECT_EQ(level.GetInitialCount(1), -1);
     EXPECT_EQ(level.GetAveragePercentDone(), 100);
     EXPECT_EQ(level.GetCollectedTotal(), 4);

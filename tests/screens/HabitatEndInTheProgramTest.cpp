@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
-#include "game/play/GameBoard.h"
-#include "game/play/GameSession.h"
-#include "game/play/PlayTypes.h"
-#include "game/screens/GameMap.h"
 #include "game/shell/content/Creature.h"
-#include "game/shell/content/Habitat.h"
-#include "game/shell/content/HabitatRegistry.h"
 #include "game/shell/content/ResourceBinding.h"
-#include "game/shell/save/GameOptions.h"
-#include "game/shell/save/PlayerProfile.h"
-#include "game/shell/save/ProfileList.h"
 #include "platform/EventPump.h"
-#include "tests/screens/ScreenKit.h"
+#include "tests/screens/SavedLevelInTheProgram.h"
 
 namespace {
 
@@ -62,19 +54,12 @@ TEST(HabitatEndInTheProgram, TheTubesAreFullOnTheFirstFrameAfterTheLastGoal)
 {
     SKIP_WITHOUT_DATA();
     screenkit::ScreenKit kit;
-    GameOptions options;
-    options.tutorialTips = false;
-    kit.WriteOptions(options);
-    kit.WriteProfiles({"Ann"}, 0);
-    kit.Boot();
-    ASSERT_TRUE(kit.EnterMainMenu());
+    Habitat* amazon = savedlevel::BootInHabitat(kit, 0);
+    ASSERT_NE(amazon, nullptr);
 
     // A saved game in the Amazon's last level, played for pairs, with one pair left to find:
     // its creature fills the board, the two kinds of it side by side. Every other goal of the
     // habitat is met.
-    HabitatRegistry& habitats = kit.App().GetHabitats();
-    Habitat* amazon = habitats.GetHabitat(habitats.GetHabitatName(0));
-    ASSERT_NE(amazon, nullptr);
     LevelInfo level = amazon->levels.back();
     Goal* left = nullptr;
     for (Goal& goal : level.goals) {
@@ -92,38 +77,10 @@ TEST(HabitatEndInTheProgram, TheTubesAreFullOnTheFirstFrameAfterTheLastGoal)
     level.plateKind = -1;
     PlayerProfile* ann = kit.App().GetProfiles().GetCurrentProfile();
     ASSERT_NE(ann, nullptr);
-    ann->adventuresStarted = 1;
-    ann->habitatName = amazon->GetName();
-    ann->level = level;
-    ann->levelIndex = level.index;
     ann->habitatGoalProgress = amazon->goalTotal - 1;
-    for (size_t k = 0; k < ann->board.size(); ++k) {
-        SavedTile& cell = ann->board[k];
-        cell = SavedTile();
-        cell.creatureName = left->creature->name;
-        cell.variant = static_cast<int>(k % 2);
-        cell.mark = 0;
-        cell.lock = LockNone;
-    }
-    ann->bonusPatternKind = PatternNone;
-    ann->cellStatuses.fill(-1);
-
-    kit.App().forwardSessions = true;
-    kit.SetDrawing(false);
-    kit.App().OpenGameSession(1, 0);
-    ASSERT_TRUE(kit.RunUntil([&] { return kit.Find<GameMap>() && kit.Find<GameMap>()->mArrived; }, 300));
-    ASSERT_TRUE(kit.Settle());
-    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_DONE")));
-    GameSession* session = kit.App().GetGameSession();
+    const std::string pairs = left->creature->name;
+    GameSession* session = savedlevel::ContinueLevel(kit, *amazon, level, [&](int) { return pairs; });
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(kit.RunUntil(
-        [&] {
-            GameBoard* board = session->GetBoard();
-            return session->GetSessionState() == SessionPlaying && !session->IsFrozen() && board &&
-                   board->GetBoardState() == BoardIdle && board->IsSettled();
-        },
-        1500));
-    kit.SetDrawing(true);
     kit.Step();
     const int tube = IMAGE_GAME_PROGRESS_BAR_FULL->GetWidth();
     // One goal of the habitat is left: the end of the tube is still empty.

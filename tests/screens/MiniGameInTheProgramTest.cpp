@@ -1,7 +1,8 @@
 // The mini-game in the real program, drawn onto the window's surface with the 3D renderer on and
 // off: past its curtain its picture covers the screen and spares what lies beneath on either
 // path, and the frame is the one drawn with everything under it painted: nothing of an earlier
-// frame is left at the edges.
+// frame is left at the edges. The bouncer's row of shots keeps its colours while a hit's points
+// fade out above the course.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Image.h"
 #include "game/play/GameSession.h"
 #include "game/play/MiniGameWidget.h"
+#include "game/play/ScorePopup.h"
 #include "game/shell/content/ResourceBinding.h"
 #include "platform/VideoSurface.h"
 #include "tests/screens/ScreenKit.h"
@@ -131,4 +134,56 @@ TEST(MiniGameInTheProgram, TheBearGamesIntroTextEndsAboveTheCannon)
         }
         EXPECT_GT(lines, 0);
     }
+}
+
+TEST(MiniGameInTheProgram, TheBouncersShotsKeepTheirColoursWhileAHitsPointsFade)
+{
+    SKIP_WITHOUT_DATA();
+    screenkit::ScreenKit kit;
+    MiniGameWidget* game = OpenMiniGameIntro(kit, MiniGameHabitats::kEurope);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->mType, MiniGameBouncer);
+    GameSession* session = kit.App().GetGameSession();
+    ASSERT_TRUE(kit.Settle());
+    ASSERT_TRUE(kit.Click(kit.FindButton("BTN_START")));
+    ASSERT_EQ(game->mState, MiniGamePlaying);
+    kit.Steps(5);
+
+    // The row of ten shots at the top left, before any hit.
+    ASSERT_NE(IMAGE_GAME_AMMO_GOLD, nullptr);
+    ASSERT_EQ(game->mShots, 10);
+    const int rowRight = 30 + 25 * 9 + IMAGE_GAME_AMMO_GOLD->GetWidth();
+    const int rowBottom = 15 + IMAGE_GAME_AMMO_GOLD->GetHeight();
+    auto shotsRow = [&](const std::vector<uint32_t>& screen) {
+        std::vector<uint32_t> row;
+        for (int y = 15; y < rowBottom; ++y)
+            for (int x = 30; x < rowRight; ++x)
+                row.push_back(screen[size_t(y) * 800 + size_t(x)] & 0xFFFFFF);
+        return row;
+    };
+    const std::vector<uint32_t> before = shotsRow(kit.Snapshot());
+    auto changedPixels = [&] {
+        const std::vector<uint32_t> now = shotsRow(kit.Snapshot());
+        int changed = 0;
+        for (size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != before[i] ? 1 : 0;
+        return changed;
+    };
+
+    // A target hit far from the row: its "+100" rises and fades over the course.
+    game->AddHitScore(BriscaPHX2D::Vec2(500.0f, 400.0f));
+    ASSERT_EQ(session->mPopups.size(), 1u);
+    // Compared while it shows in full, then every tenth frame of its fading.
+    int fadedCompared = 0;
+    for (int frame = 1; frame <= 150 && !session->mPopups.empty(); ++frame) {
+        kit.Step();
+        if (session->mPopups.empty())
+            break;
+        const int alpha = session->mPopups.front()->alpha;
+        if (frame != 1 && (alpha == 255 || alpha == 0 || frame % 10 != 0))
+            continue;
+        EXPECT_EQ(changedPixels(), 0) << "with the points at alpha " << alpha;
+        fadedCompared += alpha < 255 ? 1 : 0;
+    }
+    EXPECT_GE(fadedCompared, 3);
 }

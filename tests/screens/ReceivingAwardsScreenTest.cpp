@@ -6,6 +6,9 @@
 #include "framework/audio/MusicInterface.h"
 #include "game/play/GamePhysicsSetup.h"
 #include "game/screens/AwardsScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/shell/HighScoresDisplayWidget.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "game/shell/content/HabitatBuilder.h"
 #include "tests/physics/WorldTestSupport.h"
 #include "tests/screens/InLevelScreenTest.h"
@@ -167,6 +170,73 @@ TEST_F(ReceivingAwardsScreenTest, AfterTheLastHabitatTheProfileHasNothingLeftToC
     EXPECT_EQ(Profile().habitatName, "Invalid_uninitialized");
     EXPECT_EQ(Profile().finishedHabitat, 9);
     EXPECT_EQ(app.profileWrites, 1);
+}
+
+TEST_F(ReceivingAwardsScreenTest, TheAdventuresEndEntersItsScoreAndShowsItsRowOverTheMainMenu)
+{
+    auto* mainMenu = new MainMenu();
+    mainMenu->Resize(0, 0, 800, 600);
+    app.widgetManager.AddWidget(mainMenu);
+    app.mainMenu = mainMenu;
+    struct Case {
+        int habitat;  // 10: after the plaque; 11: beyond the registered habitats
+        int score;
+        int row;  // -1: beats no row
+    };
+    for (const Case c : {Case{10, 273482, 0}, Case{11, 101, 9}, Case{10, 100, -1}}) {
+        SCOPED_TRACE(testing::Message() << "habitat " << c.habitat << ", score " << c.score);
+        app.highScores.GetList().SetDefaults();  // scores 550 down to 100
+        mainMenu->CloseHighScores();
+        app.Flush();
+        app.carriedScore = c.score;     // the adventure's score, which the ceremony keeps
+        Profile().finishedHabitat = 9;  // the tenth habitat's index, as its report leaves it
+        const int writes = app.highScoreWrites;
+        ReceivingAwardsScreen* screen = Open(c.habitat);
+        for (int i = 0; i < 3; ++i)
+            Click(screen->GetContinueButton());
+        // The awards screen closes: the plaque, whose landing the last press need not wait for.
+        if (c.habitat == 10) {
+            screen->SpawnPlaque();
+            Click(screen->GetContinueButton());
+        } else {
+            screen->OnContinue();
+        }
+
+        EXPECT_EQ(app.highScoreWrites, writes + 1);
+        const std::vector<HighScoreEntry>& rows = app.highScores.GetList().rows;
+        HighScoresDisplayWidget* table = mainMenu->GetHighScores();
+        if (c.row < 0) {
+            EXPECT_EQ(table, nullptr);
+            EXPECT_EQ(rows.back().score, 100);
+            continue;
+        }
+        EXPECT_EQ(rows[size_t(c.row)].name, "tester");
+        EXPECT_EQ(rows[size_t(c.row)].value, 9);
+        EXPECT_EQ(rows[size_t(c.row)].score, c.score);
+        EXPECT_EQ(table ? table->mHighlightedRow : -2, c.row);
+    }
+    mainMenu->CloseHighScores();
+    app.widgetManager.RemoveWidget(mainMenu);
+    app.mainMenu = nullptr;
+    app.DeferDelete(mainMenu);
+    app.Flush();
+}
+
+TEST_F(ReceivingAwardsScreenTest, AQuitDuringTheLastCeremonyStillEntersTheScore)
+{
+    // The program ends on a page of the ceremony: only after the last habitat is the adventure
+    // over, so only then does its score go into the table.
+    for (const int habitat : {9, 10}) {
+        SCOPED_TRACE(testing::Message() << "habitat " << habitat);
+        app.highScores.GetList().SetDefaults();  // scores 550 down to 100
+        app.carriedScore = 273482;
+        ReceivingAwardsScreen* screen = Open(habitat);
+        Click(screen->GetContinueButton());
+        screen->KeepAwardAtExit();
+        const HighScoreEntry& best = app.highScores.GetList().rows.front();
+        EXPECT_EQ(best.score, habitat == 10 ? 273482 : 550);
+        EXPECT_TRUE(Profile().awards[size_t(habitat - 1)]);
+    }
 }
 
 TEST_F(ReceivingAwardsScreenTest, TheFlightSongPlaysFromTheStartAndTheSuccessSongOnceWithTheLetter)

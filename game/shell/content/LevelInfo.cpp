@@ -47,7 +47,8 @@ bool LevelInfo::AllGoalsMet() const
 void LevelInfo::ClearGoalCounts()
 {
     for (Goal& goal : goals)
-        goal.count = 0;
+        if (goal.count > 0)
+            goal.count = 0;
 }
 
 void LevelInfo::MarkGoalCreatures() const

@@ -44,6 +44,7 @@ public:
     // Lowers the first counted goal of the creature; false when there is none or it is at 0.
     bool DecrementGoal(const Creature* creature);
     bool AllGoalsMet() const;
+    // Meets every counted goal; entries only on the board (-1) stay out of the goals.
     void ClearGoalCounts();
     void MarkGoalCreatures() const;
     void SnapshotInitialCounts();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/shell/save/PlayerProfile.h"
 #include "game/shell/save/SaveStream.h"
 
 int HighScoreList::FindRank(const int32_t score) const
@@ -20,6 +21,11 @@ int HighScoreList::Insert(const std::string& name, const int32_t value, const in
     rows.pop_back();
     rows.insert(rows.begin() + rank, HighScoreEntry(name, value, score));
     return rank;
+}
+
+int HighScoreList::EnterPlayer(const PlayerProfile& profile)
+{
+    return Insert(profile.name, profile.finishedHabitat, profile.score);
 }
 
 void HighScoreList::SetDefaults()

@@ -10,6 +10,8 @@
 
 #include "game/shell/save/SaveFiles.h"
 
+class PlayerProfile;
+
 struct HighScoreEntry {
     HighScoreEntry() = default;
     HighScoreEntry(const std::string& entryName, int32_t entryValue, int32_t entryScore)
@@ -31,6 +33,8 @@ public:
     // Enters the row before the first lower score (after equal ones); the last row drops out.
     // Returns its index, or -1, changing nothing, when the score beats no row.
     int Insert(const std::string& name, int32_t value, int32_t score);
+    // The player's adventure as it ended (name, finished habitats, score), entered as Insert does.
+    int EnterPlayer(const PlayerProfile& profile);
 
     // The ten "Player 1" rows of a first start: values 13 down to 4, scores 550 down to 100.
     void SetDefaults();

@@ -5,6 +5,8 @@
 // check which screen is up at each step and what the save files hold at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/SelectGameMenu.h"
+#include "game/shell/HighScoresDisplayWidget.h"
+#include "game/shell/save/HighScoreLists.h"
 #include "tests/flow/game/HabitatWalk.h"
 
 namespace {
@@ -51,6 +55,24 @@ LastHabitatSave SaveAtTheLastHabitat()
     if (!save.bytes.empty())
         save.lastLevel = lastLevel;
     return save;
+}
+
+// Pixels of the drawn text that stand out in the table's highlight red; -1 when the text was not
+// drawn.
+int HighlightPixelsOf(screenkit::ScreenKit& kit, const std::string& text)
+{
+    const std::vector<screenkit::DrawnText> drawn = kit.CaptureFrame().TextsEqual(text);
+    if (drawn.empty())
+        return -1;
+    const std::vector<uint32_t> screen = kit.Snapshot();
+    int red = 0;
+    for (const screenkit::DrawnText& line : drawn)
+        for (int y = std::max(line.box.mY, 0); y < std::min(line.box.mY + line.box.mHeight, 600); ++y)
+            for (int x = std::max(line.box.mX, 0); x < std::min(line.box.mX + line.box.mWidth, 800); ++x) {
+                const uint32_t p = screen[size_t(y) * 800 + size_t(x)];
+                red += ((p >> 16) & 0xFF) >= 120 && ((p >> 8) & 0xFF) < 50 && (p & 0xFF) < 50 ? 1 : 0;
+            }
+    return red;
 }
 
 }  // namespace
@@ -135,7 +157,7 @@ TEST(HabitatWalk, ANewAdventureThroughTheFirstHabitatToTheMapOfTheNext)
     EXPECT_TRUE(stored->awards[0]);
 }
 
-TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
+TEST(HabitatWalk, TheLastHabitatEndsWithTheCreditsAndTheScoreTableOverTheMainMenu)
 {
     SKIP_WITHOUT_DATA();
     const LastHabitatSave save = SaveAtTheLastHabitat();
@@ -181,9 +203,30 @@ TEST(HabitatWalk, TheLastHabitatEndsInTheMainMenuWithTheCredits)
     EXPECT_TRUE(stored->awards[kPacific]);
     EXPECT_FALSE(SelectGameMenu::HasSavedGame(stored.get(), kit.App().GetHabitats()));
 
-    // Nothing is left to continue: a new adventure is the only choice.
+    // The adventure's score is in the table on disk, as a game over enters it: name, finished
+    // habitats, score, above the ten default rows.
+    ASSERT_GT(stored->score, 123450);
+    PlatformSaveFiles files;
+    HighScoreLists scores;
+    ASSERT_EQ(scores.Load(files, kit.SaveFolder()), SaveFileState::Loaded);
+    const HighScoreEntry& best = scores.GetList().rows.at(0);
+    EXPECT_EQ(best.name, "Bea");
+    EXPECT_EQ(best.value, 9);
+    EXPECT_EQ(best.score, stored->score);
+    EXPECT_EQ(scores.GetList().rows.at(1).score, 550);
+
+    // The credits' back button shows the table, the new row in red, then the main menu.
+    ASSERT_TRUE(walk.Press("BTN_BACK"));
+    ASSERT_TRUE(walk.Until([&] { return walk.Top<HighScoresDisplayWidget>(); }, 10));
+    ASSERT_TRUE(kit.Settle());
+    EXPECT_EQ(kit.Find<HighScoresDisplayWidget>()->mHighlightedRow, 0);
+    EXPECT_GT(HighlightPixelsOf(kit, std::to_string(stored->score)), 10);
+    EXPECT_GT(HighlightPixelsOf(kit, "Bea"), 10);
+    EXPECT_EQ(HighlightPixelsOf(kit, "550"), 0);
     ASSERT_TRUE(walk.Press("BTN_BACK"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<MainMenu>(); }, 10));
+
+    // Nothing is left to continue: a new adventure is the only choice.
     ASSERT_TRUE(walk.Press("BTN_START_ADVENTURE"));
     ASSERT_TRUE(walk.Until([&] { return walk.Top<SelectGameMenu>(); }));
     ASSERT_TRUE(kit.Settle());
