@@ -13,9 +13,10 @@
 # found, nor changes a file.
 # Last, the demo damaged, whole in length: a byte flipped near the start of its stream (where the
 # start-up's settings and file reads lie, and their lengths) and near its end (the saves at the
-# quit). Each playback says the demo is damaged or from another version and ends with exit code 1,
-# with no word of a cut or of a save; so does a demo of another version whose version text holds
-# a terminal control sequence, which is shown escaped.
+# quit). Each flip near the start, and at least one near the end, makes the playback say the demo
+# is damaged and end with exit code 1; a flip near the end may change a value only and play
+# through. None tells of a cut or of a save, nor changes a file. A demo of another version whose
+# version text holds a terminal control sequence is refused with the sequence shown escaped.
 # Usage: record-and-replay.sh <game_replay_flow> <folder of the data set>
 set -u
 program="$1"
@@ -209,7 +210,9 @@ echo "the playback closed half way quit, acted on no publisher hook and left its
 version_length=$(od -An -tu2 -j12 -N2 "$work/level.dmo" | tr -d ' ')
 marker_size=$(od -An -tu4 -j$((14 + version_length)) -N4 "$work/level.dmo" | tr -d ' ')
 stream=$((14 + version_length + 4 + marker_size + 4))
-flips="$((stream + 1)) $((stream + 3)) $((stream + 5)) $((size - 42)) $((size - 12)) $((size - 5)) $((size - 1))"
+start_flips="$((stream + 1)) $((stream + 3)) $((stream + 5))"
+end_flips="$((size - 42)) $((size - 12)) $((size - 5)) $((size - 1))"
+flips="$start_flips $end_flips"
 for offset in $flips; do
     python3 -c 'import sys
 data = bytearray(open(sys.argv[1], "rb").read())
@@ -229,12 +232,25 @@ for flip in $flips version; do
     run_in "$home" play "$work/flip-$flip.dmo" "$data" >"$work/flip-$flip.out" 2>"$work/flip-$flip.err" &
     echo $! >"$work/flip-$flip.pid"
 done
+end_found=0
 for flip in $flips version; do
     home="$work/flip-$flip"
     err="$work/flip-$flip.err"
     wait "$(cat "$work/flip-$flip.pid")"
     code=$?
+    # The start's entries are the same in every recording; near the end, where the run's timing
+    # decides what lies where, a flip may change no more than a value (a pointer step, a stored
+    # byte), which no check can tell from a real run: such a playback runs through as recorded.
+    if [ "$code" -eq 0 ] && [[ " $end_flips " == *" $flip "* ]]; then
+        grep -E "Could not|cut short" "$work/flip-$flip.out" "$err" &&
+            fail "the playback of the demo flipped at $flip told of a cut or a save"
+        changes=$(unchanged "$home" "$home.before") ||
+            fail "the playback of the demo flipped at $flip changed its files: $changes"
+        echo "the playback of the demo flipped at $flip changed a value only, played through and left its files alone"
+        continue
+    fi
     [ "$code" -eq 1 ] || fail "the playback of the demo flipped at $flip ended with code $code, not 1: $(cat "$err")"
+    [[ " $end_flips " == *" $flip "* ]] && end_found=$((end_found + 1))
     if [ "$flip" = version ]; then
         grep -qF "This demo file appears to be for '<0x1B>[31m'" "$err" ||
             fail "the playback of another version did not show its version escaped: $(cat -v "$err")"
@@ -249,3 +265,4 @@ for flip in $flips version; do
     changes=$(unchanged "$home" "$home.before") || fail "the playback of the demo flipped at $flip changed its files: $changes"
     echo "the playback of the demo flipped at $flip said it is damaged ($(grep -o 'it holds [^)]*' "$err" || echo "another version")) and left its files alone"
 done
+[ "$end_found" -gt 0 ] || fail "no flip near the end of the demo was found to be damaged"
